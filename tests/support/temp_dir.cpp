@@ -10,20 +10,19 @@
 
 namespace talvern::test {
 
-TempDir::TempDir() {
+std::filesystem::path make_temp_dir(std::string_view prefix) {
   std::error_code ec;
   auto base = std::filesystem::temp_directory_path(ec);
   if (ec) base = "/tmp";
-  std::string templ = (base / "talvern-test-XXXXXX").string();
+  std::string templ = (base / (std::string(prefix) + "XXXXXX")).string();
   std::vector<char> buf(templ.begin(), templ.end());
   buf.push_back('\0');
-  const char* made = ::mkdtemp(buf.data());
-  if (made == nullptr) {
-    ADD_FAILURE() << "mkdtemp failed under " << base;
-    path_ = base;
-    return;
-  }
-  path_ = made;
+  if (::mkdtemp(buf.data()) == nullptr) return {};
+  return std::filesystem::path(buf.data());
+}
+
+TempDir::TempDir() : path_(make_temp_dir("talvern-test-")) {
+  if (path_.empty()) ADD_FAILURE() << "could not make a temporary folder";
 }
 
 TempDir::~TempDir() {

@@ -6,6 +6,9 @@
 
 namespace talvern::test {
 
+// Makes a new folder "<temp>/<prefix>XXXXXX"; empty path on failure.
+std::filesystem::path make_temp_dir(std::string_view prefix);
+
 class TempDir {
  public:
   TempDir();

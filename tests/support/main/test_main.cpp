@@ -2,27 +2,13 @@
 // HOME with its own XDG folders, so settings, locks and caches never leak between tests or
 // into the developer's home. The Windows folder variables are cleared unless a test sets them.
 
+#include "support/temp_dir.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
-
-namespace {
-
-std::filesystem::path make_private_home() {
-  std::error_code ec;
-  auto base = std::filesystem::temp_directory_path(ec);
-  if (ec) base = "/tmp";
-  std::string templ = (base / "talvern-home-XXXXXX").string();
-  std::vector<char> buf(templ.begin(), templ.end());
-  buf.push_back('\0');
-  if (::mkdtemp(buf.data()) == nullptr) return {};
-  return std::filesystem::path(buf.data());
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   // Listing tests (discovery) needs no private home.
@@ -32,7 +18,7 @@ int main(int argc, char** argv) {
   }
   std::filesystem::path home;
   if (!listing) {
-    home = make_private_home();
+    home = talvern::test::make_temp_dir("talvern-home-");
     if (!home.empty()) {
       const std::pair<const char*, const char*> dirs[] = {{"XDG_CONFIG_HOME", ".config"},
                                                           {"XDG_DATA_HOME", ".local/share"},
