@@ -69,4 +69,20 @@ struct CdtTriangulation {
 [[nodiscard]] std::vector<TriangleIndices> ear_clip_with_holes(std::span<const kit::Vec2> outer,
                                                                std::span<const UvLoop> holes);
 
+// A rectangle of surface parameters. For a periodic parameter the high end may pass 2π (the box
+// starts anywhere in [0, 2π) and spans at most 2π).
+struct ParamBox {
+  double u_lo = 0.0, u_hi = 0.0, v_lo = 0.0, v_hi = 0.0;
+  bool operator==(const ParamBox&) const = default;
+};
+
+// The range a list of parameter values covers: (0, 0) for none; min and max (NaN ignored) when
+// not periodic; for a periodic parameter the shortest arc that holds every value (reduced into
+// [0, 2π)), or the whole turn (0, 2π) when no gap between values exceeds π/2.
+[[nodiscard]] std::pair<double, double> param_range(std::span<const double> values, bool periodic);
+
+// True when every point lies within t_u of the box's u sides or within t_v of its v sides
+// (strictly); true for no points.
+[[nodiscard]] bool all_on_box_border(std::span<const kit::Vec2> points, const ParamBox& box, double t_u, double t_v);
+
 }  // namespace hovik::tess
