@@ -1,0 +1,71 @@
+// Every DWG of the shared test data is read: version, file header, container, classes, header
+// variables and object map. The table printed shows per file what was found.
+
+#include <brenk/reader/file_header.hpp>
+#include <brenk/sections/document.hpp>
+
+#include <kit/fs.hpp>
+
+#include <support/testdata.hpp>
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> all_dwg_files(const fs::path& dir) {
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().extension() == ".dwg") files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(DwgTestdata, EveryFileReadsItsContainerClassesHeaderAndObjectMap) {
+  const auto root = talvern::test::testdata_dir();
+  if (!root || !fs::is_directory(*root / "dwg")) GTEST_SKIP() << "test data not available: dwg/";
+  const auto files = all_dwg_files(*root / "dwg");
+  ASSERT_FALSE(files.empty());
+  std::string table = fmt::format("{:<34} {:<6} {:>6} {:>6} {:>7} {:>7} {:>8} {:>5}\n", "file", "ver", "class",
+                                  "map", "index", "ents", "hdr", "prev");
+  for (const auto& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    auto bytes = kit::read_file(path);
+    ASSERT_TRUE(bytes.has_value());
+    auto header = brenk::reader::read_file_header(*bytes);
+    ASSERT_TRUE(header.has_value()) << header.error().to_string();
+    if (header->version >= brenk::DwgVersion::R2004) {
+      EXPECT_TRUE(header->r2004_header.has_value() || header->version == brenk::DwgVersion::R2007);
+    } else {
+      EXPECT_FALSE(header->locators.empty());
+    }
+    auto doc = brenk::sections::read_dwg_document(*header, *bytes);
+    ASSERT_TRUE(doc.has_value()) << doc.error().debug_string();
+    EXPECT_TRUE(doc->header_vars.has_value());
+    EXPECT_FALSE(doc->classes.entries.empty() && header->version >= brenk::DwgVersion::R2000);
+    ASSERT_TRUE(doc->object_map.has_value());
+    EXPECT_FALSE(doc->object_map->entries.empty());
+    // Nearly every object of the map can be framed.
+    EXPECT_GE(doc->object_index.size() * 100, doc->object_map->entries.size() * 99);
+    const auto entities = std::count_if(doc->object_index.begin(), doc->object_index.end(),
+                                        [](const brenk::ObjectIndexEntry& e) { return e.entity; });
+    table += fmt::format("{:<34} {:<6} {:>6} {:>6} {:>7} {:>7} {:>8} {:>5}\n", path.filename().string(),
+                         brenk::version_name(header->version), doc->classes.entries.size(),
+                         doc->object_map->entries.size(), doc->object_index.size(), entities,
+                         doc->header_vars ? fmt::format("{:X}", doc->header_vars->handseed) : "-",
+                         doc->previews ? doc->previews->size() : 0);
+  }
+  std::fputs(table.c_str(), stdout);
+}
+
+}  // namespace
