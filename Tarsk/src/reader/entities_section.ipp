@@ -1,0 +1,290 @@
+// Template bodies: the ENTITIES and BLOCKS entity dispatch, OBJECTS and captured sections.
+// Included only by the instance files under reader/instances/.
+#pragma once
+
+#include <tarsk/reader/sections.ipp>
+
+namespace tarsk::detail {
+
+// After a damaged entity: drop pairs up to the next code-0 pair, passing over bad lines (at most
+// 100 in a row, as the recovering read does).
+template <PairSource R>
+DxfResult<void> skip_damaged_rest(R& r, ReadDiagnostics& diag) {
+  int consecutive = 0;
+  for (;;) {
+    auto peeked = r.peek_pair();
+    if (!peeked) {
+      if (peeked.error().code() != DxfErrc::ParseError || ++consecutive > 100) return kit::Err(std::move(peeked).error());
+      ++diag.recovered_errors;
+      continue;
+    }
+    consecutive = 0;
+    if (*peeked == nullptr || (*peeked)->code == 0) return {};
+    KIT_TRY_ASSIGN(std::optional<DxfPair> dropped, r.next_pair());
+  }
+}
+
+template <PairSource R>
+DxfResult<void> gather_attributes(R& r, Insert& insert) {
+  for (;;) {
+    KIT_TRY_ASSIGN(const DxfPair* p, r.peek_pair());
+    if (p == nullptr || p->code != 0) return {};
+    if (p->is_marker("ATTRIB")) {
+      KIT_TRY_ASSIGN(std::optional<DxfPair> name, r.next_pair());
+      KIT_TRY_ASSIGN(Attrib a, parse_attrib(r));
+      insert.attributes.push_back(std::move(a));
+      continue;
+    }
+    if (p->is_marker("SEQEND")) {
+      KIT_TRY_ASSIGN(std::optional<DxfPair> name, r.next_pair());
+      return skip_entity(r);
+    }
+    return {};
+  }
+}
+
+template <class T>
+DxfResult<std::optional<DxfEntityBox>> boxed(DxfResult<T> record) {
+  if (!record) return kit::Err(std::move(record).error());
+  return std::optional<DxfEntityBox>(make_entity(std::move(*record)));
+}
+
+// One entity of the ENTITIES section by its (trimmed, upper-cased) name; none for SEQEND.
+template <PairSource R>
+DxfResult<std::optional<DxfEntityBox>> read_section_entity(R& r, const std::string& name) {
+  if (name == "LINE") return boxed(read_line(r, FullCommon{}));
+  if (name == "CIRCLE") return boxed(read_circle(r, FullCommon{}));
+  if (name == "ARC") return boxed(read_arc(r, FullCommon{}));
+  if (name == "POINT") return boxed(read_point(r, FullCommon{}, true));
+  if (name == "SOLID") return boxed(read_corners<Solid>(r, FullCommon{}));
+  if (name == "TRACE") return boxed(read_corners<Trace>(r, FullCommon{}));
+  if (name == "TEXT") return boxed(read_text(r, FullCommon{}, true, true));
+  if (name == "INSERT") {
+    KIT_TRY_ASSIGN(Insert insert, read_insert(r));
+    if (insert.has_attributes) KIT_TRY(gather_attributes(r, insert));
+    return std::optional<DxfEntityBox>(make_entity(std::move(insert)));
+  }
+  if (name == "SUN") return boxed(read_sun(r));
+  if (name == "VIEWPORT") return boxed(read_viewport(r));
+  if (name == "GEOPOSITIONMARKER" || name == "POSITIONMARKER") return boxed(read_geo_position_marker(r));
+  if (name == "NAVISWORKSMODEL") return boxed(read_model_reference<NavisworksModel>(r));
+  if (name == "COORDINATIONMODEL") return boxed(read_model_reference<CoordinationModel>(r));
+  if (name == "DIMENSION" || name == "LARGE_RADIAL_DIMENSION") return boxed(parse_dimension(r));
+  if (name == "RAY" || name == "XLINE") {
+    KIT_TRY_ASSIGN(auto parts, parse_ray_xline(r));
+    if (name == "RAY") return std::optional<DxfEntityBox>(make_entity(Ray{std::move(parts.first), parts.second.first, parts.second.second}));
+    return std::optional<DxfEntityBox>(make_entity(XLine{std::move(parts.first), parts.second.first, parts.second.second}));
+  }
+  if (name == "POLYLINE") return boxed(parse_polyline(r));
+  if (name == "VERTEX") return boxed(parse_vertex(r));
+  if (name == "SEQEND") {
+    KIT_TRY(skip_entity(r));
+    return std::optional<DxfEntityBox>();
+  }
+  if (name == "ATTRIB") return boxed(parse_attrib(r));
+  if (name == "ATTDEF") return boxed(parse_attdef(r));
+  if (name == "3DFACE") return boxed(parse_face3d(r));
+  if (name == "LWPOLYLINE") return boxed(parse_lwpolyline(r));
+  if (name == "MTEXT") return boxed(parse_mtext_entity(r));
+  // Every other kind, known or not, is kept whole under its name until it has a parser.
+  return boxed(parse_proxy_entity(r, name));
+}
+
+// One entity inside a block definition by its upper-cased name; none when skipped.
+template <PairSource R, class Policy>
+DxfResult<std::optional<DxfEntityBox>> read_block_entity(R& r, const std::string& name) {
+  if (name == "LINE") return boxed(read_line(r, BlockCommon{}));
+  if (name == "CIRCLE") return boxed(read_circle(r, BlockCommon{}));
+  if (name == "ARC") return boxed(read_arc(r, BlockCommon{}));
+  if (name == "POINT") return boxed(read_point(r, BlockCommon{}, false));
+  if (name == "TEXT") return boxed(read_text(r, BlockCommon{}, false, false));
+  if (name == "SOLID") return boxed(read_corners<Solid>(r, BlockCommon{}));
+  if (name == "TRACE") return boxed(read_corners<Trace>(r, BlockCommon{}));
+  if (name == "INSERT") return boxed(read_block_insert(r));
+  if (name == "MTEXT") return boxed(read_block_mtext(r));
+  if (name == "RAY" || name == "XLINE") {
+    KIT_TRY_ASSIGN(auto parts, parse_ray_xline(r));
+    if (name == "RAY") return std::optional<DxfEntityBox>(make_entity(Ray{std::move(parts.first), parts.second.first, parts.second.second}));
+    return std::optional<DxfEntityBox>(make_entity(XLine{std::move(parts.first), parts.second.first, parts.second.second}));
+  }
+  if (name == "3DFACE") return boxed(parse_face3d(r));
+  if (name == "ATTDEF") return boxed(parse_attdef(r));
+  if (name == "ATTRIB") return boxed(parse_attrib(r));
+  if (name == "POLYLINE") return boxed(parse_polyline(r));
+  if (name == "LWPOLYLINE") return boxed(parse_lwpolyline(r));
+  if (name == "DIMENSION" || name == "ARC_DIMENSION" || name == "LARGE_RADIAL_DIMENSION") return boxed(parse_dimension(r));
+  if (name == "SEQEND" || name == "VERTEX") {
+    KIT_TRY(skip_entity(r));
+    return std::optional<DxfEntityBox>();
+  }
+  if constexpr (Policy::on_unknown_block_entity == OnUnknownEntity::KeepAsProxy) {
+    return boxed(parse_proxy_entity(r, name));
+  } else {
+    KIT_TRY(skip_entity(r));
+    return std::optional<DxfEntityBox>();
+  }
+}
+
+// Runs one entity reader; a damaged entity is skipped with a warning when the policy says so.
+template <class Policy, PairSource R, class ReadOne>
+DxfResult<std::optional<DxfEntityBox>> read_guarded(R& r, ReadDiagnostics& diag, const std::string& name,
+                                                    std::uint64_t line, ReadOne&& read_one) {
+  auto result = read_one();
+  if (result) return result;
+  if constexpr (Policy::on_damaged_entity == OnDamagedEntity::SkipWithWarning) {
+    diag.warnings.push_back(fmt::format("Line {}: {} entity skipped: {}", line, name, result.error().to_string()));
+    ++diag.skipped_entities;
+    KIT_TRY(skip_damaged_rest(r, diag));
+    return std::optional<DxfEntityBox>();
+  } else {
+    return result;
+  }
+}
+
+}  // namespace tarsk::detail
+
+namespace tarsk {
+
+template <PairSource R, class Policy>
+DxfResult<std::vector<DxfEntityBox>> read_entities_section(R& r, ReadDiagnostics& diag) {
+  std::vector<DxfEntityBox> list;
+  for (;;) {
+    KIT_TRY_ASSIGN(const DxfPair* peeked, r.peek_pair());
+    if (peeked == nullptr) return list;
+    if (peeked->is_endsec()) {
+      KIT_TRY_ASSIGN(std::optional<DxfPair> endsec, r.next_pair());
+      return list;
+    }
+    KIT_TRY_ASSIGN(std::optional<DxfPair> pair, r.next_pair());
+    if (pair->code != 0) continue;
+    const std::string name = kit::utf8::to_upper(pair->value_str());
+    KIT_TRY_ASSIGN(std::optional<DxfEntityBox> entity,
+                   detail::read_guarded<Policy>(r, diag, name, pair->line,
+                                                [&] { return detail::read_section_entity(r, name); }));
+    if (entity) list.push_back(std::move(*entity));
+  }
+}
+
+template <PairSource R, class Policy>
+DxfResult<DxfBlock> read_block(R& r, ReadDiagnostics& diag) {
+  DxfBlock block;
+  for (;;) {
+    KIT_TRY_ASSIGN(const DxfPair* peeked, r.peek_pair());
+    if (peeked == nullptr || peeked->code == 0) break;
+    KIT_TRY_ASSIGN(std::optional<DxfPair> taken, r.next_pair());
+    const DxfPair& p = *taken;
+    switch (p.code) {
+      case 2: case 3: if (block.name.empty()) block.name = p.value; break;
+      case 8: block.layer = p.value; break;
+      case 1: block.xref_path = p.value; break;
+      case 4: block.description = p.value; break;
+      case 5: block.handle = detail::handle_or_zero(p); break;
+      case 330: block.owner_handle = detail::handle_or_zero(p); break;
+      case 10: case 20: case 30: KIT_TRY(detail::coord_into(block.base_point, p)); break;
+      case 70: KIT_TRY(detail::i16_into(block.flags, p)); break;
+      default: break;
+    }
+  }
+  for (;;) {
+    KIT_TRY_ASSIGN(const DxfPair* peeked, r.peek_pair());
+    if (peeked == nullptr) return block;
+    KIT_TRY_ASSIGN(std::optional<DxfPair> pair, r.next_pair());
+    if (pair->code != 0) continue;
+    if (pair->value.size() == 6 && kit::iequals_ascii(pair->value, "ENDBLK")) {
+      KIT_TRY(skip_entity(r));
+      return block;
+    }
+    const std::string name = kit::utf8::to_upper(pair->value);
+    KIT_TRY_ASSIGN(std::optional<DxfEntityBox> entity,
+                   detail::read_guarded<Policy>(r, diag, name, pair->line,
+                                                [&] { return detail::read_block_entity<R, Policy>(r, name); }));
+    if (entity) block.entities.push_back(std::move(*entity));
+  }
+}
+
+template <PairSource R, class Policy>
+DxfResult<ObjectTable> read_objects_section(R& r) {
+  ObjectTable table;
+  bool first_dictionary = true;
+  for (;;) {
+    KIT_TRY_ASSIGN(std::optional<DxfPair> pair, r.next_pair());
+    if (!pair || pair->is_endsec()) return table;
+    if (pair->code != 0) continue;
+    DxfObject object;
+    object.object_type = kit::utf8::to_upper(pair->value_str());
+    const bool dictionary = object.object_type == "DICTIONARY";
+    const bool layout = object.object_type == "LAYOUT";
+    object.kind = dictionary ? DxfObjectKind::Dictionary : layout ? DxfObjectKind::Layout : DxfObjectKind::Other;
+    if (layout) object.layout = LayoutData{};
+    bool owner_seen = false;
+    bool in_group = false;
+    std::optional<std::string> entry_name;
+    for (;;) {
+      KIT_TRY_ASSIGN(const DxfPair* peeked, r.peek_pair());
+      if (peeked == nullptr || peeked->code == 0) break;
+      KIT_TRY_ASSIGN(std::optional<DxfPair> taken, r.next_pair());
+      const DxfPair& p = *taken;
+      object.raw_pairs.push_back({p.code, p.value});
+      if (p.code == 102) {
+        in_group = p.value_str().starts_with("{");
+        continue;
+      }
+      if (in_group) continue;
+      if (p.code == 5 && object.handle == 0) object.handle = detail::handle_or_zero(p);
+      if (p.code == 330 && !owner_seen) {
+        object.owner_handle = detail::handle_or_zero(p);
+        owner_seen = true;
+        continue;
+      }
+      if (dictionary) {
+        if (p.code == 3) entry_name = p.value;
+        if ((p.code == 350 || p.code == 360) && entry_name) {
+          object.entries.push_back({*entry_name, detail::handle_or_zero(p)});
+          entry_name.reset();
+        }
+        if (p.code == 281) object.flags = p.as_i16().value_or(std::int16_t{0});
+      } else if (layout) {
+        LayoutData& l = *object.layout;
+        const double v = p.as_f64().value_or(0.0);
+        switch (p.code) {
+          case 1: l.name = p.value; break;
+          case 7: l.plot_style_sheet = p.value; break;
+          case 40: l.margin_left = v; break;
+          case 41: l.margin_bottom = v; break;
+          case 42: l.margin_right = v; break;
+          case 43: l.margin_top = v; break;
+          case 44: l.paper_width = v; break;
+          case 45: l.paper_height = v; break;
+          case 72: l.paper_units = p.as_i16().value_or(std::int16_t{0}); break;
+          case 73: l.rotation = p.as_i16().value_or(std::int16_t{0}); break;
+          case 71: l.tab_order = p.as_i16().value_or(std::int16_t{0}); break;
+          case 330: l.block_record_handle = detail::handle_or_zero(p); break;
+          default: break;
+        }
+      }
+    }
+    if (dictionary && first_dictionary) {
+      first_dictionary = false;
+      table.push_dictionary(std::move(object.entries), object.handle, object.owner_handle, object.flags);
+      table.items.back().raw_pairs = std::move(object.raw_pairs);
+    } else {
+      table.push(std::move(object));
+    }
+  }
+}
+
+template <PairSource R>
+DxfResult<std::string> skip_acdsdata_section(R& r) {
+  std::string text;
+  for (;;) {
+    KIT_TRY_ASSIGN(std::optional<DxfPair> pair, r.next_pair());
+    if (!pair) return text;
+    text += std::to_string(pair->code);
+    text += '\n';
+    text += pair->value;
+    text += '\n';
+    if (pair->is_endsec()) return text;
+  }
+}
+
+}  // namespace tarsk

@@ -1,0 +1,729 @@
+// Template bodies: entity parsers. Included only by the instance files under reader/instances/.
+#pragma once
+
+#include <tarsk/reader/common_codes.ipp>
+
+#include <kit/text/utf8.hpp>
+
+#include <cmath>
+
+namespace tarsk::detail {
+
+// The entity read loop: common codes first (through `common_handler`), then the kind's own
+// codes through `own`; a code-0 pair or the end of the input ends the entity (left held).
+template <PairSource R, class CommonHandler, class Own>
+DxfResult<void> entity_loop(R& r, EntityCommon& common, CommonHandler&& common_handler, Own&& own) {
+  for (;;) {
+    KIT_TRY_ASSIGN(bool taken, common_handler(r, common));
+    if (taken) continue;
+    KIT_TRY_ASSIGN(const DxfPair* p, r.peek_pair());
+    if (p == nullptr || p->code == 0) return {};
+    KIT_TRY_ASSIGN(std::optional<DxfPair> pair, r.next_pair());
+    KIT_TRY(own(*pair));
+  }
+}
+
+struct FullCommon {
+  template <PairSource R>
+  DxfResult<bool> operator()(R& r, EntityCommon& c) const { return read_common_entity_code(r, c); }
+};
+struct BlockCommon {
+  template <PairSource R>
+  DxfResult<bool> operator()(R& r, EntityCommon& c) const { return read_block_common_code(r, c); }
+};
+
+inline TextHAlign halign_from(std::int16_t v) {
+  const auto u = static_cast<std::uint16_t>(v);
+  return u <= 5 ? static_cast<TextHAlign>(u) : TextHAlign::Left;
+}
+inline TextVAlign valign_from(std::int16_t v) {
+  const auto u = static_cast<std::uint16_t>(v);
+  return u <= 3 ? static_cast<TextVAlign>(u) : TextVAlign::Baseline;
+}
+
+template <PairSource R, class Common>
+DxfResult<Line> read_line(R& r, Common common_handler) {
+  Line line;
+  if (auto loop = entity_loop(r, line.common, common_handler, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 10: case 20: case 30: return coord_into(line.start, p);
+      case 11: case 21: case 31: return coord_into(line.end, p);
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return line;
+}
+
+template <PairSource R, class Common>
+DxfResult<Circle> read_circle(R& r, Common common_handler) {
+  Circle circle;
+  if (auto loop = entity_loop(r, circle.common, common_handler, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 10: case 20: case 30: return coord_into(circle.center, p);
+      case 40: return f64_into(circle.radius, p);
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return circle;
+}
+
+template <PairSource R, class Common>
+DxfResult<Arc> read_arc(R& r, Common common_handler) {
+  Arc arc;
+  if (auto loop = entity_loop(r, arc.common, common_handler, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 10: case 20: case 30: return coord_into(arc.center, p);
+      case 40: return f64_into(arc.radius, p);
+      case 50: return f64_into(arc.start_angle, p);
+      case 51: return f64_into(arc.end_angle, p);
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return arc;
+}
+
+// `with_angle`: the ENTITIES form reads 50; the block form does not.
+template <PairSource R, class Common>
+DxfResult<Point> read_point(R& r, Common common_handler, bool with_angle) {
+  Point point;
+  if (auto loop = entity_loop(r, point.common, common_handler, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 10: case 20: case 30: return coord_into(point.location, p);
+      case 50: return with_angle ? f64_into(point.angle, p) : DxfResult<void>{};
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return point;
+}
+
+template <class Corners, PairSource R, class Common>
+DxfResult<Corners> read_corners(R& r, Common common_handler) {
+  Corners c;
+  if (auto loop = entity_loop(r, c.common, common_handler, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 10: case 20: case 30: return coord_into(c.corner1, p);
+      case 11: case 21: case 31: return coord_into(c.corner2, p);
+      case 12: case 22: case 32: return coord_into(c.corner3, p);
+      case 13: case 23: case 33: return coord_into(c.corner4, p);
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return c;
+}
+
+// `with_flags`: the ENTITIES form reads 71 (backward, upside down); the block form does not.
+template <PairSource R, class Common>
+DxfResult<Text> read_text(R& r, Common common_handler, bool with_flags, bool trim_style) {
+  Text text;
+  bool has_alignment = false;
+  Point3D alignment;
+  if (auto loop = entity_loop(r, text.common, common_handler, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 1: text.content = p.value; return {};
+      case 7: text.style = trim_style ? std::string(p.value_str()) : p.value; return {};
+      case 10: case 20: case 30: return coord_into(text.position, p);
+      case 11: KIT_TRY(f64_into(alignment.x, p)); has_alignment = true; return {};
+      case 21: return f64_into(alignment.y, p);
+      case 31: return f64_into(alignment.z, p);
+      case 40: return f64_into(text.height, p);
+      case 41: return f64_into(text.width_factor, p);
+      case 50: return f64_into(text.rotation, p);
+      case 51: return f64_into(text.oblique_angle, p);
+      case 71: {
+        if (!with_flags) return {};
+        KIT_TRY_ASSIGN(std::int16_t v, p.as_i16());
+        text.backward = (v & 2) != 0;
+        text.upside_down = (v & 4) != 0;
+        return {};
+      }
+      case 72: { KIT_TRY_ASSIGN(std::int16_t v, p.as_i16()); text.halign = halign_from(v); return {}; }
+      case 73: { KIT_TRY_ASSIGN(std::int16_t v, p.as_i16()); text.valign = valign_from(v); return {}; }
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  if (has_alignment) text.alignment_point = alignment;
+  return text;
+}
+
+template <PairSource R>
+DxfResult<Insert> read_insert(R& r) {
+  Insert insert;
+  if (auto loop = entity_loop(r, insert.common, FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 2: insert.block_name = std::string(p.value_str()); return {};
+      case 10: case 20: case 30: return coord_into(insert.position, p);
+      case 41: return f64_into(insert.x_scale, p);
+      case 42: return f64_into(insert.y_scale, p);
+      case 43: return f64_into(insert.z_scale, p);
+      case 44: return f64_into(insert.column_spacing, p);
+      case 45: return f64_into(insert.row_spacing, p);
+      case 50: return f64_into(insert.rotation, p);
+      case 66: return flag_into(insert.has_attributes, p);
+      case 70: { KIT_TRY_ASSIGN(std::int16_t v, p.as_i16()); insert.column_count = static_cast<std::uint16_t>(v); return {}; }
+      case 71: { KIT_TRY_ASSIGN(std::int16_t v, p.as_i16()); insert.row_count = static_cast<std::uint16_t>(v); return {}; }
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return insert;
+}
+
+template <PairSource R>
+DxfResult<Insert> read_block_insert(R& r) {
+  Insert insert;
+  if (auto loop = entity_loop(r, insert.common, BlockCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 2: insert.block_name = std::string(p.value_str()); return {};
+      case 10: case 20: case 30: return coord_into(insert.position, p);
+      case 41: return f64_into(insert.x_scale, p);
+      case 42: return f64_into(insert.y_scale, p);
+      case 43: return f64_into(insert.z_scale, p);
+      case 50: return f64_into(insert.rotation, p);
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return insert;
+}
+
+template <PairSource R>
+DxfResult<MText> read_block_mtext(R& r) {
+  MText mtext;
+  bool trailing = false;
+  bool has_direction = false;
+  double dir_x = 1.0, dir_y = 0.0, angle_degrees = 0.0;
+  if (auto loop = entity_loop(r, mtext.common, BlockCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    if (trailing) return {};
+    switch (p.code) {
+      case 1: case 3: mtext.content += p.value_str(); return {};
+      case 7: mtext.style = std::string(p.value_str()); return {};
+      case 10: case 20: case 30: return coord_into(mtext.position, p);
+      case 11: has_direction = true; return f64_into(dir_x, p);
+      case 21: return f64_into(dir_y, p);
+      case 31: { double unused = 0; return f64_into(unused, p); }
+      case 40: return f64_into(mtext.height, p);
+      case 41: return f64_into(mtext.width, p);
+      case 50: return f64_into(angle_degrees, p);
+      case 71: {
+        KIT_TRY_ASSIGN(std::int16_t v, p.as_i16());
+        mtext.attachment = (v >= 2 && v <= 9) ? static_cast<MTextAttachment>(v) : MTextAttachment::TopLeft;
+        return {};
+      }
+      case 101: trailing = true; return {};
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  mtext.rotation = has_direction ? std::atan2(dir_y, dir_x) : angle_degrees * 0.017453292519943295;
+  return mtext;
+}
+
+template <PairSource R>
+DxfResult<Sun> read_sun(R& r) {
+  Sun sun;
+  if (auto loop = entity_loop(r, sun.common, FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 40: return f64_into(sun.intensity, p);
+      case 63: return i16_into(sun.color_index, p);
+      case 70: {
+        KIT_TRY_ASSIGN(std::int16_t v, p.as_i16());
+        sun.shadow_type = v == 1 ? ShadowType::ShadowMaps : ShadowType::RayTraced;
+        return {};
+      }
+      case 71: return i32_into(sun.shadow_map_size, p);
+      case 91: return i32_into(sun.julian_day, p);
+      case 92: return i32_into(sun.time, p);
+      case 280: return i16_into(sun.shadow_softness, p);
+      case 290: return flag_into(sun.is_on, p);
+      case 291: return flag_into(sun.cast_shadows, p);
+      case 292: return flag_into(sun.daylight_savings, p);
+      case 421: { KIT_TRY_ASSIGN(std::int32_t v, p.as_i32()); sun.color_rgb = static_cast<std::uint32_t>(v); return {}; }
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return sun;
+}
+
+template <PairSource R>
+DxfResult<Viewport> read_viewport(R& r) {
+  Viewport vp;
+  if (auto loop = entity_loop(r, vp.common, FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 10: case 20: case 30: return coord_into(vp.center, p);
+      case 40: return f64_into(vp.width, p);
+      case 41: return f64_into(vp.height, p);
+      case 12: case 22: return coord_into(vp.view_center, p);
+      case 13: case 23: return coord_into(vp.snap_base, p);
+      case 14: case 24: return coord_into(vp.snap_spacing, p);
+      case 15: case 25: return coord_into(vp.grid_spacing, p);
+      case 16: case 26: case 36: return coord_into(vp.view_direction, p);
+      case 17: case 27: case 37: return coord_into(vp.view_target, p);
+      case 42: return f64_into(vp.lens_length, p);
+      case 43: return f64_into(vp.front_clip, p);
+      case 44: return f64_into(vp.back_clip, p);
+      case 45: return f64_into(vp.view_height, p);
+      case 50: return f64_into(vp.snap_angle, p);
+      case 51: return f64_into(vp.twist_angle, p);
+      case 68: return i16_into(vp.status, p);
+      case 69: return i16_into(vp.id, p);
+      case 331: {
+        std::string h = kit::utf8::to_upper(p.value_str());
+        if (!h.empty()) vp.frozen_layer_handles.push_back(std::move(h));
+        return {};
+      }
+      default: vp.extra_codes.push_back({p.code, p.value}); return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return vp;
+}
+
+template <PairSource R>
+DxfResult<GeoPositionMarker> read_geo_position_marker(R& r) {
+  GeoPositionMarker m;
+  bool radius_seen = false, visible_seen = false;
+  if (auto loop = entity_loop(r, m.common, FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 1: m.notes = std::string(p.value_str()); return {};
+      case 10: case 20: case 30: return coord_into(m.position, p);
+      case 40: {
+        double& target = radius_seen ? m.landing_gap : m.radius;
+        radius_seen = true;
+        return f64_into(target, p);
+      }
+      case 90: return i32_into(m.class_version, p);
+      case 280: return i16_into(m.text_alignment, p);
+      case 290: {
+        bool& target = visible_seen ? m.enable_frame_text : m.mtext_visible;
+        visible_seen = true;
+        return flag_into(target, p);
+      }
+      case 160: case 310: m.proxy_graphics.push_back({p.code, std::string(p.value_str())}); return {};
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return m;
+}
+
+// NAVISWORKSMODEL and COORDINATIONMODEL: 47/48/49 and 340 are taken before the common codes.
+template <class Model, PairSource R>
+DxfResult<Model> read_model_reference(R& r) {
+  Model m;
+  std::size_t matrix_count = 0;
+  auto pre_common = [&](R& reader, EntityCommon& common) -> DxfResult<bool> {
+    KIT_TRY_ASSIGN(const DxfPair* p, reader.peek_pair());
+    if (p != nullptr && (p->code == 47 || p->code == 48 || p->code == 49 || p->code == 340)) {
+      KIT_TRY_ASSIGN(std::optional<DxfPair> pair, reader.next_pair());
+      if (pair->code == 340) {
+        m.definition_handle = handle_or_zero(*pair);
+      } else if (matrix_count < m.transform_matrix.size()) {
+        KIT_TRY(f64_into(m.transform_matrix[matrix_count], *pair));
+        ++matrix_count;
+      }
+      return true;
+    }
+    return read_common_entity_code(reader, common);
+  };
+  if (auto loop = entity_loop(r, m.common, pre_common, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 10: case 20: case 30: return coord_into(m.insertion_point, p);
+      case 41: return f64_into(m.scale_x, p);
+      case 42: return f64_into(m.scale_y, p);
+      case 43: return f64_into(m.scale_z, p);
+      case 50: {
+        KIT_TRY(f64_into(m.rotation, p));
+        m.rotation *= 0.017453292519943295;
+        return {};
+      }
+      default: break;
+    }
+    if constexpr (std::is_same_v<Model, NavisworksModel>) {
+      if (p.code == 1) { m.file_path = std::string(p.value_str()); return {}; }
+      if (p.code == 90) { KIT_TRY_ASSIGN(std::int32_t v, p.as_i32()); m.file_found = v != 0; return {}; }
+    }
+    return {};
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return m;
+}
+
+// RAY and XLINE share one parser: a point (10) and a direction (11).
+template <PairSource R>
+DxfResult<std::pair<EntityCommon, std::pair<Point3D, Point3D>>> parse_ray_xline(R& r) {
+  EntityCommon common;
+  Point3D point, direction;
+  if (auto loop = entity_loop(r, common, FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 10: case 20: case 30: return coord_into(point, p);
+      case 11: case 21: case 31: return coord_into(direction, p);
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return std::make_pair(std::move(common), std::make_pair(point, direction));
+}
+
+// ATTRIB and ATTDEF share their codes; 3 (prompt) is ATTDEF's only.
+template <class Att, PairSource R>
+DxfResult<Att> parse_attribute(R& r) {
+  Att att;
+  bool embedded = false;
+  bool has_second = false;
+  Point3D second;
+  for (;;) {
+    if (!embedded) {
+      KIT_TRY_ASSIGN(bool taken, read_common_entity_code(r, att.common));
+      if (taken) continue;
+    }
+    KIT_TRY_ASSIGN(const DxfPair* peeked, r.peek_pair());
+    if (peeked == nullptr || peeked->code == 0) break;
+    KIT_TRY_ASSIGN(std::optional<DxfPair> taken, r.next_pair());
+    const DxfPair& p = *taken;
+    if (embedded) {
+      att.embedded_data.push_back({p.code, p.value});
+      continue;
+    }
+    switch (p.code) {
+      case 1:
+        if constexpr (std::is_same_v<Att, AttDef>) att.default_value = p.value; else att.value = p.value;
+        break;
+      case 2: att.tag = std::string(p.value_str()); break;
+      case 3: if constexpr (std::is_same_v<Att, AttDef>) att.prompt = p.value; break;
+      case 7: att.style_name = std::string(p.value_str()); break;
+      case 10: case 20: case 30: KIT_TRY(coord_into(att.position, p)); break;
+      case 11: KIT_TRY(f64_into(second.x, p)); has_second = true; break;
+      case 21: KIT_TRY(f64_into(second.y, p)); break;
+      case 31: KIT_TRY(f64_into(second.z, p)); break;
+      case 40: KIT_TRY(f64_into(att.height, p)); break;
+      case 41: KIT_TRY(f64_into(att.width_factor, p)); break;
+      case 50: KIT_TRY(f64_into(att.rotation, p)); break;
+      case 51: KIT_TRY(f64_into(att.oblique_angle, p)); break;
+      case 70: KIT_TRY(i16_into(att.flags, p)); break;
+      case 71: KIT_TRY(i16_into(att.text_flags, p)); break;
+      case 72: { KIT_TRY_ASSIGN(std::int16_t v, p.as_i16()); att.halign = halign_from(v); break; }
+      case 73: KIT_TRY(i16_into(att.field_length, p)); break;
+      case 74: { KIT_TRY_ASSIGN(std::int16_t v, p.as_i16()); att.valign = valign_from(v); break; }
+      case 280: KIT_TRY(flag_into(att.lock_position, p)); break;
+      case 101:
+        att.embedded_data.push_back({p.code, p.value});
+        embedded = true;
+        break;
+      default: break;
+    }
+  }
+  if (has_second) att.second_point = second;
+  return att;
+}
+
+}  // namespace tarsk::detail
+
+namespace tarsk {
+
+template <PairSource R>
+DxfResult<Line> parse_line(R& r) {
+  return detail::read_line(r, detail::FullCommon{});
+}
+
+template <PairSource R>
+DxfResult<Vertex> parse_vertex(R& r) {
+  Vertex v;
+  if (auto loop = detail::entity_loop(r, v.common, detail::FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 10: case 20: case 30: return detail::coord_into(v.location, p);
+      case 40: return detail::f64_into(v.start_width, p);
+      case 41: return detail::f64_into(v.end_width, p);
+      case 42: return detail::f64_into(v.bulge, p);
+      case 50: return detail::f64_into(v.tangent_direction, p);
+      case 70: return detail::i16_into(v.flags, p);
+      case 71: case 72: case 73: case 74:
+        return detail::i16_into(v.face_indices[static_cast<std::size_t>(p.code - 71)], p);
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return v;
+}
+
+template <PairSource R>
+DxfResult<Polyline> parse_polyline(R& r) {
+  Polyline pl;
+  std::int16_t flags = 0;
+  if (auto loop = detail::entity_loop(r, pl.common, detail::FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 30: return detail::f64_into(pl.elevation, p);
+      case 40: return detail::f64_into(pl.start_width, p);
+      case 41: return detail::f64_into(pl.end_width, p);
+      case 66: return detail::i16_into(pl.vertices_follow, p);
+      case 70: return detail::i16_into(flags, p);
+      case 71: { KIT_TRY_ASSIGN(std::int16_t v, p.as_i16()); pl.mesh_m_count = static_cast<std::uint16_t>(v); return {}; }
+      case 72: { KIT_TRY_ASSIGN(std::int16_t v, p.as_i16()); pl.mesh_n_count = static_cast<std::uint16_t>(v); return {}; }
+      case 73: return detail::i16_into(pl.smooth_m_density, p);
+      case 74: return detail::i16_into(pl.smooth_n_density, p);
+      case 75: return detail::i16_into(pl.surface_type, p);
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  pl.closed = (flags & 1) != 0;
+  pl.ltype_generation = (flags & 128) != 0;
+  pl.polyline_type = (flags & 64)   ? PolylineType::PolyfaceMesh
+                     : (flags & 16) ? PolylineType::PolygonMesh
+                     : (flags & 8)  ? PolylineType::Polyline3D
+                                    : PolylineType::Polyline2D;
+  pl.thickness = pl.common.thickness;
+  for (;;) {
+    KIT_TRY_ASSIGN(const DxfPair* p, r.peek_pair());
+    if (p == nullptr || !p->is_marker("VERTEX")) break;
+    KIT_TRY_ASSIGN(std::optional<DxfPair> name, r.next_pair());
+    KIT_TRY_ASSIGN(Vertex v, parse_vertex(r));
+    pl.vertices.push_back(std::move(v));
+  }
+  KIT_TRY_ASSIGN(const DxfPair* p, r.peek_pair());
+  if (p != nullptr && p->is_marker("SEQEND")) {
+    KIT_TRY_ASSIGN(std::optional<DxfPair> name, r.next_pair());
+    KIT_TRY(skip_entity(r));
+  }
+  return pl;
+}
+
+template <PairSource R>
+DxfResult<LwPolyline> parse_lwpolyline(R& r) {
+  LwPolyline lw;
+  LwVertex pending;
+  bool x_given = false, y_given = false;
+  bool start_given = false, end_given = false;
+  auto store = [&] {
+    if (!start_given) pending.start_width = lw.const_width;
+    if (!end_given) pending.end_width = lw.const_width;
+    lw.vertices.push_back(pending);
+    pending = LwVertex{};
+    start_given = end_given = false;
+  };
+  if (auto loop = detail::entity_loop(r, lw.common, detail::FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 10: {
+        KIT_TRY_ASSIGN(double x, p.as_f64());
+        if (x_given && y_given) store();
+        pending.x = x;
+        x_given = true;
+        y_given = false;
+        return {};
+      }
+      case 20: KIT_TRY(detail::f64_into(pending.y, p)); y_given = true; return {};
+      case 38: return detail::f64_into(lw.elevation, p);
+      case 40: start_given = true; return detail::f64_into(pending.start_width, p);
+      case 41: end_given = true; return detail::f64_into(pending.end_width, p);
+      case 42: return detail::f64_into(pending.bulge, p);
+      case 43: return detail::f64_into(lw.const_width, p);
+      case 70: { KIT_TRY_ASSIGN(std::int16_t v, p.as_i16()); lw.flag = v; return {}; }
+      case 90: { KIT_TRY_ASSIGN(std::int32_t unused, p.as_i32()); (void)unused; return {}; }
+      case 91: { KIT_TRY_ASSIGN(std::int32_t id, p.as_i32()); pending.vertex_id = id; return {}; }
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  if (x_given && y_given) store();
+  lw.vertex_count = lw.vertices.size();
+  lw.thickness = lw.common.thickness;
+  lw.extrusion = lw.common.extrusion;
+  return lw;
+}
+
+template <PairSource R>
+DxfResult<Face3D> parse_face3d(R& r) {
+  Face3D face;
+  if (auto loop = detail::entity_loop(r, face.common, detail::FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 10: case 20: case 30: return detail::coord_into(face.corner1, p);
+      case 11: case 21: case 31: return detail::coord_into(face.corner2, p);
+      case 12: case 22: case 32: return detail::coord_into(face.corner3, p);
+      case 13: case 23: case 33: return detail::coord_into(face.corner4, p);
+      case 70: return detail::i16_into(face.edge_flags, p);
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return face;
+}
+
+template <PairSource R>
+DxfResult<Dimension> parse_dimension(R& r) {
+  Dimension d;
+  std::int16_t flags70 = 0;
+  bool jog_point = false;
+  auto recording = [&d](R& reader, EntityCommon& common) { return read_entity_common(reader, common, d.raw_pairs); };
+  if (auto loop = detail::entity_loop(r, d.common, recording, [&](const DxfPair& p) -> DxfResult<void> {
+    d.raw_pairs.push_back({p.code, p.value});
+    switch (p.code) {
+      case 1: d.text = p.value; return {};
+      case 2: d.block_name = std::string(p.value_str()); return {};
+      case 3: d.style_name = std::string(p.value_str()); return {};
+      case 10: case 20: case 30: return detail::coord_into(d.definition_point, p);
+      case 11: case 21: case 31: return detail::coord_into(d.text_midpoint, p);
+      case 12: KIT_TRY(detail::f64_into(d.jog_override_center.x, p)); jog_point = true; return {};
+      case 22: case 32: return detail::coord_into(d.jog_override_center, p);
+      case 13: case 23: case 33: return detail::coord_into(d.ext_line1_start, p);
+      case 14: case 24: case 34: return detail::coord_into(d.ext_line2_start, p);
+      case 15: case 25: case 35: return detail::coord_into(d.chord_point, p);
+      case 16: case 26: case 36: return detail::coord_into(d.arc_center, p);
+      case 40: KIT_TRY(detail::f64_into(d.leader_length, p)); d.jog_angle = d.leader_length; return {};
+      case 41: return detail::f64_into(d.line_spacing_factor, p);
+      case 42: return detail::f64_into(d.actual_measurement, p);
+      case 50: return detail::f64_into(d.rotation, p);
+      case 51: return detail::f64_into(d.horizontal_direction, p);
+      case 53: return detail::f64_into(d.text_rotation, p);
+      case 70: return detail::i16_into(flags70, p);
+      case 71: return detail::i16_into(d.attachment_point, p);
+      case 72: return detail::i16_into(d.line_spacing_style, p);
+      case 73: return detail::flag_into(d.text_inside, p);
+      case 74: return detail::flag_into(d.flip_arrow_1, p);
+      case 75: return detail::flag_into(d.flip_arrow_2, p);
+      case 76: return detail::flag_into(d.suppress_ext1, p);
+      case 77: return detail::flag_into(d.suppress_ext2, p);
+      case 172: return detail::flag_into(d.text_outside, p);
+      case 174: { KIT_TRY_ASSIGN(std::int16_t unused, p.as_i16()); (void)unused; return {}; }
+      case 176: { KIT_TRY_ASSIGN(std::int16_t v, p.as_i16()); d.text_color_override = v; return {}; }
+      case 177: { KIT_TRY_ASSIGN(std::int16_t v, p.as_i16()); d.dim_line_color_override = v; return {}; }
+      case 178: { KIT_TRY_ASSIGN(std::int16_t v, p.as_i16()); d.ext_line_color_override = v; return {}; }
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  d.raw_dim_type = flags70;
+  switch (flags70 & 15) {
+    case 1: d.dimension_type = DimensionType::Aligned; break;
+    case 2: d.dimension_type = DimensionType::Angular; break;
+    case 3: d.dimension_type = DimensionType::Diameter; break;
+    case 4: d.dimension_type = DimensionType::Radius; break;
+    case 5: d.dimension_type = DimensionType::Angular3Point; break;
+    case 6: d.dimension_type = DimensionType::Ordinate; break;
+    case 8: d.dimension_type = DimensionType::ArcLength; break;
+    default: d.dimension_type = DimensionType::Linear; break;
+  }
+  d.flags = DimensionFlags{(flags70 & 32) != 0, (flags70 & 64) != 0, (flags70 & 128) != 0};
+  bool large = false;
+  for (const std::string& m : d.common.subclass_markers) large = large || m == "AcDbRadialDimensionLarge";
+  d.jogged = jog_point || large;
+  return d;
+}
+
+template <PairSource R>
+DxfResult<MText> parse_mtext_entity(R& r) {
+  MText m;
+  bool trailing = false;
+  bool has_direction = false;
+  Point3D direction;
+  double rotation = 0.0;
+  std::int16_t attachment = 1, drawing = 1;
+  for (;;) {
+    if (!trailing) {
+      KIT_TRY_ASSIGN(bool taken, read_common_entity_code(r, m.common));
+      if (taken) continue;
+    }
+    KIT_TRY_ASSIGN(const DxfPair* peeked, r.peek_pair());
+    if (peeked == nullptr || peeked->code == 0) break;
+    KIT_TRY_ASSIGN(std::optional<DxfPair> taken, r.next_pair());
+    const DxfPair& p = *taken;
+    if (trailing) {
+      m.trailing_data.push_back({p.code, p.value});
+      continue;
+    }
+    switch (p.code) {
+      case 1: case 3: m.content += p.value; break;
+      case 7: m.style = std::string(p.value_str()); break;
+      case 10: case 20: case 30: KIT_TRY(detail::coord_into(m.position, p)); break;
+      case 11: KIT_TRY(detail::f64_into(direction.x, p)); has_direction = true; break;
+      case 21: KIT_TRY(detail::f64_into(direction.y, p)); break;
+      case 31: KIT_TRY(detail::f64_into(direction.z, p)); break;
+      case 40: KIT_TRY(detail::f64_into(m.height, p)); break;
+      case 41: KIT_TRY(detail::f64_into(m.width, p)); break;
+      case 44: KIT_TRY(detail::f64_into(m.line_spacing_factor, p)); break;
+      case 45: KIT_TRY(detail::f64_into(m.bg_fill_scale, p)); break;
+      case 46: KIT_TRY(detail::f64_into(m.defined_height, p)); break;
+      case 50: KIT_TRY(detail::f64_into(rotation, p)); break;
+      case 63: KIT_TRY(detail::i16_into(m.bg_fill_color, p)); break;
+      case 71: KIT_TRY(detail::i16_into(attachment, p)); break;
+      case 72: KIT_TRY(detail::i16_into(drawing, p)); break;
+      case 73: KIT_TRY(detail::i16_into(m.line_spacing_style, p)); break;
+      case 75: KIT_TRY(detail::i16_into(m.column_type, p)); break;
+      case 76: KIT_TRY(detail::i16_into(m.column_count, p)); break;
+      case 78: KIT_TRY(detail::flag_into(m.column_flow_reversed, p)); break;
+      case 79: KIT_TRY(detail::flag_into(m.column_auto_height, p)); break;
+      case 90: KIT_TRY(detail::i16_into(m.background_fill, p)); break;
+      case 101: m.trailing_data.push_back({p.code, p.value}); trailing = true; break;
+      case 421: { KIT_TRY_ASSIGN(std::int32_t v, p.as_i32()); m.bg_fill_true_color = v; break; }
+      case 431: m.bg_fill_color_name = std::string(p.value_str()); break;
+      case 441: KIT_TRY(detail::i32_into(m.bg_fill_transparency, p)); break;
+      default: break;
+    }
+  }
+  m.attachment = (attachment >= 2 && attachment <= 9) ? static_cast<MTextAttachment>(attachment) : MTextAttachment::TopLeft;
+  m.direction = drawing == 5 ? MTextDrawingDirection::ByStyle
+                : drawing == 3 ? MTextDrawingDirection::TopToBottom
+                               : MTextDrawingDirection::LeftToRight;
+  if (has_direction) {
+    m.x_axis_direction = direction;
+    m.rotation = std::atan2(direction.y, direction.x);
+  } else {
+    m.rotation = rotation;
+  }
+  m.extrusion = m.common.extrusion;
+  read_mtext_column_xdata(m);
+  read_mtext_background_xdata(m);
+  return m;
+}
+
+template <PairSource R>
+DxfResult<Attrib> parse_attrib(R& r) {
+  return detail::parse_attribute<Attrib>(r);
+}
+template <PairSource R>
+DxfResult<AttDef> parse_attdef(R& r) {
+  return detail::parse_attribute<AttDef>(r);
+}
+
+template <PairSource R>
+DxfResult<ProxyEntity> parse_proxy_entity(R& r, std::string name) {
+  ProxyEntity proxy;
+  proxy.original_type = std::move(name);
+  if (auto loop = detail::entity_loop(r, proxy.common, detail::FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    proxy.raw_data.push_back({p.code, p.value});
+    switch (p.code) {
+      case 90: { auto v = p.as_i32(); if (v) proxy.proxy_id = *v; return {}; }
+      case 70: { auto v = p.as_i32(); if (v) proxy.proxy_flags = *v; return {}; }
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return proxy;
+}
+
+}  // namespace tarsk

@@ -1,0 +1,73 @@
+#pragma once
+// The section readers and entity parsers, written once over any PairSource. Each reader takes
+// the reader positioned after its opening pair, stops in front of the next code-0 pair (left
+// held) or at the end of the input, and returns its record or the first DxfError.
+//
+// The bodies live in reader/*.ipp and are compiled once per (source, policy) instance in
+// reader/instances/*.cpp; include reader/instances.hpp to use the compiled instances.
+#include <tarsk/reader/diagnostics.hpp>
+#include <tarsk/reader/pair_source.hpp>
+#include <tarsk/reader/policy.hpp>
+#include <tarsk/sections/document.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarsk {
+
+// Common codes: true when the next pair was one and was taken into `common`.
+template <PairSource R>
+[[nodiscard]] DxfResult<bool> read_common_entity_code(R& r, EntityCommon& common);
+// The recording form (dimensions): every pair taken is appended to `raw`.
+template <PairSource R>
+[[nodiscard]] DxfResult<bool> read_entity_common(R& r, EntityCommon& common, std::vector<RawPair>& raw);
+// The reduced form used inside block definitions.
+template <PairSource R>
+[[nodiscard]] DxfResult<bool> read_block_common_code(R& r, EntityCommon& common);
+// Passes over the rest of the current entity.
+template <PairSource R>
+[[nodiscard]] DxfResult<void> skip_entity(R& r);
+
+// Entity parsers (the entity's code-0 pair already taken).
+template <PairSource R> [[nodiscard]] DxfResult<Line> parse_line(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Polyline> parse_polyline(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Vertex> parse_vertex(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<LwPolyline> parse_lwpolyline(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Face3D> parse_face3d(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Dimension> parse_dimension(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<MText> parse_mtext_entity(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Attrib> parse_attrib(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<AttDef> parse_attdef(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<ProxyEntity> parse_proxy_entity(R& r, std::string name);
+
+// MTEXT completion from its own XDATA (columns, then background mask). Never fail.
+void read_mtext_column_xdata(MText& mtext);
+void read_mtext_background_xdata(MText& mtext);
+
+// Sections (positioned after the section's (2, name) pair).
+template <PairSource R, class Policy>
+[[nodiscard]] DxfResult<DxfHeader> read_header_section(R& r);
+template <PairSource R, class Policy>
+[[nodiscard]] DxfResult<std::vector<DxfEntityBox>> read_entities_section(R& r, ReadDiagnostics& diag);
+// One block definition, positioned after its (0, "BLOCK") pair.
+template <PairSource R, class Policy>
+[[nodiscard]] DxfResult<DxfBlock> read_block(R& r, ReadDiagnostics& diag);
+template <PairSource R, class Policy>
+[[nodiscard]] DxfResult<ObjectTable> read_objects_section(R& r);
+// The section's pairs as text ("code\nvalue\n" each) up to and including ENDSEC.
+template <PairSource R>
+[[nodiscard]] DxfResult<std::string> skip_acdsdata_section(R& r);
+
+// Table records (positioned after the record's code-0 pair).
+template <PairSource R> [[nodiscard]] DxfResult<DxfBlockRecord> read_block_record(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<DxfAppId> read_appid(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<DxfVPort> read_vport(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<DxfUcs> read_ucs(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<DxfView> read_view(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<DxfDimStyle> read_dimstyle(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<DxfTextStyle> read_text_style(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<DxfLinetype> read_linetype(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<DxfLayer> read_layer(R& r);
+
+}  // namespace tarsk
