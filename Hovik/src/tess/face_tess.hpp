@@ -6,7 +6,12 @@
 // cdt_triangulate is the first strategy of the face triangulation chain and may fail (no
 // result); ear clipping never fails but may give degenerate or no triangles.
 
+#include <hovik/geom/surface.hpp>
+#include <hovik/tess/mesh.hpp>
+#include <hovik/topo/model.hpp>
+
 #include <kit/hash.hpp>
+#include <kit/result.hpp>
 #include <kit/vec.hpp>
 
 #include <array>
@@ -84,5 +89,72 @@ struct ParamBox {
 // True when every point lies within t_u of the box's u sides or within t_v of its v sides
 // (strictly); true for no points.
 [[nodiscard]] bool all_on_box_border(std::span<const kit::Vec2> points, const ParamBox& box, double t_u, double t_v);
+
+// ---- Parameter boxes and the adaptive grid -------------------------------------------------
+
+// All points of the given sample lists, in order.
+[[nodiscard]] std::vector<Point3> flatten_samples(std::span<const std::vector<Point3>> samples);
+
+// The (u, v) rectangle that 3-D boundary points cover on `surface`. A point where a parameter
+// direction degenerates (a pole) does not count for that parameter; periodic parameters take
+// the shortest arc (param_range).
+[[nodiscard]] ParamBox surface_param_box(const geom::Surface& surface, std::span<const Point3> points);
+
+// Per (u, v) point: whether the u and the v direction of the surface degenerate there
+// (|S_u| <= 0.001·max(|S_v|, 1e-12), and the other way round).
+struct PoleFlags {
+  bool u_degenerate = false;
+  bool v_degenerate = false;
+  bool operator==(const PoleFlags&) const = default;
+};
+[[nodiscard]] std::vector<PoleFlags> pole_flags(const geom::Surface& surface, std::span<const kit::Vec2> points);
+
+// Shared grid corners: lattice key (i << 32 | j, i and j in 0..32 of the whole box) to vertex.
+using LatticeMap = kit::HashMap<std::uint64_t, std::uint32_t>;
+
+// Meshes `cell` by quadtree subdivision (at most depth 5) until the centre of each leaf lies
+// within `tolerance` of the mean of its corners; each leaf adds two counter-clockwise (u, v)
+// triangles. Only appends positions, normals and triangle indices to `mesh`. Neighbouring
+// leaves of different depth share only lattice corners (T-junctions are possible).
+// Precondition: `whole` is at least 1e-12 wide in u and v.
+void subdivide_grid_cell(const geom::Surface& surface, const ParamBox& cell, int depth, double tolerance,
+                         bool same_sense, TessMesh& mesh, LatticeMap& lattice, const ParamBox& whole);
+
+// The vertex at (u, v), made once per lattice key: position S(u, v) and the unit natural normal
+// (negated for a reversed face; (0, 0, ±1) where the normal vanishes).
+std::uint32_t grid_vertex(const geom::Surface& surface, double u, double v, bool same_sense, TessMesh& mesh,
+                          LatticeMap& lattice, const ParamBox& whole);
+
+// Appends the triangle unless its 3-D cross product is 1e-18 long or shorter.
+void push_grid_triangle(TessMesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c);
+
+// ---- Face triangulation ---------------------------------------------------------------------
+
+// One face's share of a body mesh: positions, unit normals, counter-clockwise triangles (in the
+// strategy's 2-D domain; the body driver turns those of reversed faces) and the diagnostic of a
+// skipped face (stale surface; no loops on a plane, cylinder or cone). Planar faces are
+// ear-clipped in their plane; curved faces with trims go through the chain constrained
+// triangulation → ear clipping with holes → parameter grid; faces whose boundary follows their
+// parameter rectangle, and faces without loops on closed surfaces, are meshed as a grid.
+// `loop_polylines` holds one polyline per loop of the face, in the face's loop order.
+// Errors are internal failures (an index out of range, max_points below min_segments).
+[[nodiscard]] kit::Result<TessMesh, TessFailure> triangulate_face(const topo::Model& model, topo::FaceHandle face_handle,
+                                                                  const topo::Face& face,
+                                                                  std::span<const LoopPolyline> loop_polylines,
+                                                                  const EdgeSampleMap& samples,
+                                                                  const TessOptions& options);
+
+// The chain for a face in parameter space. Boundary vertices reuse the shared edge samples
+// where the loops' index lists match the polylines; the grid does not. With HOVIK_TESS_DEBUG
+// set, the path taken goes to standard error.
+[[nodiscard]] kit::Result<TessMesh, TessFailure> triangulate_trimmed_face(
+    const topo::Model& model, topo::FaceHandle face_handle, const geom::Surface& surface,
+    std::span<const LoopPolyline> loop_polylines, const EdgeSampleMap& samples, bool same_sense,
+    const TessOptions& options);
+
+// A grid over `box`: empty when narrower than 1e-12 in u or v; uniform when a closed surface's
+// u range is a full turn (within 1e-6), with counts from refining iso-lines; adaptive otherwise.
+[[nodiscard]] kit::Result<TessMesh, TessFailure> tessellate_param_box(const geom::Surface& surface, const ParamBox& box,
+                                                                      bool same_sense, const TessOptions& options);
 
 }  // namespace hovik::tess
