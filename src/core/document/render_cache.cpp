@@ -1,0 +1,309 @@
+#include <orvo/core/document/render_cache.hpp>
+
+#include <orvo/cad/entities/dimension.hpp>
+#include <orvo/cad/entities/text.hpp>
+#include <orvo/core/document/geometry.hpp>
+
+#include <kit/num.hpp>
+#include <kit/par.hpp>
+#include <kit/text/ascii.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvo::core::document {
+
+using cad::entities::Point2;
+
+namespace {
+
+struct CellRange {
+  std::uint64_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+};
+
+std::uint64_t cell_index(double v, double origin, double inv, std::uint64_t count) {
+  const double f = std::floor((v - origin) * inv);
+  if (!(f > 0)) return 0;  // negative (and NaN) give the first cell
+  const auto i = kit::saturating_cast<std::uint64_t>(f);
+  return std::min(i, count - 1);
+}
+
+CellRange cell_range(const SpatialGrid& g, Point2 min, Point2 max) {
+  return {cell_index(min.x, g.origin.x, g.inv_cell_size, g.columns),
+          cell_index(max.x, g.origin.x, g.inv_cell_size, g.columns),
+          cell_index(min.y, g.origin.y, g.inv_cell_size, g.rows),
+          cell_index(max.y, g.origin.y, g.inv_cell_size, g.rows)};
+}
+
+bool all_finite(Point2 a, Point2 b) { return a.is_finite() && b.is_finite(); }
+
+bool outside_area(const SpatialGrid& g, Point2 min, Point2 max) {
+  return max.x < g.origin.x || max.y < g.origin.y || min.x > g.origin.x + static_cast<double>(g.columns) * g.cell_size ||
+         min.y > g.origin.y + static_cast<double>(g.rows) * g.cell_size;
+}
+
+// A box covering more cells than this goes to the unbinned list instead of into many cells.
+std::uint64_t cell_limit(const SpatialGrid& g) {
+  const std::uint64_t total = g.columns * g.rows;
+  return total > 259 ? total / 4 : 64;
+}
+
+// Where one record goes: unbinned, or a cell range.
+struct Filing {
+  bool unbinned = false;
+  CellRange range;
+};
+
+Filing filing_of(const SpatialGrid& g, Point2 min, Point2 max, bool force_unbinned) {
+  if (force_unbinned || !all_finite(min, max) || outside_area(g, min, max)) return {true, {}};
+  const CellRange r = cell_range(g, min, max);
+  const std::uint64_t covered = (r.c1 - r.c0 + 1) * (r.r1 - r.r0 + 1);
+  if (covered > cell_limit(g)) return {true, {}};
+  return {false, r};
+}
+
+std::uint64_t grid_dimension(double extent, double cell) {
+  const double f = std::floor(extent / cell) + 1.0;
+  return std::clamp<std::uint64_t>(kit::saturating_cast<std::uint64_t>(f), 1, 4096);
+}
+
+}  // namespace
+
+void SpatialGrid::insert(std::uint32_t position, Point2 min, Point2 max, bool force_unbinned) {
+  const Filing f = filing_of(*this, min, max, force_unbinned);
+  if (f.unbinned) {
+    unbinned.push_back(position);
+    return;
+  }
+  for (std::uint64_t r = f.range.r0; r <= f.range.r1; ++r) {
+    for (std::uint64_t c = f.range.c0; c <= f.range.c1; ++c) cells[r * columns + c].push_back(position);
+  }
+}
+
+std::vector<std::uint32_t> SpatialGrid::query(Point2 min, Point2 max) const {
+  std::vector<std::uint32_t> out = unbinned;
+  const bool disjoint = origin.x > max.x || min.x > origin.x + static_cast<double>(columns) * cell_size ||
+                        origin.y > max.y || min.y > origin.y + static_cast<double>(rows) * cell_size;
+  if (!disjoint) {
+    const CellRange r = cell_range(*this, min, max);
+    for (std::uint64_t row = r.r0; row <= r.r1; ++row) {
+      for (std::uint64_t c = r.c0; c <= r.c1; ++c) {
+        const auto& cell = cells[row * columns + c];
+        out.insert(out.end(), cell.begin(), cell.end());
+      }
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+std::optional<SpatialGrid> build_spatial_grid(std::span<const RenderCacheEntry> records, BuildMode mode) {
+  // The gridded area: union of the finite boxes of binned kinds.
+  std::size_t n = 0;
+  cad::entities::Bounds2D area = cad::entities::Bounds2D::empty();
+  for (const RenderCacheEntry& r : records) {
+    if (is_unbinned_kind(r.kind) || !all_finite(r.bounds_min, r.bounds_max)) continue;
+    ++n;
+    area.add(r.bounds_min);
+    area.add(r.bounds_max);
+  }
+  if (n == 0) return std::nullopt;
+  const double width = area.max.x - area.min.x, height = area.max.y - area.min.y;
+  const double side = std::max(width, height);
+  if (!(side > 0)) return std::nullopt;
+
+  SpatialGrid g;
+  const double per_side =
+      std::min(std::max(std::ceil(std::sqrt(static_cast<double>(n))), 16.0), 1024.0);
+  g.cell_size = std::max(side / per_side, 2.2250738585072014e-308);
+  g.inv_cell_size = 1.0 / g.cell_size;
+  g.columns = grid_dimension(width, g.cell_size);
+  g.rows = grid_dimension(height, g.cell_size);
+  g.origin = area.min;
+  g.cells.resize(g.columns * g.rows);
+
+  if (mode == BuildMode::Sequential) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const RenderCacheEntry& r = records[i];
+      g.insert(static_cast<std::uint32_t>(i), r.bounds_min, r.bounds_max, is_unbinned_kind(r.kind));
+    }
+    return g;
+  }
+
+  // Parallel: where each record goes is computed per record; then each band of rows is filled by
+  // one task walking the records in order, so every cell list comes out ascending, exactly as the
+  // sequential insertion makes it.
+  const std::vector<Filing> filings = kit::par::map_indexed<Filing>(records.size(), [&](std::size_t i) {
+    const RenderCacheEntry& r = records[i];
+    return filing_of(g, r.bounds_min, r.bounds_max, is_unbinned_kind(r.kind));
+  });
+  for (std::size_t i = 0; i < filings.size(); ++i) {
+    if (filings[i].unbinned) g.unbinned.push_back(static_cast<std::uint32_t>(i));
+  }
+  constexpr std::uint64_t kRowsPerBand = 8;
+  const std::uint64_t bands = (g.rows + kRowsPerBand - 1) / kRowsPerBand;
+  kit::par::for_each_index(static_cast<std::size_t>(bands), [&](std::size_t band) {
+    const std::uint64_t row_begin = band * kRowsPerBand;
+    const std::uint64_t row_end = std::min(g.rows, row_begin + kRowsPerBand);
+    for (std::size_t i = 0; i < filings.size(); ++i) {
+      const Filing& f = filings[i];
+      if (f.unbinned || f.range.r1 < row_begin || f.range.r0 >= row_end) continue;
+      const std::uint64_t r0 = std::max(f.range.r0, row_begin), r1 = std::min(f.range.r1, row_end - 1);
+      for (std::uint64_t r = r0; r <= r1; ++r) {
+        for (std::uint64_t c = f.range.c0; c <= f.range.c1; ++c) {
+          g.cells[r * g.columns + c].push_back(static_cast<std::uint32_t>(i));
+        }
+      }
+    }
+  });
+  return g;
+}
+
+RenderKind render_kind_of(const cad::entities::Entity& e) {
+  if (cad::entities::entity_cast<cad::entities::Text>(e)) return RenderKind::Text;
+  if (cad::entities::entity_cast<cad::entities::Dimension>(e)) return RenderKind::Dimension;
+  // Kinds not built yet are recognised by their type name until they can be cast to.
+  const std::string_view t = e.type_name();
+  if (t == "Line" || t == "Ray" || t == "XLine") return RenderKind::Line;
+  if (t == "Polyline" || t == "3D Polyline") return RenderKind::Polyline;
+  if (t == "Circle") return RenderKind::Circle;
+  if (t == "Arc") return RenderKind::Arc;
+  if (t == "Text" || t == "AttDef") return RenderKind::Text;
+  if (t == "MText") return RenderKind::MText;
+  if (t == "Hatch") return RenderKind::Hatch;
+  if (t.ends_with("Dimension")) return RenderKind::Dimension;
+  if (t == "Block Reference" || t == "Rectangular Array" || t == "Polar Array") return RenderKind::Insert;
+  if (t == "Table") return RenderKind::Table;
+  if (t == "Point") return RenderKind::Point;
+  if (t == "Solid") return RenderKind::Solid;
+  if (t == "Ellipse") return RenderKind::Ellipse;
+  if (t == "Spline") return RenderKind::Spline;
+  if (t == "MLeader") return RenderKind::MLeader;
+  if (t == "Leader") return RenderKind::Leader;
+  return RenderKind::Other;
+}
+
+bool is_infinite_kind(const cad::entities::Entity& e) {
+  const std::string_view t = e.type_name();
+  return t == "Ray" || t == "XLine";
+}
+
+float pixel_width_for_lineweight(double w) {
+  if (w == 0.0 || w <= 0.27) return 1;
+  if (w <= 0.32) return 2;
+  if (w <= 0.37) return 3;
+  if (w <= 0.45) return 4;
+  if (w <= 0.56) return 5;
+  if (w <= 0.65) return 6;
+  if (w <= 0.75) return 7;
+  if (w <= 0.85) return 8;
+  if (w <= 0.95) return 9;
+  if (w <= 1.13) return 10;
+  if (w <= 1.3) return 11;
+  if (w <= 1.5) return 12;
+  if (w <= 1.7) return 13;
+  if (w <= 2.05) return 14;
+  return static_cast<float>(std::max(std::round(w * 7.0), 15.0));
+}
+
+RenderCacheEntry build_render_cache_entry(const cad::entities::Entity& e, const LayerTable& layers,
+                                          std::int64_t sequence) {
+  using namespace cad::entities;
+  const EntityProperties& p = e.properties();
+  RenderCacheEntry r;
+  r.layer_name = p.layer;
+  r.layer_key = kit::ascii_upper(p.layer);
+  const Layer* layer = layers.get(p.layer);
+  r.on_defpoints = r.layer_key == "DEFPOINTS";
+
+  std::array<std::uint8_t, 3> rgb{255, 255, 255};
+  if (std::holds_alternative<ColorByLayer>(p.color)) {
+    if (layer) rgb = layer->color;
+  } else if (const auto* c = std::get_if<ColorRgb>(&p.color)) {
+    rgb = {c->r, c->g, c->b};
+  } else if (const auto* ci = std::get_if<ColorIndex>(&p.color)) {
+    rgb = aci_palette()[ci->index];
+  }
+  std::uint8_t alpha = 255;
+  if (p.transparency) {
+    alpha = *p.transparency;
+  } else if (layer && layer->transparency) {
+    alpha = *layer->transparency;
+  }
+  r.color = std::uint32_t{rgb[0]} | (std::uint32_t{rgb[1]} << 8) | (std::uint32_t{rgb[2]} << 16) |
+            (std::uint32_t{alpha} << 24);
+
+  double w = p.lineweight;
+  if (p.lineweight < 0) w = layer ? layer->lineweight : 0.0;
+  r.pixel_width = pixel_width_for_lineweight(w);
+
+  r.hidden = (layer && (!layer->on || layer->frozen)) || !p.visible;
+
+  if (const auto world = entity_world_bounds(e)) {
+    r.bounds_min = world->min;
+    r.bounds_max = world->max;
+  } else {
+    const Bounds2D b = e.bounds();
+    r.bounds_min = b.min;
+    r.bounds_max = b.max;
+  }
+  r.entity_id = e.id();
+  r.paper_space = p.paper_space;
+  r.kind = render_kind_of(e);
+  r.infinite = is_infinite_kind(e);
+  if (layer) r.layer_color = layer->color;
+  r.sequence = sequence;
+  return r;
+}
+
+const std::array<std::array<std::uint8_t, 3>, 256>& aci_palette() {
+  static const std::array<std::array<std::uint8_t, 3>, 256> palette = [] {
+    std::array<std::array<std::uint8_t, 3>, 256> p{};
+    p[0] = {0, 0, 0};
+    p[1] = {255, 0, 0};
+    p[2] = {255, 255, 0};
+    p[3] = {0, 255, 0};
+    p[4] = {0, 255, 255};
+    p[5] = {0, 0, 255};
+    p[6] = {255, 0, 255};
+    p[7] = {255, 255, 255};
+    p[8] = {128, 128, 128};
+    p[9] = {192, 192, 192};
+    // 10..249: 24 hues in 15-degree steps; per hue five brightness levels, each at full and at half
+    // saturation.
+    constexpr std::array<int, 5> ramp{0, 63, 127, 191, 255};
+    constexpr std::array<double, 5> brightness{1.0, 165.0 / 255.0, 127.0 / 255.0, 76.0 / 255.0, 38.0 / 255.0};
+    for (int hue = 0; hue < 24; ++hue) {
+      const int sector = hue / 4, step = hue % 4;
+      int r = 0, g = 0, b = 0;
+      switch (sector) {
+        case 0: r = 255; g = ramp[step]; b = 0; break;
+        case 1: r = ramp[4 - step]; g = 255; b = 0; break;
+        case 2: r = 0; g = 255; b = ramp[step]; break;
+        case 3: r = 0; g = ramp[4 - step]; b = 255; break;
+        case 4: r = ramp[step]; g = 0; b = 255; break;
+        default: r = 255; g = 0; b = ramp[4 - step]; break;
+      }
+      for (int level = 0; level < 5; ++level) {
+        for (int half = 0; half < 2; ++half) {
+          const auto channel = [&](int v) {
+            const double full = half ? 127.0 + v / 2.0 : v;
+            return static_cast<std::uint8_t>(std::lround(std::round(full) * brightness[level]));
+          };
+          p[static_cast<std::size_t>(10 + hue * 10 + level * 2 + half)] = {channel(r), channel(g), channel(b)};
+        }
+      }
+    }
+    p[250] = {51, 51, 51};
+    p[251] = {91, 91, 91};
+    p[252] = {132, 132, 132};
+    p[253] = {173, 173, 173};
+    p[254] = {214, 214, 214};
+    p[255] = {255, 255, 255};
+    return p;
+  }();
+  return palette;
+}
+
+}  // namespace orvo::core::document

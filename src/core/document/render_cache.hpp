@@ -1,0 +1,94 @@
+#pragma once
+// The render cache: one display record per entity in draw order, with a uniform grid over the
+// records' boxes for picking and culling. The document owns both and rebuilds them (Document::
+// update_render_cache); this header holds the record, the grid and the pure builders.
+
+#include <orvo/cad/entities/entity.hpp>
+#include <orvo/core/document/layers.hpp>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orvo::core::document {
+
+enum class RenderKind : std::uint8_t {
+  Line = 0,  // also Ray and XLine
+  Polyline = 1,
+  Circle = 2,
+  Arc = 3,
+  Text = 4,  // also AttDef
+  MText = 5,
+  Hatch = 6,
+  Dimension = 7,
+  Insert = 8,
+  Table = 9,
+  Point = 10,
+  Solid = 11,
+  Ellipse = 12,
+  Spline = 13,
+  MLeader = 14,
+  Leader = 15,
+  Other = 16,
+};
+
+// Kinds whose stored boxes may not enclose what they draw: never filed in grid cells.
+constexpr bool is_unbinned_kind(RenderKind k) {
+  return k == RenderKind::Dimension || k == RenderKind::Table || k == RenderKind::MLeader || k == RenderKind::Leader;
+}
+
+struct RenderCacheEntry {
+  cad::entities::EntityId entity_id;
+  std::int64_t sequence = 0;
+  cad::entities::Point2 bounds_min, bounds_max;
+  bool paper_space = false;
+  bool on_defpoints = false;
+  bool hidden = false;
+  RenderKind kind = RenderKind::Other;
+  std::string layer_name;
+  std::string layer_key;
+  std::uint32_t color = 0xFFFFFFFF;  // red bits 0..7, green 8..15, blue 16..23, alpha 24..31
+  float pixel_width = 1.0f;
+  std::array<std::uint8_t, 3> layer_color{255, 255, 255};
+  bool infinite = false;
+
+  bool operator==(const RenderCacheEntry&) const = default;
+};
+
+struct SpatialGrid {
+  std::vector<std::vector<std::uint32_t>> cells;  // index = row * columns + column
+  std::vector<std::uint32_t> unbinned;
+  cad::entities::Point2 origin;
+  double cell_size = 1.0;
+  double inv_cell_size = 1.0;
+  std::uint64_t columns = 1, rows = 1;
+
+  // Files one record position; see the cell-count limit in the .cpp.
+  void insert(std::uint32_t position, cad::entities::Point2 min, cad::entities::Point2 max, bool force_unbinned);
+  // Sorted, distinct positions whose records may meet the rectangle [min, max].
+  std::vector<std::uint32_t> query(cad::entities::Point2 min, cad::entities::Point2 max) const;
+
+  bool operator==(const SpatialGrid&) const = default;
+};
+
+enum class BuildMode : std::uint8_t { Sequential, Parallel };
+
+// The grid over `records`, or none when no record qualifies or their box has no extent.
+std::optional<SpatialGrid> build_spatial_grid(std::span<const RenderCacheEntry> records, BuildMode mode);
+
+// The display kind of an entity by its concrete type.
+RenderKind render_kind_of(const cad::entities::Entity& e);
+bool is_infinite_kind(const cad::entities::Entity& e);
+
+// One record as the full rebuild and the incremental add build it.
+RenderCacheEntry build_render_cache_entry(const cad::entities::Entity& e, const LayerTable& layers, std::int64_t sequence);
+
+// Screen pixel width of a lineweight in millimetres.
+float pixel_width_for_lineweight(double millimetres);
+
+// The standard 256-entry index-colour palette, (r, g, b).
+const std::array<std::array<std::uint8_t, 3>, 256>& aci_palette();
+
+}  // namespace orvo::core::document
