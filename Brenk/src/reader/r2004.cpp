@@ -155,11 +155,11 @@ void dump_sections(const std::filesystem::path& dir, const R2004FileHeader& head
   write_file_quietly(dir / "_container.txt", as_bytes(container));
 }
 
-void inject_sections(std::string_view spec, R2004Sections& out) {
+void inject_sections(std::string_view items, R2004Sections& out) {
   std::size_t start = 0;
-  while (start <= spec.size()) {
-    const std::size_t end = std::min(spec.find(';', start), spec.size());
-    const std::string_view item = spec.substr(start, end - start);
+  while (start <= items.size()) {
+    const std::size_t end = std::min(items.find(';', start), items.size());
+    const std::string_view item = items.substr(start, end - start);
     start = end + 1;
     const std::size_t eq = item.find('=');
     if (eq != std::string_view::npos) {
@@ -179,7 +179,7 @@ void inject_sections(std::string_view spec, R2004Sections& out) {
         }
       }
     }
-    if (end == spec.size()) break;
+    if (end == items.size()) break;
   }
 }
 
@@ -481,7 +481,7 @@ DwgResult<R2004Sections> read_r2004_sections(std::span<const std::uint8_t> data,
   }
 
   if (auto dir = dump_dir()) dump_sections(*dir, header, page_map, info, out.sections);
-  if (auto spec = kit::env::get("BRENK_SECTION_INJECT")) inject_sections(*spec, out);
+  if (auto items = kit::env::get("BRENK_SECTION_INJECT")) inject_sections(*items, out);
   return out;
 }
 
