@@ -1,0 +1,123 @@
+#include <orvo/core/document/document.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "test_entities.hpp"
+
+namespace orvo::core::document {
+namespace {
+
+Layout paper_layout() {
+  Document doc("d");
+  doc.add_layout("Layout1");
+  return doc.layouts[1];
+}
+
+TEST(PaperPlacement, DefaultPaperLayoutUsesLimitsAsPaper) {
+  const PaperPlacement p = paper_layout().paper_placement();
+  EXPECT_EQ(p.mode, "limits-as-paper");
+  EXPECT_EQ(p.origin, (kit::Vec2{0, 0}));
+  EXPECT_EQ(p.width, 420.0);
+  EXPECT_EQ(p.height, 297.0);
+  EXPECT_EQ(p.margin_left, 25.0);
+}
+
+TEST(PaperPlacement, InchUnitsAndTurnedSheets) {
+  Layout l = paper_layout();
+  l.paper_units = 0;
+  l.paper_width = 297;
+  l.paper_height = 210;
+  EXPECT_NEAR(l.paper_placement().width, 11.69291, 1e-5);
+  EXPECT_NEAR(l.paper_placement().height, 8.26772, 1e-5);
+
+  Layout portrait = paper_layout();
+  portrait.paper_width = 210;
+  portrait.paper_height = 297;
+  portrait.extents_min = {0, 0};
+  portrait.extents_max = {290, 200};
+  for (std::uint32_t rotation : {0u, 2u}) {
+    portrait.plot_rotation = rotation;
+    EXPECT_EQ(portrait.paper_placement().width, 297.0) << rotation;
+  }
+  for (std::uint32_t rotation : {1u, 3u}) {
+    portrait.plot_rotation = rotation;
+    EXPECT_EQ(portrait.paper_placement().width, 297.0) << rotation;  // always swapped
+  }
+  portrait.extents_max = {100, 50};  // not wider than 1.05 x pw
+  portrait.plot_rotation = 0;
+  EXPECT_EQ(portrait.paper_placement().width, 210.0);
+}
+
+TEST(PaperPlacement, TinyExtentsRankByMode) {
+  Layout l = paper_layout();
+  l.extents_max = {0.2, 0.2};
+  EXPECT_EQ(l.paper_placement().mode, "limits-as-paper");
+  l.limits_max = {5000, 5000};
+  EXPECT_EQ(l.paper_placement().mode, "printable-at-origin");
+  l.margin_left = l.margin_bottom = 0;
+  EXPECT_EQ(l.paper_placement().mode, "wcs-origin");
+}
+
+TEST(SwitchLayout, CentresAnEmptyPaperLayoutOnItsSheet) {
+  Document doc("d");
+  doc.add_layout("Layout1");
+  doc.selection.insert(EntityId{3});
+  doc.switch_layout(5);  // out of range: nothing changes
+  EXPECT_EQ(doc.current_layout, 0u);
+  EXPECT_EQ(doc.selection.size(), 1u);
+
+  doc.view.center = {7, 7};
+  doc.switch_layout(1);
+  EXPECT_EQ(doc.current_layout, 1u);
+  EXPECT_EQ(doc.model_space, 0);
+  EXPECT_EQ(doc.view.center, (kit::Vec2{210, 148.5}));
+  EXPECT_FLOAT_EQ(doc.view.zoom, 800.0f / 297.0f * 0.9f);
+  EXPECT_TRUE(doc.selection.empty());
+  EXPECT_EQ(doc.selection_generation, 0u);
+  EXPECT_EQ(doc.layouts[1].view.center, (kit::Vec2{210, 148.5}));
+
+  doc.switch_layout(0);
+  EXPECT_EQ(doc.view.center, (kit::Vec2{7, 7}));
+  EXPECT_EQ(doc.model_space, 1);
+}
+
+TEST(SwitchLayout, CentresOnTheLayoutsOwnEntities) {
+  Document doc("d");
+  doc.add_layout("Layout1");
+  doc.layouts[1].extents_max = doc.layouts[1].extents_min;  // no stored extents
+  auto e = test::segment(1, {10, 10}, {30, 50});
+  e->properties_mut().paper_space = true;
+  doc.add_entity(std::move(e));
+  auto other = test::segment(2, {1000, 1000}, {1001, 1001});
+  other->properties_mut().paper_space = true;
+  other->properties_mut().aux_text = "Layout9";
+  doc.add_entity(std::move(other));
+  EXPECT_FALSE(doc.current_layout_has_content());
+  doc.switch_layout(1);
+  EXPECT_TRUE(doc.current_layout_has_content());
+  EXPECT_EQ(doc.view.center, (kit::Vec2{20, 30}));
+  EXPECT_FLOAT_EQ(doc.view.zoom, 800.0f / 40.0f * 0.9f);
+}
+
+TEST(ViewPreset, ParsingAndVectors) {
+  EXPECT_EQ(parse_view_preset("SWISO"), 6);
+  EXPECT_EQ(parse_view_preset("Plan"), 0);
+  EXPECT_EQ(parse_view_preset("iso"), std::nullopt);
+  EXPECT_EQ(parse_view_preset("southwest"), std::nullopt);
+  const ViewState top = default_view_for_preset(std::nullopt);
+  EXPECT_EQ(top.right, (kit::Vec3{1, 0, 0}));
+  EXPECT_EQ(top.up, (kit::Vec3{0, 1, 0}));
+  EXPECT_EQ(top.azimuth, -std::numbers::pi / 2);
+  const ViewState front = default_view_for_preset(2);
+  EXPECT_NEAR(front.view.y, -1.0, 1e-12);
+  EXPECT_NEAR(front.up.z, 1.0, 1e-12);
+  EXPECT_EQ(default_view_for_preset(6).elevation, 0.6154797086703873);
+  EXPECT_EQ(top.depth, 1000.0);
+  EXPECT_EQ(top.max_zoom, 10000.0f);
+}
+
+}  // namespace
+}  // namespace orvo::core::document
