@@ -1,0 +1,128 @@
+// The ASCII pair source and the pair getters.
+#include <tarsk/reader/ascii_source.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using tarsk::DxfPair;
+
+std::vector<tarsk::DxfResult<std::optional<DxfPair>>> read_all(std::string_view text) {
+  tarsk::AsciiPairDecoder decoder(text);
+  std::vector<tarsk::DxfResult<std::optional<DxfPair>>> out;
+  for (int i = 0; i < 20; ++i) {
+    auto next = decoder.read_pair();
+    const bool end = next && !*next;
+    out.push_back(std::move(next));
+    if (end) break;
+  }
+  return out;
+}
+
+TEST(AsciiPairDecoder, GroupCodeLines) {
+  const struct { const char* line; std::int32_t code; } cases[] = {
+      {"0", 0}, {" 0", 0}, {"0 ", 0}, {"+5", 5}, {"-1", -1}, {"\t10\r", 10}};
+  for (const auto& c : cases) {
+    auto pairs = read_all(std::string(c.line) + "\nvalue\n");
+    ASSERT_TRUE(pairs[0].has_value()) << c.line;
+    EXPECT_EQ((*pairs[0])->code, c.code) << c.line;
+  }
+}
+
+TEST(AsciiPairDecoder, BadGroupCodesNameTheLine) {
+  for (const char* bad : {"2147483648", "abc", "1.5", "+", ""}) {
+    auto pairs = read_all(std::string("0\nSECTION\n") + bad + "\nx\n");
+    ASSERT_FALSE(pairs[1].has_value()) << bad;
+    EXPECT_EQ(pairs[1].error().to_string(),
+              std::string("Parse error at line 3: Invalid group code: '") + bad + "'");
+  }
+}
+
+TEST(AsciiPairDecoder, ValuesKeepLeadingBlanksAndLoseLineEnds) {
+  auto pairs = read_all("100\r\n  AcDbEntity  \r\n1\n\n");
+  EXPECT_EQ((*pairs[0])->value, "  AcDbEntity");
+  EXPECT_EQ((*pairs[0])->value_str(), "AcDbEntity");
+  EXPECT_EQ((*pairs[1])->value, "");
+}
+
+TEST(AsciiPairDecoder, LineNumbersAndEnds) {
+  auto pairs = read_all("0\nSECTION\n2\nHEADER");   // no final line end
+  EXPECT_EQ((*pairs[0])->line, 1u);
+  EXPECT_EQ((*pairs[1])->line, 3u);
+  EXPECT_EQ((*pairs[1])->value, "HEADER");
+  EXPECT_FALSE(pairs[2]->has_value());
+
+  auto cut = read_all("0\nSECTION\n5\n");
+  ASSERT_FALSE(cut[1].has_value());
+  EXPECT_EQ(cut[1].error().to_string(), "Parse error at line 3: Unexpected EOF after group code");
+  EXPECT_FALSE(cut[2]->has_value());
+}
+
+TEST(AsciiPairDecoder, Latin1LinesAndByteOrderMark) {
+  auto pairs = read_all("1\ncaf\xE9\n1\nx\xA0\n");
+  EXPECT_EQ((*pairs[0])->value, "caf\xC3\xA9");
+  EXPECT_EQ((*pairs[1])->value, "x");   // U+00A0 is white space
+  auto bom = read_all("\xEF\xBB\xBF" "0\nSECTION\n");
+  ASSERT_FALSE(bom[0].has_value());
+  EXPECT_EQ(bom[0].error().to_string(), "Parse error at line 1: Invalid group code: '\xEF\xBB\xBF" "0'");
+}
+
+TEST(DxfReader, ExpectGroupCodeConsumesTheWrongPair) {
+  auto reader = tarsk::make_ascii_reader("0\nSECTION\n0\nEOF\n");
+  auto wrong = reader.expect_group_code(2);
+  ASSERT_FALSE(wrong.has_value());
+  EXPECT_EQ(wrong.error().to_string(), "Unexpected group code 0, expected 2");
+  auto next = reader.next_pair();
+  EXPECT_EQ((*next)->value, "EOF");
+  auto eof = reader.expect_group_code(40);
+  EXPECT_EQ(eof.error().to_string(), "Parse error at line 4: Unexpected EOF, expected group code 40");
+}
+
+TEST(DxfPairGetters, IntegersAcceptNearWholeReals) {
+  const struct { const char* text; std::optional<std::int32_t> i32; std::optional<std::int16_t> i16; } cases[] = {
+      {" 42 ", 42, 42}, {"+42", 42, 42}, {"42.0", 42, 42}, {"41.9995", std::nullopt, std::nullopt},
+      {"42.0009", 42, 42}, {"40000", 40000, std::nullopt}, {"32767.0005", 32767, 32767},
+      {"1e3", 1000, 1000}, {"-2.0005", -2, -2}, {"", std::nullopt, std::nullopt}, {"abc", std::nullopt, std::nullopt}};
+  for (const auto& c : cases) {
+    const DxfPair p{1, c.text, 70};
+    auto i32 = p.as_i32();
+    auto i16 = p.as_i16();
+    EXPECT_EQ(i32 ? std::optional<std::int32_t>(*i32) : std::nullopt, c.i32) << c.text;
+    EXPECT_EQ(i16 ? std::optional<std::int16_t>(*i16) : std::nullopt, c.i16) << c.text;
+  }
+  EXPECT_EQ(DxfPair({1, "abc", 40}).as_f64().error().to_string(),
+            "Invalid value 'abc' for group code 40, expected f64 float");
+  EXPECT_EQ(DxfPair({1, "x", 70}).as_i16().error().to_string(), "Invalid value 'x' for group code 70, expected i16 integer");
+}
+
+TEST(ParseF64Fast, SharedDigitsAlgorithm) {
+  const struct { const char* text; std::optional<double> value; } cases[] = {
+      {"0.3", 0.30000000000000004}, {"2.675", 2.6750000000000003}, {"5.", 5.0}, {".5", 0.5}, {"-.5", -0.5},
+      {"+7", 7.0}, {"1e", 1.0}, {"1.5E+", 1.5}, {"1.e5", 100000.0}, {"1e-400", 0.0}, {" 42 ", 42.0},
+      {"1e400", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {"1,5", std::nullopt},
+      {"0x10", std::nullopt}, {"1.5x", std::nullopt}, {".", std::nullopt}, {"-", std::nullopt}, {"", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(tarsk::parse_f64_fast(c.text), c.value) << c.text;
+  EXPECT_EQ(tarsk::parse_f64_fast("12345678901234567890"), 12345678901234567890.0);
+}
+
+TEST(ParseHandleHex, Forms) {
+  const struct { const char* text; std::optional<std::uint64_t> value; } cases[] = {
+      {"1F", 31}, {"+1f", 31}, {"-1F", std::nullopt}, {"+", std::nullopt}, {"", std::nullopt}, {"1G", std::nullopt},
+      {"FFFFFFFFFFFFFFFF", UINT64_MAX}, {"10000000000000000", std::nullopt}, {"00000000000000001F", 31}};
+  for (const auto& c : cases) EXPECT_EQ(tarsk::parse_handle_hex(c.text), c.value) << c.text;
+}
+
+TEST(DxfPair, SectionMarkersAndHexText) {
+  EXPECT_TRUE(DxfPair({1, "endsec", 0}).is_endsec());
+  EXPECT_TRUE(DxfPair({1, "ENDSEC ", 0}).is_endsec());
+  EXPECT_FALSE(DxfPair({1, "ENDSEC", 2}).is_endsec());
+  EXPECT_FALSE(DxfPair({1, "ENDSECT", 0}).is_endsec());
+  EXPECT_EQ(*tarsk::decode_hex_text("0A1b"), std::string("\x0A\x1B"));
+  EXPECT_EQ(tarsk::decode_hex_text("ABC").error().to_string(), "Invalid DXF format: hex string has odd length (3)");
+  EXPECT_EQ(tarsk::decode_hex_text("0G").error().to_string(), "Invalid DXF format: invalid hex digit: 'G'");
+}
+
+}  // namespace
