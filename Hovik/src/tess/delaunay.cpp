@@ -329,91 +329,112 @@ void ConstrainedDelaunay::mark_fixed(std::uint32_t a, std::uint32_t b) {
   }
 }
 
-kit::Result<bool, DelaunayErrc> ConstrainedDelaunay::insert_constraint(std::uint32_t a, std::uint32_t b) {
-  const kit::Vec2 pb = points_[b];
-  std::uint32_t s = a;
-  std::size_t guard = 0;
-  while (s != b) {
-    if (++guard > points_.size() + 4) return kit::Err(DelaunayErrc::Inconsistent);
-    if (find_edge(s, b).first != kNone) {
-      mark_fixed(s, b);
-      return false;
-    }
-    const kit::Vec2 ps = points_[s];
-    // The triangle at s through whose far edge the segment leaves, or a vertex on the segment.
-    std::uint32_t t = kNone;
-    int e = -1;
-    std::uint32_t on_segment = kNone;
-    const std::uint32_t start = vertex_tri_[s];
-    std::uint32_t cur = start;
-    for (std::size_t step = 0; step <= tris_.size() && cur != kNone; ++step) {
-      const int k = vertex_index(cur, s);
-      if (k < 0) break;
-      const std::uint32_t p = tris_[cur].v[static_cast<std::size_t>(next3(k))];
-      const std::uint32_t q = tris_[cur].v[static_cast<std::size_t>(prev3(k))];
-      const double op = orient2d(ps, pb, points_[p]);
-      const double oq = orient2d(ps, pb, points_[q]);
-      if (op == 0.0 && (points_[p] - ps).dot(pb - ps) > 0.0) {
-        on_segment = p;
-        break;
+kit::Result<ConstrainedDelaunay::Walk, DelaunayErrc> ConstrainedDelaunay::walk_segment(std::uint32_t s,
+                                                                                    std::uint32_t b) const {
+  Walk walk;
+  if (find_edge(s, b).first != kNone) {
+    walk.kind = Walk::Kind::EdgeExists;
+    walk.end = b;
+    return walk;
+  }
+  const kit::Vec2 ps = points_[s], pb = points_[b];
+  // The triangle at s through whose far edge the segment leaves, or a neighbour on the segment.
+  std::uint32_t t = kNone;
+  int e = -1;
+  const std::uint32_t start = vertex_tri_[s];
+  std::uint32_t cur = start;
+  for (std::size_t step = 0; step <= tris_.size() && cur != kNone; ++step) {
+    const int k = vertex_index(cur, s);
+    if (k < 0) break;
+    const std::uint32_t p = tris_[cur].v[static_cast<std::size_t>(next3(k))];
+    const std::uint32_t q = tris_[cur].v[static_cast<std::size_t>(prev3(k))];
+    const double op = orient2d(ps, pb, points_[p]);
+    const double oq = orient2d(ps, pb, points_[q]);
+    for (const auto& [x, o] : {std::pair{p, op}, std::pair{q, oq}}) {
+      if (o == 0.0 && (points_[x] - ps).dot(pb - ps) > 0.0) {
+        walk.kind = Walk::Kind::Neighbour;
+        walk.end = x;
+        return walk;
       }
-      if (oq == 0.0 && (points_[q] - ps).dot(pb - ps) > 0.0) {
-        on_segment = q;
-        break;
-      }
-      if (op < 0.0 && oq > 0.0) {
-        t = cur;
-        e = k;
-        break;
-      }
-      cur = tris_[cur].n[static_cast<std::size_t>(prev3(k))];
-      if (cur == start) break;
     }
-    if (on_segment != kNone) {
-      mark_fixed(s, on_segment);
-      s = on_segment;
-      continue;
+    if (op < 0.0 && oq > 0.0) {
+      t = cur;
+      e = k;
+      break;
     }
-    if (t == kNone) return kit::Err(DelaunayErrc::Inconsistent);
+    cur = tris_[cur].n[static_cast<std::size_t>(prev3(k))];
+    if (cur == start) break;
+  }
+  if (t == kNone) return kit::Err(DelaunayErrc::Inconsistent);
 
-    // Walk along the segment collecting the crossed edges as (left, right) pairs.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> crossed;
-    std::uint32_t right = tris_[t].v[static_cast<std::size_t>(next3(e))];
-    std::uint32_t left = tris_[t].v[static_cast<std::size_t>(prev3(e))];
-    std::uint32_t end = kNone;
-    for (std::size_t step = 0; step <= tris_.size(); ++step) {
-      if (tris_[t].fixed[static_cast<std::size_t>(e)]) return true;
-      crossed.emplace_back(left, right);
-      const std::uint32_t u = tris_[t].n[static_cast<std::size_t>(e)];
-      if (u == kNone) return kit::Err(DelaunayErrc::Inconsistent);
-      int j = -1;
-      for (int k = 0; k < 3; ++k) {
-        if (tris_[u].n[static_cast<std::size_t>(k)] == t) j = k;
-      }
-      if (j < 0) return kit::Err(DelaunayErrc::Inconsistent);
-      const std::uint32_t w = tris_[u].v[static_cast<std::size_t>(j)];
-      if (w == b) {
-        end = b;
-        break;
-      }
-      const double o = orient2d(ps, pb, points_[w]);
-      if (o == 0.0) {
-        end = w;
-        break;
-      }
-      // u = (w, left, right) counter-clockwise.
-      if (o > 0.0) {
-        left = w;
-        e = next3(j);
-      } else {
-        right = w;
-        e = prev3(j);
-      }
-      t = u;
+  // Walk along the segment collecting the crossed edges as (left, right) pairs, up to b or to a
+  // vertex lying on the segment.
+  walk.kind = Walk::Kind::Crossing;
+  std::uint32_t right = tris_[t].v[static_cast<std::size_t>(next3(e))];
+  std::uint32_t left = tris_[t].v[static_cast<std::size_t>(prev3(e))];
+  for (std::size_t step = 0; step <= tris_.size(); ++step) {
+    if (tris_[t].fixed[static_cast<std::size_t>(e)]) {
+      walk.kind = Walk::Kind::Conflict;
+      return walk;
     }
-    if (end == kNone) return kit::Err(DelaunayErrc::Inconsistent);
-    KIT_TRY(recover_edge(s, end, std::move(crossed)));
-    s = end;
+    walk.crossed.emplace_back(left, right);
+    const std::uint32_t u = tris_[t].n[static_cast<std::size_t>(e)];
+    if (u == kNone) return kit::Err(DelaunayErrc::Inconsistent);
+    int j = -1;
+    for (int k = 0; k < 3; ++k) {
+      if (tris_[u].n[static_cast<std::size_t>(k)] == t) j = k;
+    }
+    if (j < 0) return kit::Err(DelaunayErrc::Inconsistent);
+    const std::uint32_t w = tris_[u].v[static_cast<std::size_t>(j)];
+    if (w == b) {
+      walk.end = b;
+      return walk;
+    }
+    const double o = orient2d(ps, pb, points_[w]);
+    if (o == 0.0) {
+      walk.end = w;
+      return walk;
+    }
+    // u = (w, left, right) counter-clockwise.
+    if (o > 0.0) {
+      left = w;
+      e = next3(j);
+    } else {
+      right = w;
+      e = prev3(j);
+    }
+    t = u;
+  }
+  return kit::Err(DelaunayErrc::Inconsistent);
+}
+
+kit::Result<bool, DelaunayErrc> ConstrainedDelaunay::insert_constraint(std::uint32_t a, std::uint32_t b) {
+  // A dry run first, so that a refused constraint leaves no piece of itself behind.
+  std::size_t guard = 0;
+  for (std::uint32_t s = a; s != b;) {
+    if (++guard > points_.size() + 4) return kit::Err(DelaunayErrc::Inconsistent);
+    KIT_TRY_ASSIGN(const Walk walk, walk_segment(s, b));
+    if (walk.kind == Walk::Kind::Conflict) return true;
+    s = walk.end;
+  }
+  guard = 0;
+  for (std::uint32_t s = a; s != b;) {
+    if (++guard > points_.size() + 4) return kit::Err(DelaunayErrc::Inconsistent);
+    KIT_TRY_ASSIGN(Walk walk, walk_segment(s, b));
+    switch (walk.kind) {
+      case Walk::Kind::EdgeExists:
+      case Walk::Kind::Neighbour:
+        mark_fixed(s, walk.end);
+        break;
+      case Walk::Kind::Crossing:
+        KIT_TRY(recover_edge(s, walk.end, std::move(walk.crossed)));
+        break;
+      case Walk::Kind::Conflict:
+        // Restoring the Delaunay property only flips free edges, so a piece that was clear in
+        // the dry run stays clear.
+        return kit::Err(DelaunayErrc::Inconsistent);
+    }
+    s = walk.end;
   }
   return false;
 }

@@ -96,6 +96,16 @@ class ConstrainedDelaunay {
   [[nodiscard]] bool legal(std::uint32_t t, int i) const;
   [[nodiscard]] kit::Result<void, DelaunayErrc> legalize(std::vector<std::pair<std::uint32_t, int>> stack);
   [[nodiscard]] std::pair<std::uint32_t, int> find_edge(std::uint32_t a, std::uint32_t b) const;
+  // One step of a constraint from s towards b: the edge s-b exists; a neighbour of s lies on
+  // the segment; or the segment crosses edges up to `end` (b or a vertex on the segment), or
+  // crosses a constraint edge (a conflict).
+  struct Walk {
+    enum class Kind : std::uint8_t { EdgeExists, Neighbour, Crossing, Conflict };
+    Kind kind = Kind::EdgeExists;
+    std::uint32_t end = kNone;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> crossed;
+  };
+  [[nodiscard]] kit::Result<Walk, DelaunayErrc> walk_segment(std::uint32_t s, std::uint32_t b) const;
   [[nodiscard]] kit::Result<bool, DelaunayErrc> insert_constraint(std::uint32_t a, std::uint32_t b);
   [[nodiscard]] kit::Result<void, DelaunayErrc> recover_edge(std::uint32_t a, std::uint32_t b,
                                                              std::vector<std::pair<std::uint32_t, std::uint32_t>> crossing);

@@ -140,6 +140,28 @@ SingleLoopPath choose_single_loop_path(const topo::Model& model, topo::FaceHandl
 
 }  // namespace
 
+ChainResult triangulate_uv_loops(std::span<const UvLoop> loops, const TessOptions& options) {
+  ChainResult out;
+  if (loops.empty()) return out;
+  const bool debug = kit::env::get("HOVIK_TESS_DEBUG").has_value();
+  if (auto cdt = cdt_triangulate(loops, options.chord_tolerance, options.max_points)) {
+    out.path = ChainPath::Cdt;
+    out.triangles = std::move(cdt->triangles);
+    out.added = std::move(cdt->added_points);
+    if (debug) kit::diag::eprintln("  yol: CDT ({} üçgen)", out.triangles.size());
+  } else {
+    out.path = ChainPath::EarClip;
+    out.triangles = ear_clip_with_holes(loops[0], loops.subspan(1));
+    if (debug) kit::diag::eprintln("  yol: CDT DÜŞTÜ → ear-clip ({} üçgen)", out.triangles.size());
+  }
+  if (out.triangles.empty()) {
+    if (debug) kit::diag::eprintln("  yol: ear-clip de BOŞ → param-bbox GRID (paylaşılan kenar örnekleri KULLANILMAZ)");
+    out.path = ChainPath::Grid;
+    out.added.clear();
+  }
+  return out;
+}
+
 kit::Result<TessMesh, TessFailure> triangulate_trimmed_face(const topo::Model& model, topo::FaceHandle face_handle,
                                                             const geom::Surface& surface,
                                                             std::span<const LoopPolyline> loop_polylines,
@@ -147,23 +169,11 @@ kit::Result<TessMesh, TessFailure> triangulate_trimmed_face(const topo::Model& m
                                                             const TessOptions& options) {
   const geom::FaceUvLoops uv = geom::face_uv_loops(model, face_handle, surface, samples);
   if (uv.polygons.empty()) return TessMesh{};
-  const bool debug = kit::env::get("HOVIK_TESS_DEBUG").has_value();
   const std::span<const UvLoop> loops = uv.polygons;
-
-  std::vector<TriangleIndices> tris;
-  std::vector<kit::Vec2> added;
-  if (auto cdt = cdt_triangulate(loops, options.chord_tolerance, options.max_points)) {
-    tris = std::move(cdt->triangles);
-    added = std::move(cdt->added_points);
-    if (debug) kit::diag::eprintln("  yol: CDT ({} üçgen)", tris.size());
-  } else {
-    tris = ear_clip_with_holes(loops[0], loops.subspan(1));
-    if (debug) kit::diag::eprintln("  yol: CDT DÜŞTÜ → ear-clip ({} üçgen)", tris.size());
-  }
-  if (tris.empty()) {
-    if (debug) kit::diag::eprintln("  yol: ear-clip de BOŞ → param-bbox GRID (paylaşılan kenar örnekleri KULLANILMAZ)");
-    return grid_over_samples(surface, loop_polylines, same_sense, options);
-  }
+  ChainResult chain = triangulate_uv_loops(loops, options);
+  if (chain.path == ChainPath::Grid) return grid_over_samples(surface, loop_polylines, same_sense, options);
+  const std::vector<TriangleIndices>& tris = chain.triangles;
+  const std::vector<kit::Vec2>& added = chain.added;
 
   // The loops' points stand for the shared edge samples when the index lists line up with the
   // polylines; then neighbouring faces meet without cracks.

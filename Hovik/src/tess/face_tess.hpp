@@ -144,6 +144,18 @@ void push_grid_triangle(TessMesh& mesh, std::uint32_t a, std::uint32_t b, std::u
                                                                   const EdgeSampleMap& samples,
                                                                   const TessOptions& options);
 
+// The first two links of the chain on a face's (u, v) loops: the constrained triangulation, and
+// ear clipping with holes when it fails. `Grid` means both gave nothing and the caller meshes
+// the face's parameter box instead. Triangles index flatten_loops(loops) followed by `added`.
+// With HOVIK_TESS_DEBUG set, the path taken goes to standard error.
+enum class ChainPath : std::uint8_t { Cdt, EarClip, Grid };
+struct ChainResult {
+  ChainPath path = ChainPath::Grid;
+  std::vector<TriangleIndices> triangles;
+  std::vector<kit::Vec2> added;
+};
+[[nodiscard]] ChainResult triangulate_uv_loops(std::span<const UvLoop> loops, const TessOptions& options);
+
 // The chain for a face in parameter space. Boundary vertices reuse the shared edge samples
 // where the loops' index lists match the polylines; the grid does not. With HOVIK_TESS_DEBUG
 // set, the path taken goes to standard error.

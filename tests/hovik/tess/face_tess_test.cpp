@@ -175,6 +175,51 @@ TEST(CdtTriangulate, NoSurvivingTriangleIsAFailure) {
   EXPECT_FALSE(cdt_triangulate(loops, 0.02, 8).has_value());
 }
 
+TEST(TriangulateUvLoops, ChainFallsBackFromCdtToEarClipToGrid) {
+  ScopedEnv debug("HOVIK_TESS_DEBUG", "1");
+  const TessOptions opts;
+  {
+    const std::vector<UvLoop> loops{rect(0, 0, 1, 1)};
+    ::testing::internal::CaptureStderr();
+    const ChainResult r = triangulate_uv_loops(loops, opts);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r.path, ChainPath::Cdt);
+    EXPECT_NE(err.find("  yol: CDT (" + std::to_string(r.triangles.size()) + " üçgen)\n"), std::string::npos) << err;
+  }
+  {
+    // Collinear points: no constrained triangle survives, ear clipping still gives its fan.
+    const std::vector<UvLoop> loops{{{0, 0}, {1, 0}, {2, 0}, {3, 0}}};
+    ::testing::internal::CaptureStderr();
+    const ChainResult r = triangulate_uv_loops(loops, opts);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r.path, ChainPath::EarClip);
+    EXPECT_EQ(r.triangles.size(), 2u);
+    EXPECT_TRUE(r.added.empty());
+    EXPECT_NE(err.find("  yol: CDT DÜŞTÜ → ear-clip (2 üçgen)\n"), std::string::npos) << err;
+  }
+  {
+    // Two points: both strategies give nothing and the grid takes over.
+    const std::vector<UvLoop> loops{{{0, 0}, {1, 0}}};
+    ::testing::internal::CaptureStderr();
+    const ChainResult r = triangulate_uv_loops(loops, opts);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r.path, ChainPath::Grid);
+    EXPECT_EQ(err,
+              "  CDT: dedup sonrası 2 nokta (<3) → None\n"
+              "  yol: CDT DÜŞTÜ → ear-clip (0 üçgen)\n"
+              "  yol: ear-clip de BOŞ → param-bbox GRID (paylaşılan kenar örnekleri KULLANILMAZ)\n");
+  }
+  {
+    // An unusable coordinate fails the constrained triangulation by name; ear clipping follows.
+    const std::vector<UvLoop> loops{{{0, 0}, {1, 0}, {1, 1}, {1e300, 0.5}}};
+    ::testing::internal::CaptureStderr();
+    const ChainResult r = triangulate_uv_loops(loops, opts);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r.path, ChainPath::EarClip);
+    EXPECT_NE(err.find("  CDT: bulk_load HATA TooLarge → None\n"), std::string::npos) << err;
+  }
+}
+
 TEST(EarClipPolygon, SquareClipsFromTheFirstPosition) {
   const std::vector<kit::Vec2> sq{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   const auto t = ear_clip_polygon(sq);
@@ -244,12 +289,17 @@ TEST(EarClipWithHoles, DegenerateOuterLoopGivesNothing) {
 TEST(TriangulationRobustness, RandomPolygonsWithHoles) {
   std::mt19937_64 rng(20261217);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  for (int round = 0; round < 60; ++round) {
+  for (int round = 0; round < 100; ++round) {
     SCOPED_TRACE(round);
     const int n = 5 + static_cast<int>(unit(rng) * 60);
     std::vector<double> angles(static_cast<std::size_t>(n));
     for (double& a : angles) a = unit(rng) * 2.0 * std::numbers::pi;
     std::sort(angles.begin(), angles.end());
+    // Keep the polygon star-shaped around its centre (where the hole goes): no angular gap of
+    // half a turn or more.
+    double widest = angles.front() + 2.0 * std::numbers::pi - angles.back();
+    for (std::size_t i = 0; i + 1 < angles.size(); ++i) widest = std::max(widest, angles[i + 1] - angles[i]);
+    if (widest >= 0.9 * std::numbers::pi) continue;
     UvLoop outer;
     for (double a : angles) {
       const double r = 0.5 + 0.5 * unit(rng);
@@ -280,7 +330,7 @@ TEST(TriangulationRobustness, RandomPolygonsWithHoles) {
 // Random staircases: long runs of collinear points, far from the origin, fixed seed.
 TEST(TriangulationRobustness, RandomStaircasesWithCollinearRuns) {
   std::mt19937_64 rng(7);
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 100; ++round) {
     SCOPED_TRACE(round);
     const int n = 3 + static_cast<int>(rng() % 30);
     const double scale = round % 3 == 0 ? 1e-3 : 1.0;
