@@ -86,7 +86,8 @@ void apply(Model& m, const BodyParts& parts, PointF point, VectorF vector, Frame
 kit::Result<void, TransformError> mirror_body(Model& m, BodyHandle body, Point3 point, Point3 normal) {
   if (!m.bodies.contains(body)) return kit::Err(TransformError::NoSuchBody);
   const double len = normal.length();
-  if (len < kZeroLength) return kit::Err(TransformError::NotRigid);
+  // A NaN normal would pass the length test and fill the body with NaN geometry.
+  if (!(len >= kZeroLength) || !std::isfinite(len) || !point.is_finite()) return kit::Err(TransformError::NotRigid);
   const Point3 n = normal / len;
   const BodyParts parts = collect(m, body);
   apply(
@@ -106,6 +107,10 @@ kit::Result<void, TransformError> transform_body(Model& m, BodyHandle body, cons
   const bool orthogonal = std::abs(c0.dot(c1)) < kRigidTolerance && std::abs(c1.dot(c2)) < kRigidTolerance &&
                           std::abs(c0.dot(c2)) < kRigidTolerance;
   if (!unit || !orthogonal || !(c2.dot(c0.cross(c1)) > 0.0)) return kit::Err(TransformError::NotRigid);
+  // Refuse non-finite translations and projective terms too: they would leave NaN geometry.
+  for (double v : t.m) {
+    if (!std::isfinite(v)) return kit::Err(TransformError::NotRigid);
+  }
   const BodyParts parts = collect(m, body);
   apply(
       m, parts, [&](Point3 p) { return t.apply_point(p); }, [&](Point3 d) { return t.apply_vector(d); },

@@ -12,11 +12,12 @@
 namespace hovik::topo {
 
 // Reflects the body in the plane through `point` with normal `normal` (any length >= 1e-12) and
-// inverts `same_sense` of its faces. NoSuchBody for a stale body, NotRigid for a short normal.
+// inverts `same_sense` of its faces. NoSuchBody for a stale body, NotRigid for a short or
+// non-finite normal or a non-finite plane point.
 [[nodiscard]] kit::Result<void, TransformError> mirror_body(Model& model, BodyHandle body, Point3 point, Point3 normal);
 
 // Applies a proper rigid motion: the 3x3 block must be orthonormal within 1e-9 with a positive
-// determinant (NotRigid otherwise); the translation and projective row are not tested.
+// determinant (NotRigid otherwise); a non-finite entry anywhere is refused as NotRigid too.
 [[nodiscard]] kit::Result<void, TransformError> transform_body(Model& model, BodyHandle body, const geom::Transform& t);
 
 // Rotation by `angle` about the unit `axis` through the origin, then translation by `translation`.

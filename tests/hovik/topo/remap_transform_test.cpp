@@ -99,6 +99,8 @@ TEST(MirrorBody, ReflectsPointsAndFlipsSense) {
   EXPECT_EQ(m.vertices.get({1, 0})->point, (Point3{1, 0, 0}));
   for (FaceHandle f : m.body_faces(b)) EXPECT_TRUE(m.faces.get(f)->same_sense);
   EXPECT_EQ(mirror_body(m, b, {}, {0, 0, 0}).error(), TransformError::NotRigid);
+  EXPECT_EQ(mirror_body(m, b, {}, {NAN, 0, 1}).error(), TransformError::NotRigid);
+  EXPECT_EQ(m.vertices.get({1, 0})->point, (Point3{1, 0, 0}));
   EXPECT_EQ(mirror_body(m, BodyHandle{5, 0}, {}, {1, 0, 0}).error(), TransformError::NoSuchBody);
 }
 
@@ -133,6 +135,9 @@ TEST(TransformBody, RigidMotionsAndRefusals) {
   flip.m[10] = -1;
   EXPECT_EQ(transform_body(m, b, flip).error(), TransformError::NotRigid);
   EXPECT_EQ(transform_body(m, BodyHandle{3, 3}, t).error(), TransformError::NoSuchBody);
+  geom::Transform nan_shift;
+  nan_shift.m[12] = NAN;
+  EXPECT_EQ(transform_body(m, b, nan_shift).error(), TransformError::NotRigid);
 }
 
 }  // namespace
