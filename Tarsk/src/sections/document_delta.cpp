@@ -221,12 +221,22 @@ DeltaReport DxfDocument::apply_delta(EntityDelta delta) {
   }
 
   for (DxfEntityBox& e : kept) delta.added.push_back(std::move(e));
-  for (DxfEntityBox& e : delta.added) {
+  // Entities keep a handle of their own when no record uses it yet; a handle already in use
+  // would make two records share it in the written file, so those get fresh ones.
+  std::vector<bool> keeps(delta.added.size(), false);
+  for (std::size_t i = 0; i < delta.added.size(); ++i) {
+    const Handle h = delta.added[i]->handle();
+    keeps[i] = h != 0 && used.insert(h).second;
+  }
+  for (std::size_t i = 0; i < delta.added.size(); ++i) {
+    DxfEntityBox& e = delta.added[i];
     if (!remap.empty()) remap_references(*e, remap);
-    // A handle already in use would make two records share it in the written file.
-    if (e->handle() == 0 || used.contains(e->handle())) e->common_mut().handle = next_handle++;
+    if (!keeps[i]) {
+      while (used.contains(next_handle)) ++next_handle;
+      e->common_mut().handle = next_handle++;
+      used.insert(e->handle());
+    }
     note_handle(e->handle());
-    used.insert(e->handle());
     (e->common().paper_space ? paper_space_entities : entities).push_back(std::move(e));
     ++report.added;
   }
