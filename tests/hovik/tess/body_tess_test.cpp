@@ -180,6 +180,61 @@ TEST(TessellateBody, SameBodyGivesTheSameMesh) {
   EXPECT_EQ(a.segments, b.segments);
 }
 
+// Side edges of a nearly upright frustum are drawn only where neighbouring sides turn by more
+// than the 15° crease angle: 36 sides turn by 10°, 18 sides by 20°.
+TEST(TessellateBody, CreaseAngleDecidesWhichEdgesAreDrawn) {
+  for (const auto& [sides, drawn_per_side] : {std::pair{36, 2u}, std::pair{18, 3u}}) {
+    topo::Model model;
+    const auto body = topo::make_pyramid(model, 10.0, 9.99, 10.0, static_cast<std::uint64_t>(sides), {0, 0, 0});
+    ASSERT_TRUE(body);
+    const TessMesh m = tessellate_body(model, *body, kDisplay);
+    EXPECT_EQ(m.segments.size(), drawn_per_side * static_cast<unsigned>(sides)) << sides;
+  }
+}
+
+// A body of one loop-less face on `surface`.
+topo::BodyHandle single_face_body(topo::Model& model, geom::Surface surface, bool same_sense) {
+  const topo::BodyHandle body = model.bodies.insert(topo::Body{});
+  const topo::LumpHandle lump = model.lumps.insert(topo::Lump{{}, body});
+  const topo::ShellHandle shell = model.shells.insert(topo::Shell{{}, lump, true});
+  const topo::SurfaceHandle sh = model.surfaces.insert(std::move(surface));
+  const topo::FaceHandle face = model.faces.insert(topo::Face{{}, shell, sh, same_sense});
+  model.bodies.get_mut(body)->lumps.push_back(lump);
+  model.lumps.get_mut(lump)->shells.push_back(shell);
+  model.shells.get_mut(shell)->faces.push_back(face);
+  return body;
+}
+
+TEST(TessellateBody, LooplessClosedSurfacesAreMeshedWhole) {
+  const double r = 10.0, big = 30.0, small = 5.0;
+  const struct {
+    const char* name;
+    geom::Surface surface;
+    double volume;
+  } cases[] = {
+      {"sphere", geom::Surface{geom::Sphere{geom::Frame{}, r}}, 4.0 / 3.0 * kPi * r * r * r},
+      {"torus", geom::Surface{geom::Torus{geom::Frame{}, big, small}}, 2.0 * kPi * kPi * big * small * small},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool sense : {true, false}) {
+      topo::Model model;
+      const topo::BodyHandle body = single_face_body(model, c.surface, sense);
+      const TessMesh m = tessellate_body(model, body, kFine);
+      EXPECT_TRUE(m.diagnostics.empty());
+      EXPECT_TRUE(m.segments.empty());
+      EXPECT_NEAR(measure(m).volume / c.volume, sense ? 1.0 : -1.0, 1e-3);
+      expect_outward_winding(m);
+    }
+  }
+  // A sphere's first grid row sits on the pole, where the normal falls back to ±z.
+  topo::Model model;
+  const topo::BodyHandle body = single_face_body(model, geom::Surface{geom::Sphere{geom::Frame{}, 1.0}}, false);
+  const TessMesh m = tessellate_body(model, body, kDisplay);
+  ASSERT_FALSE(m.normals.empty());
+  EXPECT_EQ(m.normals[0], (Point3{0, 0, -1}));
+}
+
 TEST(SampleEdge, LinesCirclesAndVertexPoints) {
   const TessOptions opts = kDisplay;
   const geom::Curve line = geom::line_between({0, 0, 0}, {5, 0, 0});
