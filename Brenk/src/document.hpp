@@ -2,6 +2,7 @@
 // DwgDocument: what a DWG read yields. Every part is optional in practice: a section that cannot
 // be found or decoded is absent, and the caller must treat it so.
 
+#include <brenk/entities/entity.hpp>
 #include <brenk/reader/classes.hpp>
 #include <brenk/reader/header_vars.hpp>
 #include <brenk/reader/object_map.hpp>
@@ -45,6 +46,9 @@ struct DwgDocument {
   std::vector<std::uint8_t> source_bytes;
   std::optional<std::vector<std::uint8_t>> object_data;  // absent when the objects are in the file itself
   std::vector<ObjectIndexEntry> object_index;
+  std::vector<entities::DwgEntity> entities;  // object-map order
+  // Entities whose record could not be decoded and were kept as placeholders with their bytes.
+  std::uint32_t entity_decode_failures = 0;
 
   // The bytes the object offsets refer to.
   [[nodiscard]] std::span<const std::uint8_t> objects_bytes() const {

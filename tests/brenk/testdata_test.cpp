@@ -2,6 +2,7 @@
 // variables and object map. The table printed shows per file what was found.
 
 #include <brenk/reader/file_header.hpp>
+#include <brenk/entities/entity.hpp>
 #include <brenk/sections/document.hpp>
 
 #include <kit/fs.hpp>
@@ -36,8 +37,8 @@ TEST(DwgTestdata, EveryFileReadsItsContainerClassesHeaderAndObjectMap) {
   if (!root || !fs::is_directory(*root / "dwg")) GTEST_SKIP() << "test data not available: dwg/";
   const auto files = all_dwg_files(*root / "dwg");
   ASSERT_FALSE(files.empty());
-  std::string table = fmt::format("{:<34} {:<6} {:>6} {:>6} {:>7} {:>7} {:>8} {:>5}\n", "file", "ver", "class",
-                                  "map", "index", "ents", "hdr", "prev");
+  std::string table = fmt::format("{:<34} {:<6} {:>6} {:>6} {:>7} {:>7} {:>8} {:>5} {:>6}  {}\n", "file", "ver",
+                                  "class", "map", "index", "ents", "hdr", "prev", "placeh", "decoded per type");
   for (const auto& path : files) {
     SCOPED_TRACE(path.filename().string());
     auto bytes = kit::read_file(path);
@@ -59,11 +60,24 @@ TEST(DwgTestdata, EveryFileReadsItsContainerClassesHeaderAndObjectMap) {
     EXPECT_GE(doc->object_index.size() * 100, doc->object_map->entries.size() * 99);
     const auto entities = std::count_if(doc->object_index.begin(), doc->object_index.end(),
                                         [](const brenk::ObjectIndexEntry& e) { return e.entity; });
-    table += fmt::format("{:<34} {:<6} {:>6} {:>6} {:>7} {:>7} {:>8} {:>5}\n", path.filename().string(),
+    // Real drawings decode without a single failed entity record.
+    EXPECT_EQ(doc->entity_decode_failures, 0U);
+    std::map<std::string, int> per_type;
+    int placeholders = 0;
+    for (const auto& e : doc->entities) {
+      if (std::holds_alternative<brenk::entities::DwgUnknown>(e)) {
+        ++placeholders;
+      } else {
+        ++per_type[std::string(brenk::entities::alternative_name(e))];
+      }
+    }
+    std::string decoded;
+    for (const auto& [name, count] : per_type) decoded += fmt::format("{}={} ", name, count);
+    table += fmt::format("{:<34} {:<6} {:>6} {:>6} {:>7} {:>7} {:>8} {:>5} {:>6}  {}\n", path.filename().string(),
                          brenk::version_name(header->version), doc->classes.entries.size(),
                          doc->object_map->entries.size(), doc->object_index.size(), entities,
                          doc->header_vars ? fmt::format("{:X}", doc->header_vars->handseed) : "-",
-                         doc->previews ? doc->previews->size() : 0);
+                         doc->previews ? doc->previews->size() : 0, placeholders, decoded);
   }
   std::fputs(table.c_str(), stdout);
 }

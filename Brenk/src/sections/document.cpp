@@ -1,11 +1,15 @@
 #include <brenk/sections/document.hpp>
 
 #include <brenk/reader/bit_reader.hpp>
+#include <brenk/reader/entity.hpp>
 #include <brenk/reader/r2004.hpp>
 #include <brenk/reader/r2007.hpp>
 
 #include <kit/diag.hpp>
 #include <kit/env.hpp>
+#include <kit/num_text.hpp>
+#include <kit/overloaded.hpp>
+#include <kit/stopwatch.hpp>
 
 #include <algorithm>
 #include <array>
@@ -139,6 +143,123 @@ std::vector<ObjectIndexEntry> build_object_index(std::span<const std::uint8_t> o
   return index;
 }
 
+std::span<const std::uint8_t> raw_record(std::span<const std::uint8_t> objects, const ObjectIndexEntry& entry) {
+  const std::uint64_t n = objects.size();
+  if (entry.offset >= n) return {};
+  const std::uint64_t end = std::min<std::uint64_t>(n, entry.offset + entry.header_len + entry.size + 2ULL);
+  return objects.subspan(static_cast<std::size_t>(entry.offset), static_cast<std::size_t>(end - entry.offset));
+}
+
+namespace {
+
+entities::RawRecord share(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return nullptr;
+  return std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+}
+
+// The placeholder for a record that failed to decode, by its class name.
+entities::DwgEntity placeholder(std::optional<std::string_view> class_name, std::uint16_t type_code,
+                                entities::RawRecord raw) {
+  using namespace entities;
+  if (class_name) {
+    if (*class_name == "ACAD_TABLE") return kit::Box<DwgTable>(DwgTable{{}, std::move(raw), type_code});
+    if (*class_name == "MULTILEADER") return kit::Box<DwgMLeader>(DwgMLeader{{}, std::move(raw), type_code});
+    if (auto kind = surface_kind_from_class_name(*class_name)) {
+      return DwgSurface{{}, *kind, type_code, {}, std::move(raw)};
+    }
+    if (*class_name == "HELIX") return DwgHelix{{}, std::move(raw), type_code};
+    if (*class_name == "FIELD") return DwgField{{}, std::move(raw), type_code};
+  }
+  return DwgUnknown{{}, std::move(raw), type_code};
+}
+
+// Keeps the raw record on the kinds a writer must be able to copy back. False: drop the entity.
+bool keep_raw(entities::DwgEntity& entity, const ObjectIndexEntry& entry, std::span<const std::uint8_t> raw) {
+  using namespace entities;
+  const bool class_based = entry.type_code >= 500;
+  return std::visit(
+      kit::overloaded{
+          [&](DwgUnknown& e) {
+            if (entry.type_code == 4 || entry.type_code == 5 || entry.type_code == 6) return false;
+            e.raw = share(raw);
+            return true;
+          },
+          [&](DwgAcis& e) {
+            e.raw = share(raw);
+            return true;
+          },
+          [&](DwgSurface& e) {
+            if (class_based) {
+              e.raw = share(raw);
+              e.class_number = entry.type_code;
+            }
+            return true;
+          },
+          [&](kit::Box<DwgMLeader>& e) {
+            if (class_based) {
+              e->raw = share(raw);
+              e->class_number = entry.type_code;
+            }
+            return true;
+          },
+          [&](kit::Box<DwgTable>& e) {
+            if (class_based) {
+              e->raw = share(raw);
+              e->class_number = entry.type_code;
+            }
+            return true;
+          },
+          [&](auto& e) {
+            // Class-based kinds carried by their record (light, helix, mesh, raster, dimensions).
+            if constexpr (requires { e.raw; e.class_number; }) {
+              if (class_based) {
+                e.raw = share(raw);
+                e.class_number = entry.type_code;
+              }
+            }
+            return true;
+          },
+      },
+      entity);
+}
+
+}  // namespace
+
+void decode_entities(DwgDocument& doc) {
+  const auto objects = doc.objects_bytes();
+  const bool slow_trace = kit::env::get("BRENK_SLOW_TRACE").has_value();
+  for (const ObjectIndexEntry& entry : doc.object_index) {
+    if (!entry.entity) continue;
+    std::optional<std::string_view> class_name;
+    bool class_is_entity = false;
+    if (entry.type_code >= 500) {
+      if (const auto* cls = doc.classes.find(entry.type_code)) {
+        class_name = cls->dxf_name;
+        class_is_entity = cls->item_class_id == reader::kEntityClassId;
+      }
+    }
+    kit::Stopwatch watch;
+    auto decoded = reader::decode_entity(objects, entry.offset, doc.version, class_name, class_is_entity);
+    if (slow_trace && watch.elapsed_seconds() >= 1.0) {
+      kit::diag::eprintln("[doc] SLOW decode handle={:X} type={} off={} {}s", entry.handle, entry.type_code,
+                          entry.offset, kit::disp(watch.elapsed_seconds()));
+    }
+    const auto raw = raw_record(objects, entry);
+    if (decoded) {
+      entities::common(*decoded).handle = entry.handle;
+      if (keep_raw(*decoded, entry, raw)) doc.entities.push_back(std::move(*decoded));
+      continue;
+    }
+    kit::diag::eprintln("[doc] entity decode FAILED: handle={:X} type={} class={} err={} — preserving raw bytes",
+                        entry.handle, entry.type_code, class_name ? std::string(*class_name) : "(sabit tip)",
+                        decoded.error().debug_string());
+    ++doc.entity_decode_failures;
+    auto holder = placeholder(class_name, entry.type_code, share(raw));
+    entities::common(holder).handle = entry.handle;
+    doc.entities.push_back(std::move(holder));
+  }
+}
+
 DwgResult<DwgDocument> read_dwg_document(const reader::FileHeader& header, std::span<const std::uint8_t> data) {
   const DwgVersion v = header.version;
   DwgDocument doc;
@@ -182,7 +303,10 @@ DwgResult<DwgDocument> read_dwg_document(const reader::FileHeader& header, std::
     doc.object_data = std::move(core->objects);
   }
 
-  if (doc.object_map) doc.object_index = build_object_index(doc.objects_bytes(), *doc.object_map, doc.classes, v);
+  if (doc.object_map) {
+    doc.object_index = build_object_index(doc.objects_bytes(), *doc.object_map, doc.classes, v);
+    decode_entities(doc);
+  }
   (void)kLogTarget;
   return doc;
 }

@@ -26,4 +26,12 @@ namespace brenk::sections {
                                                                const reader::ObjectMap& map,
                                                                const reader::ClassTable& classes, DwgVersion version);
 
+// Pass 2: decodes every entity candidate of the index into doc.entities; a record that fails to
+// decode is reported on standard error and kept as a placeholder carrying its raw bytes.
+void decode_entities(DwgDocument& doc);
+
+// The record of an index entry as read: from its offset through its CRC, cut at the data's end.
+[[nodiscard]] std::span<const std::uint8_t> raw_record(std::span<const std::uint8_t> objects,
+                                                       const ObjectIndexEntry& entry);
+
 }  // namespace brenk::sections

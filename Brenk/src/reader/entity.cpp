@@ -1,0 +1,256 @@
+#include <brenk/reader/entity.hpp>
+
+#include <brenk/reader/bit_reader.hpp>
+#include <brenk/reader/entity_common.hpp>
+#include <brenk/reader/object_type.hpp>
+#include <brenk/reader/string_stream.hpp>
+
+#include <algorithm>
+
+namespace brenk::reader {
+
+namespace {
+
+using namespace brenk::entities;
+
+bool at_least(DwgVersion v, DwgVersion min) { return version_index(v) >= version_index(min); }
+
+// Where the record's handle stream starts, and whether that is known before the kind's fields.
+struct Framing {
+  std::uint64_t data_start = 0;  // byte
+  std::uint64_t data_bits = 0;
+  std::uint16_t type_code = 0;
+  [[nodiscard]] std::uint64_t handle_stream_start() const { return data_start * 8 + data_bits; }
+};
+
+DwgResult<DwgLine> decode_line(BitReader& r, DwgEntityHeader header, DwgVersion v) {
+  DwgLine e{std::move(header), {}, {}, 0, kUnitZ};
+  if (!at_least(v, DwgVersion::R2000)) {
+    KIT_TRY_ASSIGN(e.start, r.read_3bd());
+    KIT_TRY_ASSIGN(e.end, r.read_3bd());
+    KIT_TRY_ASSIGN(e.thickness, r.read_bd());
+    KIT_TRY_ASSIGN(e.extrusion, r.read_3bd());
+    return e;
+  }
+  KIT_TRY_ASSIGN(auto z_is_zero, r.read_b());
+  KIT_TRY_ASSIGN(e.start.x, r.read_rd());
+  KIT_TRY_ASSIGN(e.end.x, r.read_dd(e.start.x));
+  KIT_TRY_ASSIGN(e.start.y, r.read_rd());
+  KIT_TRY_ASSIGN(e.end.y, r.read_dd(e.start.y));
+  if (!z_is_zero) {
+    KIT_TRY_ASSIGN(e.start.z, r.read_rd());
+    KIT_TRY_ASSIGN(e.end.z, r.read_dd(e.start.z));
+  }
+  KIT_TRY_ASSIGN(e.thickness, r.read_bt(v));
+  KIT_TRY_ASSIGN(e.extrusion, r.read_be(v));
+  return e;
+}
+
+DwgResult<DwgCircle> decode_circle(BitReader& r, DwgEntityHeader header, DwgVersion v) {
+  DwgCircle e{std::move(header), {}, 0, 0, kUnitZ};
+  KIT_TRY_ASSIGN(e.center, r.read_3bd());
+  KIT_TRY_ASSIGN(e.radius, r.read_bd());
+  KIT_TRY_ASSIGN(e.thickness, r.read_bt(v));
+  KIT_TRY_ASSIGN(e.extrusion, r.read_be(v));
+  return e;
+}
+
+DwgResult<DwgArc> decode_arc(BitReader& r, DwgEntityHeader header, DwgVersion v) {
+  DwgArc e{std::move(header), {}, 0, 0, 0, 0, kUnitZ};
+  KIT_TRY_ASSIGN(e.center, r.read_3bd());
+  KIT_TRY_ASSIGN(e.radius, r.read_bd());
+  KIT_TRY_ASSIGN(e.thickness, r.read_bt(v));
+  KIT_TRY_ASSIGN(e.extrusion, r.read_be(v));
+  KIT_TRY_ASSIGN(e.start_angle, r.read_bd());
+  KIT_TRY_ASSIGN(e.end_angle, r.read_bd());
+  return e;
+}
+
+DwgResult<DwgPoint> decode_point(BitReader& r, DwgEntityHeader header, DwgVersion v) {
+  DwgPoint e{std::move(header), {}, 0, kUnitZ, 0};
+  KIT_TRY_ASSIGN(e.position, r.read_3bd());
+  KIT_TRY_ASSIGN(e.thickness, r.read_bt(v));
+  KIT_TRY_ASSIGN(e.extrusion, r.read_be(v));
+  KIT_TRY_ASSIGN(e.x_axis_angle, r.read_bd());
+  return e;
+}
+
+DwgResult<DwgEllipse> decode_ellipse(BitReader& r, DwgEntityHeader header) {
+  DwgEllipse e{std::move(header), {}, {}, kUnitZ, 0, 0, 0};
+  KIT_TRY_ASSIGN(e.center, r.read_3bd());
+  KIT_TRY_ASSIGN(e.major_axis, r.read_3bd());
+  KIT_TRY_ASSIGN(e.extrusion, r.read_3bd());  // three BD in every version
+  KIT_TRY_ASSIGN(e.axis_ratio, r.read_bd());
+  KIT_TRY_ASSIGN(e.start_param, r.read_bd());
+  KIT_TRY_ASSIGN(e.end_param, r.read_bd());
+  return e;
+}
+
+template <class T>
+DwgResult<T> decode_xline_or_ray(BitReader& r, DwgEntityHeader header) {
+  T e{std::move(header), {}, {}};
+  KIT_TRY_ASSIGN(e.base_point, r.read_3bd());
+  KIT_TRY_ASSIGN(e.direction, r.read_3bd());
+  return e;
+}
+
+template <class T>
+DwgResult<T> decode_solid_or_trace(BitReader& r, DwgEntityHeader header, DwgVersion v) {
+  T e{std::move(header), {}, 0, kUnitZ};
+  KIT_TRY_ASSIGN(e.thickness, r.read_bt(v));
+  KIT_TRY_ASSIGN(auto elevation, r.read_bd());
+  for (auto& corner : e.corners) {
+    KIT_TRY_ASSIGN(auto xy, r.read_2rd());
+    corner = Point3{xy.x, xy.y, elevation};
+  }
+  KIT_TRY_ASSIGN(e.extrusion, r.read_be(v));
+  return e;
+}
+
+DwgResult<DwgFace3D> decode_face3d(BitReader& r, DwgEntityHeader header, DwgVersion v) {
+  DwgFace3D e{std::move(header), {}, 0};
+  if (!at_least(v, DwgVersion::R2000)) {
+    for (auto& corner : e.corners) {
+      KIT_TRY_ASSIGN(corner, r.read_3bd());
+    }
+    KIT_TRY_ASSIGN(auto flags, r.read_bs());
+    e.invisible_edges = static_cast<std::int16_t>(flags);
+    return e;
+  }
+  KIT_TRY_ASSIGN(auto no_flags, r.read_b());
+  KIT_TRY_ASSIGN(auto z_is_zero, r.read_b());
+  KIT_TRY_ASSIGN(e.corners[0].x, r.read_rd());
+  KIT_TRY_ASSIGN(e.corners[0].y, r.read_rd());
+  if (!z_is_zero) {
+    KIT_TRY_ASSIGN(e.corners[0].z, r.read_rd());
+  }
+  for (std::size_t i = 1; i < 4; ++i) {
+    KIT_TRY_ASSIGN(e.corners[i], r.read_3dd(e.corners[i - 1]));
+  }
+  if (!no_flags) {
+    KIT_TRY_ASSIGN(auto flags, r.read_bs());
+    e.invisible_edges = static_cast<std::int16_t>(flags);
+  }
+  return e;
+}
+
+DwgResult<DwgShape> decode_shape(BitReader& r, DwgEntityHeader header, DwgVersion v) {
+  DwgShape e{std::move(header), {}, 0, 0, 0, 0, 0, 0, kUnitZ, 0};
+  KIT_TRY_ASSIGN(e.insertion, r.read_3bd());
+  KIT_TRY_ASSIGN(e.scale, r.read_bd());
+  KIT_TRY_ASSIGN(e.rotation, r.read_bd());
+  KIT_TRY_ASSIGN(e.width_factor, r.read_bd());
+  KIT_TRY_ASSIGN(e.oblique_angle, r.read_bd());
+  KIT_TRY_ASSIGN(e.thickness, r.read_bd());
+  KIT_TRY_ASSIGN(auto number, r.read_bs());
+  e.shape_number = static_cast<std::int16_t>(number);
+  KIT_TRY_ASSIGN(e.extrusion, r.read_be(v));
+  return e;
+}
+
+// Reads one kind-specific reference, resolved against the own handle; an unreadable one is dropped.
+void read_kind_handle(BitReader& r, const EntityCommonData& common, std::uint64_t& field) {
+  if (auto ref = r.read_handle()) field = resolve_handle_ref(ref->value, ref->code, common.handle);
+}
+
+DwgEntity unknown(DwgEntityHeader header, std::uint16_t type_code) {
+  return DwgUnknown{std::move(header), nullptr, type_code};
+}
+
+// The decoded kind, or nullopt when the name has no decoder of its own here.
+DwgResult<std::optional<DwgEntity>> decode_kind(std::string_view name, BitReader& r, DwgEntityHeader header,
+                                                DwgVersion v) {
+  using Out = std::optional<DwgEntity>;
+  auto wrap = [](auto result) -> DwgResult<Out> {
+    if (!result) return kit::Err(std::move(result).error());
+    return Out(DwgEntity(std::move(*result)));
+  };
+  if (name == "LINE") return wrap(decode_line(r, std::move(header), v));
+  if (name == "CIRCLE") return wrap(decode_circle(r, std::move(header), v));
+  if (name == "ARC") return wrap(decode_arc(r, std::move(header), v));
+  if (name == "POINT") return wrap(decode_point(r, std::move(header), v));
+  if (name == "ELLIPSE") return wrap(decode_ellipse(r, std::move(header)));
+  if (name == "XLINE") return wrap(decode_xline_or_ray<DwgXLine>(r, std::move(header)));
+  if (name == "RAY") return wrap(decode_xline_or_ray<DwgRay>(r, std::move(header)));
+  if (name == "SOLID") return wrap(decode_solid_or_trace<DwgSolid>(r, std::move(header), v));
+  if (name == "TRACE") return wrap(decode_solid_or_trace<DwgTrace>(r, std::move(header), v));
+  if (name == "3DFACE") return wrap(decode_face3d(r, std::move(header), v));
+  if (name == "SHAPE") return wrap(decode_shape(r, std::move(header), v));
+  return Out();
+}
+
+}  // namespace
+
+DwgResult<DwgEntity> decode_entity(std::span<const std::uint8_t> data, std::uint64_t offset, DwgVersion v,
+                                   std::optional<std::string_view> class_name, bool class_is_entity,
+                                   const std::vector<std::string>* strings) {
+  BitReader r(data, offset & ((1ULL << 61) - 1));
+  KIT_TRY_ASSIGN(auto size, r.read_ms());
+  std::uint64_t handle_bits = 0;
+  if (at_least(v, DwgVersion::R2010)) {
+    KIT_TRY_ASSIGN(handle_bits, r.read_umc());
+  }
+  Framing f;
+  f.data_start = r.byte_pos();
+  const std::uint64_t data_end_bits = static_cast<std::uint64_t>(data.size()) * 8;
+  if (at_least(v, DwgVersion::R2000)) r.set_bit_limit(std::min((f.data_start + size) * 8, data_end_bits));
+  KIT_TRY_ASSIGN(f.type_code, r.read_object_type(v));
+  if (at_least(v, DwgVersion::R2010)) {
+    const std::uint64_t bits = static_cast<std::uint64_t>(size) * 8;
+    f.data_bits = handle_bits > bits ? 0 : bits - handle_bits;
+  } else if (at_least(v, DwgVersion::R2000)) {
+    KIT_TRY_ASSIGN(f.data_bits, r.read_rl());
+  }
+  const bool stream_known = at_least(v, DwgVersion::R2000);
+  if (at_least(v, DwgVersion::R2007)) {
+    if (f.data_bits != 0 && strings == nullptr) {
+      if (auto found = find_string_stream(data, f.data_start, f.data_bits)) r.set_string_stream(std::move(found->texts));
+    } else {
+      r.set_string_stream(strings ? *strings : std::vector<std::string>{});
+    }
+  }
+
+  std::string_view name;
+  const ObjectTypeRow* row = type_row_for_code(f.type_code);
+  if (row && row->kind == ObjectTypeKind::Entity) {
+    name = row->name;
+  } else if (f.type_code <= 499) {
+    return unknown(DwgEntityHeader{}, f.type_code);
+  } else if (class_is_entity && class_name) {
+    name = *class_name;
+  } else {
+    return unknown(DwgEntityHeader{}, f.type_code);
+  }
+
+  KIT_TRY_ASSIGN(auto common, read_common_entity_data(r, v));
+  if (name == "FIELD") {
+    return kit::Err(DwgError(DwgError::NotImplemented{"AcDbField body decode (raw_source MVP carry via fallback)"}));
+  }
+
+  std::optional<DwgEntity> entity;
+  bool seek_to_handles = false;
+  if (name == "BLOCK") {
+    KIT_TRY(r.read_text(v));
+    entity = unknown(common.header, f.type_code);
+  } else if (name == "ENDBLK" || name == "SEQEND") {
+    entity = unknown(common.header, f.type_code);
+  } else {
+    KIT_TRY_ASSIGN(entity, decode_kind(name, r, common.header, v));
+    if (!entity) {
+      // A kind without its own decoder yet: kept whole by the document read. Its common
+      // references are still read where the stream's start is known.
+      if (!stream_known) return unknown(common.header, f.type_code);
+      entity = unknown(common.header, f.type_code);
+      seek_to_handles = true;
+    }
+  }
+
+  if (at_least(v, DwgVersion::R2010) || (v == DwgVersion::R2007 && f.data_bits != 0) || seek_to_handles) {
+    r.seek_bit(f.handle_stream_start());
+  }
+  read_entity_handles(r, common, v, entities::common(*entity));
+  if (auto* shape = std::get_if<DwgShape>(&*entity)) read_kind_handle(r, common, shape->style);
+  return std::move(*entity);
+}
+
+}  // namespace brenk::reader
