@@ -1,6 +1,7 @@
 #include <hovik/tess/edge_sampler.hpp>
 #include <hovik/tess/face_tess.hpp>
 #include <hovik/tess/surface_eval.hpp>
+#include <hovik/topo/edit.hpp>
 #include <hovik/topo/sample.hpp>
 
 #include <gtest/gtest.h>
@@ -233,6 +234,69 @@ TEST(TessellateBody, LooplessClosedSurfacesAreMeshedWhole) {
   const TessMesh m = tessellate_body(model, body, kDisplay);
   ASSERT_FALSE(m.normals.empty());
   EXPECT_EQ(m.normals[0], (Point3{0, 0, -1}));
+}
+
+// Faces with holes: a box top with a square hole (planar, ear clipping with a bridge) and a
+// cylinder side with a rectangular hole in (u, v) (the constrained chain), each hole filled by
+// a new face; the solids keep their volume and area, and no face is skipped.
+TEST(TessellateBody, FacesWithHolesKeepTheSolidWhole) {
+  {
+    topo::Model model;
+    const auto box = topo::make_box(model, 4, 4, 2, {0, 0, 0});
+    ASSERT_TRUE(box);
+    const auto faces = model.body_faces(*box);
+    const std::vector<Point3> square{{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}};  // top is faces[1]
+    ASSERT_TRUE(topo::add_hole(model, faces[1], square));
+    const TessMesh m = tessellate_body(model, *box, kDisplay);
+    EXPECT_TRUE(m.diagnostics.empty());
+    const Measures mm = measure(m);
+    EXPECT_NEAR(mm.volume, 32.0, 1e-9);
+    EXPECT_NEAR(mm.area, 2 * 16.0 + 4 * 8.0, 1e-9);
+    expect_outward_winding(m);
+  }
+  {
+    topo::Model model;
+    const double r = 10.0, h = 7.0;
+    const auto cyl = topo::make_cylinder(model, r, h, {0, 0, 0});
+    ASSERT_TRUE(cyl);
+    topo::FaceHandle side{};
+    for (const topo::FaceHandle f : model.body_faces(*cyl)) {
+      const geom::Surface* s = model.surfaces.get(model.faces.get(f)->surface);
+      if (s != nullptr && s->kind_index() == geom::SurfaceKind::Cylinder) {
+        side = f;
+        break;
+      }
+    }
+    const topo::Face& face = *model.faces.get(side);
+    const geom::Surface& surface = *model.surfaces.get(face.surface);
+    // The middle of the side face in (u, v), from its vertices.
+    double u_mid = 0.0;
+    int count = 0;
+    for (const topo::CoedgeHandle c : model.loop_coedges(face.loops[0])) {
+      const auto v = model.coedge_start(c);
+      if (!v) continue;
+      const kit::Vec2 uv = surface.inverse(model.vertices.get(*v)->point);
+      if (uv.y > 0.5 * h) continue;
+      u_mid += uv.x;
+      ++count;
+    }
+    u_mid /= count;
+    std::vector<Point3> hole;
+    for (const kit::Vec2 uv : {kit::Vec2{u_mid - 0.3, 2.0}, kit::Vec2{u_mid + 0.3, 2.0}, kit::Vec2{u_mid + 0.3, 5.0},
+                               kit::Vec2{u_mid - 0.3, 5.0}}) {
+      hole.push_back(surface.evaluate(uv.x, uv.y).point);
+    }
+    if (!face.same_sense) std::reverse(hole.begin(), hole.end());
+    ASSERT_TRUE(topo::add_hole(model, side, hole));
+    ASSERT_EQ(model.faces.get(side)->loops.size(), 2u);
+    const TessMesh m = tessellate_body(model, *cyl, kFine);
+    EXPECT_TRUE(m.diagnostics.empty());
+    // The filler face runs along its parameter rectangle, so it is meshed as a grid on the
+    // surface itself: the solid stays the whole cylinder (up to the crack along the hole's
+    // chord edges, which the grid does not share).
+    EXPECT_NEAR(measure(m).volume / (kPi * r * r * h), 1.0, 1e-3);
+    expect_outward_winding(m);
+  }
 }
 
 TEST(SampleEdge, LinesCirclesAndVertexPoints) {
