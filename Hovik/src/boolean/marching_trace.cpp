@@ -61,7 +61,8 @@ std::optional<Point3> gauss_newton(const Deviation& d1, const Deviation& d2) {
   return n1 * a + n2 * b;
 }
 
-bool march_debug() { return kit::env::cached_get("HOVIK_MARCH_DEBUG").has_value(); }
+// Read each time a line is due, as the switch may change while a long operation runs.
+bool march_debug() { return kit::env::get("HOVIK_MARCH_DEBUG").has_value(); }
 
 }  // namespace
 
@@ -143,18 +144,31 @@ bool refine_seed(const geom::Surface& first, const geom::Surface& second, Point3
 MarchTrace march_one_direction(const geom::Surface& first, const geom::Surface& second, Point3 start, Point3 direction,
                                double tol, double step) {
   MarchTrace trace;
+  // What would make the step clamp fail: report it like a contained failure, with an empty trace.
+  if (!(tol > 0.0) || !std::isfinite(tol) || !std::isfinite(step) || tol > 1e4 * step || !start.is_finite() ||
+      !direction.is_finite()) {
+    kit::diag::eprintln("[marching] march_one_direction: panic yakalandı, boş sonuç dönülüyor");
+    return trace;
+  }
   const double initial = step;
   double h = step;
   Point3 current = start;
   Point3 dir = direction;
   double traveled = 0.0;
-  constexpr int kMaxSteps = 2000;
-  for (int steps = 0; steps < kMaxSteps; ++steps) {
-    // Predictor, then at most 15 corrector iterations onto both surfaces.
-    Point3 x = current + dir * h;
-    int iterations = 0;
+  constexpr int kMaxAttempts = 2000;
+  auto stop_line = [&] {
+    if (march_debug()) {
+      kit::diag::eprintln("[march] DUR: max_steps({}), {} nokta, traveled={}, h={}", kMaxAttempts, trace.points.size(),
+                          kit::fixed(traveled, 4), kit::fixed(h, 6));
+    }
+  };
+  for (int attempts = 1;; ++attempts) {
+    const double used = h;
+    // Predictor, then at most 15 corrector iterations k = 1, 2, ... onto both surfaces.
+    Point3 x = current + dir * used;
+    int k = 1;
     bool singular = false;
-    for (; iterations < 15; ++iterations) {
+    for (;; ++k) {
       const Deviation d1 = deviation(first, x), d2 = deviation(second, x);
       if (std::abs(d1.value) < 10 * tol && std::abs(d2.value) < 10 * tol) break;
       const auto delta = gauss_newton(d1, d2);
@@ -162,55 +176,67 @@ MarchTrace march_one_direction(const geom::Surface& first, const geom::Surface& 
         singular = true;
         break;
       }
-      x += *delta;
       if (delta->length() < 1e-8 * tol) break;
+      x += *delta;
+      if (k == 15) break;
     }
-    bool failed = singular || !x.is_finite();
-    if (!failed) {
+    bool accepted = !singular && x.is_finite();
+    if (accepted) {
       const Deviation d1 = deviation(first, x), d2 = deviation(second, x);
-      failed = !(std::abs(d1.value) <= 1000 * tol && std::abs(d2.value) <= 1000 * tol);
+      accepted = std::abs(d1.value) <= 1000 * tol && std::abs(d2.value) <= 1000 * tol;
     }
-    if (failed) {
-      const double halved = h / 2;
-      if (halved <= 1.01 * tol) {
-        if (march_debug()) kit::diag::eprintln("[march] DUR: newton çöktü, {} nokta, traveled={}", trace.points.size(), kit::fixed(traveled, 4));
+    if (!accepted) {
+      h = std::max(used / 2, tol);
+      if (h <= 1.01 * tol) {
+        if (march_debug()) {
+          kit::diag::eprintln("[march] DUR: newton çöktü, {} nokta, traveled={}", trace.points.size(),
+                              kit::fixed(traveled, 4));
+        }
+        stop_line();
         return trace;
       }
-      h = std::max(halved, tol);
+      if (attempts >= kMaxAttempts) break;
       continue;
     }
     Point3 tangent = implicit_normal(first, x).cross(implicit_normal(second, x));
     const double tlen = tangent.length();
     if (!(tlen >= 1e-15)) {
-      if (march_debug()) kit::diag::eprintln("[march] DUR: teğet dejenere, {} nokta, traveled={}", trace.points.size(), kit::fixed(traveled, 4));
+      if (march_debug()) {
+        kit::diag::eprintln("[march] DUR: teğet dejenere, {} nokta, traveled={}", trace.points.size(),
+                            kit::fixed(traveled, 4));
+      }
+      stop_line();
       return trace;
     }
     tangent = tangent / tlen;
     if (tangent.dot(dir) < 0) tangent = -tangent;
-    const double used = h;
     traveled += x.distance(current);
+    const double to_start = x.distance(start);
+    if (trace.points.size() >= 5 && traveled > 4 * used && to_start < used) {
+      trace.closed = true;
+      if (march_debug()) {
+        kit::diag::eprintln("[march] KAPANDI: {} nokta, traveled={}, h={}, dist={}", trace.points.size(),
+                            kit::fixed(traveled, 4), kit::fixed(used, 5), kit::fixed(to_start, 5));
+      }
+      return trace;
+    }
     trace.points.push_back(x);
     trace.tangents.push_back(tangent);
-    const double turn = std::acos(std::clamp(tangent.dot(dir), -1.0, 1.0));
-    if (iterations < 3) {
-      h *= 2;
-    } else if (iterations > 5) {
-      h /= 2;
+    if (k <= 2) {
+      h = 2 * used;
+    } else if (k >= 6) {
+      h = used / 2;
+    } else {
+      h = used;
     }
+    const double turn = std::acos(std::clamp(dir.dot(tangent), -1.0, 1.0));
     if (turn > 1e-9) h = std::min(h, 0.25 * used / turn);
     h = std::clamp(h, tol, 1e4 * initial);
     current = x;
     dir = tangent;
-    const double to_start = x.distance(start);
-    if (trace.points.size() > 4 && traveled > 4 * used && to_start < used) {
-      trace.closed = true;
-      if (march_debug()) kit::diag::eprintln("[march] KAPANDI: {} nokta, traveled={}, h={}, dist={}", trace.points.size(), kit::fixed(traveled, 4),
-            kit::fixed(used, 5), kit::fixed(to_start, 5));
-      return trace;
-    }
+    if (attempts >= kMaxAttempts) break;
   }
-  if (march_debug()) kit::diag::eprintln("[march] DUR: max_steps({}), {} nokta, traveled={}, h={}", kMaxSteps, trace.points.size(),
-        kit::fixed(traveled, 4), kit::fixed(h, 6));
+  stop_line();
   return trace;
 }
 

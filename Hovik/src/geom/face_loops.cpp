@@ -76,7 +76,8 @@ void widen_poles(const Surface& s, Axis a, bool periodic, std::vector<kit::Vec2>
     const std::size_t m = std::max<std::size_t>(
         {mean > 0.0 ? static_cast<std::size_t>(std::ceil(std::abs(ub - ua) / mean)) + 1 : 2, run, 2});
     for (std::size_t step = 0; step < m; ++step) {
-      const std::size_t src = (first + k + std::min(step, run - 1)) % n;
+      // Past the run's length the replacement points take the run's first point's v and index.
+      const std::size_t src = (first + k + (step < run ? step : 0)) % n;
       const double t = static_cast<double>(step) / static_cast<double>(m - 1);
       out.push_back(make(a, ua + t * (ub - ua), across(poly[src], a)));
       out_idx.push_back(idx[src]);

@@ -200,6 +200,29 @@ TEST(FitTracedCurve, DegenerateTraces) {
   EXPECT_EQ(fitted.evaluate(1).point, (Point3{1, 0, 0}));
 }
 
+TEST(MarchOneDirection, ClosesOnACircleAndRunsOnAlongALine) {
+  // Sphere and coaxial cylinder of smaller radius: two circles; a trace on one closes.
+  const Surface s = sphere({}, 2);
+  const Surface c = cylinder({0, 0, 0}, {0, 0, 1}, 1);
+  const Point3 start{1, 0, std::sqrt(3.0)};
+  const MarchTrace closed = march_one_direction(s, c, start, {0, 1, 0}, kTol, 20 * kTol);
+  EXPECT_TRUE(closed.closed);
+  EXPECT_GE(closed.points.size(), 5u);
+  EXPECT_EQ(closed.points.size(), closed.tangents.size());
+  for (const Point3& p : closed.points) EXPECT_GT(p.distance(start), 0);
+
+  // Parallel cylinders meet in lines: the step grows to its cap and the run ends at 2000 attempts.
+  const Surface a = cylinder({0, 0, 0}, {0, 0, 1}, 1);
+  const Surface b = cylinder({1, 0, 0}, {0, 0, 1}, 1);
+  const MarchTrace line = march_one_direction(a, b, {0.5, std::sqrt(0.75), 0}, {0, 0, 1}, kTol, 20 * kTol);
+  EXPECT_FALSE(line.closed);
+  EXPECT_EQ(line.points.size(), 2000u);
+  EXPECT_NEAR(line.points[1999].z - line.points[1998].z, 1e4 * 20 * kTol, 1e-9);
+
+  // Unusable tolerances give an empty trace instead of a failure.
+  EXPECT_TRUE(march_one_direction(a, b, {0.5, std::sqrt(0.75), 0}, {0, 0, 1}, NAN, 1).points.empty());
+}
+
 TEST(RefineSeed, NonFiniteAndConvergent) {
   const Surface a = plane({}, {0, 0, 1});
   const Surface b = sphere({}, 1);
