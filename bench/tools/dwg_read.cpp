@@ -4,6 +4,7 @@
 // (ORVO_TESTDATA_DIR, else ../shared/testdata). An unreadable file prints its error and the
 // program goes on.
 
+#include <brenk/entities/entity.hpp>
 #include <brenk/reader/file_header.hpp>
 #include <brenk/sections/document.hpp>
 
@@ -56,15 +57,17 @@ std::vector<fs::path> default_files() {
   return files;
 }
 
-std::string type_name(const brenk::DwgDocument& doc, const brenk::ObjectIndexEntry& e) {
-  if (e.type_code >= 500) {
-    if (const auto* cls = doc.classes.find(e.type_code)) return cls->dxf_name;
+// The name of a record type code: its class's DXF name, or the fixed type's name.
+struct ObjectIndexLookup {
+  const brenk::DwgDocument& doc;
+  [[nodiscard]] std::string name_of(std::uint16_t code) const {
+    if (code >= 500) {
+      if (const auto* cls = doc.classes.find(code)) return cls->dxf_name;
+    }
+    if (const auto* row = brenk::reader::type_row_for_code(code)) return std::string(row->name);
+    return fmt::format("type{}", code);
   }
-  if (e.object_type.fixed) {
-    if (const auto* row = brenk::reader::type_row_for_type(*e.object_type.fixed)) return std::string(row->name);
-  }
-  return fmt::format("type{}", e.type_code);
-}
+};
 
 void read_one(const fs::path& path) {
   auto bytes = kit::read_file(path);
@@ -93,15 +96,26 @@ void read_one(const fs::path& path) {
     return;
   }
   const brenk::DwgDocument& doc = **last;
-  std::map<std::string, int> entities;
-  for (const auto& e : doc.object_index) {
-    if (e.entity) ++entities[type_name(doc, e)];
+  // Decoded entities per kind; placeholders (kinds kept as raw records) per record type.
+  std::map<std::string, int> decoded;
+  std::map<std::string, int> placeholders;
+  int placeholder_total = 0;
+  for (const auto& e : doc.entities) {
+    if (const auto* u = std::get_if<brenk::entities::DwgUnknown>(&e)) {
+      ++placeholder_total;
+      ObjectIndexLookup lookup{doc};
+      ++placeholders[lookup.name_of(u->type_code)];
+    } else {
+      ++decoded[std::string(brenk::entities::alternative_name(e))];
+    }
   }
   std::string per_type;
-  for (const auto& [name, count] : entities) per_type += fmt::format(" {}={}", name, count);
-  fmt::print("{} {} {} MB/s ({} ms) objects={} entities:{} placeholders=0\n", path.string(),
+  for (const auto& [name, count] : decoded) per_type += fmt::format(" {}={}", name, count);
+  std::string kept;
+  for (const auto& [name, count] : placeholders) kept += fmt::format(" {}={}", name, count);
+  fmt::print("{} {} {} MB/s ({} ms) objects={} decoded:{} placeholders={} ({} ) failures={}\n", path.string(),
              brenk::version_name(header->version), kit::fixed(mb_per_s, 1), kit::fixed(seconds * 1e3, 2),
-             doc.object_index.size(), per_type);
+             doc.object_index.size(), per_type, placeholder_total, kept, doc.entity_decode_failures);
 }
 
 }  // namespace

@@ -74,11 +74,16 @@ DwgResult<std::uint8_t> BitReader::read_bits(unsigned n) noexcept {
 }
 
 DwgResult<std::uint8_t> BitReader::read_rc() noexcept {
+  if (bits_available(8)) return unchecked_byte();
   KIT_TRY_ASSIGN(auto v, take(8));
   return static_cast<std::uint8_t>(v);
 }
 
 DwgResult<std::uint16_t> BitReader::read_rs() noexcept {
+  if (bits_available(16)) {
+    const std::uint8_t lo = unchecked_byte();
+    return static_cast<std::uint16_t>(lo | (unchecked_byte() << 8));
+  }
   KIT_TRY_ASSIGN(auto lo, read_rc());
   KIT_TRY_ASSIGN(auto hi, read_rc());
   return static_cast<std::uint16_t>(lo | (hi << 8));
@@ -86,6 +91,10 @@ DwgResult<std::uint16_t> BitReader::read_rs() noexcept {
 
 DwgResult<std::uint32_t> BitReader::read_rl() noexcept {
   std::uint32_t v = 0;
+  if (bits_available(32)) {
+    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(unchecked_byte()) << (8 * i);
+    return v;
+  }
   for (int i = 0; i < 4; ++i) {
     KIT_TRY_ASSIGN(auto b, read_rc());
     v |= static_cast<std::uint32_t>(b) << (8 * i);
@@ -95,6 +104,10 @@ DwgResult<std::uint32_t> BitReader::read_rl() noexcept {
 
 DwgResult<double> BitReader::read_rd() noexcept {
   std::uint64_t v = 0;
+  if (bits_available(64)) {
+    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(unchecked_byte()) << (8 * i);
+    return std::bit_cast<double>(v);
+  }
   for (int i = 0; i < 8; ++i) {
     KIT_TRY_ASSIGN(auto b, read_rc());
     v |= static_cast<std::uint64_t>(b) << (8 * i);

@@ -88,6 +88,20 @@ class BitReader {
   [[nodiscard]] bool bit_available(std::uint64_t abs) const noexcept {
     return abs < bit_limit_ && (abs >> 3) < data_.size();
   }
+  // Whether the next n (>= 1) bits are all readable.
+  [[nodiscard]] bool bits_available(std::uint64_t n) const noexcept {
+    const std::uint64_t last = position() + n - 1;
+    return last < bit_limit_ && (last >> 3) < data_.size();
+  }
+  // The next whole byte at any bit offset; the caller has checked that it is there.
+  std::uint8_t unchecked_byte() noexcept {
+    std::uint8_t v = data_[byte_pos_];
+    if (bit_pos_ != 0) {
+      v = static_cast<std::uint8_t>((v << bit_pos_) | (data_[byte_pos_ + 1] >> (8 - bit_pos_)));
+    }
+    ++byte_pos_;
+    return v;
+  }
   // n (<= 64) bits as an unsigned number, first bit most significant.
   [[nodiscard]] DwgResult<std::uint64_t> take(unsigned n) noexcept;
 

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <mutex>
 
@@ -60,7 +61,8 @@ DwgResult<DwgColor> read_r2004_color(BitReader& r, DwgVersion v, entities::DwgEn
     KIT_TRY_ASSIGN(auto alpha, r.read_bl());
     header.transparency = alpha;
   }
-  if (kit::env::get("BRENK_ENC_TRACE")) {
+  // Looked up for every colour, so a plain presence test (no copy) keeps it cheap.
+  if (std::getenv("BRENK_ENC_TRACE") != nullptr) {
     kit::diag::eprintln("[ENC] raw={:#06x} index={} flags={:#04x} alpha={}", w, index, flags,
                         header.transparency ? fmt::format("Some({})", *header.transparency) : std::string("None"));
   }
