@@ -69,7 +69,9 @@ struct CdtTriangulation {
 [[nodiscard]] double max_u_of_hole(std::span<const kit::Vec2> points, std::span<const std::uint32_t> hole);
 
 // Ear clipping of an outer polygon with holes: each hole (of 3 or more points; smaller ones are
-// ignored) is bridged to the outer ring, largest u first, and the joined ring is clipped.
+// ignored) is bridged, largest u first, from its point of largest u to the nearest ring point
+// at or right of it that the bridge can reach without crossing the ring, and the joined ring is
+// clipped.
 // Indices run over the outer points followed by every hole's points in order.
 [[nodiscard]] std::vector<TriangleIndices> ear_clip_with_holes(std::span<const kit::Vec2> outer,
                                                                std::span<const UvLoop> holes);

@@ -1,5 +1,7 @@
 #include <hovik/tess/face_tess.hpp>
 
+#include <hovik/tess/predicates.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -32,6 +34,52 @@ bool blocks(kit::Vec2 prev, kit::Vec2 cur, kit::Vec2 next, kit::Vec2 q) {
   const bool has_neg = d1 < -kEarEpsilon || d2 < -kEarEpsilon || d3 < -kEarEpsilon;
   const bool has_pos = d1 > kEarEpsilon || d2 > kEarEpsilon || d3 > kEarEpsilon;
   return !(has_neg && has_pos);
+}
+
+// True when the segment p-q properly crosses an edge of the ring (touching at an end does not
+// count). Exact orientation tests, so a bridge is never taken through a wall by rounding.
+bool crosses_ring(std::span<const kit::Vec2> all, std::span<const std::uint32_t> ring, kit::Vec2 p, kit::Vec2 q) {
+  const auto sign = [](double x) { return (x > 0.0) - (x < 0.0); };
+  for (std::size_t k = 0; k < ring.size(); ++k) {
+    const kit::Vec2 a = all[ring[k]], b = all[ring[(k + 1) % ring.size()]];
+    const int o1 = sign(orient2d(p, q, a)), o2 = sign(orient2d(p, q, b));
+    const int o3 = sign(orient2d(a, b, p)), o4 = sign(orient2d(a, b, q));
+    if (o1 * o2 < 0 && o3 * o4 < 0) return true;
+  }
+  return false;
+}
+
+// True when the bridge from ring entry k towards m leaves into the ring's interior there: the
+// ring runs counter-clockwise, so the interior lies left of prev → w → next. A point that the
+// ring passes twice (an earlier bridge) has one interior wedge per pass; only one of them sees m.
+bool opens_towards(std::span<const kit::Vec2> all, std::span<const std::uint32_t> ring, std::size_t k, kit::Vec2 m) {
+  const std::size_t n = ring.size();
+  const kit::Vec2 w = all[ring[k]], prev = all[ring[(k + n - 1) % n]], next = all[ring[(k + 1) % n]];
+  const bool after_next = orient2d(w, next, m) > 0.0;   // m counter-clockwise from the outgoing side
+  const bool before_prev = orient2d(w, m, prev) > 0.0;  // m clockwise from the incoming side
+  return orient2d(prev, w, next) > 0.0 ? (after_next && before_prev) : (after_next || before_prev);
+}
+
+// The ring entry a hole is bridged to from its point m: the nearest entry not left of m (the
+// first of equally near ones) whose bridge opens into the ring's interior and crosses no wall.
+// Taking the nearest one regardless can run the bridge through the outer boundary or an already
+// merged hole, or into the wrong side of a point the ring passes twice, which folds the joined
+// ring over itself and gives overlapping triangles; the nearest entry is kept only when no
+// entry can be seen at all. With no entry to the right, the first entry.
+std::size_t bridge_vertex(std::span<const kit::Vec2> all, std::span<const std::uint32_t> ring, kit::Vec2 m) {
+  std::vector<std::pair<double, std::size_t>> candidates;
+  for (std::size_t k = 0; k < ring.size(); ++k) {
+    const kit::Vec2 p = all[ring[k]];
+    if (p.x < m.x - kBridgeSlack) continue;
+    candidates.emplace_back((p - m).length_squared(), k);
+  }
+  if (candidates.empty()) return 0;
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [d2, k] : candidates) {
+    if (opens_towards(all, ring, k, m) && !crosses_ring(all, ring, m, all[ring[k]])) return k;
+  }
+  return candidates.front().second;
 }
 
 }  // namespace
@@ -119,20 +167,7 @@ std::vector<TriangleIndices> ear_clip_with_holes(std::span<const kit::Vec2> oute
       if (p.x > best.x || (p.x == best.x && p.y > best.y)) m = k;
     }
     const kit::Vec2 pm = all[hole[m]];
-    // W: the nearest ring point not left of M (no visibility test).
-    std::size_t w = 0;
-    double best_d2 = std::numeric_limits<double>::infinity();
-    bool any = false;
-    for (std::size_t k = 0; k < ring.size(); ++k) {
-      const kit::Vec2 p = all[ring[k]];
-      if (p.x < pm.x - kBridgeSlack) continue;
-      const double d2 = (p - pm).length_squared();
-      if (!any || d2 < best_d2) {
-        best_d2 = d2;
-        w = k;
-        any = true;
-      }
-    }
+    const std::size_t w = bridge_vertex(all, ring, pm);
     std::vector<std::uint32_t> merged;
     merged.reserve(ring.size() + hole.size() + 2);
     merged.insert(merged.end(), ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(w) + 1);

@@ -279,6 +279,57 @@ TEST(EarClipWithHoles, HolesAreBridgedLargestUFirst) {
   }
 }
 
+// The nearest point right of a hole can lie behind a wall of the ring, or on the wrong side of
+// a point the ring already passes twice; the bridge must go to one it can reach.
+TEST(EarClipWithHoles, BridgesNeverFoldTheRing) {
+  const std::vector<UvLoop> loops{rect(0, 0, 10, 10),
+                                  {{0.5, 3.5}, {0.5, 3.7}, {9, 6.2}, {9, 6}},   // slanted slot
+                                  {{2, 5}, {2, 6}, {3, 6}, {3, 5}}};           // square above it
+  const auto t = ear_clip_with_holes(loops[0], std::span(loops).subspan(1));
+  const auto verts = flatten_loops(loops);
+  double sum = 0.0;
+  for (const auto& tri : t) {
+    const double area = testing::tri_area(verts, tri);
+    EXPECT_GE(area, -1e-12);
+    sum += area;
+  }
+  EXPECT_NEAR(sum, testing::region_area(loops), 1e-9);
+}
+
+// Plates with many small staggered holes (a drilled plate), fixed seed.
+TEST(EarClipWithHoles, ManyHolesTriangulateWithoutOverlap) {
+  std::mt19937_64 rng(99);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<UvLoop> loops{rect(0, 0, 20, 10)};
+    for (int cx = 0; cx < 10; ++cx) {
+      for (int cy = 0; cy < 5; ++cy) {
+        if (unit(rng) < 0.3) continue;
+        const kit::Vec2 c{2.0 * cx + 1.0 + 0.3 * (unit(rng) - 0.5), 2.0 * cy + 1.0 + 0.3 * (unit(rng) - 0.5)};
+        const double r = 0.2 + 0.5 * unit(rng), phase = unit(rng) * 6.0;
+        const int m = 3 + static_cast<int>(unit(rng) * 12);
+        UvLoop hole;
+        for (int k = 0; k < m; ++k) {
+          const double a = phase - 2.0 * std::numbers::pi * k / m;
+          hole.push_back(c + kit::Vec2{std::cos(a), std::sin(a)} * r);
+        }
+        loops.push_back(hole);
+      }
+    }
+    const auto t = ear_clip_with_holes(loops[0], std::span(loops).subspan(1));
+    const auto verts = flatten_loops(loops);
+    double sum = 0.0, folded = 0.0;
+    for (const auto& tri : t) {
+      const double area = testing::tri_area(verts, tri);
+      sum += area;
+      if (area < -1e-12) folded += area;
+    }
+    EXPECT_EQ(folded, 0.0);
+    EXPECT_NEAR(sum, testing::region_area(loops), 1e-9);
+  }
+}
+
 TEST(EarClipWithHoles, DegenerateOuterLoopGivesNothing) {
   const std::vector<kit::Vec2> outer{{0, 0}, {1, 0}};
   const std::vector<UvLoop> holes{rect(0.2, 0.2, 0.4, 0.4)};
