@@ -76,6 +76,26 @@ WIRRA_BUILTIN(curve_param_at_dist); WIRRA_BUILTIN(curve_length); WIRRA_BUILTIN(c
 WIRRA_BUILTIN(curve_is_periodic); WIRRA_BUILTIN(curve_closest_point_to); WIRRA_BUILTIN(curve_first_deriv);
 WIRRA_BUILTIN(textbox); WIRRA_BUILTIN(acad_strlsort); WIRRA_BUILTIN(regapp); WIRRA_BUILTIN(xdsize);
 
+// Interactive input.
+WIRRA_BUILTIN(initget); WIRRA_BUILTIN(getkword); WIRRA_BUILTIN(getint); WIRRA_BUILTIN(getreal);
+WIRRA_BUILTIN(getpoint); WIRRA_BUILTIN(getdist); WIRRA_BUILTIN(getangle); WIRRA_BUILTIN(getorient);
+WIRRA_BUILTIN(getcorner); WIRRA_BUILTIN(getstring); WIRRA_BUILTIN(getfiled); WIRRA_BUILTIN(entsel);
+WIRRA_BUILTIN(nentsel); WIRRA_BUILTIN(nentselp);
+
+// Extended strings.
+WIRRA_BUILTIN(vl_string_position); WIRRA_BUILTIN(vl_string_search); WIRRA_BUILTIN(vl_string_subst);
+WIRRA_BUILTIN(vl_string_mismatch); WIRRA_BUILTIN(vl_string_trim); WIRRA_BUILTIN(vl_string_left_trim);
+WIRRA_BUILTIN(vl_string_right_trim); WIRRA_BUILTIN(vl_string_to_list); WIRRA_BUILTIN(vl_list_to_string);
+WIRRA_BUILTIN(vl_string_elt); WIRRA_BUILTIN(vl_string_translate); WIRRA_BUILTIN(vl_prin1_to_string);
+WIRRA_BUILTIN(vl_princ_to_string); WIRRA_BUILTIN(acet_str_format); WIRRA_BUILTIN(acet_str_replace);
+WIRRA_BUILTIN(acet_str_to_list); WIRRA_BUILTIN(acet_str_space_trim); WIRRA_BUILTIN(acet_str_equal);
+
+// Number parsing and units.
+WIRRA_BUILTIN(atof); WIRRA_BUILTIN(distof); WIRRA_BUILTIN(angtof); WIRRA_BUILTIN(cvunit);
+
+// Number and angle formatting.
+WIRRA_BUILTIN(rtos); WIRRA_BUILTIN(angtos);
+
 #undef WIRRA_BUILTIN
 
 }  // namespace wirra::builtins
