@@ -3,6 +3,8 @@
 #include <hovik/tess/edge_sampler.hpp>
 #include <hovik/tess/face_tess.hpp>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -16,8 +18,9 @@ constexpr double kMinSideSquared = 1e-18;       // squared model units: shorter 
 constexpr double kNormalFloor = 1e-12;
 
 constexpr std::string_view kEdgeSamplingFailed = "kenar örnekleme başarısız; boş örnek listesiyle geçildi";
-constexpr std::string_view kFaceTessFailed = "yüz tessellation başarısız; yüz atlandı";
-constexpr std::string_view kFaceStepFailed = "yüz üçgenleme adımı başarısız; atlandı";
+// Face texts carry the failure's own reason: "<step> başarısız (<reason>); <what was skipped>".
+std::string face_tess_failed(std::string_view why) { return fmt::format("yüz tessellation başarısız ({}); yüz atlandı", why); }
+std::string face_step_failed(std::string_view why) { return fmt::format("yüz üçgenleme adımı başarısız ({}); atlandı", why); }
 
 // Runs `step` so that nothing it raises escapes: an exception (out of memory aside) becomes a
 // failure. Our code reports failures as values; this only guards against library surprises.
@@ -86,7 +89,7 @@ kit::Result<TessMesh, TessFailure> face_step(const topo::Model& model, topo::Fac
   if (triangulated) {
     r = std::move(*triangulated);
   } else {
-    r.diagnostics.push_back(TessDiagnostic{std::string(kFaceTessFailed) + ": " + triangulated.error().what, fh, 1});
+    r.diagnostics.push_back(TessDiagnostic{face_tess_failed(triangulated.error().what), fh, 1});
   }
   const std::size_t complete = r.triangle_indices.size() / 3 * 3;
   if (!face.same_sense && complete >= 3) {
@@ -204,7 +207,7 @@ TessMesh tessellate_body(const topo::Model& model, topo::BodyHandle body, const 
     if (r) {
       merge_face(mesh, std::move(*r));
     } else {
-      mesh.diagnostics.push_back(TessDiagnostic{std::string(kFaceStepFailed) + ": " + r.error().what, fh, 1});
+      mesh.diagnostics.push_back(TessDiagnostic{face_step_failed(r.error().what), fh, 1});
     }
   }
 

@@ -151,7 +151,8 @@ TEST(TessellateBody, FailingFaceIsIsolated) {
   ASSERT_EQ(m.diagnostics.size(), 1u);
   EXPECT_EQ(m.diagnostics[0].face, faces[0]);
   EXPECT_EQ(m.diagnostics[0].level, 1);
-  EXPECT_NE(m.diagnostics[0].message.find("yüz atlandı"), std::string::npos) << m.diagnostics[0].message;
+  EXPECT_EQ(m.diagnostics[0].message,
+            "yüz tessellation başarısız (max_points, min_segments değerinden küçük); yüz atlandı");
   EXPECT_EQ(m.triangle_indices.size(), 5u * 2u * 3u);
 }
 
