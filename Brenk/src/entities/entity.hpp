@@ -108,15 +108,100 @@ struct DwgUnknown {
   std::uint16_t type_code = 0;
 };
 
-using DwgText = DwgPending<4>;
-using DwgMText = DwgPending<5>;
+struct DwgText {
+  DwgEntityHeader header;
+  std::string text;
+  Point3 insertion_point;  // z = the elevation
+  double height = 0, rotation = 0, width_factor = 1.0, oblique_angle = 0, elevation = 0, thickness = 0;
+  Point2 alignment_point;
+  std::uint64_t style_handle = 0;
+  Point3 extrusion = kUnitZ;
+  std::int16_t generation = 0;
+  std::int16_t vertical_alignment = 0;
+  std::uint8_t horizontal_alignment = 0;  // 0..5
+};
+
+struct DwgMText {
+  DwgEntityHeader header;
+  Point3 insertion_point;
+  Point3 extrusion;
+  Point3 x_axis_direction;
+  double rect_width = 0, rect_height = 0, text_height = 0;
+  std::int16_t attachment = 0, drawing_direction = 0;
+  double extents_height = 0, extents_width = 0;
+  std::string text;
+  std::int16_t line_spacing_style = 1;
+  double line_spacing_factor = 1.0;
+  std::uint8_t unknown_bit = 0;
+  std::int32_t background_flags = 0;
+  double background_scale_factor = 1.5;
+  std::uint16_t background_color = 0;
+  std::int32_t background_transparency = 0;
+  std::uint64_t style_handle = 0;
+  std::uint8_t annotative = 2;
+  std::int16_t class_version = 0;
+  std::uint8_t default_flag = 2;
+  std::int32_t attachment_2018 = 0;
+  Point3 x_axis_direction_2018, insertion_point_2018;
+  double rect_width_2018 = 0, rect_height_2018 = 0, extents_width_2018 = 0, extents_height_2018 = 0;
+  std::int16_t column_type = 0;
+  std::int32_t column_count = 0;
+  double column_width = 0, column_gutter = 0;
+  std::uint8_t auto_height = 0, flow_reversed = 0;
+  std::vector<double> column_heights;
+};
 using DwgLwPolyline = DwgPending<7>;
 using DwgSpline = DwgPending<8>;
 using DwgHatch = DwgPending<9>;
-using DwgInsert = DwgPending<12>;
-using DwgVertex = DwgPending<13>;
-using DwgPolyline = DwgPending<14>;
-using DwgAttribute = DwgPending<15>;
+struct DwgAttribute;
+
+struct DwgVertex {
+  DwgEntityHeader header;
+  Point3 location;
+  double bulge = 0, tangent_direction = 0, start_width = 0, end_width = 0;
+  std::array<std::int16_t, 4> face_indices{};
+  std::uint8_t flags = 0;
+};
+
+struct DwgAttribute {
+  std::optional<Point2> alignment_point;
+  double elevation = 0;
+  DwgEntityHeader header;
+  std::string text, tag, prompt;
+  Point3 insertion_point;
+  double height = 0, rotation = 0, width_factor = 1.0, oblique_angle = 0;
+  Point3 extrusion = kUnitZ;
+  double thickness = 0;
+  std::uint64_t style_handle = 0;
+  std::uint8_t flags = 0;
+  std::int16_t field_length = 0;
+  std::int16_t generation = 0;
+  std::uint16_t horizontal_alignment = 0, vertical_alignment = 0;
+  bool is_definition = false;
+  std::uint8_t version = 0;
+};
+
+struct DwgInsert {
+  DwgEntityHeader header;
+  std::vector<DwgAttribute> attributes;  // not filled by the reader: ATTRIBs are entities of their own
+  Point3 insertion_point;
+  Point3 scale{1, 1, 1};
+  double rotation = 0;
+  Point3 extrusion = kUnitZ;
+  std::uint64_t block_handle = 0;
+  double column_spacing = 0, row_spacing = 0;
+  std::int16_t column_count = 1, row_count = 1;
+  std::uint8_t has_attributes = 0;
+};
+
+struct DwgPolyline {
+  DwgEntityHeader header;
+  std::vector<DwgVertex> vertices;  // not filled by the reader: VERTEX records are entities of their own
+  double elevation = 0, start_width = 0, end_width = 0, thickness = 0;
+  Point3 extrusion = kUnitZ;
+  std::int16_t flags = 0, curve_type = 0;
+  std::uint8_t kind = 0;  // 0 POLYLINE_2D, 1 POLYLINE_3D
+};
 using DwgLeader = DwgPending<19>;
 using DwgMLine = DwgPending<20>;
 using DwgDimension = DwgPending<21>;
@@ -125,8 +210,17 @@ using DwgTolerance = DwgPending<23>;
 using DwgImage = DwgPending<24>;
 using DwgWipeout = DwgPending<25>;
 using DwgOleFrame = DwgPending<27>;
-using DwgPolyfaceMesh = DwgPending<28>;
-using DwgPolygonMesh = DwgPending<29>;
+struct DwgPolyfaceMesh {
+  DwgEntityHeader header;
+  std::vector<DwgVertex> vertices;
+  std::vector<std::array<std::int16_t, 4>> faces;
+  std::int16_t vertex_count = 0, face_count = 0;
+};
+struct DwgPolygonMesh {
+  DwgEntityHeader header;
+  std::vector<DwgVertex> vertices;
+  std::int16_t flags = 0, curve_type = 0, m_vertex_count = 0, n_vertex_count = 0, m_density = 0, n_density = 0;
+};
 using DwgViewport = DwgPending<30>;
 using DwgLight = DwgPending<31>;
 using DwgHelix = DwgPending<32>;

@@ -2,6 +2,7 @@
 
 #include <brenk/reader/bit_reader.hpp>
 #include <brenk/reader/entity_common.hpp>
+#include <brenk/reader/entity_kinds.hpp>
 #include <brenk/reader/object_type.hpp>
 #include <brenk/reader/string_stream.hpp>
 
@@ -176,6 +177,23 @@ DwgResult<std::optional<DwgEntity>> decode_kind(std::string_view name, BitReader
   if (name == "TRACE") return wrap(decode_solid_or_trace<DwgTrace>(r, std::move(header), v));
   if (name == "3DFACE") return wrap(decode_face3d(r, std::move(header), v));
   if (name == "SHAPE") return wrap(decode_shape(r, std::move(header), v));
+  if (name == "TEXT") return wrap(detail::decode_text(r, std::move(header), v));
+  if (name == "ATTRIB") return wrap(detail::decode_attribute(r, std::move(header), v, false));
+  if (name == "ATTDEF") return wrap(detail::decode_attribute(r, std::move(header), v, true));
+  if (name == "MTEXT") return wrap(detail::decode_mtext(r, std::move(header), v));
+  if (name == "INSERT") return wrap(detail::decode_insert(r, std::move(header), v, false));
+  if (name == "MINSERT") return wrap(detail::decode_insert(r, std::move(header), v, true));
+  if (name == "POLYLINE_2D") return wrap(detail::decode_polyline(r, std::move(header), v, false));
+  if (name == "POLYLINE_3D") return wrap(detail::decode_polyline(r, std::move(header), v, true));
+  if (name == "POLYLINE_PFACE") return wrap(detail::decode_polyface_mesh(r, std::move(header), v));
+  if (name == "POLYLINE_MESH") return wrap(detail::decode_polygon_mesh(r, std::move(header), v));
+  if (name == "VERTEX_2D") return wrap(detail::decode_vertex(r, std::move(header), v, detail::VertexKind::TwoD));
+  if (name == "VERTEX_3D") return wrap(detail::decode_vertex(r, std::move(header), v, detail::VertexKind::ThreeD));
+  if (name == "VERTEX_MESH") return wrap(detail::decode_vertex(r, std::move(header), v, detail::VertexKind::Mesh));
+  if (name == "VERTEX_PFACE") return wrap(detail::decode_vertex(r, std::move(header), v, detail::VertexKind::PFace));
+  if (name == "VERTEX_PFACE_FACE") {
+    return wrap(detail::decode_vertex(r, std::move(header), v, detail::VertexKind::PFaceFace));
+  }
   return Out();
 }
 
@@ -250,6 +268,10 @@ DwgResult<DwgEntity> decode_entity(std::span<const std::uint8_t> data, std::uint
   }
   read_entity_handles(r, common, v, entities::common(*entity));
   if (auto* shape = std::get_if<DwgShape>(&*entity)) read_kind_handle(r, common, shape->style);
+  if (auto* text = std::get_if<DwgText>(&*entity)) read_kind_handle(r, common, text->style_handle);
+  if (auto* attrib = std::get_if<DwgAttribute>(&*entity)) read_kind_handle(r, common, attrib->style_handle);
+  if (auto* mtext = std::get_if<DwgMText>(&*entity)) read_kind_handle(r, common, mtext->style_handle);
+  if (auto* insert = std::get_if<DwgInsert>(&*entity)) read_kind_handle(r, common, insert->block_handle);
   return std::move(*entity);
 }
 
