@@ -66,14 +66,14 @@ DxfResult<TableLists> read_tables_section(R& r) {
     if (!pair || pair->is_endsec()) return lists;
     if (!pair->is_marker("TABLE")) continue;
     KIT_TRY_ASSIGN(DxfPair name_pair, r.expect_group_code(2));
-    const std::string table = kit::utf8::to_upper(name_pair.value_str());
+    const std::string table = upper_name(name_pair.value_str());
     KIT_TRY(skip_entity(r));   // the table's own header pairs
     for (;;) {
       KIT_TRY_ASSIGN(std::optional<DxfPair> rec, r.next_pair());
       if (!rec) return lists;
       if (rec->code != 0) continue;
       if (rec->is_marker("ENDTAB")) break;
-      const std::string type = kit::utf8::to_upper(rec->value_str());
+      const std::string type = upper_name(rec->value_str());
       if (type == table) {
         KIT_TRY(read_table_record(r, type, lists));
       } else {
@@ -155,7 +155,7 @@ DxfResult<LenientReadResult> read_dxf_document(LenientReaderT<R>& lenient) {
     } else if (!*name_pair || (*name_pair)->code != 2) {
       section_error = DxfError::parse(r.line(), "Expected section name");
     } else {
-      const std::string name = kit::utf8::to_upper((*name_pair)->value_str());
+      const std::string name = upper_name((*name_pair)->value_str());
       ReadDiagnostics diag;
       if (name == "HEADER") {
         if (auto h = read_header_section<R, Policy>(r)) {

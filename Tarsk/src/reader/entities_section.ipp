@@ -157,7 +157,7 @@ DxfResult<std::vector<DxfEntityBox>> read_entities_section(R& r, ReadDiagnostics
     }
     KIT_TRY_ASSIGN(std::optional<DxfPair> pair, r.next_pair());
     if (pair->code != 0) continue;
-    const std::string name = kit::utf8::to_upper(pair->value_str());
+    const std::string name = upper_name(pair->value_str());
     KIT_TRY_ASSIGN(std::optional<DxfEntityBox> entity,
                    detail::read_guarded<Policy>(r, diag, name, pair->line,
                                                 [&] { return detail::read_section_entity(r, name); }));
@@ -194,7 +194,7 @@ DxfResult<DxfBlock> read_block(R& r, ReadDiagnostics& diag) {
       KIT_TRY(skip_entity(r));
       return block;
     }
-    const std::string name = kit::utf8::to_upper(pair->value);
+    const std::string name = upper_name(pair->value);
     KIT_TRY_ASSIGN(std::optional<DxfEntityBox> entity,
                    detail::read_guarded<Policy>(r, diag, name, pair->line,
                                                 [&] { return detail::read_block_entity<R, Policy>(r, name); }));
@@ -211,7 +211,7 @@ DxfResult<ObjectTable> read_objects_section(R& r) {
     if (!pair || pair->is_endsec()) return table;
     if (pair->code != 0) continue;
     DxfObject object;
-    object.object_type = kit::utf8::to_upper(pair->value_str());
+    object.object_type = upper_name(pair->value_str());
     const bool dictionary = object.object_type == "DICTIONARY";
     const bool layout = object.object_type == "LAYOUT";
     object.kind = dictionary ? DxfObjectKind::Dictionary : layout ? DxfObjectKind::Layout : DxfObjectKind::Other;

@@ -284,7 +284,7 @@ DxfResult<Viewport> read_viewport(R& r) {
       case 68: return i16_into(vp.status, p);
       case 69: return i16_into(vp.id, p);
       case 331: {
-        std::string h = kit::utf8::to_upper(p.value_str());
+        std::string h = upper_name(p.value_str());
         if (!h.empty()) vp.frozen_layer_handles.push_back(std::move(h));
         return {};
       }

@@ -103,6 +103,13 @@ std::string_view trim_ws(std::string_view text) noexcept {
   return trim_ws_end(text);
 }
 
+std::string upper_name(std::string_view text) {
+  for (unsigned char c : text) {
+    if (c >= 0x80) return kit::utf8::to_upper(text);
+  }
+  return kit::ascii_upper(text);
+}
+
 std::string_view DxfPair::value_str() const { return trim_ws(value); }
 
 DxfResult<double> DxfPair::as_f64() const {

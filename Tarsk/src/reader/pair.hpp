@@ -36,6 +36,9 @@ struct DxfPair {
 [[nodiscard]] std::string_view trim_ws(std::string_view text) noexcept;
 [[nodiscard]] std::string_view trim_ws_end(std::string_view text) noexcept;
 
+// Full Unicode upper case (ASCII fast path) for section, record and entity names.
+[[nodiscard]] std::string upper_name(std::string_view text);
+
 // Decimal text to a finite double with the readers' shared fast algorithm (not always
 // correctly rounded: "0.3" gives 0.30000000000000004), so every reader gives the same numbers.
 [[nodiscard]] std::optional<double> parse_f64_fast(std::string_view text);

@@ -142,7 +142,7 @@ DxfResult<DxfHeader> read_header_section(R& r) {
     KIT_TRY_ASSIGN(std::optional<DxfPair> p, r.next_pair());
     if (!p || p->is_endsec()) return h;
     if (p->code == 9) {
-      const std::string name = kit::utf8::to_upper(p->value_str());
+      const std::string name = upper_name(p->value_str());
       KIT_TRY(detail::read_header_variable(r, h, name));
     }
   }
