@@ -409,7 +409,7 @@ kit::Result<ConstrainedDelaunay::Walk, DelaunayErrc> ConstrainedDelaunay::walk_s
 }
 
 kit::Result<bool, DelaunayErrc> ConstrainedDelaunay::insert_constraint(std::uint32_t a, std::uint32_t b) {
-  // A dry run first, so that a refused constraint leaves no piece of itself behind.
+  // A dry run first, so that a refused constraint leaves no stretch of itself behind.
   std::size_t guard = 0;
   for (std::uint32_t s = a; s != b;) {
     if (++guard > points_.size() + 4) return kit::Err(DelaunayErrc::Inconsistent);
@@ -430,7 +430,7 @@ kit::Result<bool, DelaunayErrc> ConstrainedDelaunay::insert_constraint(std::uint
         KIT_TRY(recover_edge(s, walk.end, std::move(walk.crossed)));
         break;
       case Walk::Kind::Conflict:
-        // Restoring the Delaunay property only flips free edges, so a piece that was clear in
+        // Restoring the Delaunay property only flips free edges, so a stretch that was clear in
         // the dry run stays clear.
         return kit::Err(DelaunayErrc::Inconsistent);
     }
