@@ -10,6 +10,8 @@
 #include <kit/log.hpp>
 #include <kit/num_text.hpp>
 #include <kit/par.hpp>
+#include <kit/perf.hpp>
+#include <kit/stopwatch.hpp>
 #include <kit/text/ascii.hpp>
 #include <kit/text/utf8.hpp>
 
@@ -513,18 +515,63 @@ void Document::oops() {
 
 // --- Render cache ---
 
-void Document::update_render_cache(BuildMode mode) {
-  // Entities without a draw-order number get one first, in store order.
-  std::vector<std::pair<std::uint64_t, const Entity*>> ordered;
-  ordered.reserve(entities_.size());
-  for (const auto& [id, e] : entities_) {
-    auto [it, fresh] = draw_order_.try_emplace(id, next_draw_order_);
-    if (fresh) ++next_draw_order_;
-    ordered.emplace_back(it->second, e.get());
+namespace {
+
+constexpr std::uint64_t kNoDrawOrder = ~std::uint64_t{0};
+
+using OrderedEntity = std::pair<std::uint64_t, const Entity*>;
+
+bool draws_before(const OrderedEntity& a, const OrderedEntity& b) {
+  return a.first != b.first ? a.first < b.first : a.second->id() < b.second->id();
+}
+
+// Sorts halves on the pool and merges them; the order is total, so the result is the sequential one.
+void parallel_sort(std::span<OrderedEntity> items) {
+  constexpr std::size_t kSerialBelow = 1 << 15;
+  if (items.size() < kSerialBelow) {
+    std::sort(items.begin(), items.end(), draws_before);
+    return;
   }
-  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : a.second->id() < b.second->id();
-  });
+  const std::size_t half = items.size() / 2;
+  kit::par::join([&] { parallel_sort(items.first(half)); }, [&] { parallel_sort(items.subspan(half)); });
+  std::inplace_merge(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(half), items.end(), draws_before);
+}
+
+void sort_by_draw_order(std::vector<OrderedEntity>& items, BuildMode mode) {
+  if (mode == BuildMode::Parallel) {
+    parallel_sort(items);
+  } else {
+    std::sort(items.begin(), items.end(), draws_before);
+  }
+}
+
+}  // namespace
+
+void Document::update_render_cache(BuildMode mode) {
+  const kit::Stopwatch watch;
+  // Entities without a draw-order number get one first, in store order; then the records are
+  // ordered by (draw order, id), a total order, so every schedule gives the same sequence.
+  std::vector<const Entity*> stored;
+  stored.reserve(entities_.size());
+  for (const auto& entry : entities_) stored.push_back(entry.second.get());
+  const auto lookup = [&](std::size_t i) -> std::pair<std::uint64_t, const Entity*> {
+    const auto it = draw_order_.find(stored[i]->id());
+    return {it == draw_order_.end() ? kNoDrawOrder : it->second, stored[i]};
+  };
+  std::vector<std::pair<std::uint64_t, const Entity*>> ordered;
+  if (mode == BuildMode::Parallel) {
+    ordered = kit::par::map_indexed<std::pair<std::uint64_t, const Entity*>>(stored.size(), lookup);
+  } else {
+    ordered.reserve(stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i) ordered.push_back(lookup(i));
+  }
+  for (auto& [order, e] : ordered) {
+    if (order != kNoDrawOrder) continue;
+    order = next_draw_order_++;
+    draw_order_.emplace(e->id(), order);
+  }
+  sort_by_draw_order(ordered, mode);
+  const double order_ms = watch.elapsed_ms();
 
   const auto build = [&](std::size_t i) {
     return build_render_cache_entry(*ordered[i].second, layers, static_cast<std::int64_t>(ordered[i].first));
@@ -556,7 +603,11 @@ void Document::update_render_cache(BuildMode mode) {
   render_cache_valid_ = true;
   ++epoch_;
   trace_epoch(std::source_location::current());
+  const double records_ms = watch.elapsed_ms();
   spatial_grid_ = build_spatial_grid(render_cache_, mode);
+  kit::perf::append_line(fmt::format("render cache: {} records, order {} ms, records {} ms, grid {} ms",
+                                     render_cache_.size(), kit::fixed(order_ms, 1),
+                                     kit::fixed(records_ms - order_ms, 1), kit::fixed(watch.elapsed_ms() - records_ms, 1)));
 }
 
 void Document::update_render_cache_entity(EntityId id) {

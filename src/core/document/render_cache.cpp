@@ -4,6 +4,7 @@
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/core/document/geometry.hpp>
 
+#include <kit/assert.hpp>
 #include <kit/num.hpp>
 #include <kit/par.hpp>
 #include <kit/text/ascii.hpp>
@@ -69,6 +70,25 @@ std::uint64_t grid_dimension(double extent, double cell) {
 
 }  // namespace
 
+SpatialGrid SpatialGrid::with_geometry(Point2 grid_origin, double size, std::uint64_t grid_columns,
+                                       std::uint64_t grid_rows) {
+  SpatialGrid g;
+  g.origin = grid_origin;
+  g.cell_size = size;
+  g.inv_cell_size = 1.0 / size;
+  g.columns = grid_columns;
+  g.rows = grid_rows;
+  g.cell_offsets.assign(grid_columns * grid_rows + 1, 0);
+  return g;
+}
+
+std::vector<std::uint32_t> SpatialGrid::cell(std::uint64_t index) const {
+  KIT_ASSERT(index + 1 < cell_offsets.size());
+  std::vector<std::uint32_t> out(cell_items.begin() + cell_offsets[index], cell_items.begin() + cell_offsets[index + 1]);
+  if (const auto it = late_cells.find(index); it != late_cells.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+  return out;
+}
+
 void SpatialGrid::insert(std::uint32_t position, Point2 min, Point2 max, bool force_unbinned) {
   const Filing f = filing_of(*this, min, max, force_unbinned);
   if (f.unbinned) {
@@ -76,7 +96,7 @@ void SpatialGrid::insert(std::uint32_t position, Point2 min, Point2 max, bool fo
     return;
   }
   for (std::uint64_t r = f.range.r0; r <= f.range.r1; ++r) {
-    for (std::uint64_t c = f.range.c0; c <= f.range.c1; ++c) cells[r * columns + c].push_back(position);
+    for (std::uint64_t c = f.range.c0; c <= f.range.c1; ++c) late_cells[r * columns + c].push_back(position);
   }
 }
 
@@ -88,8 +108,13 @@ std::vector<std::uint32_t> SpatialGrid::query(Point2 min, Point2 max) const {
     const CellRange r = cell_range(*this, min, max);
     for (std::uint64_t row = r.r0; row <= r.r1; ++row) {
       for (std::uint64_t c = r.c0; c <= r.c1; ++c) {
-        const auto& cell = cells[row * columns + c];
-        out.insert(out.end(), cell.begin(), cell.end());
+        const std::uint64_t index = row * columns + c;
+        out.insert(out.end(), cell_items.begin() + cell_offsets[index], cell_items.begin() + cell_offsets[index + 1]);
+        if (!late_cells.empty()) {
+          if (const auto it = late_cells.find(index); it != late_cells.end()) {
+            out.insert(out.end(), it->second.begin(), it->second.end());
+          }
+        }
       }
     }
   }
@@ -113,50 +138,45 @@ std::optional<SpatialGrid> build_spatial_grid(std::span<const RenderCacheEntry> 
   const double side = std::max(width, height);
   if (!(side > 0)) return std::nullopt;
 
-  SpatialGrid g;
-  const double per_side =
-      std::min(std::max(std::ceil(std::sqrt(static_cast<double>(n))), 16.0), 1024.0);
-  g.cell_size = std::max(side / per_side, 2.2250738585072014e-308);
-  g.inv_cell_size = 1.0 / g.cell_size;
-  g.columns = grid_dimension(width, g.cell_size);
-  g.rows = grid_dimension(height, g.cell_size);
-  g.origin = area.min;
-  g.cells.resize(g.columns * g.rows);
+  const double per_side = std::min(std::max(std::ceil(std::sqrt(static_cast<double>(n))), 16.0), 1024.0);
+  const double size = std::max(side / per_side, 2.2250738585072014e-308);
+  SpatialGrid g = SpatialGrid::with_geometry(area.min, size, grid_dimension(width, size), grid_dimension(height, size));
 
-  if (mode == BuildMode::Sequential) {
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      const RenderCacheEntry& r = records[i];
-      g.insert(static_cast<std::uint32_t>(i), r.bounds_min, r.bounds_max, is_unbinned_kind(r.kind));
-    }
-    return g;
-  }
-
-  // Parallel: where each record goes is computed per record; then each band of rows is filled by
-  // one task walking the records in order, so every cell list comes out ascending, exactly as the
-  // sequential insertion makes it.
-  const std::vector<Filing> filings = kit::par::map_indexed<Filing>(records.size(), [&](std::size_t i) {
+  // Where each record goes (per record, so it runs on the pool in parallel mode), then the flat
+  // lists: count per cell, offsets, and a fill in position order, so every list is ascending.
+  const auto filing = [&](std::size_t i) {
     const RenderCacheEntry& r = records[i];
     return filing_of(g, r.bounds_min, r.bounds_max, is_unbinned_kind(r.kind));
-  });
-  for (std::size_t i = 0; i < filings.size(); ++i) {
-    if (filings[i].unbinned) g.unbinned.push_back(static_cast<std::uint32_t>(i));
+  };
+  std::vector<Filing> filings;
+  if (mode == BuildMode::Parallel) {
+    filings = kit::par::map_indexed<Filing>(records.size(), filing);
+  } else {
+    filings.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) filings.push_back(filing(i));
   }
-  constexpr std::uint64_t kRowsPerBand = 8;
-  const std::uint64_t bands = (g.rows + kRowsPerBand - 1) / kRowsPerBand;
-  kit::par::for_each_index(static_cast<std::size_t>(bands), [&](std::size_t band) {
-    const std::uint64_t row_begin = band * kRowsPerBand;
-    const std::uint64_t row_end = std::min(g.rows, row_begin + kRowsPerBand);
-    for (std::size_t i = 0; i < filings.size(); ++i) {
-      const Filing& f = filings[i];
-      if (f.unbinned || f.range.r1 < row_begin || f.range.r0 >= row_end) continue;
-      const std::uint64_t r0 = std::max(f.range.r0, row_begin), r1 = std::min(f.range.r1, row_end - 1);
-      for (std::uint64_t r = r0; r <= r1; ++r) {
-        for (std::uint64_t c = f.range.c0; c <= f.range.c1; ++c) {
-          g.cells[r * g.columns + c].push_back(static_cast<std::uint32_t>(i));
-        }
-      }
+
+  std::vector<std::uint32_t>& offsets = g.cell_offsets;
+  for (std::size_t i = 0; i < filings.size(); ++i) {
+    const Filing& f = filings[i];
+    if (f.unbinned) {
+      g.unbinned.push_back(static_cast<std::uint32_t>(i));
+      continue;
     }
-  });
+    for (std::uint64_t r = f.range.r0; r <= f.range.r1; ++r) {
+      for (std::uint64_t c = f.range.c0; c <= f.range.c1; ++c) ++offsets[r * g.columns + c + 1];
+    }
+  }
+  for (std::size_t k = 1; k < offsets.size(); ++k) offsets[k] += offsets[k - 1];
+  g.cell_items.resize(offsets.back());
+  std::vector<std::uint32_t> next(offsets.begin(), offsets.end() - 1);
+  for (std::size_t i = 0; i < filings.size(); ++i) {
+    const Filing& f = filings[i];
+    if (f.unbinned) continue;
+    for (std::uint64_t r = f.range.r0; r <= f.range.r1; ++r) {
+      for (std::uint64_t c = f.range.c0; c <= f.range.c1; ++c) g.cell_items[next[r * g.columns + c]++] = static_cast<std::uint32_t>(i);
+    }
+  }
   return g;
 }
 

@@ -6,8 +6,11 @@
 #include <orvo/cad/entities/entity.hpp>
 #include <orvo/core/document/layers.hpp>
 
+#include <kit/hash.hpp>
+
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -57,14 +60,25 @@ struct RenderCacheEntry {
   bool operator==(const RenderCacheEntry&) const = default;
 };
 
+// Uniform grid over render-cache positions. The lists of the full build are stored flat (one
+// offset per cell into one item array), so a million-cell grid costs two allocations instead of a
+// million; positions filed later (incremental adds) go to small per-cell lists beside it.
 struct SpatialGrid {
-  std::vector<std::vector<std::uint32_t>> cells;  // index = row * columns + column
+  std::vector<std::uint32_t> cell_offsets;  // columns * rows + 1 offsets into cell_items
+  std::vector<std::uint32_t> cell_items;
+  kit::HashMap<std::uint64_t, std::vector<std::uint32_t>> late_cells;  // cell index -> positions filed later
   std::vector<std::uint32_t> unbinned;
   cad::entities::Point2 origin;
   double cell_size = 1.0;
   double inv_cell_size = 1.0;
   std::uint64_t columns = 1, rows = 1;
 
+  // A grid without entries.
+  static SpatialGrid with_geometry(cad::entities::Point2 origin, double cell_size, std::uint64_t columns,
+                                   std::uint64_t rows);
+
+  // Positions filed under one cell (index = row * columns + column), in filing order.
+  std::vector<std::uint32_t> cell(std::uint64_t index) const;
   // Files one record position; see the cell-count limit in the .cpp.
   void insert(std::uint32_t position, cad::entities::Point2 min, cad::entities::Point2 max, bool force_unbinned);
   // Sorted, distinct positions whose records may meet the rectangle [min, max].

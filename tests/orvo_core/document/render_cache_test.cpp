@@ -87,15 +87,7 @@ TEST(AciPalette, KnownEntries) {
   EXPECT_EQ(p[250], (std::array<std::uint8_t, 3>{51, 51, 51}));
 }
 
-SpatialGrid grid_100() {
-  SpatialGrid g;
-  g.origin = {0, 0};
-  g.cell_size = 1.0;
-  g.inv_cell_size = 1.0;
-  g.columns = g.rows = 100;
-  g.cells.resize(10000);
-  return g;
-}
+SpatialGrid grid_100() { return SpatialGrid::with_geometry({0, 0}, 1.0, 100, 100); }
 
 TEST(SpatialGrid, InsertAndQueryRules) {
   SpatialGrid g = grid_100();
@@ -107,20 +99,18 @@ TEST(SpatialGrid, InsertAndQueryRules) {
   g.insert(4, {200, 200}, {300, 300}, false);          // outside the area
   g.insert(5, {-10, -10}, {0.5, 0.5}, false);          // clamped into the first cell
   EXPECT_EQ(g.unbinned, (std::vector<std::uint32_t>{1, 2, 3, 4}));
-  EXPECT_EQ(g.cells[1 * 100 + 1], (std::vector<std::uint32_t>{0}));
-  EXPECT_EQ(g.cells[1 * 100 + 2], (std::vector<std::uint32_t>{0}));
-  EXPECT_EQ(g.cells[0], (std::vector<std::uint32_t>{5}));
+  EXPECT_EQ(g.cell(1 * 100 + 1), (std::vector<std::uint32_t>{0}));
+  EXPECT_EQ(g.cell(1 * 100 + 2), (std::vector<std::uint32_t>{0}));
+  EXPECT_EQ(g.cell(0), (std::vector<std::uint32_t>{5}));
   EXPECT_EQ(g.query({2.1, 1.1}, {2.2, 1.2}), (std::vector<std::uint32_t>{0, 1, 2, 3, 4}));
   EXPECT_EQ(g.query({500, 500}, {501, 501}), g.unbinned);
   EXPECT_EQ(g.query({0, 0}, {0.1, 0.1}), (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
 
-  SpatialGrid small = grid_100();
-  small.columns = small.rows = 10;
-  small.cells.assign(100, {});
+  SpatialGrid small = SpatialGrid::with_geometry({0, 0}, 1.0, 10, 10);
   small.insert(0, {0, 0}, {7.5, 7.5}, false);  // 64 cells: still filed
   small.insert(1, {0, 0}, {8.5, 7.5}, false);  // 72 cells > 64: unbinned
   EXPECT_EQ(small.unbinned, (std::vector<std::uint32_t>{1}));
-  EXPECT_EQ(small.cells[77], (std::vector<std::uint32_t>{0}));
+  EXPECT_EQ(small.cell(77), (std::vector<std::uint32_t>{0}));
 }
 
 TEST(SpatialGrid, GeometryFollowsTheSquareRootRule) {
@@ -137,6 +127,8 @@ TEST(SpatialGrid, GeometryFollowsTheSquareRootRule) {
   EXPECT_EQ(g->columns, 17u);
   EXPECT_EQ(g->rows, 1u);
   EXPECT_EQ(g->unbinned, (std::vector<std::uint32_t>{3}));
+  EXPECT_EQ(g->cell(0), (std::vector<std::uint32_t>{0}));
+  EXPECT_EQ(g->cell(16), (std::vector<std::uint32_t>{2}));
   EXPECT_FALSE(build_spatial_grid({}, BuildMode::Sequential));
   std::vector<RenderCacheEntry> point(1);
   point[0].kind = RenderKind::Point;
