@@ -241,3 +241,33 @@ TEST(BlockReader, HeaderEntitiesAndEndblk) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EntitiesSection, MeshListsAndArcDimension) {
+  auto s = read_entities(dxf({{0, "MESH"}, {71, "2"}, {91, "1"}, {92, "2"}, {10, "1"}, {20, "2"}, {30, "3"}, {10, "4"},
+                              {30, "5"}, {93, "9"}, {90, "3"}, {90, "0"}, {90, "1"}, {90, "1"}, {90, "0"}, {90, "1"}, {90, "9"},
+                              {90, "7"}, {94, "5"}, {90, "0"}, {90, "1"}, {90, "1"}, {95, "1"}, {140, "0.5"},
+                              {90, "2"}, {8, "x"}, {10, "7"},
+                              {0, "ARC_DIMENSION"}, {70, "160"}, {71, "5"}, {71, "1"}, {1, "  t"}, {16, "2"}}));
+  ASSERT_TRUE(s->entities.has_value()) << s->entities.error().to_string();
+  const auto& mesh = only<tarsk::Mesh>(*s);
+  EXPECT_EQ(mesh.vertices, (std::vector<tarsk::Point3D>{{1, 2, 3}, {4, 0, 5}}));
+  ASSERT_EQ(mesh.faces.size(), 2u);   // 3 [0 1 1], 0 (empty), 1 [9]; the count 7 overruns
+  EXPECT_EQ(mesh.faces[0].vertex_indices, (std::vector<std::int32_t>{0, 1, 1}));
+  ASSERT_EQ(mesh.edges.size(), 1u);
+  EXPECT_EQ(mesh.edges[0].crease, 0.5);
+  EXPECT_EQ(mesh.property_overrides, (std::vector<tarsk::RawPair>{{90, "2"}, {10, "7"}}));
+  EXPECT_EQ(mesh.common.layer, "x");
+  const auto& arc = only<tarsk::Dimension>(*s, 1);
+  EXPECT_EQ(arc.dimension_type, tarsk::DimensionType::ArcLength);
+  EXPECT_TRUE(arc.flags.block_exclusive && arc.flags.user_text_position && !arc.flags.ordinate_y_type);
+  EXPECT_EQ(arc.attachment_point, 5);
+  EXPECT_TRUE(arc.arc_has_leader);
+  EXPECT_EQ(arc.jog_angle, 0.0);
+  EXPECT_EQ(arc.text, "  t");
+  EXPECT_EQ(arc.arc_center.x, 2.0);
+  EXPECT_EQ(arc.raw_pairs.size(), 5u);
+}
+
+}  // namespace

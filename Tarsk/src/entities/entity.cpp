@@ -37,6 +37,8 @@ DxfEntityKind kind_of(const Underlay& u) {
   return static_cast<DxfEntityKind>(32 + static_cast<int>(u.underlay_type));
 }
 
+DxfEntityKind kind_of(const Mesh&) { return DxfEntityKind::Mesh; }
+
 std::string_view dxf_name_of_kind(DxfEntityKind kind) {
   switch (kind) {
     case DxfEntityKind::Line: return "LINE";
@@ -172,6 +174,12 @@ std::optional<BoundingBox> bounds_of(const ProxyEntity&) { return std::nullopt; 
 std::optional<BoundingBox> bounds_of(const Image& r) { return point_box(r.insertion_point); }
 std::optional<BoundingBox> bounds_of(const Wipeout& r) { return point_box(r.insertion_point); }
 std::optional<BoundingBox> bounds_of(const Underlay& r) { return point_box(r.insertion_point); }
+std::optional<BoundingBox> bounds_of(const Mesh& r) {
+  if (r.vertices.empty()) return std::nullopt;
+  BoundingBox box = point_box(r.vertices.front());
+  for (const Point3D& v : r.vertices) widen(box, v);
+  return box;
+}
 
 namespace {
 void rename(std::string& name, const std::map<std::string, std::string>& map) {

@@ -90,6 +90,7 @@ DxfEntityKind kind_of(const ProxyEntity&);
 DxfEntityKind kind_of(const Image&);
 DxfEntityKind kind_of(const Wipeout&);
 DxfEntityKind kind_of(const Underlay&);
+DxfEntityKind kind_of(const Mesh&);
 
 // The DXF type name of a kind ("LINE", "DIMENSION", ...); a proxy's own name comes from the record.
 std::string_view dxf_name_of_kind(DxfEntityKind kind);
@@ -121,6 +122,7 @@ std::optional<BoundingBox> bounds_of(const ProxyEntity&);
 std::optional<BoundingBox> bounds_of(const Image&);
 std::optional<BoundingBox> bounds_of(const Wipeout&);
 std::optional<BoundingBox> bounds_of(const Underlay&);
+std::optional<BoundingBox> bounds_of(const Mesh&);
 
 // Renames of the names a record holds beyond its common header (none for most records).
 template <class R>

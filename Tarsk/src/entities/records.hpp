@@ -394,6 +394,29 @@ struct NavisworksModel {
   bool operator==(const NavisworksModel&) const = default;
 };
 
+struct MeshFace {
+  std::vector<std::int32_t> vertex_indices;
+  bool operator==(const MeshFace&) const = default;
+};
+struct MeshEdge {
+  std::uint32_t start_vertex = 0;
+  std::uint32_t end_vertex = 0;
+  double crease = 0.0;
+  bool operator==(const MeshEdge&) const = default;
+};
+
+struct Mesh {
+  EntityCommon common;
+  std::int16_t version = 2;
+  bool blend_crease = false;
+  std::int32_t subdivision_level = 0;
+  std::vector<Point3D> vertices;
+  std::vector<MeshFace> faces;
+  std::vector<MeshEdge> edges;
+  std::vector<RawPair> property_overrides;
+  bool operator==(const Mesh&) const = default;
+};
+
 // Kept for entity kinds this reader does not model: the type name and every pair that is not a
 // common code, in file order, so nothing of the entity is lost.
 struct ProxyEntity {

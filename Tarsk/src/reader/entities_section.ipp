@@ -70,6 +70,8 @@ DxfResult<std::optional<DxfEntityBox>> read_section_entity(R& r, const std::stri
   if (name == "NAVISWORKSMODEL") return boxed(read_model_reference<NavisworksModel>(r));
   if (name == "COORDINATIONMODEL") return boxed(read_model_reference<CoordinationModel>(r));
   if (name == "DIMENSION" || name == "LARGE_RADIAL_DIMENSION") return boxed(parse_dimension(r));
+  if (name == "ARC_DIMENSION") return boxed(read_arc_dimension(r));
+  if (name == "MESH") return boxed(read_mesh(r));
   if (name == "RAY" || name == "XLINE") {
     KIT_TRY_ASSIGN(auto parts, parse_ray_xline(r));
     if (name == "RAY") return std::optional<DxfEntityBox>(make_entity(Ray{std::move(parts.first), parts.second.first, parts.second.second}));

@@ -368,6 +368,127 @@ DxfResult<Model> read_model_reference(R& r) {
   return m;
 }
 
+template <PairSource R>
+DxfResult<Mesh> read_mesh(R& r) {
+  enum class List : std::uint8_t { None, Vertices, Faces, Edges, Creases };
+  Mesh mesh;
+  List list = List::None;
+  bool raw_mode = false;
+  Point3D vertex;
+  std::vector<std::int32_t> face_ints, edge_ints;
+  std::vector<double> creases;
+  if (auto loop = entity_loop(r, mesh.common, FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    if (raw_mode) {
+      mesh.property_overrides.push_back({p.code, p.value});
+      return {};
+    }
+    switch (p.code) {
+      case 71: return i16_into(mesh.version, p);
+      case 72: return flag_into(mesh.blend_crease, p);
+      case 91: return i32_into(mesh.subdivision_level, p);
+      case 92: case 93: case 94: case 95: {
+        KIT_TRY_ASSIGN(std::int32_t count, p.as_i32());
+        (void)count;   // the lists are built from what follows, never from the announced count
+        list = p.code == 92 ? List::Vertices : p.code == 93 ? List::Faces : p.code == 94 ? List::Edges : List::Creases;
+        return {};
+      }
+      case 10:
+        if (list != List::Vertices) return {};
+        vertex.y = 0.0;
+        return f64_into(vertex.x, p);
+      case 20: return list == List::Vertices ? f64_into(vertex.y, p) : DxfResult<void>{};
+      case 30:
+        if (list != List::Vertices) return {};
+        KIT_TRY(f64_into(vertex.z, p));
+        mesh.vertices.push_back(vertex);
+        return {};
+      case 90: {
+        if (list == List::Creases) {
+          mesh.property_overrides.push_back({p.code, p.value});
+          raw_mode = true;
+          list = List::None;
+          return {};
+        }
+        if (list != List::Faces && list != List::Edges) return {};
+        KIT_TRY_ASSIGN(std::int32_t v, p.as_i32());
+        (list == List::Faces ? face_ints : edge_ints).push_back(v);
+        return {};
+      }
+      case 140: {
+        if (list != List::Creases) return {};
+        KIT_TRY_ASSIGN(double c, p.as_f64());
+        creases.push_back(c);
+        return {};
+      }
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  for (std::size_t i = 0; i < face_ints.size();) {
+    const std::int32_t count = face_ints[i];
+    if (count < 0) break;
+    ++i;
+    if (count == 0) continue;
+    const auto n = static_cast<std::size_t>(count);
+    if (n > face_ints.size() - i) break;
+    mesh.faces.push_back(MeshFace{{face_ints.begin() + static_cast<std::ptrdiff_t>(i),
+                                   face_ints.begin() + static_cast<std::ptrdiff_t>(i + n)}});
+    i += n;
+  }
+  for (std::size_t j = 0; 2 * j + 1 < edge_ints.size(); ++j) {
+    mesh.edges.push_back(MeshEdge{static_cast<std::uint32_t>(edge_ints[2 * j]), static_cast<std::uint32_t>(edge_ints[2 * j + 1]),
+                                  j < creases.size() ? creases[j] : 0.0});
+  }
+  return mesh;
+}
+
+template <PairSource R>
+DxfResult<Dimension> read_arc_dimension(R& r) {
+  Dimension d;
+  d.dimension_type = DimensionType::ArcLength;
+  d.jog_angle = 0.0;
+  bool attachment_seen = false;
+  auto recording = [&d](R& reader, EntityCommon& common) { return read_entity_common(reader, common, d.raw_pairs); };
+  if (auto loop = entity_loop(r, d.common, recording, [&](const DxfPair& p) -> DxfResult<void> {
+    d.raw_pairs.push_back({p.code, p.value});
+    switch (p.code) {
+      case 1: d.text = p.value; return {};
+      case 2: d.block_name = std::string(p.value_str()); return {};
+      case 3: d.style_name = std::string(p.value_str()); return {};
+      case 10: case 20: case 30: return coord_into(d.definition_point, p);
+      case 11: case 21: case 31: return coord_into(d.text_midpoint, p);
+      case 13: case 23: case 33: return coord_into(d.ext_line1_start, p);
+      case 14: case 24: case 34: return coord_into(d.ext_line2_start, p);
+      case 15: case 25: case 35: return coord_into(d.chord_point, p);
+      case 16: case 26: case 36: return coord_into(d.arc_center, p);
+      case 17: case 27: case 37: return coord_into(d.arc_end_point, p);
+      case 40: return f64_into(d.jog_angle, p);
+      case 41: return f64_into(d.line_spacing_factor, p);
+      case 42: return f64_into(d.actual_measurement, p);
+      case 53: return f64_into(d.text_rotation, p);
+      case 70: {
+        KIT_TRY_ASSIGN(std::int16_t v, p.as_i16());
+        d.raw_dim_type = v;
+        d.flags = DimensionFlags{(v & 32) != 0, (v & 64) != 0, (v & 128) != 0};
+        return {};
+      }
+      case 71:
+        if (!attachment_seen) {
+          attachment_seen = true;
+          return i16_into(d.attachment_point, p);
+        }
+        return flag_into(d.arc_has_leader, p);
+      case 74: return flag_into(d.flip_arrow_1, p);
+      case 75: return flag_into(d.flip_arrow_2, p);
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return d;
+}
+
 // RAY and XLINE share one parser: a point (10) and a direction (11).
 template <PairSource R>
 DxfResult<std::pair<EntityCommon, std::pair<Point3D, Point3D>>> parse_ray_xline(R& r) {
