@@ -7,7 +7,10 @@
 #include <brenk/reader/header_vars.hpp>
 #include <brenk/reader/object_map.hpp>
 #include <brenk/reader/object_type.hpp>
+#include <brenk/records.hpp>
 #include <brenk/version.hpp>
+
+#include <kit/hash.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -49,6 +52,16 @@ struct DwgDocument {
   std::vector<entities::DwgEntity> entities;  // object-map order
   // Entities whose record could not be decoded and were kept as placeholders with their bytes.
   std::uint32_t entity_decode_failures = 0;
+
+  // Non-graphical objects and table records: (handle, record) in object-index order.
+  std::vector<std::pair<std::uint64_t, DictionaryRecord>> dictionaries;
+  std::vector<std::pair<std::uint64_t, GroupRecord>> groups;
+  std::vector<std::pair<std::uint64_t, MLineStyleRecord>> mline_styles;
+  std::vector<std::pair<std::uint64_t, LayerRecord>> layers;
+  std::vector<std::pair<std::uint64_t, ViewRecord>> views;
+  std::vector<std::pair<std::uint64_t, UcsRecord>> ucs_records;
+  std::vector<std::pair<std::uint64_t, VportRecord>> vports;
+  kit::HashMap<std::uint64_t, std::string> names_by_handle;
 
   // The bytes the object offsets refer to.
   [[nodiscard]] std::span<const std::uint8_t> objects_bytes() const {

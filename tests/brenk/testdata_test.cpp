@@ -60,6 +60,21 @@ TEST(DwgTestdata, EveryFileReadsItsContainerClassesHeaderAndObjectMap) {
     EXPECT_GE(doc->object_index.size() * 100, doc->object_map->entries.size() * 99);
     const auto entities = std::count_if(doc->object_index.begin(), doc->object_index.end(),
                                         [](const brenk::ObjectIndexEntry& e) { return e.entity; });
+    // Every dictionary, group, multiline style and table record of these kinds decodes.
+    auto indexed = [&](brenk::reader::FixedType t) {
+      return static_cast<std::size_t>(std::count_if(doc->object_index.begin(), doc->object_index.end(),
+                                                    [&](const brenk::ObjectIndexEntry& e) { return e.object_type.is(t); }));
+    };
+    using brenk::reader::FixedType;
+    EXPECT_EQ(doc->dictionaries.size(), indexed(FixedType::Dictionary));
+    EXPECT_EQ(doc->groups.size(), indexed(FixedType::Group));
+    EXPECT_EQ(doc->mline_styles.size(), indexed(FixedType::MLineStyle));
+    EXPECT_EQ(doc->layers.size(), indexed(FixedType::Layer));
+    EXPECT_EQ(doc->views.size(), indexed(FixedType::View));
+    EXPECT_EQ(doc->ucs_records.size(), indexed(FixedType::Ucs));
+    EXPECT_EQ(doc->vports.size(), indexed(FixedType::Vport));
+    ASSERT_FALSE(doc->layers.empty());
+    EXPECT_EQ(doc->layers.front().second.name, "0");
     // Real drawings decode without a single failed entity record.
     EXPECT_EQ(doc->entity_decode_failures, 0U);
     std::map<std::string, int> per_type;

@@ -4,6 +4,7 @@
 #include <brenk/reader/entity.hpp>
 #include <brenk/reader/r2004.hpp>
 #include <brenk/reader/r2007.hpp>
+#include <brenk/sections/objects.hpp>
 
 #include <kit/diag.hpp>
 #include <kit/env.hpp>
@@ -306,6 +307,7 @@ DwgResult<DwgDocument> read_dwg_document(const reader::FileHeader& header, std::
   if (doc.object_map) {
     doc.object_index = build_object_index(doc.objects_bytes(), *doc.object_map, doc.classes, v);
     decode_entities(doc);
+    decode_objects(doc);
   }
   (void)kLogTarget;
   return doc;

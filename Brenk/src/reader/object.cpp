@@ -1,0 +1,112 @@
+#include <brenk/reader/object.hpp>
+
+#include <brenk/reader/string_stream.hpp>
+
+#include <algorithm>
+
+namespace brenk::reader {
+
+namespace {
+
+bool at_least(DwgVersion v, DwgVersion min) { return version_index(v) >= version_index(min); }
+
+// EED entries: BS size (signed; <= 0 ends), H application, size RC. `keep` null drops them.
+DwgResult<void> read_eed(BitReader& r, std::vector<RawEed>* keep) {
+  while (true) {
+    KIT_TRY_ASSIGN(auto raw_size, r.read_bs());
+    const auto size = static_cast<std::int16_t>(raw_size);
+    if (size <= 0) return {};
+    KIT_TRY_ASSIGN(auto app, r.read_handle());
+    KIT_TRY_ASSIGN(auto bytes, r.read_bytes(static_cast<std::uint64_t>(size)));
+    if (keep) keep->push_back(RawEed{app.value, std::move(bytes)});
+  }
+}
+
+DwgResult<ObjectHeader> read_header(BitReader& r, DwgVersion v, bool keep_xdic) {
+  ObjectHeader h;
+  KIT_TRY_ASSIGN(auto size, r.read_ms());
+  std::uint64_t handle_bits = 0;
+  if (at_least(v, DwgVersion::R2010)) {
+    KIT_TRY_ASSIGN(handle_bits, r.read_umc());
+  }
+  const std::uint64_t data_start = r.byte_pos();
+  KIT_TRY(r.read_object_type(v));
+  std::uint64_t data_bits = 0;
+  if (at_least(v, DwgVersion::R2000) && !at_least(v, DwgVersion::R2010)) {
+    KIT_TRY_ASSIGN(data_bits, r.read_rl());
+  }
+  KIT_TRY_ASSIGN(auto own, r.read_handle());
+  h.handle = own.value;
+  KIT_TRY(read_eed(r, nullptr));
+  if (!at_least(v, DwgVersion::R2000)) KIT_TRY(r.read_rl());
+  KIT_TRY_ASSIGN(auto reactors, r.read_bl());
+  h.reactor_count = static_cast<std::int32_t>(reactors) < 0 ? 0 : reactors;
+  if (at_least(v, DwgVersion::R2004)) {
+    KIT_TRY_ASSIGN(auto missing, r.read_b());
+    if (keep_xdic) h.xdic_missing = missing;
+  }
+  if (at_least(v, DwgVersion::R2013)) KIT_TRY(r.read_b());
+  if (at_least(v, DwgVersion::R2007)) {
+    if (at_least(v, DwgVersion::R2010)) {
+      const std::uint64_t bits = static_cast<std::uint64_t>(size) * 8;
+      data_bits = handle_bits > bits ? 0 : bits - handle_bits;
+    }
+    if (data_bits != 0) {
+      if (auto texts = read_string_stream(r.data(), data_start, data_bits)) r.set_string_stream(std::move(*texts));
+    }
+  }
+  return h;
+}
+
+}  // namespace
+
+DwgResult<ObjectHeader> read_object_header(BitReader& r, DwgVersion v) { return read_header(r, v, false); }
+
+DwgResult<ObjectHeader> read_object_header_xdic(BitReader& r, DwgVersion v) { return read_header(r, v, true); }
+
+DwgResult<void> skip_xref_flags(BitReader& r, DwgVersion v) {
+  if (at_least(v, DwgVersion::R2007)) {
+    KIT_TRY(r.read_bs());
+    return {};
+  }
+  KIT_TRY(r.read_b());
+  KIT_TRY(r.read_bs());
+  KIT_TRY(r.read_b());
+  return {};
+}
+
+std::optional<std::vector<RawEed>> read_object_eed(std::span<const std::uint8_t> bytes, DwgVersion v) {
+  if (!at_least(v, DwgVersion::R2007) || bytes.size() < 6) return std::nullopt;
+  BitReader r(bytes);
+  auto run = [&]() -> DwgResult<std::vector<RawEed>> {
+    KIT_TRY(r.read_ms());
+    if (at_least(v, DwgVersion::R2010)) KIT_TRY(r.read_umc());
+    KIT_TRY(r.read_object_type(v));
+    if (v == DwgVersion::R2007) KIT_TRY(r.read_rl());
+    KIT_TRY(r.read_handle());
+    std::vector<RawEed> out;
+    KIT_TRY(read_eed(r, &out));
+    return out;
+  };
+  auto result = run();
+  if (!result) return std::nullopt;
+  return std::move(*result);
+}
+
+DwgResult<std::optional<std::uint64_t>> probe_handle_stream(std::span<const std::uint8_t> data, std::uint64_t offset,
+                                                            DwgVersion v) {
+  if (!at_least(v, DwgVersion::R2007)) return std::optional<std::uint64_t>();
+  BitReader r(data, offset);
+  KIT_TRY_ASSIGN(auto size, r.read_ms());
+  if (v == DwgVersion::R2007) {
+    const std::uint64_t after_size = r.byte_pos();
+    KIT_TRY(r.read_bs());
+    KIT_TRY_ASSIGN(auto bits, r.read_rl());
+    return std::optional<std::uint64_t>(after_size * 8 + bits);
+  }
+  KIT_TRY_ASSIGN(auto handle_bits, r.read_umc());
+  const std::uint64_t bits = static_cast<std::uint64_t>(size) * 8;
+  return std::optional<std::uint64_t>(r.byte_pos() * 8 + (handle_bits > bits ? 0 : bits - handle_bits));
+}
+
+}  // namespace brenk::reader

@@ -1,0 +1,93 @@
+#pragma once
+// Records of the non-graphical objects and table records that the document read keeps.
+
+#include <brenk/reader/bit_reader.hpp>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace brenk {
+
+using reader::Point2;
+using reader::Point3;
+
+struct DictionaryRecord {
+  std::vector<std::pair<std::string, std::uint64_t>> entries;  // (name, handle) in stored order
+  std::uint32_t reactor_count = 0;
+};
+
+struct GroupRecord {
+  std::string name;
+  bool unnamed = false;
+  bool selectable = false;
+  std::vector<std::uint64_t> entities;
+};
+
+struct MLineStyleLine {
+  double offset = 0;
+  std::uint16_t color = 0;
+  std::uint16_t linetype_index = 0;
+};
+
+struct MLineStyleRecord {
+  std::string name, description;
+  std::uint16_t flags = 0;
+  std::uint16_t fill_color = 0;
+  double start_angle = 0, end_angle = 0;
+  std::vector<MLineStyleLine> lines;
+};
+
+struct LayerColor {
+  std::variant<std::uint8_t, std::array<std::uint8_t, 3>> value = std::uint8_t{7};  // ACI index, or RGB
+};
+
+struct Lineweight {
+  enum class Kind : std::uint8_t { ByLayer, ByBlock, Default, Value };
+  Kind kind = Kind::Default;
+  std::int16_t value = 0;  // hundredths of a millimetre when kind is Value
+  bool operator==(const Lineweight&) const = default;
+};
+
+struct LayerRecord {
+  std::string name;
+  bool frozen = false, off = false, locked = false, plot = true, annotative_data = false;
+  std::optional<std::int32_t> eed_long;
+  LayerColor color;
+  Lineweight lineweight;
+  std::uint64_t owner = 0;
+  std::uint64_t linetype = 0;
+};
+
+struct ViewRecord {
+  std::string name;
+  double height = 0, width = 0;
+  Point2 center;
+  Point3 target, direction;
+  double twist = 0, lens_length = 0, front_clip = 0, back_clip = 0;
+  std::uint8_t view_mode = 0;
+};
+
+struct UcsRecord {
+  std::string name;
+  Point3 origin, x_direction, y_direction;
+  double elevation = 0;
+  std::uint16_t ortho_type = 0;
+};
+
+struct VportRecord {
+  std::string name;
+  double view_height = 0, aspect_ratio = 0;
+  Point2 view_center;
+  Point3 view_target, view_direction;
+  double view_twist = 0, lens_length = 0;
+  Point2 lower_left, upper_right, grid_spacing, snap_spacing;
+  bool grid_on = false;
+  std::uint16_t grid_flags = 0xFFFF, grid_major = 0xFFFF;
+};
+
+}  // namespace brenk

@@ -1,0 +1,148 @@
+#include <brenk/sections/objects.hpp>
+
+#include <brenk/reader/bit_reader.hpp>
+#include <brenk/reader/object.hpp>
+#include <brenk/tables/tables.hpp>
+
+#include <algorithm>
+
+namespace brenk::sections {
+
+namespace {
+
+using reader::BitReader;
+using reader::FixedType;
+using reader::resolve_handle_ref;
+
+constexpr std::uint32_t kMaxDictionaryItems = 0x100000;
+
+// The reader at the object, and the handle-stream start (R2007 and later) found by probing.
+struct Located {
+  BitReader reader;
+  std::optional<std::uint64_t> handle_stream;
+};
+
+DwgResult<Located> locate(std::span<const std::uint8_t> data, std::uint64_t offset, DwgVersion v) {
+  KIT_TRY_ASSIGN(auto stream, reader::probe_handle_stream(data, offset, v));
+  return Located{BitReader(data, offset), stream};
+}
+
+// Parent, reactors and (unless missing) the extension dictionary: read and dropped.
+DwgResult<void> skip_owner_run(BitReader& r, const reader::ObjectHeader& h) {
+  KIT_TRY(r.read_handle());
+  for (std::uint64_t i = 0; i < h.reactor_count; ++i) KIT_TRY(r.read_handle());
+  if (!h.xdic_missing) KIT_TRY(r.read_handle());
+  return {};
+}
+
+template <class Record>
+void add_named(DwgDocument& doc, std::vector<std::pair<std::uint64_t, Record>>& list, std::uint64_t handle,
+               Record record) {
+  if (!record.name.empty()) doc.names_by_handle[handle] = record.name;
+  list.emplace_back(handle, std::move(record));
+}
+
+}  // namespace
+
+DwgResult<DictionaryRecord> decode_dictionary(std::span<const std::uint8_t> data, std::uint64_t offset, DwgVersion v) {
+  KIT_TRY_ASSIGN(auto at, locate(data, offset, v));
+  BitReader& r = at.reader;
+  KIT_TRY_ASSIGN(auto h, reader::read_object_header_xdic(r, v));
+  DictionaryRecord dict;
+  dict.reactor_count = static_cast<std::uint32_t>(h.reactor_count);
+  KIT_TRY_ASSIGN(auto raw_count, r.read_bl());
+  const auto count = static_cast<std::int32_t>(raw_count);
+  if (count < 0 || raw_count > kMaxDictionaryItems) return kit::Err(DwgError::eof(r.position()));
+  if (version_index(v) < version_index(DwgVersion::R2000)) {
+    KIT_TRY(r.read_rc());
+  } else {
+    KIT_TRY(r.read_bs());
+    KIT_TRY(r.read_rc());
+  }
+  dict.entries.reserve(std::min<std::uint64_t>(raw_count, r.bits_left() / 2));
+  for (std::uint32_t i = 0; i < raw_count; ++i) {
+    KIT_TRY_ASSIGN(auto name, r.read_text(v));
+    dict.entries.emplace_back(std::move(name), 0);
+  }
+  if (at.handle_stream) r.seek_bit(*at.handle_stream);
+  KIT_TRY(skip_owner_run(r, h));
+  for (auto& entry : dict.entries) {
+    if (auto ref = r.read_handle()) entry.second = resolve_handle_ref(ref->value, ref->code, h.handle);
+  }
+  return dict;
+}
+
+DwgResult<GroupRecord> decode_group(std::span<const std::uint8_t> data, std::uint64_t offset, DwgVersion v) {
+  KIT_TRY_ASSIGN(auto at, locate(data, offset, v));
+  BitReader& r = at.reader;
+  KIT_TRY_ASSIGN(auto h, reader::read_object_header_xdic(r, v));
+  GroupRecord group;
+  KIT_TRY_ASSIGN(group.name, r.read_text(v));
+  KIT_TRY_ASSIGN(auto unnamed, r.read_bs());
+  KIT_TRY_ASSIGN(auto selectable, r.read_bs());
+  group.unnamed = unnamed != 0;
+  group.selectable = selectable != 0;
+  KIT_TRY_ASSIGN(auto raw_count, r.read_bl());
+  const auto count = static_cast<std::int32_t>(raw_count);
+  if (at.handle_stream) r.seek_bit(*at.handle_stream);
+  KIT_TRY(skip_owner_run(r, h));
+  for (std::int32_t i = 0; i < count; ++i) {
+    auto ref = r.read_handle();
+    if (!ref) break;
+    group.entities.push_back(resolve_handle_ref(ref->value, ref->code, h.handle));
+  }
+  return group;
+}
+
+DwgResult<MLineStyleRecord> decode_mline_style(std::span<const std::uint8_t> data, std::uint64_t offset,
+                                               DwgVersion v) {
+  BitReader r(data, offset);
+  KIT_TRY(reader::read_object_header(r, v));
+  MLineStyleRecord style;
+  KIT_TRY_ASSIGN(style.name, r.read_text(v));
+  KIT_TRY_ASSIGN(style.description, r.read_text(v));
+  KIT_TRY_ASSIGN(style.flags, r.read_bs());
+  KIT_TRY_ASSIGN(style.fill_color, r.read_cmc(v));
+  KIT_TRY_ASSIGN(style.start_angle, r.read_bd());
+  KIT_TRY_ASSIGN(style.end_angle, r.read_bd());
+  KIT_TRY_ASSIGN(auto n, r.read_rc());
+  for (std::uint8_t i = 0; i < n; ++i) {
+    MLineStyleLine line;
+    KIT_TRY_ASSIGN(line.offset, r.read_bd());
+    KIT_TRY_ASSIGN(line.color, r.read_cmc(v));
+    if (v != DwgVersion::R2018) {
+      KIT_TRY_ASSIGN(line.linetype_index, r.read_bs());
+    }
+    style.lines.push_back(line);
+  }
+  return style;
+}
+
+void decode_objects(DwgDocument& doc) {
+  const auto data = doc.objects_bytes();
+  const DwgVersion v = doc.version;
+  for (const ObjectIndexEntry& e : doc.object_index) {
+    const auto& type = e.object_type;
+    if (type.is(FixedType::Dictionary)) {
+      if (auto d = decode_dictionary(data, e.offset, v)) doc.dictionaries.emplace_back(e.handle, std::move(*d));
+    } else if (type.is(FixedType::Group)) {
+      if (auto g = decode_group(data, e.offset, v)) doc.groups.emplace_back(e.handle, std::move(*g));
+    } else if (type.is(FixedType::MLineStyle)) {
+      if (auto s = decode_mline_style(data, e.offset, v)) doc.mline_styles.emplace_back(e.handle, std::move(*s));
+    } else if (type.is(FixedType::Layer)) {
+      if (auto l = tables::decode_layer(data, e.offset, v)) add_named(doc, doc.layers, e.handle, std::move(*l));
+    } else if (type.is(FixedType::View)) {
+      if (auto r = tables::decode_view(data, e.offset, v)) add_named(doc, doc.views, e.handle, std::move(*r));
+    } else if (type.is(FixedType::Ucs)) {
+      if (auto r = tables::decode_ucs(data, e.offset, v)) add_named(doc, doc.ucs_records, e.handle, std::move(*r));
+    } else if (type.is(FixedType::Vport)) {
+      if (auto r = tables::decode_vport(data, e.offset, v)) add_named(doc, doc.vports, e.handle, std::move(*r));
+    } else if (type.is(FixedType::AppId) || type.is(FixedType::VpEntHdr)) {
+      if (auto name = tables::decode_record_name(data, e.offset, v); name && !name->empty()) {
+        doc.names_by_handle[e.handle] = std::move(*name);
+      }
+    }
+  }
+}
+
+}  // namespace brenk::sections

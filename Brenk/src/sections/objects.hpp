@@ -1,0 +1,26 @@
+#pragma once
+// The object pass: non-graphical objects and table records of the object index, each decoded into
+// its document list. A record that fails to decode is left out (the read goes on).
+
+#include <brenk/document.hpp>
+#include <brenk/error.hpp>
+#include <brenk/records.hpp>
+
+#include <cstdint>
+#include <span>
+
+namespace brenk::sections {
+
+// Decoders in the object entry form: (object data, the object's offset, version).
+[[nodiscard]] DwgResult<DictionaryRecord> decode_dictionary(std::span<const std::uint8_t> data, std::uint64_t offset,
+                                                            DwgVersion version);
+[[nodiscard]] DwgResult<GroupRecord> decode_group(std::span<const std::uint8_t> data, std::uint64_t offset,
+                                                  DwgVersion version);
+[[nodiscard]] DwgResult<MLineStyleRecord> decode_mline_style(std::span<const std::uint8_t> data, std::uint64_t offset,
+                                                             DwgVersion version);
+
+// Runs the pass over doc.object_index, filling the object and table-record lists and
+// names_by_handle.
+void decode_objects(DwgDocument& doc);
+
+}  // namespace brenk::sections
