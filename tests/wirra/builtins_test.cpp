@@ -578,6 +578,95 @@ TEST(Builtins, InputValidationLoops) {
   EXPECT_EQ(scripted->reads, 100);
 }
 
+TEST(Builtins, Geometry) {
+  const Row rows[] = {
+      {"(polar '(1 2) 0 1)", "(2.0 2.0)"}, {"(polar '(1 2 3) 0 1)", "(2.0 2.0 3)"},
+      {"(vl-prin1-to-string (polar '(0 0) pi 1))", "\"(-1.0 1.22465e-16)\""},
+      {"(polar '(0 0) \"a\" 1)", "ERR: bad argument type: numberp: \"a\""}, {"(polar 5 0 1)", "ERR: bad argument type: 2D/3D point: 5"},
+      {"(angle '(0 0) '(0 -1))", "4.71239"}, {"(angle '(1 1) '(1 1))", "0.0"}, {"(angle '(0 0 5) '(1 0 -5))", "0.0"},
+      {"(angle '(1) '(0 0))", "ERR: bad argument type: 2D/3D point: LIST"},
+      {"(angle '(\"a\" 2) '(0 0))", "ERR: bad argument type: numberp: \"a\""},
+      {"(distance '(0 0 0) '(3 4 12))", "13.0"}, {"(distance '(0 0) '(3 4 12))", "5.0"}, {"(distance '(0 0 0) '(3 4))", "5.0"},
+      {"(distance '(0 0 \"z\") '(3 4 12))", "5.0"}, {"(distance '(0 0))", "ERR: too few arguments"},
+      {"(inters '(0 0) '(2 2) '(0 2) '(2 0))", "(1.0 1.0)"}, {"(inters '(0 0) '(0.5 0.5) '(0 2) '(2 0))", "nil"},
+      {"(inters '(0 0) '(0.5 0.5) '(0 2) '(2 0) nil)", "(1.0 1.0)"}, {"(inters '(0 0) '(0.5 0.5) '(0 2) '(2 0) T)", "nil"},
+      {"(inters '(0 0) '(1 0) '(0 1) '(1 1))", "nil"}, {"(inters '(0 0) '(2 0) '(1 0) '(3 0))", "nil"},
+      {"(inters '(0 0) '(1 1) '(0 2) '(2 0))", "(1.0 1.0)"}, {"(inters '(0 0 0) '(2 2 0) '(0 2 1) '(2 0 1))", "nil"},
+      {"(inters '(0 0 0) '(2 2 2) '(0 2 1) '(2 0 1))", "(1.0 1.0 1.0)"}, {"(inters '(0 0) '(1 1) '(0 1))", "ERR: too few arguments"},
+      {"(trans '(1 2 3) 0 0)", "(1.0 2.0 3.0)"}, {"(trans '(1 2) 1 0)", "(1.0 2.0)"},
+      {"(trans '(1 2 3) 2 0)", "ERR: no drawing host: ECS/DCS/PSDCS transformation unavailable"},
+      {"(trans '(1 2 3) 0 3)", "ERR: no drawing host: ECS/DCS/PSDCS transformation unavailable"},
+      {"(trans '(1 2 3) (namedobjdict) 0)", "ERR: no drawing host: entity ECS transformation unavailable"},
+      {"(trans '(1 2 3) 5 0)", "ERR: bad argument type: 5"}, {"(trans '(1 2 3) -1 0)", "ERR: bad argument type: -1"},
+      {"(trans '(1 2 3) 1.0 0)", "ERR: bad argument type: 1"}, {"(trans '(1 2 3) '(0 0 1) 0)", "ERR: bad argument type: LIST"},
+      {"(trans '(1 2 3) 2 7)", "ERR: bad argument type: 7"}, {"(trans '(1 2))", "ERR: too few arguments"},
+      {"(setvar \"UCSORG\" '(10 0 0)) (setvar \"UCSXDIR\" '(0 1 0)) (setvar \"UCSYDIR\" '(-1 0 0)) (trans '(1 0 0) 1 0)",
+       "(10.0 1.0 0.0)"},
+      {"(setvar \"UCSORG\" '(10 0 0)) (setvar \"UCSXDIR\" '(0 1 0)) (setvar \"UCSYDIR\" '(-1 0 0)) (trans '(10 1 0) 0 1)",
+       "(1.0 0.0 0.0)"},
+      {"(setvar \"UCSORG\" '(10 0 0)) (setvar \"UCSXDIR\" '(0 1 0)) (setvar \"UCSYDIR\" '(-1 0 0)) (trans '(1 0 0) 1 0 T)",
+       "(0.0 1.0 0.0)"},
+      {"(setvar \"UCSXDIR\" nil) (setvar \"UCSYDIR\" nil) (trans '(5 6 7) 1 0)", "(0.0 0.0 0.0)"},
+      {"(acet-calc-round 7.3 0.5)", "7.5"}, {"(acet-calc-round 7.25 0.5)", "7.5"}, {"(acet-calc-round -7.25 0.5)", "-7.5"},
+      {"(acet-calc-round 7 0)", "7.0"}, {"(acet-calc-round \"a\" 1)", "ERR: bad argument type: numberp: \"a\""},
+      {"(acet-geom-vector-add '(1 2) '(3 4 5))", "(4.0 6.0 5.0)"}, {"(acet-geom-vector-scale '(1 2) 2)", "(2.0 4.0 0.0)"},
+      {"(acet-geom-delta-vector '(1 1) '(2 3))", "(1.0 2.0 0.0)"}, {"(acet-geom-midpoint '(0 0 0) '(2 4 6))", "(1.0 2.0 3.0)"},
+      {"(acet-geom-unit-vector '(1 1 1) '(1 1 1))", "(0.0 0.0 0.0)"}, {"(acet-geom-unit-vector '(0 0) '(0 3))", "(0.0 1.0 0.0)"},
+      {"(acet-geom-z-axis 42)", "(0.0 0.0 1.0)"},
+      {"(acet-geom-list-extents '((1 5) (3 -2) (0 0)))", "((0.0 -2.0) (3.0 5.0))"},
+      {"(acet-geom-list-extents '((1 5 2) (3 -2 -1)))", "((1.0 -2.0 -1.0) (3.0 5.0 2.0))"},
+      {"(acet-geom-list-extents '((1 5 2) (3 -2)))", "((1.0 -2.0) (3.0 5.0))"}, {"(acet-geom-list-extents nil)", "nil"},
+      {"(acet-geom-list-extents '(5))", "ERR: bad argument type: 2D/3D point: 5"},
+  };
+  check(rows);
+}
+
+TEST(Builtins, FileSystemAndEnvironment) {
+  const talvern::test::TempDir temp;
+  test::Lisp lisp;
+  lisp.interp.set_global(lisp.interp.symbols.intern("dir"), Value::str(temp.path().string()));
+  talvern::test::write_file(temp / "a.txt", "hello");
+  talvern::test::write_file(temp / "b.txt", "old contents");
+  talvern::test::write_file(temp / "a_lsp", "");
+  const Row rows[] = {
+      {"(vl-file-copy (strcat dir \"/a.txt\") (strcat dir \"/b.txt\"))", "5"},
+      {"(vl-file-copy (strcat dir \"/a.txt\") (strcat dir \"/b.txt\") T)", "5"},
+      {"(vl-file-size (strcat dir \"/b.txt\"))", "10"},
+      {"(vl-file-copy (strcat dir \"/none\") (strcat dir \"/c.txt\"))", "nil"},
+      {"(vl-file-copy \"x\")", "ERR: too few arguments"}, {"(vl-file-copy 1 \"x\")", "ERR: bad argument type: stringp 1"},
+      {"(vl-file-size dir)", "0"}, {"(vl-file-size (strcat dir \"/nothing\"))", "nil"},
+      {"(vl-file-directory-p dir)", "T"}, {"(vl-file-directory-p (strcat dir \"/a.txt\"))", "nil"},
+      {"(vl-mkdir (strcat dir \"/t/a/b\"))", "T"}, {"(vl-mkdir (strcat dir \"/t/a/b\"))", "T"},
+      {"(vl-directory-files dir)", "(\"a.txt\" \"a_lsp\" \"b.txt\")"}, {"(vl-directory-files dir \"*\" 1)", "(\"t\")"},
+      {"(vl-directory-files dir \"*\" -1)", "(\"a.txt\" \"a_lsp\" \"b.txt\" \"t\")"},
+      {"(vl-directory-files dir \"~a*\")", "(\"b.txt\")"}, {"(vl-directory-files dir \"*.lsp\")", "(\"a_lsp\")"},
+      {"(vl-directory-files dir nil)", "ERR: bad argument type: stringp nil"},
+      {"(vl-directory-files (strcat dir \"/missing\"))", "nil"},
+      {"(vl-file-rename (strcat dir \"/a.txt\") (strcat dir \"/b.txt\"))", "T"},
+      {"(vl-file-rename (strcat dir \"/a.txt\") (strcat dir \"/b.txt\"))", "nil"},
+      {"(vl-file-delete (strcat dir \"/b.txt\"))", "T"}, {"(vl-file-delete (strcat dir \"/b.txt\"))", "nil"},
+      {"(vl-file-delete dir)", "nil"}, {"(length (vl-file-systime (strcat dir \"/a_lsp\")))", "7"},
+      {"(vl-file-systime (strcat dir \"/none\"))", "nil"},
+      {"(vl-filename-base \"C:\\\\d\\\\f.tar.gz\")", "\"f.tar\""}, {"(vl-filename-extension \"C:\\\\d\\\\f.tar.gz\")", "\".gz\""},
+      {"(vl-filename-directory \"C:\\\\d\\\\f.tar.gz\")", "\"C:\\\\d\""}, {"(vl-filename-directory \"C:\\\\b.txt\")", "\"C:\\\\\""},
+      {"(vl-filename-directory \"b.txt\")", "\"\""}, {"(vl-filename-extension \".cfg\")", "nil"},
+      {"(vl-filename-base \".cfg\")", "\".cfg\""}, {"(vl-filename-base \"C:\\\\\")", "\"\""},
+      {"(vl-filename-extension \"a.\")", "\".\""}, {"(vl-filename-base \"a/b/..\")", "\"..\""},
+      {"(vl-filename-base \"/x/y.lsp/\")", "\"y\""}, {"(vl-filename-base)", "ERR: bad argument type: stringp nil"},
+      {"(acet-filename-ext-remove \"C:\\\\my.dir\\\\file\")", "\"C:\\\\my.dir\\\\file\""},
+      {"(acet-filename-ext-remove \"C:\\\\d\\\\.cfg\")", "\"C:\\\\d\\\\\""},
+      {"(acet-filename-path-remove \"C:\\\\d\\\\\")", "\"\""}, {"(acet-filename-path-remove \"C:\\\\d\\\\f.x\")", "\"f.x\""},
+      {"(strlen (vl-filename-mktemp \"tmpXXX\"))", "6"}, {"(wcmatch (vl-filename-mktemp \"tmpXXX\") \"tmp###\")", "T"},
+      {"(vl-filename-mktemp \"a.b\")", "\"a.b.tmp\""}, {"(vl-filename-mktemp \"\")", "\".tmp\""},
+      {"(wcmatch (vl-filename-mktemp \"XaX\") \"Xa#\")", "T"},
+      {"(getenv \"WIRRA_UNSET_NAME\")", "nil"}, {"(setenv \"WIRRA_TEST_VAR\" \"v\") (getenv \"WIRRA_TEST_VAR\")", "\"v\""},
+      {"(setenv \"WIRRA_TEST_VAR\" \"\") (getenv \"WIRRA_TEST_VAR\")", "nil"}, {"(setenv \"x\")", "ERR: too few arguments"},
+      {"(startapp \"no-such-program-wirra\")", "nil"}, {"(startapp \"true\" nil)", "ERR: bad argument type: stringp nil"},
+      {"(numberp (startapp \"true\" \"a \\\"b c\\\" d\\\"e f\\\"\"))", "T"}, {"(startapp)", "ERR: too few arguments"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(lisp.eval(row.source), row.result) << row.source;
+}
+
 TEST(Builtins, RegistryBindsEveryImplementedName) {
   test::Lisp lisp;
   std::set<std::string> unbound;

@@ -96,6 +96,19 @@ WIRRA_BUILTIN(atof); WIRRA_BUILTIN(distof); WIRRA_BUILTIN(angtof); WIRRA_BUILTIN
 // Number and angle formatting.
 WIRRA_BUILTIN(rtos); WIRRA_BUILTIN(angtos);
 
+// Geometry.
+WIRRA_BUILTIN(polar); WIRRA_BUILTIN(angle); WIRRA_BUILTIN(distance); WIRRA_BUILTIN(inters); WIRRA_BUILTIN(trans);
+WIRRA_BUILTIN(acet_calc_round); WIRRA_BUILTIN(acet_geom_vector_add); WIRRA_BUILTIN(acet_geom_vector_scale);
+WIRRA_BUILTIN(acet_geom_delta_vector); WIRRA_BUILTIN(acet_geom_midpoint); WIRRA_BUILTIN(acet_geom_unit_vector);
+WIRRA_BUILTIN(acet_geom_z_axis); WIRRA_BUILTIN(acet_geom_list_extents);
+
+// File system, environment, processes.
+WIRRA_BUILTIN(vl_file_copy); WIRRA_BUILTIN(vl_file_delete); WIRRA_BUILTIN(vl_file_rename); WIRRA_BUILTIN(vl_file_size);
+WIRRA_BUILTIN(vl_file_systime); WIRRA_BUILTIN(vl_file_directory_p); WIRRA_BUILTIN(vl_directory_files);
+WIRRA_BUILTIN(vl_mkdir); WIRRA_BUILTIN(vl_filename_base); WIRRA_BUILTIN(vl_filename_directory);
+WIRRA_BUILTIN(vl_filename_extension); WIRRA_BUILTIN(acet_filename_ext_remove); WIRRA_BUILTIN(acet_filename_path_remove);
+WIRRA_BUILTIN(vl_filename_mktemp); WIRRA_BUILTIN(getenv); WIRRA_BUILTIN(setenv); WIRRA_BUILTIN(startapp);
+
 #undef WIRRA_BUILTIN
 
 }  // namespace wirra::builtins
