@@ -205,11 +205,30 @@ struct DwgPolyline {
 using DwgLeader = DwgPending<19>;
 using DwgMLine = DwgPending<20>;
 using DwgDimension = DwgPending<21>;
-using DwgOle2Frame = DwgPending<22>;
-using DwgTolerance = DwgPending<23>;
+struct DwgOle2Frame {
+  DwgEntityHeader header;
+  std::vector<std::uint8_t> data;
+  std::int16_t ole_type = 0;
+  std::int16_t mode = 0;
+  std::uint8_t unknown_byte = 0;
+};
+struct DwgTolerance {
+  DwgEntityHeader header;
+  std::string text;
+  Point3 insertion_point;
+  Point3 direction{1, 0, 0};
+  Point3 extrusion = kUnitZ;
+  std::uint64_t dimstyle_handle = 0;
+  double height = 0, dimgap = 0;
+  std::int16_t unknown_short = 0;
+};
 using DwgImage = DwgPending<24>;
 using DwgWipeout = DwgPending<25>;
-using DwgOleFrame = DwgPending<27>;
+struct DwgOleFrame {
+  DwgEntityHeader header;
+  std::vector<std::uint8_t> data;
+  std::int16_t flags = 0;
+};
 struct DwgPolyfaceMesh {
   DwgEntityHeader header;
   std::vector<DwgVertex> vertices;
@@ -221,7 +240,26 @@ struct DwgPolygonMesh {
   std::vector<DwgVertex> vertices;
   std::int16_t flags = 0, curve_type = 0, m_vertex_count = 0, n_vertex_count = 0, m_density = 0, n_density = 0;
 };
-using DwgViewport = DwgPending<30>;
+struct DwgViewport {
+  DwgEntityHeader header;
+  std::vector<std::uint8_t> tail_bits;  // the record's bits after the decoded fields, one per byte
+  std::vector<std::uint64_t> frozen_layer_handles;
+  std::string style_sheet;
+  Point3 center;
+  double width = 0, height = 0;
+  Point3 view_target, view_direction;
+  double twist_angle = 0, view_height = 0, lens_length = 0, front_clip = 0, back_clip = 0, snap_angle = 0;
+  Point2 view_center, snap_base, snap_spacing, grid_spacing;
+  std::uint64_t named_ucs_handle = 0, base_ucs_handle = 0, clip_boundary_handle = 0, background_handle = 0,
+                visual_style_handle = 0, shade_plot_handle = 0, sun_handle = 0;
+  std::int32_t frozen_layer_count = 0;
+  std::int32_t status_flags = 0;
+  std::int16_t circle_zoom = 0;
+  std::int16_t grid_major = 0;
+  std::int16_t ucs_per_viewport = 0;
+  std::uint8_t ucs_at_origin = 0;
+  std::uint8_t render_mode = 0;
+};
 using DwgLight = DwgPending<31>;
 using DwgHelix = DwgPending<32>;
 using DwgMesh = DwgPending<33>;

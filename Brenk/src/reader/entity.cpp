@@ -154,13 +154,32 @@ void read_kind_handle(BitReader& r, const EntityCommonData& common, std::uint64_
   if (auto ref = r.read_handle()) field = resolve_handle_ref(ref->value, ref->code, common.handle);
 }
 
+void read_viewport_handles(BitReader& r, const EntityCommonData& common, DwgVersion v, DwgViewport& e) {
+  const auto count = static_cast<std::uint64_t>(std::max(e.frozen_layer_count, 0));
+  e.frozen_layer_handles.reserve(static_cast<std::size_t>(std::min(count, r.bits_left() / 8)));
+  for (std::uint64_t i = 0; i < count; ++i) {
+    auto ref = r.read_handle();
+    if (!ref) break;  // every later read fails too
+    e.frozen_layer_handles.push_back(resolve_handle_ref(ref->value, ref->code, common.handle));
+  }
+  read_kind_handle(r, common, e.clip_boundary_handle);
+  read_kind_handle(r, common, e.named_ucs_handle);
+  read_kind_handle(r, common, e.base_ucs_handle);
+  if (at_least(v, DwgVersion::R2007)) {
+    read_kind_handle(r, common, e.background_handle);
+    read_kind_handle(r, common, e.visual_style_handle);
+    read_kind_handle(r, common, e.shade_plot_handle);
+    read_kind_handle(r, common, e.sun_handle);
+  }
+}
+
 DwgEntity unknown(DwgEntityHeader header, std::uint16_t type_code) {
   return DwgUnknown{std::move(header), nullptr, type_code};
 }
 
 // The decoded kind, or nullopt when the name has no decoder of its own here.
 DwgResult<std::optional<DwgEntity>> decode_kind(std::string_view name, BitReader& r, DwgEntityHeader header,
-                                                DwgVersion v) {
+                                                DwgVersion v, std::optional<std::uint64_t> handle_stream_start) {
   using Out = std::optional<DwgEntity>;
   auto wrap = [](auto result) -> DwgResult<Out> {
     if (!result) return kit::Err(std::move(result).error());
@@ -191,6 +210,10 @@ DwgResult<std::optional<DwgEntity>> decode_kind(std::string_view name, BitReader
   if (name == "VERTEX_3D") return wrap(detail::decode_vertex(r, std::move(header), v, detail::VertexKind::ThreeD));
   if (name == "VERTEX_MESH") return wrap(detail::decode_vertex(r, std::move(header), v, detail::VertexKind::Mesh));
   if (name == "VERTEX_PFACE") return wrap(detail::decode_vertex(r, std::move(header), v, detail::VertexKind::PFace));
+  if (name == "VIEWPORT") return wrap(detail::decode_viewport(r, std::move(header), v, handle_stream_start));
+  if (name == "OLEFRAME") return wrap(detail::decode_ole_frame(r, std::move(header)));
+  if (name == "OLE2FRAME") return wrap(detail::decode_ole2_frame(r, std::move(header), v));
+  if (name == "TOLERANCE") return wrap(detail::decode_tolerance(r, std::move(header), v));
   if (name == "VERTEX_PFACE_FACE") {
     return wrap(detail::decode_vertex(r, std::move(header), v, detail::VertexKind::PFaceFace));
   }
@@ -253,7 +276,8 @@ DwgResult<DwgEntity> decode_entity(std::span<const std::uint8_t> data, std::uint
   } else if (name == "ENDBLK" || name == "SEQEND") {
     entity = unknown(common.header, f.type_code);
   } else {
-    KIT_TRY_ASSIGN(entity, decode_kind(name, r, common.header, v));
+    const auto stream_start = stream_known ? std::optional<std::uint64_t>(f.handle_stream_start()) : std::nullopt;
+    KIT_TRY_ASSIGN(entity, decode_kind(name, r, common.header, v, stream_start));
     if (!entity) {
       // A kind without its own decoder yet: kept whole by the document read. Its common
       // references are still read where the stream's start is known.
@@ -272,6 +296,8 @@ DwgResult<DwgEntity> decode_entity(std::span<const std::uint8_t> data, std::uint
   if (auto* attrib = std::get_if<DwgAttribute>(&*entity)) read_kind_handle(r, common, attrib->style_handle);
   if (auto* mtext = std::get_if<DwgMText>(&*entity)) read_kind_handle(r, common, mtext->style_handle);
   if (auto* insert = std::get_if<DwgInsert>(&*entity)) read_kind_handle(r, common, insert->block_handle);
+  if (auto* tolerance = std::get_if<DwgTolerance>(&*entity)) read_kind_handle(r, common, tolerance->dimstyle_handle);
+  if (auto* viewport = std::get_if<DwgViewport>(&*entity)) read_viewport_handles(r, common, v, *viewport);
   return std::move(*entity);
 }
 

@@ -8,6 +8,8 @@
 #include <brenk/reader/bit_reader.hpp>
 #include <brenk/version.hpp>
 
+#include <optional>
+
 namespace brenk::reader::detail {
 
 enum class VertexKind : std::uint8_t { TwoD, ThreeD, Mesh, PFace, PFaceFace };
@@ -26,5 +28,15 @@ enum class VertexKind : std::uint8_t { TwoD, ThreeD, Mesh, PFace, PFaceFace };
                                                                       DwgVersion v);
 [[nodiscard]] DwgResult<entities::DwgVertex> decode_vertex(BitReader& r, entities::DwgEntityHeader header,
                                                            DwgVersion v, VertexKind kind);
+
+// The viewport's fields and its tail bits up to `handle_stream_start` (nullopt: none kept).
+[[nodiscard]] DwgResult<entities::DwgViewport> decode_viewport(BitReader& r, entities::DwgEntityHeader header,
+                                                               DwgVersion v,
+                                                               std::optional<std::uint64_t> handle_stream_start);
+[[nodiscard]] DwgResult<entities::DwgOleFrame> decode_ole_frame(BitReader& r, entities::DwgEntityHeader header);
+[[nodiscard]] DwgResult<entities::DwgOle2Frame> decode_ole2_frame(BitReader& r, entities::DwgEntityHeader header,
+                                                                  DwgVersion v);
+[[nodiscard]] DwgResult<entities::DwgTolerance> decode_tolerance(BitReader& r, entities::DwgEntityHeader header,
+                                                                 DwgVersion v);
 
 }  // namespace brenk::reader::detail
