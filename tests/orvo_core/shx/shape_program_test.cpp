@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <ostream>
+#include <random>
 #include <type_traits>
 #include <vector>
 
@@ -270,6 +271,36 @@ TEST(ShapeProgram, GlyphMetrics) {
   const auto deep = build_glyph(4, Bytes{'d', 0, 0xFC, 0xFC, 0xFC, 0xFC, 0xFC, 0xFC, 0xFC, 0xFC, 0xFC, 0}, {});
   ASSERT_TRUE(deep);
   EXPECT_EQ(deep->bottom, -128);
+}
+
+TEST(ShapeProgram, RandomProgramsStayBounded) {
+  // Fixed seed: random byte programs calling each other must end, within the budget, and any
+  // glyph they give has metrics inside its ranges.
+  std::mt19937 rng(4201);
+  for (int round = 0; round < 2000; ++round) {
+    ShapeMap shapes;
+    for (int k = 0; k < 4; ++k) {
+      Bytes def(std::uniform_int_distribution<std::size_t>(0, 48)(rng));
+      for (auto& b : def) b = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() % 16 : rng());
+      shapes[static_cast<std::uint16_t>(k)] = def;
+    }
+    for (const auto& [code, def] : shapes) {
+      const GlyphBuild b = build_glyph_counted(code, def, shapes, 4096);
+      EXPECT_LE(b.steps, 4096u);
+      if (!b.glyph) continue;
+      EXPECT_GE(b.glyph->advance, 1);
+      EXPECT_LE(b.glyph->left, b.glyph->advance);
+      EXPECT_LE(b.glyph->right, b.glyph->advance);
+      EXPECT_GE(b.glyph->top, 1);
+      EXPECT_LE(b.glyph->top, 127);
+      EXPECT_LE(b.glyph->bottom, 0);
+      for (const ShapeCmd& c : b.glyph->commands) {
+        if (const auto* a = std::get_if<ShapeCmd::Arc>(&c.value)) {
+          EXPECT_TRUE(std::isfinite(a->radius));
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
