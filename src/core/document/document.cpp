@@ -4,6 +4,7 @@
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/core/document/annotative.hpp>
 #include <orvo/core/document/dimension_text.hpp>
+#include <orvo/core/document/extents_filters.hpp>
 
 #include <kit/diag.hpp>
 #include <kit/env.hpp>
@@ -216,6 +217,14 @@ std::optional<std::uint64_t> Document::draw_order_of(EntityId id) const {
   return it == draw_order_.end() ? std::nullopt : std::optional<std::uint64_t>(it->second);
 }
 
+std::vector<std::pair<EntityId, std::uint64_t>> Document::hatch_draw_orders() const {
+  std::vector<std::pair<EntityId, std::uint64_t>> out;
+  for (const auto& [id, e] : entities_) {
+    if (render_kind_of(*e) == RenderKind::Hatch) out.emplace_back(id, draw_order_of(id).value_or(0));
+  }
+  return out;
+}
+
 namespace {
 
 std::optional<std::uint64_t> parse_handle(std::string_view text) {
@@ -332,55 +341,12 @@ void Document::add_text_style(TextStyle style) {
 
 // --- Layouts ---
 
-namespace {
-
-// The visibility filter of the extents computation and the layout switch.
-struct VisibilityContext {
-  std::string layout_name;
-  kit::HashSet<std::string> hidden_layers;  // upper-cased
-  bool paper_space = false;
-};
-
-VisibilityContext visibility_context(const Document& doc) {
-  VisibilityContext ctx;
-  ctx.layout_name = doc.layout().name;
-  ctx.paper_space = !doc.layout().is_model;
-  for (const Layer& l : doc.layers.layers) {
-    if (!l.on || l.frozen) ctx.hidden_layers.insert(kit::utf8::to_upper(l.name));
-  }
-  return ctx;
-}
-
-bool passes(const VisibilityContext& ctx, const Entity& e) {
-  const auto& p = e.properties();
-  if (p.paper_space != ctx.paper_space) return false;
-  if (ctx.hidden_layers.contains(kit::utf8::to_upper(p.layer))) return false;
-  if (is_infinite_kind(e)) return false;
-  const RenderKind kind = render_kind_of(e);
-  if (p.extrusion && kind != RenderKind::Circle && kind != RenderKind::Arc && kind != RenderKind::Polyline &&
-      kind != RenderKind::Solid && kind != RenderKind::Insert && e.type_name() != "Trace")
-    return false;
-  // The layout an entity belongs to is kept in the auxiliary text of its properties.
-  if (p.paper_space && !p.aux_text.empty() && p.aux_text != ctx.layout_name) return false;
-  if (const auto* text = cad::entities::entity_cast<cad::entities::Text>(e)) {
-    if (kit::utf8::trim(text->value).empty()) return false;
-  }
-  return true;
-}
-
-bool belongs_to_layout(const Entity& e, const std::string& layout_name) {
-  const std::string& own = e.properties().aux_text;
-  return own.empty() || own == layout_name;
-}
-
-}  // namespace
-
 bool Document::current_layout_has_content() const {
   const VisibilityContext ctx = visibility_context(*this);
   const bool model = layout().is_model;
   for (const auto& entry : entities_) {
     const Entity& e = *entry.second;
-    if (!passes(ctx, e)) continue;
+    if (!passes_visibility(ctx, e)) continue;
     if (model || belongs_to_layout(e, ctx.layout_name)) return true;
   }
   return false;
@@ -406,7 +372,7 @@ void Document::switch_layout(std::size_t index) {
       bool any = false;
       for (const auto& entry : entities_) {
         const Entity& e = *entry.second;
-        if (!passes(ctx, e) || !belongs_to_layout(e, l.name)) continue;
+        if (!passes_visibility(ctx, e) || !belongs_to_layout(e, l.name)) continue;
         b.add(e.bounds());
         any = true;
       }

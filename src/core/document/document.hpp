@@ -236,6 +236,8 @@ class Document {
   const std::unordered_map<EntityId, std::uint64_t, kit::Hash>& draw_order() const { return draw_order_; }
   std::uint64_t next_draw_order() const { return next_draw_order_; }
   std::optional<std::uint64_t> draw_order_of(EntityId id) const;
+  // (id, draw-order number or 0) of every hatch in the store, in store order.
+  std::vector<std::pair<EntityId, std::uint64_t>> hatch_draw_orders() const;
   // Applies (entity handle, sort handle) pairs of a SORTENTSTABLE.
   void apply_sortents_table(std::span<const std::pair<std::uint64_t, std::uint64_t>> pairs);
 

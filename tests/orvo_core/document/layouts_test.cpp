@@ -1,4 +1,6 @@
+#include <orvo/cad/entities/text.hpp>
 #include <orvo/core/document/document.hpp>
+#include <orvo/core/document/extents_filters.hpp>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,43 @@ TEST(SwitchLayout, CentresOnTheLayoutsOwnEntities) {
   EXPECT_TRUE(doc.current_layout_has_content());
   EXPECT_EQ(doc.view.center, (kit::Vec2{20, 30}));
   EXPECT_FLOAT_EQ(doc.view.zoom, 800.0f / 40.0f * 0.9f);
+}
+
+TEST(ExtentsFilters, VisibilityRules) {
+  Document doc("d");
+  Layer frozen;
+  frozen.name = "Frozen";
+  frozen.frozen = true;
+  doc.layers.add(frozen);
+  const VisibilityContext ctx = visibility_context(doc);
+  EXPECT_TRUE(passes_visibility(ctx, *test::segment(1, {0, 0}, {1, 1})));
+  auto on_frozen = test::segment(2, {0, 0}, {1, 1});
+  on_frozen->properties_mut().layer = "frozen";
+  EXPECT_FALSE(passes_visibility(ctx, *on_frozen));
+  EXPECT_FALSE(passes_visibility(ctx, *test::segment(3, {0, 0}, {1, 1}, "Ray")));
+  auto extruded_line = test::segment(4, {0, 0}, {1, 1});
+  extruded_line->properties_mut().extrusion = kit::Vec3{0, 0, -1};
+  EXPECT_FALSE(passes_visibility(ctx, *extruded_line));
+  auto extruded_circle = test::segment(5, {0, 0}, {1, 1}, "Circle");
+  extruded_circle->properties_mut().extrusion = kit::Vec3{0, 0, -1};
+  EXPECT_TRUE(passes_visibility(ctx, *extruded_circle));
+  EXPECT_FALSE(passes_visibility(ctx, cad::entities::Text(EntityId{6}, "  ", {0, 0}, 1)));
+  auto paper = test::segment(7, {0, 0}, {1, 1});
+  paper->properties_mut().paper_space = true;
+  EXPECT_FALSE(passes_visibility(ctx, *paper));
+
+  EXPECT_FALSE(space_union(doc));
+  doc.add_entity(std::move(paper));
+  auto far = test::segment(8, {5, 5}, {9, 9});
+  far->properties_mut().paper_space = true;
+  doc.add_entity(std::move(far));
+  auto ray = test::segment(9, {-100, -100}, {1, 1}, "XLine");
+  ray->properties_mut().paper_space = true;
+  doc.add_entity(std::move(ray));
+  const auto u = space_union(doc);
+  ASSERT_TRUE(u);
+  EXPECT_EQ(u->min, (kit::Vec2{0, 0}));
+  EXPECT_EQ(u->max, (kit::Vec2{9, 9}));
 }
 
 TEST(ViewPreset, ParsingAndVectors) {

@@ -227,6 +227,16 @@ TEST(Sortents, ReordersMatchedEntitiesAboveAllOthers) {
   EXPECT_EQ(capture.messages(), (std::vector<std::string>{"Applied DXF SORTENTSTABLE: 4 entities reordered"}));
 }
 
+TEST(DrawOrder, HatchDrawOrders) {
+  Document doc("d");
+  doc.add_entity(segment(1, {0, 0}, {1, 1}, "Hatch"));
+  doc.add_entity(segment(2, {0, 0}, {1, 1}));
+  doc.insert_loaded(segment(3, {0, 0}, {1, 1}, "Hatch"));  // no draw-order number yet
+  auto hatches = doc.hatch_draw_orders();
+  std::sort(hatches.begin(), hatches.end());
+  EXPECT_EQ(hatches, (std::vector<std::pair<EntityId, std::uint64_t>>{{EntityId{1}, 0}, {EntityId{3}, 0}}));
+}
+
 TEST(RenderCacheEntity, RewritesOneRecordInPlace) {
   Document doc("d");
   doc.add_entity(segment(1, {0, 0}, {1, 1}));

@@ -1,0 +1,58 @@
+#include <orvo/core/document/extents_filters.hpp>
+
+#include <orvo/cad/entities/text.hpp>
+#include <orvo/core/document/document.hpp>
+#include <orvo/core/document/render_cache.hpp>
+
+#include <kit/text/utf8.hpp>
+
+namespace orvo::core::document {
+
+VisibilityContext visibility_context(const Document& doc) {
+  VisibilityContext ctx;
+  ctx.layout_name = doc.layout().name;
+  ctx.paper_space = !doc.layout().is_model;
+  for (const Layer& l : doc.layers.layers) {
+    if (!l.on || l.frozen) ctx.hidden_layers.insert(kit::utf8::to_upper(l.name));
+  }
+  return ctx;
+}
+
+bool passes_visibility(const VisibilityContext& ctx, const cad::entities::Entity& e) {
+  const auto& p = e.properties();
+  if (p.paper_space != ctx.paper_space) return false;
+  if (ctx.hidden_layers.contains(kit::utf8::to_upper(p.layer))) return false;
+  if (is_infinite_kind(e)) return false;
+  // The first paper-space viewport (the sheet itself) and empty block references join this
+  // filter with the viewport and block reference kinds.
+  const RenderKind kind = render_kind_of(e);
+  if (p.extrusion && kind != RenderKind::Circle && kind != RenderKind::Arc && kind != RenderKind::Polyline &&
+      kind != RenderKind::Solid && kind != RenderKind::Insert && e.type_name() != "Trace")
+    return false;
+  if (p.paper_space && !p.aux_text.empty() && p.aux_text != ctx.layout_name) return false;
+  if (const auto* text = cad::entities::entity_cast<cad::entities::Text>(e)) {
+    if (kit::utf8::trim(text->value).empty()) return false;
+  }
+  return true;
+}
+
+bool belongs_to_layout(const cad::entities::Entity& e, const std::string& layout_name) {
+  const std::string& own = e.properties().aux_text;
+  return own.empty() || own == layout_name;
+}
+
+std::optional<cad::entities::Bounds2D> space_union(const Document& doc) {
+  const bool paper = !doc.layout().is_model;
+  cad::entities::Bounds2D box = cad::entities::Bounds2D::empty();
+  bool any = false;
+  for (const auto& entry : doc.entities()) {
+    const cad::entities::Entity& e = *entry.second;
+    if (e.properties().paper_space == paper || is_infinite_kind(e)) continue;
+    box.add(e.bounds());
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  return box;
+}
+
+}  // namespace orvo::core::document
