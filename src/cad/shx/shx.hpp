@@ -46,6 +46,11 @@ struct ShxFont {
     return it == glyphs.end() ? nullptr : &it->second;
   }
 
+  // Width of `text` in drawing units at `height`: the advances of its glyphs (fallback_advance
+  // for characters the font lacks), scaled by height / above and the width factor; 0 when above
+  // is 0.
+  [[nodiscard]] double measure_text(std::string_view text, double height, double width_factor) const;
+
   // Draws `text` with its baseline starting at `at` (screen pixels), `height` pixels for `above`
   // font units, as 1-pixel open polylines (width 0 for a fully transparent colour). Characters
   // the font lacks come from fallback_glyph. Returns the advance of the whole string in pixels;
