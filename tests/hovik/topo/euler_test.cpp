@@ -191,6 +191,19 @@ TEST(Validator, FindingsForBrokenReferences) {
   EXPECT_TRUE(validate_model(o).empty());
 }
 
+TEST(Validator, StaleFaceStillCountsInEuler) {
+  Model m;
+  const BodyHandle b = *make_box(m, 1, 1, 1, {});
+  Shell* s = m.shells.get_mut(m.lumps.get(m.bodies.get(b)->lumps[0])->shells[0]);
+  const FaceHandle gone = s->faces[1];
+  s->faces[1] = FaceHandle{gone.index, gone.generation + 1};
+  const auto f = validate_model(m);
+  ASSERT_FALSE(f.empty());
+  EXPECT_EQ(f[0], "Handle<hovik::topo::model::Shell>(0v0): dangling face Handle<hovik::topo::model::Face>(1v1)");
+  // The side faces still reach every vertex and edge, and F counts the stale handle: 8 - 12 + 6 = 2.
+  EXPECT_EQ(f.size(), 1u);
+}
+
 TEST(RemoveBody, FreesEverythingAndSlotsAreReused) {
   Model m;
   const BodyHandle keep = *make_cylinder(m, 1, 1, {5, 0, 0});

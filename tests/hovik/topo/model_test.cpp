@@ -94,6 +94,19 @@ TEST(ModelBodyFaces, SkipsStaleLumpsAndStaleBodies) {
   EXPECT_EQ(m.body_faces(b), (std::vector<FaceHandle>{{4, 0}, {4, 0}}));
 }
 
+TEST(ModelCopy, HandlesStayLiveAndRecordsAreIndependent) {
+  TwoEdges t;
+  t.m.vertices.remove(t.c);
+  Model copy = t.m;
+  EXPECT_EQ(copy.vertices.count(), t.m.vertices.count());
+  EXPECT_TRUE(copy.edges.contains(t.e1));
+  EXPECT_FALSE(copy.vertices.contains(t.c));
+  // The free list is copied too: the next insert reuses the same slot in both.
+  EXPECT_EQ(copy.vertices.insert(Vertex{}), t.m.vertices.insert(Vertex{}));
+  copy.vertices.get_mut(t.a)->point = {9, 9, 9};
+  EXPECT_EQ(t.m.vertices.get(t.a)->point, (Point3{0, 0, 0}));
+}
+
 TEST(KernelErrorForms, DisplayAndDebug) {
   const KernelError e = KernelError::invalid_topology("boş loop");
   EXPECT_EQ(e.to_string(), "geçersiz topoloji: boş loop");
