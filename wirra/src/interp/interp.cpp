@@ -9,6 +9,7 @@
 #include <kit/assert.hpp>
 
 #include <array>
+#include <memory>
 
 namespace wirra {
 namespace {
@@ -49,18 +50,24 @@ class ArgBuffer {
   return {};
 }
 
-// The previous values of the slots a call binds; 16 without allocating.
+// The previous values of the slots a call binds; 16 without allocating. The inline slots are
+// constructed only when used, so a call with few parameters pays for few.
 class SavedSlots {
  public:
   static constexpr std::size_t kInline = 16;
+  SavedSlots() {}
+  ~SavedSlots() { KIT_ASSERT(size_ == 0); }
+  SavedSlots(const SavedSlots&) = delete;
+  SavedSlots& operator=(const SavedSlots&) = delete;
+
   void save(Interp& interp, SymbolId id, Value new_value) {
     if (id >= interp.globals.size()) interp.globals.resize(static_cast<std::size_t>(id) + 1);
     Value old = std::move(interp.globals[id]);
     interp.globals[id] = std::move(new_value);
     if (size_ < kInline) {
-      inline_[size_] = {id, std::move(old)};
+      std::construct_at(&store_.slots[size_], Slot{id, std::move(old)});
     } else {
-      heap_.emplace_back(id, std::move(old));
+      heap_.push_back(Slot{id, std::move(old)});
     }
     ++size_;
   }
@@ -68,15 +75,30 @@ class SavedSlots {
   void restore(Interp& interp) {
     while (size_ > 0) {
       --size_;
-      auto& entry = size_ < kInline ? inline_[size_] : heap_[size_ - kInline];
-      interp.globals[entry.first] = std::move(entry.second);
+      if (size_ < kInline) {
+        Slot& slot = store_.slots[size_];
+        interp.globals[slot.id] = std::move(slot.old);
+        std::destroy_at(&slot);
+      } else {
+        Slot& slot = heap_[size_ - kInline];
+        interp.globals[slot.id] = std::move(slot.old);
+      }
     }
     heap_.clear();
   }
 
  private:
-  std::array<std::pair<SymbolId, Value>, kInline> inline_{};
-  std::vector<std::pair<SymbolId, Value>> heap_;
+  struct Slot {
+    SymbolId id;
+    Value old;
+  };
+  union Store {
+    Store() {}
+    ~Store() {}
+    Slot slots[kInline];
+  };
+  Store store_;
+  std::vector<Slot> heap_;
   std::size_t size_ = 0;
 };
 
@@ -125,7 +147,8 @@ Interp::Interp() {
                  got[20], got[21], got[22], got[23], got[24], got[25], got[26], got[27], got[28], got[29],
                  got[30], got[31], got[32], got[33], got[34], got[35], got[36], got[37], got[38], got[39]};
   // The evaluator dispatches on these ids by range.
-  KIT_CHECK(ids.quote == 0 && ids.comma_splice == 38 && ids.slash == ids.divide);
+  for (std::size_t i = 0; i + 1 < kKnownNames.size(); ++i) KIT_CHECK(got[i] == i);
+  KIT_CHECK(ids.slash == ids.divide);
   globals.resize(512);
   host = std::make_unique<cad::NullHost>();
   dcl = dcl::make_shared_dcl_state();

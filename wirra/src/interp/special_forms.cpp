@@ -95,21 +95,19 @@ LispResult eval_arith(Interp& interp, SymbolId head, Arith op, const Value& args
   const std::size_t n = count_forms(args);
   const bool unary_ok = op == Arith::Add || op == Arith::Sub;
   if (n != 2 && !(n == 1 && unary_ok)) return call_symbol(interp, head, {}, args);
-  std::vector<Value> done;
   KIT_TRY_ASSIGN(Value a, lisp_eval(interp, args.car()));
-  done.push_back(a);
   if (n == 1) {
-    if (!a.is_number()) return call_symbol(interp, head, std::move(done), Value::nil());
+    if (!a.is_number()) return call_symbol(interp, head, {std::move(a)}, Value::nil());
     if (op == Arith::Add) return a;
     if (a.tag() == Tag::Int) return Value::integer(kit::wrapping_sub(0, a.as_int()));
     return Value::real(-a.as_real());
   }
   KIT_TRY_ASSIGN(Value b, lisp_eval(interp, nth_form(args, 1)));
-  done.push_back(b);
   if (a.is_number() && b.is_number()) {
     if (auto v = arith(op, a, b)) return *std::move(v);
   }
-  return call_symbol(interp, head, std::move(done), Value::nil());
+  // The values are passed on; no argument form is evaluated twice.
+  return call_symbol(interp, head, {std::move(a), std::move(b)}, Value::nil());
 }
 
 LispResult eval_compare(Interp& interp, SymbolId head, Cmp op, const Value& args, bool strings_too) {
@@ -118,8 +116,7 @@ LispResult eval_compare(Interp& interp, SymbolId head, Cmp op, const Value& args
   KIT_TRY_ASSIGN(Value b, lisp_eval(interp, nth_form(args, 1)));
   if (a.is_number() && b.is_number()) return Value::boolean(compare(op, a, b));
   if (strings_too && a.tag() == Tag::Str && b.tag() == Tag::Str) return Value::boolean(a.as_str() == b.as_str());
-  std::vector<Value> done{std::move(a), std::move(b)};
-  return call_symbol(interp, head, std::move(done), Value::nil());
+  return call_symbol(interp, head, {std::move(a), std::move(b)}, Value::nil());
 }
 
 // 1+, 1-, car, cdr: only the first argument is looked at when it suits.
@@ -136,8 +133,7 @@ LispResult eval_first_only(Interp& interp, SymbolId head, const Value& args) {
   } else if (a.is_nil() || a.is_cons()) {
     return head == ids.car ? a.car() : a.cdr();
   }
-  std::vector<Value> done{std::move(a)};
-  return call_symbol(interp, head, std::move(done), args.cdr());
+  return call_symbol(interp, head, {std::move(a)}, args.cdr());
 }
 
 LispResult eval_setq(Interp& interp, const Value& args) {
@@ -271,80 +267,115 @@ LispResult call_symbol(Interp& interp, SymbolId head, std::vector<Value> done, c
 }
 
 LispResult eval_special(Interp& interp, SymbolId id, const Value& args) {
-  const KnownIds& ids = interp.ids;
-  if (id == ids.quote) return args.car();
-  if (id == ids.function) {
-    const Value& x = args.car();
-    if (headed_by(x, ids.lambda)) return make_lambda(interp, x.cdr());
-    return x;
-  }
-  if (id == ids.if_) {
-    KIT_TRY_ASSIGN(Value test, lisp_eval(interp, args.car()));
-    return lisp_eval(interp, nth_form(args, test.truthy() ? 1 : 2));
-  }
-  if (id == ids.cond) {
-    for (const Value* clause = &args; clause->is_cons(); clause = &clause->cdr()) {
-      const Value& c = clause->car();
-      if (!c.is_cons()) continue;
-      KIT_TRY_ASSIGN(Value test, lisp_eval(interp, c.car()));
-      if (test.is_nil()) continue;
-      if (!c.cdr().is_cons()) return test;
-      return progn(interp, c.cdr());
+  // A fresh interpreter interns the recognised names first, in this order (checked when it is
+  // created), so their ids are these positions.
+  enum Known : SymbolId {
+    kQuote, kFunction, kIf, kCond, kWhile, kRepeat, kForeach, kProgn, kAnd, kOr, kSetq, kDefun, kDefunQ, kLambda,
+    kPlus, kMinus, kTimes, kDivide, kLe, kLt, kGe, kGt, kEq, kOnePlus, kOneMinus, kEqEq, kNe,
+    kT, kCons, kList, kCar, kCdr, kCommand, kEntmake, kSetvar, kGetvar, kBackquote, kComma, kCommaSplice,
+  };
+  switch (id) {
+    case kQuote:
+      return args.car();
+    case kFunction: {
+      const Value& x = args.car();
+      if (headed_by(x, interp.ids.lambda)) return make_lambda(interp, x.cdr());
+      return x;
     }
-    return Value::nil();
-  }
-  if (id == ids.while_) return eval_while(interp, args);
-  if (id == ids.repeat) return eval_repeat(interp, args);
-  if (id == ids.foreach) return eval_foreach(interp, args);
-  if (id == ids.progn) return progn(interp, args);
-  if (id == ids.and_) {
-    for (const Value* cur = &args; cur->is_cons(); cur = &cur->cdr()) {
-      KIT_TRY_ASSIGN(Value v, lisp_eval(interp, cur->car()));
-      if (v.is_nil()) return Value::nil();
+    case kIf: {
+      KIT_TRY_ASSIGN(Value test, lisp_eval(interp, args.car()));
+      return lisp_eval(interp, nth_form(args, test.truthy() ? 1 : 2));
     }
-    return Value::t();
-  }
-  if (id == ids.or_) {
-    for (const Value* cur = &args; cur->is_cons(); cur = &cur->cdr()) {
-      KIT_TRY_ASSIGN(Value v, lisp_eval(interp, cur->car()));
-      if (v.truthy()) return Value::t();
+    case kCond:
+      for (const Value* clause = &args; clause->is_cons(); clause = &clause->cdr()) {
+        const Value& c = clause->car();
+        if (!c.is_cons()) continue;
+        KIT_TRY_ASSIGN(Value test, lisp_eval(interp, c.car()));
+        if (test.is_nil()) continue;
+        if (!c.cdr().is_cons()) return test;
+        return progn(interp, c.cdr());
+      }
+      return Value::nil();
+    case kWhile:
+      return eval_while(interp, args);
+    case kRepeat:
+      return eval_repeat(interp, args);
+    case kForeach:
+      return eval_foreach(interp, args);
+    case kProgn:
+      return progn(interp, args);
+    case kAnd:
+      for (const Value* cur = &args; cur->is_cons(); cur = &cur->cdr()) {
+        KIT_TRY_ASSIGN(Value v, lisp_eval(interp, cur->car()));
+        if (v.is_nil()) return Value::nil();
+      }
+      return Value::t();
+    case kOr:
+      for (const Value* cur = &args; cur->is_cons(); cur = &cur->cdr()) {
+        KIT_TRY_ASSIGN(Value v, lisp_eval(interp, cur->car()));
+        if (v.truthy()) return Value::t();
+      }
+      return Value::nil();
+    case kSetq:
+      return eval_setq(interp, args);
+    case kDefun:
+      return eval_defun(interp, args, false);
+    case kDefunQ:
+      return eval_defun(interp, args, true);
+    case kLambda:
+      if (!args.is_cons()) return kit::Err(LispError::argument("lambda", "malformed lambda"));
+      return make_lambda(interp, args);
+    case kBackquote:
+      return expand_backquote(interp, args.car());
+    case kPlus:
+      return eval_arith(interp, id, Arith::Add, args);
+    case kMinus:
+      return eval_arith(interp, id, Arith::Sub, args);
+    case kTimes:
+      return eval_arith(interp, id, Arith::Mul, args);
+    case kDivide:
+      return eval_arith(interp, id, Arith::Div, args);
+    case kLt:
+      return eval_compare(interp, id, Cmp::Lt, args, false);
+    case kLe:
+      return eval_compare(interp, id, Cmp::Le, args, false);
+    case kGt:
+      return eval_compare(interp, id, Cmp::Gt, args, false);
+    case kGe:
+      return eval_compare(interp, id, Cmp::Ge, args, false);
+    case kEq:
+    case kEqEq:
+      return eval_compare(interp, id, Cmp::Eq, args, true);
+    case kNe:
+      return eval_compare(interp, id, Cmp::Ne, args, false);
+    case kOnePlus:
+    case kOneMinus:
+    case kCar:
+    case kCdr:
+      return eval_first_only(interp, id, args);
+    case kCons: {
+      if (count_forms(args) != 2) return call_symbol(interp, id, {}, args);
+      KIT_TRY_ASSIGN(Value a, lisp_eval(interp, args.car()));
+      KIT_TRY_ASSIGN(Value d, lisp_eval(interp, nth_form(args, 1)));
+      return Value::cons(std::move(a), std::move(d));
     }
-    return Value::nil();
-  }
-  if (id == ids.setq) return eval_setq(interp, args);
-  if (id == ids.defun) return eval_defun(interp, args, false);
-  if (id == ids.defun_q) return eval_defun(interp, args, true);
-  if (id == ids.lambda) {
-    if (!args.is_cons()) return kit::Err(LispError::argument("lambda", "malformed lambda"));
-    return make_lambda(interp, args);
-  }
-  if (id == ids.backquote) return expand_backquote(interp, args.car());
-  if (id == ids.plus) return eval_arith(interp, id, Arith::Add, args);
-  if (id == ids.minus) return eval_arith(interp, id, Arith::Sub, args);
-  if (id == ids.times) return eval_arith(interp, id, Arith::Mul, args);
-  if (id == ids.divide) return eval_arith(interp, id, Arith::Div, args);
-  if (id == ids.lt) return eval_compare(interp, id, Cmp::Lt, args, false);
-  if (id == ids.le) return eval_compare(interp, id, Cmp::Le, args, false);
-  if (id == ids.gt) return eval_compare(interp, id, Cmp::Gt, args, false);
-  if (id == ids.ge) return eval_compare(interp, id, Cmp::Ge, args, false);
-  if (id == ids.eq || id == ids.eqeq) return eval_compare(interp, id, Cmp::Eq, args, true);
-  if (id == ids.ne) return eval_compare(interp, id, Cmp::Ne, args, false);
-  if (id == ids.one_plus || id == ids.one_minus || id == ids.car || id == ids.cdr) {
-    return eval_first_only(interp, id, args);
-  }
-  if (id == ids.cons) {
-    if (count_forms(args) != 2) return call_symbol(interp, id, {}, args);
-    KIT_TRY_ASSIGN(Value a, lisp_eval(interp, args.car()));
-    KIT_TRY_ASSIGN(Value d, lisp_eval(interp, nth_form(args, 1)));
-    return Value::cons(std::move(a), std::move(d));
-  }
-  if (id == ids.list) {
-    std::vector<Value> items;
-    for (const Value* cur = &args; cur->is_cons(); cur = &cur->cdr()) {
-      KIT_TRY_ASSIGN(Value v, lisp_eval(interp, cur->car()));
-      items.push_back(std::move(v));
+    case kList: {
+      std::vector<Value> items;
+      for (const Value* cur = &args; cur->is_cons(); cur = &cur->cdr()) {
+        KIT_TRY_ASSIGN(Value v, lisp_eval(interp, cur->car()));
+        items.push_back(std::move(v));
+      }
+      return list_from_values(items);
     }
-    return list_from_values(items);
+    case kCommand:
+    case kEntmake:
+    case kSetvar:
+    case kGetvar:
+    case kT:
+    case kComma:
+    case kCommaSplice:
+    default:
+      break;
   }
   // COMMAND, ENTMAKE, SETVAR, GETVAR: always ordinary calls.
   return call_symbol(interp, id, {}, args);
