@@ -52,7 +52,8 @@ void build_glyphs(ShxFont& font, const ShapeMap& shapes, const std::map<std::uin
                   std::vector<ShxWarning>& warnings) {
   std::uint64_t budget = body_size + kFontExtraSteps;
   for (const auto& [code, definition] : shapes) {
-    const std::size_t offset = offsets.count(code) ? offsets.at(code) : 0;
+    const auto where = offsets.find(code);
+    const std::size_t offset = where == offsets.end() ? 0 : where->second;
     if (budget == 0) {
       warn(warnings, {ShxWarning::Kind::FontStepBudget, offset, code, font.glyphs.size()});
       break;
