@@ -2,7 +2,6 @@
 // two-way tracing, fitting).
 #include <hovik/boolean/marching.hpp>
 #include <hovik/tolerance.hpp>
-#include <kit/diag.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -183,18 +182,14 @@ std::vector<geom::Curve> march_pair(const MarchPair& pair, double tol) {
   }
   std::vector<MarchTrace> traces;
   std::vector<Point3> starts;
-  for (std::size_t n = 0; n < seeds.size(); ++n) {
-    Point3 s = seeds[n];
+  for (const Point3& seed : seeds) {
+    Point3 s = seed;
     if (covered(s, traces, starts, tol)) continue;
     if (!refine_seed(pair.first, pair.second, s, tol, 30)) continue;
-    std::optional<MarchTrace> trace;
-    try {
-      trace = trace_seed(pair, s, tol);
-    } catch (...) {
-      // Only allocation failures can get here; one seed's failure must not lose the others.
-      kit::diag::eprintln("[marching] march_intersection: seed #{} panicled, atlanıyor", n);
-      continue;
-    }
+    // A seed's runs cannot fail other than by giving no usable trace: march_one_direction contains
+    // its own failures (empty trace), and nothing here throws (running out of memory ends the
+    // process, as everywhere).
+    std::optional<MarchTrace> trace = trace_seed(pair, s, tol);
     if (!trace) continue;
     starts.push_back(trace->points.front());
     traces.push_back(std::move(*trace));
