@@ -19,8 +19,8 @@ using geom::Surface;
 
 enum class FaceKind : std::uint8_t { Planar, Curved };
 
-struct FaceSpec {
-  FaceSpec(std::vector<std::size_t> pts, FaceKind k, Point3 n, std::string_view msg,
+struct FaceOutline {
+  FaceOutline(std::vector<std::size_t> pts, FaceKind k, Point3 n, std::string_view msg,
            std::optional<Point3> o = std::nullopt)
       : points(std::move(pts)), kind(k), normal(n), loop_message(msg), origin(o) {}
   std::vector<std::size_t> points;
@@ -35,7 +35,7 @@ using CurveRule = kit::FunctionRef<CurveHandle(Model&, std::size_t, std::size_t)
 
 struct Layout {
   std::vector<Point3> points;
-  std::vector<FaceSpec> faces;
+  std::vector<FaceOutline> faces;
 };
 
 std::uint64_t edge_key(std::size_t a, std::size_t b) {
@@ -44,7 +44,7 @@ std::uint64_t edge_key(std::size_t a, std::size_t b) {
 
 // The plane rule of the pyramid and the loft: normal of the first three points (world z when
 // degenerate), origin at the mean of all the face's points.
-Frame plane_from_points(const Layout& lay, const FaceSpec& f) {
+Frame plane_from_points(const Layout& lay, const FaceOutline& f) {
   Point3 mean{};
   for (std::size_t i : f.points) mean += lay.points[i];
   mean = mean / static_cast<double>(f.points.size());
@@ -78,7 +78,7 @@ BuildOutcome assemble(Model& m, const Layout& lay, std::string name, std::option
 
   std::unordered_map<std::uint64_t, EdgeHandle> edge_table;
   std::vector<FaceHandle> faces;
-  for (const FaceSpec& fs : lay.faces) {
+  for (const FaceOutline& fs : lay.faces) {
     std::vector<LoopEntry> entries;
     const std::size_t n = fs.points.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -257,7 +257,7 @@ kit::Result<BodyHandle, KernelError> make_pyramid(Model& model, double base_radi
     lay.points.push_back({c.x, c.y, c.z + height});
   }
   constexpr std::string_view kMsg = "piramit loop'u kapalı olmalı";
-  FaceSpec base{{}, FaceKind::Planar, {}, kMsg};
+  FaceOutline base{{}, FaceKind::Planar, {}, kMsg};
   for (std::size_t k = n; k-- > 0;) base.points.push_back(k);
   lay.faces.push_back(base);
   for (std::size_t k = 0; k < n; ++k) {
@@ -269,7 +269,7 @@ kit::Result<BodyHandle, KernelError> make_pyramid(Model& model, double base_radi
     }
   }
   if (frustum) {
-    FaceSpec top{{}, FaceKind::Planar, {}, kMsg};
+    FaceOutline top{{}, FaceKind::Planar, {}, kMsg};
     for (std::size_t k = 0; k < n; ++k) top.points.push_back(n + k);
     lay.faces.push_back(top);
   }
@@ -288,14 +288,14 @@ std::optional<BodyHandle> loft_two_sections(Model& model, std::span<const Point3
   Layout lay;
   lay.points.assign(section_a.begin(), section_a.end());
   lay.points.insert(lay.points.end(), section_b.begin(), section_b.end());
-  FaceSpec bottom{{}, FaceKind::Planar, {}, {}};
+  FaceOutline bottom{{}, FaceKind::Planar, {}, {}};
   for (std::size_t k = n; k-- > 0;) bottom.points.push_back(k);
   lay.faces.push_back(bottom);
   for (std::size_t j = 0; j < n; ++j) {
     const std::size_t j1 = (j + 1) % n;
     lay.faces.push_back({{j, j1, n + j1, n + j}, FaceKind::Planar, {}, {}});
   }
-  FaceSpec top{{}, FaceKind::Planar, {}, {}};
+  FaceOutline top{{}, FaceKind::Planar, {}, {}};
   for (std::size_t k = 0; k < n; ++k) top.points.push_back(n + k);
   lay.faces.push_back(top);
   auto rule = [&](Model& m, std::size_t a, std::size_t b) { return line_rule(m, lay, a, b); };
