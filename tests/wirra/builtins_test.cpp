@@ -249,6 +249,8 @@ TEST(Builtins, Strings) {
       {"(wcmatch \"ABC\" \"~A*,AB*\")", "T"}, {"(wcmatch \"AX\" \"~A*,AB*\")", "nil"}, {"(wcmatch \"a\" \"[a-]\")", "T"},
       {"(wcmatch \"-\" \"[-a]\")", "T"}, {"(wcmatch \"abc\")", "ERR: bad argument type: stringp nil"},
       {"(wcmatch 1 \"x\")", "ERR: bad argument type: stringp 1"},
+      // Many stars against a long text that almost matches: answered at once.
+      {"(setq s \"\") (repeat 3000 (setq s (strcat s \"a\"))) (wcmatch s \"*a*a*a*a*a*a*a*a*a*a*a*a*b\")", "nil"},
   };
   check(rows);
 }

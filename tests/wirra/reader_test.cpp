@@ -107,3 +107,34 @@ TEST(Reader, ReadBackOfPrintedStrings) {
 
 }  // namespace
 }  // namespace wirra
+
+namespace wirra {
+namespace {
+
+TEST(Reader, ArbitraryBytesNeverCrash) {
+  Interp interp;
+  std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+  auto next = [&] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  constexpr std::string_view kAlphabet = "()'`,@.\";|\\ \n\tabc123e+-#\x80\xC3\xA9";
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const std::size_t len = next() % 64;
+    for (std::size_t k = 0; k < len; ++k) {
+      text += (next() % 8 == 0) ? static_cast<char>(next() & 0xFF) : kAlphabet[next() % kAlphabet.size()];
+    }
+    auto forms = read_forms(text, interp);
+    if (!forms) {
+      EXPECT_EQ(forms.error().code(), LispErrc::Syntax) << text;
+      continue;
+    }
+    for (const Value& v : *forms) (void)print_to_string(interp, v, true);
+  }
+}
+
+}  // namespace
+}  // namespace wirra

@@ -4,6 +4,7 @@
 #include <kit/text/utf8.hpp>
 
 #include <string>
+#include <vector>
 
 namespace wirra {
 namespace {
@@ -32,12 +33,33 @@ bool class_matches(const std::u32string& p, std::size_t& j, char32_t c) {
   return member != negated;
 }
 
-bool match_from(const std::u32string& t, std::size_t i, const std::u32string& p, std::size_t j) {
+// Matching state: text position i and pattern position j. Each (i, j) after a star is tried
+// at most once (`failed` remembers the ones that did not match), so patterns with many stars
+// stay polynomial instead of exploding on long texts.
+struct Matcher {
+  const std::u32string& t;
+  const std::u32string& p;
+  std::vector<bool> failed;
+
+  bool seen_failing(std::size_t i, std::size_t j) const { return failed[i * (p.size() + 1) + j]; }
+  void mark_failing(std::size_t i, std::size_t j) { failed[i * (p.size() + 1) + j] = true; }
+
+  bool from(std::size_t i, std::size_t j);
+};
+
+bool match_from(Matcher& m, std::size_t i, std::size_t j) {
+  if (m.seen_failing(i, j)) return false;
+  const bool ok = m.from(i, j);
+  if (!ok) m.mark_failing(i, j);
+  return ok;
+}
+
+bool Matcher::from(std::size_t i, std::size_t j) {
   while (j < p.size()) {
     const char32_t e = p[j];
     if (e == U'*') {
       for (std::size_t k = i; k <= t.size(); ++k) {
-        if (match_from(t, k, p, j + 1)) return true;
+        if (match_from(*this, k, j + 1)) return true;
       }
       return false;
     }
@@ -90,7 +112,10 @@ bool match_from(const std::u32string& t, std::size_t i, const std::u32string& p,
 }  // namespace
 
 bool wildcard_match(std::string_view text, std::string_view pattern) {
-  return match_from(kit::utf8::decode(text), 0, kit::utf8::decode(pattern), 0);
+  const std::u32string t = kit::utf8::decode(text);
+  const std::u32string p = kit::utf8::decode(pattern);
+  Matcher m{t, p, std::vector<bool>((t.size() + 1) * (p.size() + 1), false)};
+  return m.from(0, 0);
 }
 
 bool wcmatch_text(std::string_view text, std::string_view pattern) {
