@@ -102,10 +102,37 @@ struct DwgPending {
   std::uint16_t class_number = 0;
 };
 
+struct ProxyGraphicsCommand {
+  enum class Kind : std::uint8_t {
+    Extents, Circle, CircularArc, Polyline, Polygon, Text, Xline, Ray, PushModelTransform, PopModelTransform,
+    PolylineWithNormal, Unknown,
+  };
+  Kind kind = Kind::Unknown;
+  std::vector<Point3> points;   // Extents: min, max; Circle/Arc: center, normal[, start_vector]; Xline/Ray: two
+                                // points; Text: position, normal, direction; polylines: the points
+  std::vector<double> values;   // radius; arc: radius, sweep; text: height, width, oblique; transform: 16
+  std::uint32_t arc_type = 0;
+  std::string text;
+  std::uint32_t type_code = 0;  // Unknown
+  std::uint32_t size = 0;
+  std::vector<std::uint8_t> bytes;
+};
+
+struct ProxyRecord {
+  std::vector<std::uint8_t> data;
+  std::optional<std::vector<ProxyGraphicsCommand>> graphics;
+  std::optional<std::string> proxy_text;
+  std::uint32_t class_id = 0;
+  std::uint32_t version = 0;
+  std::uint32_t maintenance_version = 0;
+  bool from_dxf = false;
+};
+
 struct DwgUnknown {
   DwgEntityHeader header;
   RawRecord raw;
   std::uint16_t type_code = 0;
+  std::optional<ProxyRecord> proxy;
 };
 
 struct DwgText {
@@ -264,17 +291,34 @@ using DwgLight = DwgPending<31>;
 using DwgHelix = DwgPending<32>;
 using DwgMesh = DwgPending<33>;
 using DwgSection = DwgPending<34>;
+struct RawEedEntry {
+  std::uint64_t app_handle = 0;
+  std::vector<std::uint8_t> data;
+};
+
 struct DwgSurface {
   DwgEntityHeader header;
-  std::uint8_t kind = 0;
-  std::uint16_t class_number = 0;
-  std::vector<std::uint8_t> acis_data;
+  std::vector<std::uint8_t> modeler_data;
   RawRecord raw;
+  std::uint16_t class_number = 0;  // the record's type code
+  std::uint16_t format_version = 0;
+  std::uint8_t decoded = 1;
+  std::uint8_t is_empty = 1;
+  std::uint8_t surface_kind = 0;  // 0 SURFACE ... 6 NURBSURFACE
+  std::vector<RawEedEntry> raw_eed;
 };
 using DwgField = DwgPending<36>;
 using DwgMLeader = DwgPending<37>;
 using DwgTable = DwgPending<38>;
-using DwgAcis = DwgPending<39>;
+struct DwgAcis {
+  DwgEntityHeader header;
+  std::vector<std::uint8_t> modeler_data;
+  RawRecord raw;
+  std::uint16_t format_version = 1;
+  std::uint8_t is_empty = 1;
+  std::uint8_t unknown_bit = 0;
+  std::uint8_t modeler_kind = 0;  // 0 REGION, 1 3DSOLID, 2 BODY
+};
 
 using DwgEntity = std::variant<DwgLine, DwgCircle, DwgArc, DwgPoint, DwgText, DwgMText, DwgEllipse, DwgLwPolyline,
                                DwgSpline, DwgHatch, DwgSolid, DwgFace3D, DwgInsert, DwgVertex, DwgPolyline,

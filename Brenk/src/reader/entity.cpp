@@ -4,9 +4,15 @@
 #include <brenk/reader/entity_common.hpp>
 #include <brenk/reader/entity_kinds.hpp>
 #include <brenk/reader/object_type.hpp>
+#include <brenk/reader/proxy.hpp>
 #include <brenk/reader/string_stream.hpp>
 
 #include <algorithm>
+
+#include <kit/diag.hpp>
+#include <kit/text/utf8.hpp>
+
+#include <cstdlib>
 
 namespace brenk::reader {
 
@@ -174,7 +180,7 @@ void read_viewport_handles(BitReader& r, const EntityCommonData& common, DwgVers
 }
 
 DwgEntity unknown(DwgEntityHeader header, std::uint16_t type_code) {
-  return DwgUnknown{std::move(header), nullptr, type_code};
+  return DwgUnknown{std::move(header), nullptr, type_code, std::nullopt};
 }
 
 // The decoded kind, or nullopt when the name has no decoder of its own here.
@@ -214,6 +220,35 @@ DwgResult<std::optional<DwgEntity>> decode_kind(std::string_view name, BitReader
   if (name == "OLEFRAME") return wrap(detail::decode_ole_frame(r, std::move(header)));
   if (name == "OLE2FRAME") return wrap(detail::decode_ole2_frame(r, std::move(header), v));
   if (name == "TOLERANCE") return wrap(detail::decode_tolerance(r, std::move(header), v));
+  if (name == "REGION" || name == "3DSOLID" || name == "BODY") {
+    DwgAcis e;
+    e.header = std::move(header);
+    e.modeler_kind = name == "REGION" ? 0 : name == "3DSOLID" ? 1 : 2;
+    auto m = read_modeler_data(r);
+    e.modeler_data = std::move(m.bytes);
+    e.format_version = m.format_version;
+    e.is_empty = m.is_empty;
+    e.unknown_bit = m.unknown_bit;
+    return Out(DwgEntity(std::move(e)));
+  }
+  if (auto kind = surface_kind_from_class_name(name)) {
+    DwgSurface e;
+    e.header = std::move(header);
+    e.surface_kind = *kind;
+    e.class_number = 0;
+    auto m = read_modeler_data(r);
+    e.modeler_data = std::move(m.bytes);
+    e.format_version = m.format_version;
+    e.is_empty = m.is_empty;
+    if (std::getenv("BRENK_SURFACE_TRACE") != nullptr) {
+      const std::size_t head = std::min<std::size_t>(20, e.modeler_data.size());
+      kit::diag::eprintln("[surface] {} h={:X} empty={} ver={} sab={} head={}", name, e.header.handle,
+                          e.is_empty ? "true" : "false", static_cast<std::int16_t>(e.format_version),
+                          e.modeler_data.size(),
+                          kit::utf8::sanitize(std::string_view(reinterpret_cast<const char*>(e.modeler_data.data()), head)));
+    }
+    return Out(DwgEntity(std::move(e)));
+  }
   if (name == "VERTEX_PFACE_FACE") {
     return wrap(detail::decode_vertex(r, std::move(header), v, detail::VertexKind::PFaceFace));
   }
@@ -270,11 +305,24 @@ DwgResult<DwgEntity> decode_entity(std::span<const std::uint8_t> data, std::uint
 
   std::optional<DwgEntity> entity;
   bool seek_to_handles = false;
+  std::optional<std::uint64_t> proxy_end;
   if (name == "BLOCK") {
     KIT_TRY(r.read_text(v));
     entity = unknown(common.header, f.type_code);
   } else if (name == "ENDBLK" || name == "SEQEND") {
     entity = unknown(common.header, f.type_code);
+  } else if (name == "PROXY_ENTITY" || name == "ACAD_PROXY_ENTITY") {
+    std::optional<std::uint64_t> end;
+    if (stream_known) {
+      end = f.handle_stream_start();
+    } else if (common.data_bits != 0) {
+      end = f.data_start * 8 + common.data_bits;
+    }
+    auto proxy = decode_proxy_record(r, v, end);
+    if (!proxy) return unknown(common.header, f.type_code);
+    DwgUnknown u{common.header, nullptr, f.type_code, std::move(*proxy)};
+    entity = DwgEntity(std::move(u));
+    proxy_end = end;
   } else {
     const auto stream_start = stream_known ? std::optional<std::uint64_t>(f.handle_stream_start()) : std::nullopt;
     KIT_TRY_ASSIGN(entity, decode_kind(name, r, common.header, v, stream_start));
@@ -287,7 +335,9 @@ DwgResult<DwgEntity> decode_entity(std::span<const std::uint8_t> data, std::uint
     }
   }
 
-  if (at_least(v, DwgVersion::R2010) || (v == DwgVersion::R2007 && f.data_bits != 0) || seek_to_handles) {
+  if (proxy_end) {
+    r.seek_bit(*proxy_end);
+  } else if (at_least(v, DwgVersion::R2010) || (v == DwgVersion::R2007 && f.data_bits != 0) || seek_to_handles) {
     r.seek_bit(f.handle_stream_start());
   }
   read_entity_handles(r, common, v, entities::common(*entity));

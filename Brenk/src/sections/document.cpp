@@ -2,6 +2,7 @@
 
 #include <brenk/reader/bit_reader.hpp>
 #include <brenk/reader/entity.hpp>
+#include <brenk/reader/object.hpp>
 #include <brenk/reader/r2004.hpp>
 #include <brenk/reader/r2007.hpp>
 #include <brenk/sections/objects.hpp>
@@ -158,24 +159,39 @@ entities::RawRecord share(std::span<const std::uint8_t> bytes) {
   return std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
 }
 
+std::vector<entities::RawEedEntry> eed_of(std::span<const std::uint8_t> raw, DwgVersion version) {
+  std::vector<entities::RawEedEntry> out;
+  if (auto eed = reader::read_object_eed(raw, version)) {
+    for (auto& e : *eed) out.push_back(entities::RawEedEntry{e.app_handle, std::move(e.data)});
+  }
+  return out;
+}
+
 // The placeholder for a record that failed to decode, by its class name.
 entities::DwgEntity placeholder(std::optional<std::string_view> class_name, std::uint16_t type_code,
-                                entities::RawRecord raw) {
+                                entities::RawRecord raw, DwgVersion version) {
   using namespace entities;
   if (class_name) {
     if (*class_name == "ACAD_TABLE") return kit::Box<DwgTable>(DwgTable{{}, std::move(raw), type_code});
     if (*class_name == "MULTILEADER") return kit::Box<DwgMLeader>(DwgMLeader{{}, std::move(raw), type_code});
     if (auto kind = surface_kind_from_class_name(*class_name)) {
-      return DwgSurface{{}, *kind, type_code, {}, std::move(raw)};
+      DwgSurface surface;
+      surface.surface_kind = *kind;
+      surface.class_number = type_code;
+      surface.decoded = 0;
+      if (raw) surface.raw_eed = eed_of(*raw, version);
+      surface.raw = std::move(raw);
+      return surface;
     }
     if (*class_name == "HELIX") return DwgHelix{{}, std::move(raw), type_code};
     if (*class_name == "FIELD") return DwgField{{}, std::move(raw), type_code};
   }
-  return DwgUnknown{{}, std::move(raw), type_code};
+  return DwgUnknown{{}, std::move(raw), type_code, std::nullopt};
 }
 
 // Keeps the raw record on the kinds a writer must be able to copy back. False: drop the entity.
-bool keep_raw(entities::DwgEntity& entity, const ObjectIndexEntry& entry, std::span<const std::uint8_t> raw) {
+bool keep_raw(entities::DwgEntity& entity, const ObjectIndexEntry& entry, std::span<const std::uint8_t> raw,
+              DwgVersion version) {
   using namespace entities;
   const bool class_based = entry.type_code >= 500;
   return std::visit(
@@ -193,6 +209,8 @@ bool keep_raw(entities::DwgEntity& entity, const ObjectIndexEntry& entry, std::s
             if (class_based) {
               e.raw = share(raw);
               e.class_number = entry.type_code;
+              // The object's EED, kept raw, stands in for the entity's (only when it reads).
+              if (reader::read_object_eed(raw, version)) e.raw_eed = eed_of(raw, version);
             }
             return true;
           },
@@ -248,14 +266,14 @@ void decode_entities(DwgDocument& doc) {
     const auto raw = raw_record(objects, entry);
     if (decoded) {
       entities::common(*decoded).handle = entry.handle;
-      if (keep_raw(*decoded, entry, raw)) doc.entities.push_back(std::move(*decoded));
+      if (keep_raw(*decoded, entry, raw, doc.version)) doc.entities.push_back(std::move(*decoded));
       continue;
     }
     kit::diag::eprintln("[doc] entity decode FAILED: handle={:X} type={} class={} err={} — preserving raw bytes",
                         entry.handle, entry.type_code, class_name ? std::string(*class_name) : "(sabit tip)",
                         decoded.error().debug_string());
     ++doc.entity_decode_failures;
-    auto holder = placeholder(class_name, entry.type_code, share(raw));
+    auto holder = placeholder(class_name, entry.type_code, share(raw), doc.version);
     entities::common(holder).handle = entry.handle;
     doc.entities.push_back(std::move(holder));
   }
