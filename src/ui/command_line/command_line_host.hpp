@@ -28,9 +28,13 @@ class CommandLineHost {
   virtual void set_trusted_paths(std::vector<std::string> paths) { trusted_paths_ = std::move(paths); }
   // The real-time point cloud display density, in tenths of a percent.
   virtual unsigned point_cloud_rt_density_tenths() const { return 1000; }
+  // Whether the drawing area follows the light or dark interface theme (VPTHEME).
+  virtual bool viewport_follows_theme() const { return viewport_follows_theme_; }
+  virtual void set_viewport_follows_theme(bool on) { viewport_follows_theme_ = on; }
 
  private:
   std::vector<std::string> trusted_paths_;
+  bool viewport_follows_theme_ = true;
 };
 
 }  // namespace orvo::ui::command_line

@@ -264,7 +264,7 @@ void arm_dimjogline(CommandLineState& s, std::string_view, CommandArgs args) {
 
 void arm_dimoverride(CommandLineState& s, std::string_view, CommandArgs args) {
   if (args.empty()) {
-    message(s, "Enter dimension variable name to override or [Clear overrides]:");
+    message(s, "Enter dimension override [DIMTXT/DIMEXE/DIMEXO <value> | Clear] (e.g. DIMTXT 5):");
     return;
   }
   queue(s, ev::DimOverride{join_args(args)});
@@ -964,13 +964,26 @@ void arm_workspacelabel(CommandLineState& s, std::string_view, CommandArgs args)
   s.report_error("WORKSPACELABEL: expected ON or OFF, got '" + u + "'.");
 }
 
-void arm_tolerance(CommandLineState& s, std::string_view, CommandArgs) {
-  s.active_command = "TOLERANCE";
-  s.pending.tolerance_stage = 1;
-  s.pending.tolerance_symbol.clear();
-  s.pending.tolerance_value.clear();
-  s.pending.tolerance_datum.clear();
-  message(s, kToleranceSymbolPrompt);
+void arm_tolerance(CommandLineState& s, std::string_view, CommandArgs args) {
+  if (args.size() < 3) {
+    s.active_command = "TOLERANCE";
+    s.pending.tolerance_stage = 1;
+    s.pending.tolerance_symbol.clear();
+    s.pending.tolerance_value.clear();
+    s.pending.tolerance_datum.clear();
+    return message(s, kToleranceSymbolPrompt);
+  }
+  const auto point = parse_xy_pair(args[0], Trim::No);
+  if (!point) return s.report_error("TOLERANCE: bad coord '" + args[0] + "'");
+  ev::Tolerance t;
+  t.x = point->x;
+  t.y = point->y;
+  t.symbol = args[1];
+  t.value = args[2];
+  if (args.size() >= 4) t.datum = args[3];
+  if (args.size() >= 5) t.datum_b = args[4];
+  if (args.size() >= 6) t.datum_c = args[5];
+  queue(s, std::move(t));
 }
 
 }  // namespace orvo::ui::command_line
