@@ -1,5 +1,8 @@
 #include <brenk/reader/r2004.hpp>
 
+#include <brenk/reader/object_map.hpp>
+#include <brenk/writer/object_map.hpp>
+
 #include <kit/crc.hpp>
 #include <kit/diag.hpp>
 #include <kit/env.hpp>
@@ -181,6 +184,19 @@ void inject_sections(std::string_view items, R2004Sections& out) {
     }
     if (end == items.size()) break;
   }
+}
+
+// Removes the named handles from the object map before anything decodes it (a diagnostic).
+void drop_handles(const kit::HashSet<std::uint64_t>& drop, std::vector<std::uint8_t>& handles) {
+  auto map = read_object_map(handles, 0, handles.size());
+  if (!map) return;
+  std::vector<std::pair<std::uint64_t, std::int64_t>> kept;
+  for (const auto& e : map->entries) {
+    if (!drop.contains(e.first)) kept.push_back(e);
+  }
+  kit::diag::eprintln("[objmap] kaynak kapısı: {} girişten {} düştü", map->entries.size(),
+                      map->entries.size() - kept.size());
+  handles = writer::write_object_map(kept);
 }
 
 }  // namespace
@@ -453,6 +469,8 @@ DwgResult<R2004Sections> read_r2004_sections(std::span<const std::uint8_t> data,
   KIT_TRY_ASSIGN(out.header, read_section_data(ctx, "AcDb:Header"));
   KIT_TRY_ASSIGN(out.classes, read_section_data(ctx, "AcDb:Classes"));
   KIT_TRY_ASSIGN(out.handles, read_section_data(ctx, "AcDb:Handles"));
+  const auto drop = writer::drop_handles_from_env();
+  if (drop) drop_handles(*drop, out.handles);
   KIT_TRY_ASSIGN(out.objects, read_section_data(ctx, "AcDb:AcDbObjects"));
 
   // Every listed section. The four main ones were assembled above from the same (first) entry of
@@ -480,6 +498,13 @@ DwgResult<R2004Sections> read_r2004_sections(std::span<const std::uint8_t> data,
     out.sections.push_back(std::move(s));
   }
 
+  if (drop && !out.sections.empty()) {
+    for (auto& s : out.sections) {
+      if (s.name != "AcDb:Handles") continue;
+      s.data = out.handles;
+      s.size = out.handles.size();
+    }
+  }
   if (auto dir = dump_dir()) dump_sections(*dir, header, page_map, info, out.sections);
   if (auto items = kit::env::get("BRENK_SECTION_INJECT")) inject_sections(*items, out);
   return out;
