@@ -152,7 +152,10 @@ TEST(Builtins, Lists) {
       {"(cddr '(1 . 2))", "ERR: bad argument type: 2"}, {"(cdar '(1 2))", "ERR: bad argument type: 1"},
       {"(apply 'car '((1) 2 3))", "1"}, {"(apply 'car nil)", "ERR: too few arguments"}, {"(caddr)", "ERR: too few arguments"},
       {"(caddr '(1 2 3))", "3"}, {"(cadddr '(1 2 3 4))", "4"}, {"(caar '((1) 2))", "1"}, {"(cddr '(1 2 3))", "(3)"},
-      {"(caddar '((1 2 3)))", "3"}, {"(cadar '((1 2)))", "2"}, {"(cdadr '(1 (2 3)))", "(3)"},
+      {"(caddar '((1 2 3)))", "3"}, {"(caadr '(1 (2)))", "2"}, {"(caaadr '(1 ((2))))", "2"},
+      {"(cddadr '(1 (2 3 4)))", "(4)"}, {"(cdddr '(1 2 3 4))", "(4)"}, {"(caaar '(((1))))", "1"},
+      {"(cdaar '(((1 2))))", "(2)"}, {"(cddar '((1 2 3)))", "(3)"}, {"(cadadr '(1 (2 3)))", "3"},
+      {"(caaddr '(1 2 (3)))", "3"}, {"(cdaddr '(1 2 (3 4)))", "(4)"}, {"(caaddr '(1 2 3))", "ERR: bad argument type: consp 3"}, {"(cadar '((1 2)))", "2"}, {"(cdadr '(1 (2 3)))", "(3)"},
       {"(apply 'cons '(1 2))", "(1 . 2)"}, {"(cons 1 nil)", "(1)"}, {"(cons nil nil)", "(nil)"},
       {"(apply 'cons '(1))", "ERR: too few arguments"},
       {"(apply 'list nil)", "nil"}, {"(vl-list*)", "nil"}, {"(vl-list* 5)", "5"}, {"(vl-list* 1 2)", "(1 . 2)"},
@@ -477,6 +480,20 @@ TEST(Builtins, DrawingHostUnderNullHost) {
       {"(menucmd)", "ERR: too few arguments"}, {"(help \"f\" nil)", "ERR: bad argument type: stringp nil"}, {"(help)", "nil"},
       {"(layout 5)", "ERR: bad argument type: stringp 5"}, {"(layout)", "nil"},
       {"(vlax-curve-getLength nil)", "ERR: unable to get ObjectID: nil"},
+      {"(command-s \"LINE\")", "ERR: no drawing host: (command) unavailable"},
+      {"(entmakex '((0 . \"LINE\")))", "ERR: no drawing host: entmake unavailable"},
+      {"(entmod nil)", "ERR: no drawing host: entmod unavailable"},
+      {"(ssdel (namedobjdict) nil)", "ERR: no drawing host: ssdel unavailable"}, {"(ssdel 5 nil)", "ERR: bad argument type: lentityp 5"},
+      {"(vlax-curve-getDistAtParam (namedobjdict) 1)", "ERR: no drawing host: vlax-curve-getDistAtParam unavailable"},
+      {"(vlax-curve-getParamAtDist (namedobjdict) 1)", "ERR: no drawing host: vlax-curve-getParamAtDist unavailable"},
+      {"(vlax-curve-getStartParam (namedobjdict))", "ERR: no drawing host: vlax-curve-getStartParam unavailable"},
+      {"(vlax-curve-getEndParam (namedobjdict))", "ERR: no drawing host: vlax-curve-getEndParam unavailable"},
+      {"(vlax-curve-isClosed (namedobjdict))", "ERR: no drawing host: vlax-curve-isClosed unavailable"},
+      {"(vlax-curve-isPeriodic 5)", "ERR: unable to get ObjectID: 5"},
+      {"(vlax-curve-getClosestPointTo (namedobjdict) '(1 2) T)",
+       "ERR: no drawing host: vlax-curve-getClosestPointTo unavailable"},
+      {"(vlax-curve-getClosestPointTo (namedobjdict) nil)", "ERR: bad argument type: listp nil"},
+      {"(vlax-curve-getFirstDeriv (namedobjdict) 0.5)", "ERR: no drawing host: vlax-curve-getFirstDeriv unavailable"},
       {"(vlax-curve-getLength (namedobjdict))", "ERR: no drawing host: vlax-curve-getLength unavailable"},
       {"(vlax-curve-getParamAtPoint (namedobjdict) '(1))", "ERR: bad point: expected 2 reals, got nil"},
       {"(vlax-curve-getPointAtParam (namedobjdict) \"x\")", "ERR: bad argument type: numberp: \"x\""},
@@ -667,6 +684,40 @@ TEST(Builtins, FileSystemAndEnvironment) {
       {"(numberp (startapp \"true\" \"a \\\"b c\\\" d\\\"e f\\\"\"))", "T"}, {"(startapp)", "ERR: too few arguments"},
   };
   for (const Row& row : rows) EXPECT_EQ(lisp.eval(row.source), row.result) << row.source;
+}
+
+TEST(Builtins, ExtensionFunctions) {
+  const Row rows[] = {
+      {"(wirra-extensions)", "T"}, {"(wirra-extensions) (tan 0)", "0.0"}, {"(wirra-extensions) (tan)", "ERR: too few arguments"},
+      {"(wirra-extensions) (tan \"x\")", "ERR: bad argument type: numberp: \"x\""},
+      {"(wirra-extensions) (logxor)", "0"}, {"(wirra-extensions) (logxor 5 3)", "6"},
+      {"(wirra-extensions) (logxor 5 1.0)", "ERR: bad argument type: fixnump: 1"},
+      {"(wirra-extensions) (stringp \"a\")", "T"}, {"(wirra-extensions) (stringp 'a)", "nil"},
+      {"(wirra-extensions) (stringp)", "ERR: too few arguments"},
+      {"(wirra-extensions) (setq l '(1 2 3)) (eq (nthcdr 0 l) l)", "T"}, {"(wirra-extensions) (nthcdr 5 '(1 2 3))", "nil"},
+      {"(wirra-extensions) (nthcdr 1 '(1 2 3))", "(2 3)"},
+      {"(wirra-extensions) (nthcdr -1 '(1))", "ERR: bad argument value: non-negative: -1"},
+      {"(wirra-extensions) (nthcdr nil '(1))", "ERR: bad argument type: fixnump: nil"},
+      {"(wirra-extensions) (nthcdr 1)", "ERR: too few arguments"},
+      {"(wirra-extensions) (unitvec '(3 4))", "(0.6 0.8)"},
+      {"(wirra-extensions) (unitvec '(0 0 0))", "ERR: zero vector has no direction"},
+      {"(wirra-extensions) (unitvec nil)", "ERR: expected a point or vector"},
+      {"(wirra-extensions) (unitvec 5)", "ERR: expected a list"}, {"(wirra-extensions) (unitvec '(1 . 2))", "ERR: expected a list"},
+      {"(wirra-extensions) (unitvec '(1 a))", "ERR: bad argument type: numberp: SYMBOL"},
+      {"(wirra-extensions) (vl-count 1 '(1 2 1.0 3))", "2"}, {"(wirra-extensions) (vl-count 1 5)", "0"},
+      {"(wirra-extensions) (vl-count 1)", "ERR: too few arguments"},
+      {"(wirra-extensions) (vl-count-if 'numberp '(1 a 2))", "2"}, {"(wirra-extensions) (vl-count-if 'car '(1))", "ERR: bad argument type: consp 1"},
+      {"(wirra-extensions) (vl-funcall car '(1 2))", "1"}, {"(wirra-extensions) (defun f (x) x) (vl-funcall f 1)", "ERR: bad function object"},
+      {"(wirra-extensions) (vl-funcall 5)", "ERR: 5"}, {"(wirra-extensions) (vl-funcall)", "ERR: too few arguments"},
+      {"(wirra-extensions) (vl-string-reverse \"abc\")", "\"cba\""},
+      {"(wirra-extensions) (vl-string-reverse \"a\xC3\xA9z\")", "\"z\xC3\xA9" "a\""},
+      {"(wirra-extensions) (vl-string-reverse 5)", "ERR: bad argument type: stringp 5"},
+  };
+  check(rows);
+  test::Lisp lisp;
+  auto err = lisp.error("(wirra-extensions) (unitvec '(0 0))");
+  ASSERT_TRUE(err);
+  EXPECT_EQ(err->display(), "; error: zero vector has no direction (unitvec)");
 }
 
 TEST(Builtins, RegistryBindsEveryImplementedName) {
