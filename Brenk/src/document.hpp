@@ -57,7 +57,10 @@ struct DwgDocument {
   std::vector<std::pair<std::uint64_t, DictionaryRecord>> dictionaries;
   std::vector<std::pair<std::uint64_t, GroupRecord>> groups;
   std::vector<std::pair<std::uint64_t, MLineStyleRecord>> mline_styles;
+  std::vector<std::pair<std::uint64_t, BlockHeaderRecord>> block_records;
   std::vector<std::pair<std::uint64_t, LayerRecord>> layers;
+  std::vector<std::pair<std::uint64_t, TextStyleRecord>> text_styles;
+  std::vector<std::pair<std::uint64_t, LinetypeRecord>> linetypes;
   std::vector<std::pair<std::uint64_t, ViewRecord>> views;
   std::vector<std::pair<std::uint64_t, UcsRecord>> ucs_records;
   std::vector<std::pair<std::uint64_t, VportRecord>> vports;

@@ -90,4 +90,33 @@ struct VportRecord {
   std::uint16_t grid_flags = 0xFFFF, grid_major = 0xFFFF;
 };
 
+struct TextStyleRecord {
+  std::string name, font_file, bigfont_file;
+  double fixed_height = 0, width_factor = 0, oblique_angle = 0, last_height = 0;
+  std::uint8_t generation = 0;
+  bool vertical = false, shape_file = false;
+};
+
+struct LinetypeDash {
+  double length = 0;
+  std::int16_t shape_code = 0;
+  double x_offset = 0, y_offset = 0, scale = 0, rotation = 0;
+  std::int16_t shape_flag = 0;
+};
+
+struct LinetypeRecord {
+  std::string name, description;
+  double pattern_length = 0;
+  std::uint8_t alignment = 0;
+  std::vector<LinetypeDash> dashes;
+};
+
+struct BlockHeaderRecord {
+  std::vector<std::uint64_t> owned_handles;  // R2004 and later
+  std::string name, xref_path;
+  Point3 base_point;
+  std::uint64_t block_entity = 0, first_entity = 0, last_entity = 0, end_block = 0, xdictionary = 0;
+  bool anonymous = false, has_attributes = false, is_xref = false, xref_overlaid = false;
+};
+
 }  // namespace brenk

@@ -64,6 +64,18 @@ DwgResult<ObjectHeader> read_object_header(BitReader& r, DwgVersion v) { return 
 
 DwgResult<ObjectHeader> read_object_header_xdic(BitReader& r, DwgVersion v) { return read_header(r, v, true); }
 
+DwgResult<std::string> read_short_table_header(BitReader& r, DwgVersion v) {
+  KIT_TRY(r.read_ms());
+  KIT_TRY(r.read_object_type(v));
+  KIT_TRY(r.read_handle());
+  KIT_TRY(read_eed(r, nullptr));
+  KIT_TRY(r.read_rl());
+  // Two single bits stand where the reactor count is: exactly the code of a zero count.
+  KIT_TRY(r.read_b());
+  KIT_TRY(r.read_b());
+  return r.read_text(v);
+}
+
 DwgResult<void> skip_xref_flags(BitReader& r, DwgVersion v) {
   if (at_least(v, DwgVersion::R2007)) {
     KIT_TRY(r.read_bs());

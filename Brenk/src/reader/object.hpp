@@ -30,6 +30,8 @@ struct RawEed {
 // object-specific field and, from R2007, installs the object's string stream.
 [[nodiscard]] DwgResult<ObjectHeader> read_object_header(BitReader& reader, DwgVersion version);
 [[nodiscard]] DwgResult<ObjectHeader> read_object_header_xdic(BitReader& reader, DwgVersion version);
+// The short header of R13 and R14 STYLE and LTYPE records; returns the entry name.
+[[nodiscard]] DwgResult<std::string> read_short_table_header(BitReader& reader, DwgVersion version);
 // The xref flags after a table record's name (read and dropped).
 [[nodiscard]] DwgResult<void> skip_xref_flags(BitReader& reader, DwgVersion version);
 // The EED of the object whose record starts at bytes[0], kept raw (R2007 and later only).

@@ -137,6 +137,14 @@ void decode_objects(DwgDocument& doc) {
       if (auto r = tables::decode_ucs(data, e.offset, v)) add_named(doc, doc.ucs_records, e.handle, std::move(*r));
     } else if (type.is(FixedType::Vport)) {
       if (auto r = tables::decode_vport(data, e.offset, v)) add_named(doc, doc.vports, e.handle, std::move(*r));
+    } else if (type.is(FixedType::BlockHeader)) {
+      if (auto b = tables::decode_block_header(data, e.offset, v)) {
+        add_named(doc, doc.block_records, e.handle, std::move(*b));
+      }
+    } else if (type.is(FixedType::Style)) {
+      if (auto s = tables::decode_style(data, e.offset, v)) add_named(doc, doc.text_styles, e.handle, std::move(*s));
+    } else if (type.is(FixedType::Ltype)) {
+      if (auto l = tables::decode_ltype(data, e.offset, v)) add_named(doc, doc.linetypes, e.handle, std::move(*l));
     } else if (type.is(FixedType::AppId) || type.is(FixedType::VpEntHdr)) {
       if (auto name = tables::decode_record_name(data, e.offset, v); name && !name->empty()) {
         doc.names_by_handle[e.handle] = std::move(*name);

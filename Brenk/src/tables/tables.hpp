@@ -24,6 +24,13 @@ namespace brenk::tables {
 [[nodiscard]] DwgResult<std::string> decode_record_name(std::span<const std::uint8_t> data, std::uint64_t offset,
                                                         DwgVersion version);
 
+[[nodiscard]] DwgResult<TextStyleRecord> decode_style(std::span<const std::uint8_t> data, std::uint64_t offset,
+                                                     DwgVersion version);
+[[nodiscard]] DwgResult<LinetypeRecord> decode_ltype(std::span<const std::uint8_t> data, std::uint64_t offset,
+                                                     DwgVersion version);
+[[nodiscard]] DwgResult<BlockHeaderRecord> decode_block_header(std::span<const std::uint8_t> data,
+                                                               std::uint64_t offset, DwgVersion version);
+
 // A layer's lineweight from its flags' lineweight index (bits 5 to 9).
 [[nodiscard]] Lineweight layer_lineweight(std::uint16_t index) noexcept;
 
