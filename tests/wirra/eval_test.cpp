@@ -162,6 +162,23 @@ TEST(Evaluator, RecursionLimitOnTheWorkerStack) {
   ASSERT_TRUE(ran);
 }
 
+TEST(Evaluator, ValuesBuiltDeepAtRunTimeNeverExhaustTheStack) {
+  auto ran = run_on_lisp_stack([] {
+    test::Lisp lisp;
+    // Nested a million deep through car: printing, comparing, expanding and releasing it all work.
+    EXPECT_EQ(lisp.eval("(setq x 1) (repeat 1000000 (setq x (list x))) (equal x x)"), "T");
+    EXPECT_EQ(lisp.eval("(wcmatch (vl-prin1-to-string x) \"(((*...*)))\")"), "T");
+    auto err = lisp.error("(eval (list 'backquote x))");
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->code(), LispErrc::RecursionTooDeep);
+    EXPECT_EQ(lisp.eval("(setq x nil) 'released"), "RELEASED");
+    // Functions whose bodies hold the previous function, a hundred thousand deep.
+    EXPECT_EQ(lisp.eval("(setq g nil) (repeat 100000 (setq g (eval (list 'lambda nil g)))) (type g)"), "SUBR");
+    EXPECT_EQ(lisp.eval("(setq g nil) 'released"), "RELEASED");
+  });
+  ASSERT_TRUE(ran);
+}
+
 TEST(Evaluator, WorkerRunsJobsInOrderOnOneInterpreter) {
   auto worker = LispWorker::start();
   ASSERT_TRUE(worker);

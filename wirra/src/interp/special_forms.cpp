@@ -240,9 +240,18 @@ LispResult expand_backquote(Interp& interp, const Value& tmpl) {
         s = &s->cdr();
       }
       if (!s->is_nil()) out.push_back(*s);
+    } else if (element.is_cons()) {
+      // Templates built at run time can nest without limit: each level counts as a form.
+      if (++interp.depth > interp.max_depth) {
+        --interp.depth;
+        return kit::Err(LispError::recursion_too_deep());
+      }
+      LispResult expanded = expand_backquote(interp, element);
+      --interp.depth;
+      if (!expanded) return expanded;
+      out.push_back(*std::move(expanded));
     } else {
-      KIT_TRY_ASSIGN(Value expanded, expand_backquote(interp, element));
-      out.push_back(std::move(expanded));
+      out.push_back(element);
     }
     cur = &cur->cdr();
   }

@@ -98,9 +98,12 @@ void release_cell(Cell* first) noexcept {
       case Tag::Str:
         std::unique_ptr<StrCell>(static_cast<StrCell*>(cell)).reset();
         break;
-      case Tag::Usubr:
-        std::unique_ptr<UserFunction>(static_cast<UserFunction*>(cell)).reset();
+      case Tag::Usubr: {
+        // A body can hold function values whose bodies hold more: hand them to the work list too.
+        std::unique_ptr<UserFunction> fn(static_cast<UserFunction*>(cell));
+        for (Value& form : fn->body) drop(form.take_cell());
         break;
+      }
       case Tag::Pickset:
         std::unique_ptr<PicksetCell>(static_cast<PicksetCell*>(cell)).reset();
         break;
