@@ -15,9 +15,12 @@ std::string_view name_of(E v, const std::array<std::string_view, N>& names) {
 
 }  // namespace
 
-TextStyle TextStyle::with_name(std::string name) {
+TextStyle text_style_with_name(std::string name) {
   TextStyle style;
   style.name = std::move(name);
+  style.font = "txt";
+  style.width_factor = 1.0;
+  style.last_height = 2.5;
   return style;
 }
 

@@ -3,6 +3,8 @@
 // numbers are fixed: events and settings carry them. Each has a debug text, written as the event
 // debug text writes it (the variant name, then its fields).
 
+#include <orvo/core/document/text_styles.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,22 +44,11 @@ struct LayerCliOp {
   bool operator==(const LayerCliOp&) const = default;
 };
 
-// A text style carried whole by StyleUpsert; fields in the order of its debug text.
-struct TextStyle {
-  std::string name;
-  std::string font = "txt";
-  std::string bigfont;
-  double height = 0.0;
-  double width_factor = 1.0;
-  double oblique_angle = 0.0;
-  std::int16_t flags = 0;
-  std::int16_t generation_flags = 0;
-  double last_height = 2.5;
+// StyleUpsert carries the drawing's own text style record whole.
+using TextStyle = core::document::TextStyle;
 
-  // The style -STYLE starts from: the name, font "txt" and the other defaults above.
-  static TextStyle with_name(std::string name);
-  bool operator==(const TextStyle&) const = default;
-};
+// The style -STYLE starts from: the name, font "txt", width factor 1, last height 2.5.
+TextStyle text_style_with_name(std::string name);
 
 // The option of an image or reference clip.
 struct ClipOption {

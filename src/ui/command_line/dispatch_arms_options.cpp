@@ -598,7 +598,7 @@ void arm_dash_style(CommandLineState& s, std::string_view, CommandArgs args) {
         "-STYLE: enter a name and a font (e.g. -STYLE Notes arial.ttf), optionally height, width factor, oblique "
         "angle.");
   }
-  TextStyle style = TextStyle::with_name(args[0]);
+  TextStyle style = text_style_with_name(args[0]);
   style.font = args[1];
   // Finite values only: these become text geometry.
   if (args.size() >= 3) {

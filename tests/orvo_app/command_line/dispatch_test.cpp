@@ -172,6 +172,9 @@ TEST(CommandWords, WordsReadFromTheTablesBehaveAsDocumented) {
        {"Tolerance { x: 1.0, y: 2.0, symbol: \"FOO\", value: \"0.05\", tolerance2: \"\", datum: None, datum_b: \"\", "
         "datum_c: \"\" }"}},
       {"TOLERANCE 1, 2 FOO 0.05", std::nullopt, {"TOLERANCE: bad coord '1,'"}, {}},
+      {"-STYLE Notes arial.ttf 2.5 0.8 15", std::nullopt, {},
+       {"StyleUpsert(TextStyle { name: \"Notes\", font: \"arial.ttf\", bigfont: \"\", height: 2.5, width_factor: 0.8, "
+        "oblique_angle: 15.0, flags: 0, generation_flags: 0, last_height: 2.5 })"}},
       {"-STYLE Notes arial.ttf inf", std::nullopt, {"-STYLE: height must be 0 or more."}, {}},
       {"WORKSPACELABEL maybe", std::nullopt, {"WORKSPACELABEL: expected ON or OFF, got 'MAYBE'."}, {}},
       {"GRID M 1", std::nullopt, {"Major line frequency must be 2 or more."}, {}},
