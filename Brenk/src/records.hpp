@@ -1,6 +1,7 @@
 #pragma once
 // Records of the non-graphical objects and table records that the document read keeps.
 
+#include <brenk/entities/entity.hpp>
 #include <brenk/reader/bit_reader.hpp>
 
 #include <array>
@@ -40,6 +41,12 @@ struct MLineStyleRecord {
   std::uint16_t fill_color = 0;
   double start_angle = 0, end_angle = 0;
   std::vector<MLineStyleLine> lines;
+};
+
+struct ProxyObjectRecord {
+  entities::ProxyRecord proxy;
+  std::uint64_t handle = 0;
+  std::vector<std::uint8_t> raw;  // the record from its offset through its CRC
 };
 
 struct LayerColor {

@@ -2,6 +2,8 @@
 
 #include <brenk/reader/bit_reader.hpp>
 #include <brenk/reader/object.hpp>
+#include <brenk/reader/proxy.hpp>
+#include <brenk/sections/document.hpp>
 #include <brenk/tables/tables.hpp>
 
 #include <algorithm>
@@ -118,6 +120,15 @@ DwgResult<MLineStyleRecord> decode_mline_style(std::span<const std::uint8_t> dat
   return style;
 }
 
+DwgResult<ProxyObjectRecord> decode_proxy_object(std::span<const std::uint8_t> data, const ObjectIndexEntry& entry,
+                                                 DwgVersion v) {
+  KIT_TRY_ASSIGN(auto at, locate(data, entry.offset, v));
+  KIT_TRY_ASSIGN(auto h, reader::read_object_header_xdic(at.reader, v));
+  KIT_TRY_ASSIGN(auto proxy, reader::decode_proxy_record(at.reader, v, at.handle_stream));
+  const auto raw = raw_record(data, entry);
+  return ProxyObjectRecord{std::move(proxy), h.handle, std::vector<std::uint8_t>(raw.begin(), raw.end())};
+}
+
 void decode_objects(DwgDocument& doc) {
   const auto data = doc.objects_bytes();
   const DwgVersion v = doc.version;
@@ -129,6 +140,8 @@ void decode_objects(DwgDocument& doc) {
       if (auto g = decode_group(data, e.offset, v)) doc.groups.emplace_back(e.handle, std::move(*g));
     } else if (type.is(FixedType::MLineStyle)) {
       if (auto s = decode_mline_style(data, e.offset, v)) doc.mline_styles.emplace_back(e.handle, std::move(*s));
+    } else if (type.is(FixedType::ProxyObject)) {
+      if (auto p = decode_proxy_object(data, e, v)) doc.proxy_objects.emplace_back(e.handle, std::move(*p));
     } else if (type.is(FixedType::Layer)) {
       if (auto l = tables::decode_layer(data, e.offset, v)) add_named(doc, doc.layers, e.handle, std::move(*l));
     } else if (type.is(FixedType::View)) {
