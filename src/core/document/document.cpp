@@ -515,26 +515,44 @@ void sort_by_draw_order(std::vector<OrderedEntity>& items, BuildMode mode) {
 
 void Document::update_render_cache(BuildMode mode) {
   const kit::Stopwatch watch;
-  // Entities without a draw-order number get one first, in store order; then the records are
+  // Entities without a draw-order number get one first; then the records are
   // ordered by (draw order, id), a total order, so every schedule gives the same sequence.
-  std::vector<const Entity*> stored;
-  stored.reserve(entities_.size());
-  for (const auto& entry : entities_) stored.push_back(entry.second.get());
-  const auto lookup = [&](std::size_t i) -> std::pair<std::uint64_t, const Entity*> {
-    const auto it = draw_order_.find(stored[i]->id());
-    return {it == draw_order_.end() ? kNoDrawOrder : it->second, stored[i]};
+  std::vector<OrderedEntity> ordered;
+  const auto lookup = [&](const Entity* e) -> OrderedEntity {
+    const auto it = draw_order_.find(e->id());
+    return {it == draw_order_.end() ? kNoDrawOrder : it->second, e};
   };
-  std::vector<std::pair<std::uint64_t, const Entity*>> ordered;
   if (mode == BuildMode::Parallel) {
-    ordered = kit::par::map_indexed<std::pair<std::uint64_t, const Entity*>>(stored.size(), lookup);
+    // Walking a million hash nodes is bound by memory latency; walk bucket ranges side by side.
+    constexpr std::size_t kBucketsPerTask = 4096;
+    const std::size_t buckets = entities_.bucket_count();
+    const std::size_t tasks = (buckets + kBucketsPerTask - 1) / kBucketsPerTask;
+    auto parts = kit::par::map_indexed<std::vector<OrderedEntity>>(tasks, [&](std::size_t task) {
+      std::vector<OrderedEntity> part;
+      const std::size_t end = std::min(buckets, (task + 1) * kBucketsPerTask);
+      for (std::size_t b = task * kBucketsPerTask; b < end; ++b) {
+        for (auto it = entities_.begin(b); it != entities_.end(b); ++it) part.push_back(lookup(it->second.get()));
+      }
+      return part;
+    });
+    ordered.reserve(entities_.size());
+    for (auto& part : parts) ordered.insert(ordered.end(), part.begin(), part.end());
   } else {
-    ordered.reserve(stored.size());
-    for (std::size_t i = 0; i < stored.size(); ++i) ordered.push_back(lookup(i));
+    ordered.reserve(entities_.size());
+    for (const auto& entry : entities_) ordered.push_back(lookup(entry.second.get()));
   }
-  for (auto& [order, e] : ordered) {
-    if (order != kNoDrawOrder) continue;
-    order = next_draw_order_++;
-    draw_order_.emplace(e->id(), order);
+  // Numbers for entities without one go out in id order, which is file order for a loaded
+  // drawing, never in the store's hash order.
+  std::vector<OrderedEntity*> missing;
+  for (auto& item : ordered) {
+    if (item.first == kNoDrawOrder) missing.push_back(&item);
+  }
+  std::sort(missing.begin(), missing.end(), [](const OrderedEntity* a, const OrderedEntity* b) {
+    return a->second->id() < b->second->id();
+  });
+  for (OrderedEntity* item : missing) {
+    item->first = next_draw_order_++;
+    draw_order_.emplace(item->second->id(), item->first);
   }
   sort_by_draw_order(ordered, mode);
   const double order_ms = watch.elapsed_ms();
@@ -543,7 +561,9 @@ void Document::update_render_cache(BuildMode mode) {
     return build_render_cache_entry(*ordered[i].second, layers, static_cast<std::int64_t>(ordered[i].first));
   };
   if (mode == BuildMode::Parallel) {
-    render_cache_ = kit::par::map_indexed<RenderCacheEntry>(ordered.size(), build);
+    // Written in place so the previous records' storage is reused rather than faulted in anew.
+    render_cache_.resize(ordered.size());
+    kit::par::for_each_index(ordered.size(), [&](std::size_t i) { render_cache_[i] = build(i); });
   } else {
     render_cache_.clear();
     render_cache_.reserve(ordered.size());

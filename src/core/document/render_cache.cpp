@@ -18,8 +18,9 @@ using cad::entities::Point2;
 
 namespace {
 
+// Columns and rows never exceed 4096, so a range fits in 16-bit indexes.
 struct CellRange {
-  std::uint64_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+  std::uint16_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
 };
 
 std::uint64_t cell_index(double v, double origin, double inv, std::uint64_t count) {
@@ -30,10 +31,11 @@ std::uint64_t cell_index(double v, double origin, double inv, std::uint64_t coun
 }
 
 CellRange cell_range(const SpatialGrid& g, Point2 min, Point2 max) {
-  return {cell_index(min.x, g.origin.x, g.inv_cell_size, g.columns),
-          cell_index(max.x, g.origin.x, g.inv_cell_size, g.columns),
-          cell_index(min.y, g.origin.y, g.inv_cell_size, g.rows),
-          cell_index(max.y, g.origin.y, g.inv_cell_size, g.rows)};
+  const auto at = [](double v, double origin, double inv, std::uint64_t count) {
+    return static_cast<std::uint16_t>(cell_index(v, origin, inv, std::min<std::uint64_t>(count, 4096)));
+  };
+  return {at(min.x, g.origin.x, g.inv_cell_size, g.columns), at(max.x, g.origin.x, g.inv_cell_size, g.columns),
+          at(min.y, g.origin.y, g.inv_cell_size, g.rows), at(max.y, g.origin.y, g.inv_cell_size, g.rows)};
 }
 
 bool all_finite(Point2 a, Point2 b) { return a.is_finite() && b.is_finite(); }
@@ -58,7 +60,7 @@ struct Filing {
 Filing filing_of(const SpatialGrid& g, Point2 min, Point2 max, bool force_unbinned) {
   if (force_unbinned || !all_finite(min, max) || outside_area(g, min, max)) return {true, {}};
   const CellRange r = cell_range(g, min, max);
-  const std::uint64_t covered = (r.c1 - r.c0 + 1) * (r.r1 - r.r0 + 1);
+  const std::uint64_t covered = (std::uint64_t{r.c1} - r.c0 + 1) * (std::uint64_t{r.r1} - r.r0 + 1);
   if (covered > cell_limit(g)) return {true, {}};
   return {false, r};
 }
@@ -68,6 +70,97 @@ std::uint64_t grid_dimension(double extent, double cell) {
   return std::clamp<std::uint64_t>(kit::saturating_cast<std::uint64_t>(f), 1, 4096);
 }
 
+// The flat cell lists of a fresh grid, sequentially: count per cell, offsets, then a fill in
+// position order, so every list is ascending.
+void fill_cells(SpatialGrid& g, const std::vector<Filing>& filings) {
+  std::vector<std::uint32_t>& offsets = g.cell_offsets;
+  for (std::size_t i = 0; i < filings.size(); ++i) {
+    const Filing& f = filings[i];
+    if (f.unbinned) {
+      g.unbinned.push_back(static_cast<std::uint32_t>(i));
+      continue;
+    }
+    for (std::uint64_t r = f.range.r0; r <= f.range.r1; ++r) {
+      for (std::uint64_t c = f.range.c0; c <= f.range.c1; ++c) ++offsets[r * g.columns + c + 1];
+    }
+  }
+  for (std::size_t k = 1; k < offsets.size(); ++k) offsets[k] += offsets[k - 1];
+  g.cell_items.resize(offsets.back());
+  std::vector<std::uint32_t> next(offsets.begin(), offsets.end() - 1);
+  for (std::size_t i = 0; i < filings.size(); ++i) {
+    const Filing& f = filings[i];
+    if (f.unbinned) continue;
+    for (std::uint64_t r = f.range.r0; r <= f.range.r1; ++r) {
+      for (std::uint64_t c = f.range.c0; c <= f.range.c1; ++c) {
+        g.cell_items[next[r * g.columns + c]++] = static_cast<std::uint32_t>(i);
+      }
+    }
+  }
+}
+
+// The same lists built band by band on the pool. A band is a run of whole rows, so its cells are
+// one contiguous run of cell indexes: each band counts and fills its own part in position order,
+// and the parts are joined in band order, giving exactly the sequential result.
+void fill_cells_by_bands(SpatialGrid& g, const std::vector<Filing>& filings) {
+  const std::uint64_t bands = std::min<std::uint64_t>(g.rows, 64);
+  const std::uint64_t rows_per_band = (g.rows + bands - 1) / bands;
+
+  // Positions per band, in position order.
+  std::vector<std::vector<std::uint32_t>> members(bands);
+  for (std::size_t i = 0; i < filings.size(); ++i) {
+    const Filing& f = filings[i];
+    if (f.unbinned) {
+      g.unbinned.push_back(static_cast<std::uint32_t>(i));
+      continue;
+    }
+    for (std::uint64_t b = f.range.r0 / rows_per_band; b <= f.range.r1 / rows_per_band; ++b) {
+      members[b].push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+
+  struct BandPart {
+    std::vector<std::uint32_t> offsets;  // local: one per cell of the band, plus one
+    std::vector<std::uint32_t> items;
+  };
+  const auto parts = kit::par::map_indexed<BandPart>(static_cast<std::size_t>(bands), [&](std::size_t b) {
+    const std::uint64_t row_begin = b * rows_per_band;
+    const std::uint64_t row_end = std::min(g.rows, row_begin + rows_per_band);
+    BandPart part;
+    if (row_begin >= row_end) return part;
+    const std::uint64_t first_cell = row_begin * g.columns;
+    part.offsets.assign((row_end - row_begin) * g.columns + 1, 0);
+    const auto for_cells = [&](const Filing& f, auto&& visit) {
+      const std::uint64_t r0 = std::max<std::uint64_t>(f.range.r0, row_begin);
+      const std::uint64_t r1 = std::min<std::uint64_t>(f.range.r1, row_end - 1);
+      for (std::uint64_t r = r0; r <= r1; ++r) {
+        for (std::uint64_t c = f.range.c0; c <= f.range.c1; ++c) visit(r * g.columns + c - first_cell);
+      }
+    };
+    for (const std::uint32_t i : members[b]) {
+      for_cells(filings[i], [&](std::uint64_t local) { ++part.offsets[local + 1]; });
+    }
+    for (std::size_t k = 1; k < part.offsets.size(); ++k) part.offsets[k] += part.offsets[k - 1];
+    part.items.resize(part.offsets.back());
+    std::vector<std::uint32_t> next(part.offsets.begin(), part.offsets.end() - 1);
+    for (const std::uint32_t i : members[b]) {
+      for_cells(filings[i], [&](std::uint64_t local) { part.items[next[local]++] = i; });
+    }
+    return part;
+  });
+
+  std::vector<std::uint32_t> item_base(bands + 1, 0);
+  for (std::uint64_t b = 0; b < bands; ++b) {
+    item_base[b + 1] = item_base[b] + static_cast<std::uint32_t>(parts[b].items.size());
+  }
+  g.cell_items.resize(item_base[bands]);
+  kit::par::for_each_index(static_cast<std::size_t>(bands), [&](std::size_t b) {
+    const BandPart& part = parts[b];
+    if (part.offsets.empty()) return;
+    const std::uint64_t first_cell = b * rows_per_band * g.columns;
+    for (std::size_t k = 1; k < part.offsets.size(); ++k) g.cell_offsets[first_cell + k] = item_base[b] + part.offsets[k];
+    std::copy(part.items.begin(), part.items.end(), g.cell_items.begin() + item_base[b]);
+  });
+}
 }  // namespace
 
 SpatialGrid SpatialGrid::with_geometry(Point2 grid_origin, double size, std::uint64_t grid_columns,
@@ -156,26 +249,10 @@ std::optional<SpatialGrid> build_spatial_grid(std::span<const RenderCacheEntry> 
     for (std::size_t i = 0; i < records.size(); ++i) filings.push_back(filing(i));
   }
 
-  std::vector<std::uint32_t>& offsets = g.cell_offsets;
-  for (std::size_t i = 0; i < filings.size(); ++i) {
-    const Filing& f = filings[i];
-    if (f.unbinned) {
-      g.unbinned.push_back(static_cast<std::uint32_t>(i));
-      continue;
-    }
-    for (std::uint64_t r = f.range.r0; r <= f.range.r1; ++r) {
-      for (std::uint64_t c = f.range.c0; c <= f.range.c1; ++c) ++offsets[r * g.columns + c + 1];
-    }
-  }
-  for (std::size_t k = 1; k < offsets.size(); ++k) offsets[k] += offsets[k - 1];
-  g.cell_items.resize(offsets.back());
-  std::vector<std::uint32_t> next(offsets.begin(), offsets.end() - 1);
-  for (std::size_t i = 0; i < filings.size(); ++i) {
-    const Filing& f = filings[i];
-    if (f.unbinned) continue;
-    for (std::uint64_t r = f.range.r0; r <= f.range.r1; ++r) {
-      for (std::uint64_t c = f.range.c0; c <= f.range.c1; ++c) g.cell_items[next[r * g.columns + c]++] = static_cast<std::uint32_t>(i);
-    }
+  if (mode == BuildMode::Parallel) {
+    fill_cells_by_bands(g, filings);
+  } else {
+    fill_cells(g, filings);
   }
   return g;
 }

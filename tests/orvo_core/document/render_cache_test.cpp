@@ -227,6 +227,22 @@ TEST(Sortents, ReordersMatchedEntitiesAboveAllOthers) {
   EXPECT_EQ(capture.messages(), (std::vector<std::string>{"Applied DXF SORTENTSTABLE: 4 entities reordered"}));
 }
 
+TEST(DrawOrder, LoadedEntitiesAreNumberedInIdOrder) {
+  Document doc("d");
+  for (std::uint64_t id : {5, 3, 9, 1}) doc.insert_loaded(segment(id, {0, 0}, {1, 1}));
+  doc.add_entity(segment(7, {0, 0}, {1, 1}));  // numbered at once: 0
+  doc.update_render_cache();
+  EXPECT_EQ(doc.draw_order_of(EntityId{7}), 0u);
+  EXPECT_EQ(doc.draw_order_of(EntityId{1}), 1u);
+  EXPECT_EQ(doc.draw_order_of(EntityId{3}), 2u);
+  EXPECT_EQ(doc.draw_order_of(EntityId{5}), 3u);
+  EXPECT_EQ(doc.draw_order_of(EntityId{9}), 4u);
+  EXPECT_EQ(doc.next_draw_order(), 5u);
+  std::vector<EntityId> order;
+  for (const RenderCacheEntry& r : doc.render_cache()) order.push_back(r.entity_id);
+  EXPECT_EQ(order, (std::vector<EntityId>{EntityId{7}, EntityId{1}, EntityId{3}, EntityId{5}, EntityId{9}}));
+}
+
 TEST(DrawOrder, HatchDrawOrders) {
   Document doc("d");
   doc.add_entity(segment(1, {0, 0}, {1, 1}, "Hatch"));
