@@ -49,6 +49,22 @@ struct ProxyObjectRecord {
   std::vector<std::uint8_t> raw;  // the record from its offset through its CRC
 };
 
+struct XRecordItem {
+  using Value = std::variant<std::string, Point3, double, std::int16_t, std::int32_t, std::int64_t, std::uint8_t, bool,
+                             std::vector<std::uint8_t>, std::uint64_t>;
+  enum class Kind : std::uint8_t { Text, Point, Real, Int16, Int32, Int64, Int8, Bool, Binary, Handle };
+  std::int16_t code = 0;
+  Value value;
+  [[nodiscard]] Kind kind() const { return static_cast<Kind>(value.index()); }
+};
+
+struct XRecordRecord {
+  std::vector<std::uint8_t> data;
+  std::vector<XRecordItem> items;  // empty when the data does not parse
+  std::vector<std::uint64_t> object_ids;
+  std::vector<std::uint64_t> reactors;
+};
+
 struct LayerColor {
   std::variant<std::uint8_t, std::array<std::uint8_t, 3>> value = std::uint8_t{7};  // ACI index, or RGB
 };

@@ -54,3 +54,25 @@ TEST(Dictionary, ItemCountIsBoundedBeforeAnythingIsReserved) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(XRecordItems, TextAndShortThenTheTail) {
+  // Code 1 "A" (R2000 form: length, code page, bytes) and code 70 value 5.
+  std::vector<std::uint8_t> bytes{0x01, 0x00, 0x01, 0x00, 0x1E, 'A', 0x46, 0x00, 0x05, 0x00};
+  auto items = brenk::sections::parse_xrecord_items(bytes, brenk::DwgVersion::R2000);
+  ASSERT_TRUE(items);
+  ASSERT_EQ(items->size(), 2U);
+  EXPECT_EQ((*items)[0].kind(), brenk::XRecordItem::Kind::Text);
+  EXPECT_EQ(std::get<std::string>((*items)[0].value), "A");
+  EXPECT_EQ(std::get<std::int16_t>((*items)[1].value), 5);
+
+  auto trailing = bytes;
+  trailing.push_back(0);  // 8 bits left over: not a valid item list
+  EXPECT_FALSE(brenk::sections::parse_xrecord_items(trailing, brenk::DwgVersion::R2000));
+
+  std::vector<std::uint8_t> unknown{0xEE, 0x03, 0x00, 0x00};  // code 1006
+  EXPECT_FALSE(brenk::sections::parse_xrecord_items(unknown, brenk::DwgVersion::R2000));
+}
+
+}  // namespace

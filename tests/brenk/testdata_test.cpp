@@ -70,6 +70,7 @@ TEST(DwgTestdata, EveryFileReadsItsContainerClassesHeaderAndObjectMap) {
     EXPECT_EQ(doc->groups.size(), indexed(FixedType::Group));
     EXPECT_EQ(doc->mline_styles.size(), indexed(FixedType::MLineStyle));
     EXPECT_EQ(doc->layers.size(), indexed(FixedType::Layer));
+    EXPECT_EQ(doc->proxy_objects.size(), indexed(FixedType::ProxyObject));
     EXPECT_EQ(doc->block_records.size(), indexed(FixedType::BlockHeader));
     EXPECT_EQ(doc->text_styles.size(), indexed(FixedType::Style));
     EXPECT_EQ(doc->linetypes.size(), indexed(FixedType::Ltype));

@@ -44,6 +44,13 @@ void add_named(DwgDocument& doc, std::vector<std::pair<std::uint64_t, Record>>& 
   list.emplace_back(handle, std::move(record));
 }
 
+// Whether the entry's type code is a class with this DXF name.
+bool class_named(const DwgDocument& doc, const ObjectIndexEntry& e, std::string_view name) {
+  if (e.type_code < 500 || doc.classes.empty()) return false;
+  const auto* cls = doc.classes.find(e.type_code);
+  return cls && cls->dxf_name == name;
+}
+
 }  // namespace
 
 DwgResult<DictionaryRecord> decode_dictionary(std::span<const std::uint8_t> data, std::uint64_t offset, DwgVersion v) {
@@ -142,6 +149,8 @@ void decode_objects(DwgDocument& doc) {
       if (auto s = decode_mline_style(data, e.offset, v)) doc.mline_styles.emplace_back(e.handle, std::move(*s));
     } else if (type.is(FixedType::ProxyObject)) {
       if (auto p = decode_proxy_object(data, e, v)) doc.proxy_objects.emplace_back(e.handle, std::move(*p));
+    } else if (type.is(FixedType::XRecord) || class_named(doc, e, "XRECORD")) {
+      if (auto x = decode_xrecord(data, e.offset, v)) doc.xrecords.emplace_back(e.handle, std::move(*x));
     } else if (type.is(FixedType::Layer)) {
       if (auto l = tables::decode_layer(data, e.offset, v)) add_named(doc, doc.layers, e.handle, std::move(*l));
     } else if (type.is(FixedType::View)) {

@@ -7,7 +7,9 @@
 #include <brenk/records.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace brenk::sections {
 
@@ -18,6 +20,12 @@ namespace brenk::sections {
                                                   DwgVersion version);
 [[nodiscard]] DwgResult<MLineStyleRecord> decode_mline_style(std::span<const std::uint8_t> data, std::uint64_t offset,
                                                              DwgVersion version);
+
+[[nodiscard]] DwgResult<XRecordRecord> decode_xrecord(std::span<const std::uint8_t> data, std::uint64_t offset,
+                                                     DwgVersion version);
+// The group-code items of an XRECORD's data, or nullopt when they do not parse.
+[[nodiscard]] std::optional<std::vector<XRecordItem>> parse_xrecord_items(std::span<const std::uint8_t> bytes,
+                                                                          DwgVersion version);
 
 // Runs the pass over doc.object_index, filling the object and table-record lists and
 // names_by_handle.
