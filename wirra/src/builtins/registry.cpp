@@ -75,8 +75,8 @@ constexpr BuiltinDef kTable[] = {
     {"vlax-curve-getEndParam", curve_end_param}, {"vlax-curve-getLength", curve_length}, {"vlax-curve-isClosed", curve_is_closed},
     {"vlax-curve-isPeriodic", curve_is_periodic}, {"vlax-curve-getClosestPointTo", curve_closest_point_to},
     {"vlax-curve-getFirstDeriv", curve_first_deriv},
-    // The dialog builtins (load_dialog ... set_tile_focus) belong to dcl/, which binds them with
-    // bind_builtin; end_image shares the nil answer.
+    // The dialog builtins belong to dcl/, which binds them with bind_builtin (see registry.hpp);
+    // end_image shares the nil answer.
     {"load_dialog", nullptr}, {"new_dialog", nullptr}, {"action_tile", nullptr}, {"set_tile", nullptr},
     {"get_tile", nullptr}, {"start_dialog", nullptr}, {"done_dialog", nullptr}, {"unload_dialog", nullptr},
     {"mode_tile", nullptr}, {"start_list", nullptr}, {"add_list", nullptr}, {"end_list", nullptr},
