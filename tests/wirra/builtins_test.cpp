@@ -4,6 +4,7 @@
 #include "lisp_eval_support.hpp"
 
 #include <wirra/builtins/registry.hpp>
+#include <wirra/interp/args.hpp>
 
 #include <kit/fs.hpp>
 #include <support/temp_dir.hpp>
@@ -718,6 +719,46 @@ TEST(Builtins, ExtensionFunctions) {
   auto err = lisp.error("(wirra-extensions) (unitvec '(0 0))");
   ASSERT_TRUE(err);
   EXPECT_EQ(err->display(), "; error: zero vector has no direction (unitvec)");
+}
+
+TEST(Builtins, PointReaders) {
+  test::Lisp lisp;
+  auto read = [&](std::string_view text) {
+    auto forms = read_forms(text, lisp.interp);
+    return forms && !forms->empty() ? (*forms)[0] : Value::nil();
+  };
+  auto p = point3_arg(read("(1 2)"));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(*p, (std::array<double, 3>{1.0, 2.0, 0.0}));
+  EXPECT_EQ(*point3_arg(read("(1 2 3 4)")), (std::array<double, 3>{1.0, 2.0, 3.0}));
+  EXPECT_EQ(*point3_arg(read("(1 2 . 3)")), (std::array<double, 3>{1.0, 2.0, 0.0}));
+  EXPECT_EQ(point3_arg(read("(1)")).error().message(), "bad argument type: 2D/3D point: LIST");
+  EXPECT_EQ(point3_arg(read("(\"a\" 2)")).error().message(), "bad argument type: numberp: \"a\"");
+  EXPECT_EQ(point3_arg(read("5")).error().message(), "bad argument type: 2D/3D point: 5");
+  EXPECT_EQ(point3_arg(Value::nil()).error().message(), "bad argument type: 2D/3D point: nil");
+  EXPECT_EQ(*point2_arg(read("(1 2 \"z\")")), (std::array<double, 2>{1.0, 2.0}));
+}
+
+TEST(Builtins, ValueConversions) {
+  test::Lisp lisp;
+  auto read = [&](std::string_view text) { return (*read_forms(text, lisp.interp))[0]; };
+  EXPECT_EQ(*number_to_real(Value::integer(3)), 3.0);
+  EXPECT_EQ(number_to_real(Value::str("3")).error().message(), "bad argument type: numberp: \"3\"");
+  EXPECT_EQ(*string_text(Value::str("s")), "s");
+  EXPECT_EQ(string_text(Value::integer(1)).error().message(), "bad argument type: stringp 1");
+  EXPECT_EQ(*parse_point2(lisp.interp, read("(1 2 3)")), (std::pair<double, double>{1.0, 2.0}));
+  EXPECT_EQ(parse_point2(lisp.interp, read("(1)")).error().message(), "bad point: expected 2 reals, got nil");
+  EXPECT_EQ(parse_point2(lisp.interp, Value::nil()).error().message(), "bad argument type: listp nil");
+  EXPECT_EQ(parse_point2(lisp.interp, read("(1 \"a\")")).error().message(), "bad argument type: numberp: \"a\"");
+  const Value alist = read("((0 . \"LINE\") (8 . \"0\") (1 . \"A\"))");
+  EXPECT_EQ(assoc_by_code(alist, 8)->as_str(), "0");
+  EXPECT_FALSE(assoc_by_code(alist, 2));
+  EXPECT_EQ(assoc_by_code(read("(5 (1 . \"A\"))"), 1)->as_str(), "A");
+  EXPECT_EQ(*int_arg(std::array<Value, 1>{Value::integer(7)}, 0), 7);
+  EXPECT_EQ(int_arg(std::array<Value, 1>{Value::real(2.0)}, 0).error().message(), "bad argument type: fixnump: 2");
+  EXPECT_EQ(int_arg(std::array<Value, 1>{read("(1)")}, 0).error().message(), "bad argument type: fixnump: LIST");
+  EXPECT_EQ(int_arg({}, 0).error().message(), "too few arguments");
+  EXPECT_TRUE(nth_arg({}, 3).is_nil());
 }
 
 TEST(Builtins, RegistryBindsEveryImplementedName) {
