@@ -107,6 +107,7 @@ void Document::add_entity(std::unique_ptr<Entity> e, std::source_location at) {
   }
   auto [slot, inserted] = entities_.try_emplace(id);
   slot->second = std::move(e);
+  max_stored_id_ = std::max(max_stored_id_, id.value);
   ++epoch_;
   trace_epoch(at);
   if (draw_order_.try_emplace(id, next_draw_order_).second) ++next_draw_order_;
@@ -149,6 +150,10 @@ std::unique_ptr<Entity> Document::remove_entity(EntityId id) {
   if (it == entities_.end()) return nullptr;
   std::unique_ptr<Entity> removed = std::move(it->second);
   entities_.erase(it);
+  if (id.value == max_stored_id_) {
+    max_stored_id_ = 0;
+    for (const auto& entry : entities_) max_stored_id_ = std::max(max_stored_id_, entry.first.value);
+  }
   // Viewport kinds are recognised by name until the viewport entity exists.
   if (removed->type_name() == "Viewport") {
     for (Layout& l : layouts) std::erase(l.viewport_ids, id);
@@ -168,8 +173,7 @@ Entity* Document::entity_mut(EntityId id, std::source_location at) {
 }
 
 EntityId Document::next_entity_id() {
-  std::uint64_t largest = 0;
-  for (const auto& entry : entities_) largest = std::max(largest, entry.first.value);
+  const std::uint64_t largest = max_stored_id_;
   std::uint64_t seen = next_id_.load();
   while (seen < largest && !next_id_.compare_exchange_weak(seen, largest)) {
   }
@@ -180,6 +184,7 @@ void Document::insert_loaded(std::unique_ptr<Entity> e) {
   KIT_CHECK(e != nullptr);
   const EntityId id = e->id();
   entities_.insert_or_assign(id, std::move(e));
+  max_stored_id_ = std::max(max_stored_id_, id.value);
 }
 
 void Document::mark_dirty() {

@@ -292,6 +292,9 @@ class Document {
   std::unordered_map<EntityId, std::uint64_t, kit::Hash> draw_order_;
   std::uint64_t next_draw_order_ = 0;
   kit::MovableAtomic<std::uint64_t> next_id_{0};
+  // Largest stored id, kept up to date by every store change, so next_entity_id needs no scan and
+  // only reads the store (pool workers may call it while the document is shared for reading).
+  std::uint64_t max_stored_id_ = 0;
   std::optional<EntityId> last_added_;
   std::uint64_t epoch_ = 0;
   bool modified_ = false;

@@ -44,6 +44,12 @@ TEST(DocumentStore, NextIdStartsAtOneAndFollowsInsertedIds) {
   EXPECT_EQ(doc.next_entity_id(), EntityId{2});
   doc.add_entity(segment(100, {0, 0}, {1, 0}));
   EXPECT_EQ(doc.next_entity_id(), EntityId{101});
+  // Removing the largest id lowers the floor again, but never below ids already handed out.
+  doc.insert_loaded(segment(500, {0, 0}, {1, 0}));
+  doc.remove_entity(EntityId{500});
+  EXPECT_EQ(doc.next_entity_id(), EntityId{102});
+  doc.insert_loaded(segment(300, {0, 0}, {1, 0}));
+  EXPECT_EQ(doc.next_entity_id(), EntityId{301});
 }
 
 TEST(DocumentStore, NextIdIsDistinctAcrossPoolWorkers) {
