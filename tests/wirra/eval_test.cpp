@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace wirra {
 namespace {
 
@@ -195,6 +198,26 @@ TEST(Evaluator, WorkerRunsJobsInOrderOnOneInterpreter) {
   });
   EXPECT_EQ(first, "41");
   EXPECT_EQ(second, "42");
+}
+
+TEST(Evaluator, WorkerCancelFlagStopsAnEndlessLoop) {
+  auto worker = LispWorker::start();
+  ASSERT_TRUE(worker);
+  auto [tx, rx] = kit::channel<std::string>();
+  (*worker)->post([tx](Interp& interp) mutable {
+    auto r = load_source(interp, "(setq n 0) (while t (setq n (1+ n)))");
+    tx.send(r ? std::string("value") : r.error().display());
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  (*worker)->cancel_flag()->store(true);
+  auto answer = rx.recv();
+  ASSERT_TRUE(answer);
+  // load_source reports the cancelled form and goes on: the load itself ends with a value.
+  EXPECT_EQ(*answer, "value");
+  (*worker)->cancel_flag()->store(false);
+  std::string n;
+  (*worker)->run([&](Interp& interp) { n = print_to_string(interp, interp.global(interp.symbols.intern("n")), true); });
+  EXPECT_NE(n, "0");
 }
 
 TEST(LoadSource, ReportsFormErrorsAndStopsOnQuit) {

@@ -8,8 +8,9 @@ kit::Result<std::unique_ptr<LispWorker>, std::string> LispWorker::start() {
   auto [tx, rx] = kit::channel<Job>();
   auto worker = std::make_unique<LispWorker>(PassKey{});
   worker->jobs_ = std::move(tx);
-  auto body = [rx = std::move(rx)]() mutable {
+  auto body = [rx = std::move(rx), cancel = worker->cancel_]() mutable {
     Interp interp;
+    interp.cancel = cancel;
     while (auto job = rx.recv()) (*job)(interp);
   };
   KIT_TRY_ASSIGN(worker->thread_, kit::spawn({std::string(kWorkerName), kWorkerStackSize}, std::move(body)));

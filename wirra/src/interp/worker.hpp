@@ -9,6 +9,7 @@
 #include <kit/thread.hpp>
 #include <kit/unique_function.hpp>
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -33,6 +34,9 @@ class LispWorker {
   bool post(Job job);
   // Runs a job and waits for it (not to be called from the worker itself).
   void run(Job job);
+  // The interpreter's cancel flag, for any thread: while set, loops stop with "Function
+  // cancelled". The worker never clears it; whoever set it does.
+  const std::shared_ptr<std::atomic<bool>>& cancel_flag() const { return cancel_; }
 
  private:
   struct PassKey {};
@@ -41,6 +45,7 @@ class LispWorker {
   explicit LispWorker(PassKey) {}
 
  private:
+  std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
   kit::Sender<Job> jobs_;
   kit::Thread thread_;
 };
