@@ -59,6 +59,7 @@ struct DwgDocument {
   std::vector<std::pair<std::uint64_t, MLineStyleRecord>> mline_styles;
   std::vector<std::pair<std::uint64_t, ProxyObjectRecord>> proxy_objects;
   std::vector<std::pair<std::uint64_t, XRecordRecord>> xrecords;
+  std::vector<std::pair<std::uint64_t, LayoutRecord>> layouts;
   std::vector<std::pair<std::uint64_t, BlockHeaderRecord>> block_records;
   std::vector<std::pair<std::uint64_t, LayerRecord>> layers;
   std::vector<std::pair<std::uint64_t, TextStyleRecord>> text_styles;

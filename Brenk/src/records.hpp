@@ -65,6 +65,39 @@ struct XRecordRecord {
   std::vector<std::uint64_t> reactors;
 };
 
+struct LayoutRecord {
+  std::uint64_t handle = 0;
+  std::uint64_t reactor_count = 0;
+  std::vector<std::uint8_t> eed_bits;  // the EED block bit by bit
+  std::string page_setup_name, printer_config;
+  std::int16_t plot_layout_flags = 0;
+  double left_margin = 0, bottom_margin = 0, right_margin = 0, top_margin = 0, paper_width = 0, paper_height = 0;
+  std::string paper_size;
+  Point2 plot_origin;
+  std::int16_t paper_units = 0, plot_rotation = 0, plot_type = 0;
+  Point2 window_min, window_max;
+  std::string plot_view_name;
+  double real_world_units = 0, drawing_units = 0;
+  std::string current_style_sheet;
+  std::int16_t scale_type = 0;
+  double scale_factor = 0;
+  Point2 paper_image_origin;
+  std::string layout_name;
+  std::int16_t tab_order = 0, layout_flags = 0;
+  Point3 ucs_origin;
+  Point2 limits_min, limits_max;
+  Point3 insertion_base, ucs_x_axis, ucs_y_axis;
+  double elevation = 0;
+  std::int16_t ortho_view_type = 0;
+  Point3 extents_min, extents_max;
+  reader::HandleRef owner;
+  std::vector<reader::HandleRef> reactors;
+  reader::HandleRef xdictionary;
+  reader::HandleRef paper_space_block, last_active_viewport, base_ucs, named_ucs;
+  std::uint32_t viewport_count = 0;
+  std::vector<reader::HandleRef> viewports;
+};
+
 struct LayerColor {
   std::variant<std::uint8_t, std::array<std::uint8_t, 3>> value = std::uint8_t{7};  // ACI index, or RGB
 };

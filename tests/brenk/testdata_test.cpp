@@ -71,6 +71,15 @@ TEST(DwgTestdata, EveryFileReadsItsContainerClassesHeaderAndObjectMap) {
     EXPECT_EQ(doc->mline_styles.size(), indexed(FixedType::MLineStyle));
     EXPECT_EQ(doc->layers.size(), indexed(FixedType::Layer));
     EXPECT_EQ(doc->proxy_objects.size(), indexed(FixedType::ProxyObject));
+    auto classed = [&](std::string_view name) {
+      return static_cast<std::size_t>(std::count_if(doc->object_index.begin(), doc->object_index.end(),
+                                                    [&](const brenk::ObjectIndexEntry& e) {
+                                                      const auto* c = doc->classes.find(e.type_code);
+                                                      return e.type_code >= 500 && c && c->dxf_name == name;
+                                                    }));
+    };
+    EXPECT_EQ(doc->xrecords.size(), indexed(FixedType::XRecord) + classed("XRECORD"));
+    EXPECT_EQ(doc->layouts.size(), indexed(FixedType::Layout) + classed("LAYOUT"));
     EXPECT_EQ(doc->block_records.size(), indexed(FixedType::BlockHeader));
     EXPECT_EQ(doc->text_styles.size(), indexed(FixedType::Style));
     EXPECT_EQ(doc->linetypes.size(), indexed(FixedType::Ltype));

@@ -151,6 +151,11 @@ void decode_objects(DwgDocument& doc) {
       if (auto p = decode_proxy_object(data, e, v)) doc.proxy_objects.emplace_back(e.handle, std::move(*p));
     } else if (type.is(FixedType::XRecord) || class_named(doc, e, "XRECORD")) {
       if (auto x = decode_xrecord(data, e.offset, v)) doc.xrecords.emplace_back(e.handle, std::move(*x));
+    } else if (type.is(FixedType::Layout) || class_named(doc, e, "LAYOUT")) {
+      if (auto l = decode_layout(data, e.offset, v)) {
+        if (!l->layout_name.empty()) doc.names_by_handle[e.handle] = l->layout_name;
+        doc.layouts.emplace_back(e.handle, std::move(*l));
+      }
     } else if (type.is(FixedType::Layer)) {
       if (auto l = tables::decode_layer(data, e.offset, v)) add_named(doc, doc.layers, e.handle, std::move(*l));
     } else if (type.is(FixedType::View)) {

@@ -23,6 +23,8 @@ namespace brenk::sections {
 
 [[nodiscard]] DwgResult<XRecordRecord> decode_xrecord(std::span<const std::uint8_t> data, std::uint64_t offset,
                                                      DwgVersion version);
+[[nodiscard]] DwgResult<LayoutRecord> decode_layout(std::span<const std::uint8_t> data, std::uint64_t offset,
+                                                   DwgVersion version);
 // The group-code items of an XRECORD's data, or nullopt when they do not parse.
 [[nodiscard]] std::optional<std::vector<XRecordItem>> parse_xrecord_items(std::span<const std::uint8_t> bytes,
                                                                           DwgVersion version);
