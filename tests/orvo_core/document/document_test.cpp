@@ -1,4 +1,5 @@
 #include <orvo/core/document/document.hpp>
+#include <orvo/core/document/open_documents.hpp>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,32 @@ TEST(DocumentOops, RestoresNewestBatchUnderFreshIds) {
   EXPECT_TRUE(doc.erased_batches.empty());
   EXPECT_NE(doc.entity(EntityId{9}), nullptr);
   EXPECT_EQ(doc.entity(EntityId{3}), nullptr);
+}
+
+}  // namespace
+}  // namespace orvo::core::document
+
+namespace orvo::core::document {
+namespace {
+
+TEST(OpenDocuments, NewDrawingsAreNumberedAndActive) {
+  OpenDocuments docs;
+  EXPECT_EQ(docs.active_document(), nullptr);
+  Document& first = docs.new_drawing();
+  Document& second = docs.new_drawing();
+  EXPECT_EQ(first.name, "Drawing1");
+  EXPECT_EQ(second.name, "Drawing2");
+  EXPECT_EQ(docs.active, 1u);
+  EXPECT_EQ(docs.active_document(), &second);
+  ASSERT_EQ(second.layouts.size(), 3u);
+  EXPECT_EQ(second.layouts[1].name, "Layout1");
+  EXPECT_EQ(second.layouts[2].name, "Layout2");
+  EXPECT_FALSE(second.modified());
+  docs.active = 7;
+  EXPECT_EQ(docs.active_document(), nullptr);
+  const SharedDocuments shared = std::make_shared<kit::RwLock<OpenDocuments>>();
+  shared->write()->new_drawing();
+  EXPECT_EQ(shared->read()->documents.size(), 1u);
 }
 
 }  // namespace
