@@ -263,6 +263,10 @@ TEST(ErrorTrapping, CatchAllAndErrorHandlers) {
   };
   expect_cases(cases);
   test::Lisp lisp;
+  EXPECT_EQ(lisp.eval("(*push-error-using-command*) (*push-error-using-stack* 1 2)"), "nil");
+  EXPECT_EQ(lisp.interp.error_modes, (std::vector<std::uint8_t>{1, 0}));
+  EXPECT_EQ(lisp.eval("(*pop-error-mode*) (*pop-error-mode*) (*pop-error-mode*)"), "nil");
+  EXPECT_TRUE(lisp.interp.error_modes.empty());
   EXPECT_EQ(lisp.eval("(wirra-extensions) (defun *error* (m) (car 1)) (vl-funcall 'car 5)"), "nil");
   EXPECT_EQ(lisp.take_output(), "; error in *error* handler: bad argument type: consp 1\n");
 }

@@ -110,6 +110,23 @@ LispResult vl_catch_all_error_message(Interp&, std::span<const Value> args) {
 
 LispResult exit_(Interp&, std::span<const Value>) { return kit::Err(LispError::quit()); }
 
+// The error-mode stack is kept for programs that balance their pushes and pops; it does not
+// change how errors are handled.
+LispResult push_error_using_command(Interp& interp, std::span<const Value>) {
+  interp.error_modes.push_back(1);
+  return Value::nil();
+}
+
+LispResult push_error_using_stack(Interp& interp, std::span<const Value>) {
+  interp.error_modes.push_back(0);
+  return Value::nil();
+}
+
+LispResult pop_error_mode(Interp& interp, std::span<const Value>) {
+  if (!interp.error_modes.empty()) interp.error_modes.pop_back();
+  return Value::nil();
+}
+
 LispResult defun_q_list(Interp& interp, std::span<const Value> args) {
   if (args.empty()) return kit::Err(too_few_arguments());
   const Value defs = interp.global(interp.symbols.intern("*defun-q-list*"));

@@ -26,7 +26,8 @@ WIRRA_BUILTIN(vl_catch_all_apply); WIRRA_BUILTIN(vl_catch_all_error_p); WIRRA_BU
 WIRRA_BUILTIN(exit_); WIRRA_BUILTIN(defun_q_list); WIRRA_BUILTIN(defun_q_list_set); WIRRA_BUILTIN(alert);
 WIRRA_BUILTIN(wirra_extensions); WIRRA_BUILTIN(ver); WIRRA_BUILTIN(vlisp_version); WIRRA_BUILTIN(vl_load_com);
 WIRRA_BUILTIN(vl_load_all); WIRRA_BUILTIN(trace); WIRRA_BUILTIN(alloc); WIRRA_BUILTIN(atoms_family);
-WIRRA_BUILTIN(setfunhelp); WIRRA_BUILTIN(getfilesupportlang);
+WIRRA_BUILTIN(setfunhelp); WIRRA_BUILTIN(getfilesupportlang); WIRRA_BUILTIN(push_error_using_command);
+WIRRA_BUILTIN(push_error_using_stack); WIRRA_BUILTIN(pop_error_mode);
 
 // Comparison and type predicates.
 WIRRA_BUILTIN(num_eq); WIRRA_BUILTIN(num_ne); WIRRA_BUILTIN(lt); WIRRA_BUILTIN(gt); WIRRA_BUILTIN(le);
