@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <variant>
 #include <vector>
@@ -177,8 +178,27 @@ struct DwgMText {
   std::uint8_t auto_height = 0, flow_reversed = 0;
   std::vector<double> column_heights;
 };
-using DwgLwPolyline = DwgPending<7>;
-using DwgSpline = DwgPending<8>;
+struct DwgLwPolyline {
+  DwgEntityHeader header;
+  std::vector<Point2> points;
+  std::vector<double> bulges;
+  std::vector<std::pair<double, double>> widths;  // (start, end)
+  double const_width = 0, elevation = 0, thickness = 0;
+  Point3 extrusion = kUnitZ;
+  std::uint16_t flag = 0;
+};
+
+struct DwgSpline {
+  DwgEntityHeader header;
+  std::vector<Point3> control_points;
+  std::vector<double> weights;
+  std::vector<double> knots;
+  std::vector<Point3> fit_points;
+  double knot_tolerance = 0, control_tolerance = 0, fit_tolerance = 0;
+  Point3 begin_tangent = kUnitZ, end_tangent = kUnitZ;
+  std::uint32_t degree = 0;
+  std::uint8_t rational = 0, closed = 0, periodic = 0;
+};
 using DwgHatch = DwgPending<9>;
 struct DwgAttribute;
 
@@ -288,7 +308,17 @@ struct DwgViewport {
   std::uint8_t render_mode = 0;
 };
 using DwgLight = DwgPending<31>;
-using DwgHelix = DwgPending<32>;
+struct DwgHelix {
+  DwgEntityHeader header;
+  RawRecord raw;
+  std::uint16_t class_number = 0;
+  std::uint32_t major_version = 0, maint_version = 0;
+  Point3 axis_base_point, start_point, axis_vector;
+  double radius = 0, turns = 0, turn_height = 0;
+  std::uint8_t handedness = 1;
+  std::uint8_t constraint_type = 0;
+  std::uint8_t decoded = 0;
+};
 using DwgMesh = DwgPending<33>;
 using DwgSection = DwgPending<34>;
 struct RawEedEntry {

@@ -216,6 +216,9 @@ DwgResult<std::optional<DwgEntity>> decode_kind(std::string_view name, BitReader
   if (name == "VERTEX_3D") return wrap(detail::decode_vertex(r, std::move(header), v, detail::VertexKind::ThreeD));
   if (name == "VERTEX_MESH") return wrap(detail::decode_vertex(r, std::move(header), v, detail::VertexKind::Mesh));
   if (name == "VERTEX_PFACE") return wrap(detail::decode_vertex(r, std::move(header), v, detail::VertexKind::PFace));
+  if (name == "LWPOLYLINE") return wrap(detail::decode_lwpolyline(r, std::move(header), v));
+  if (name == "SPLINE") return wrap(detail::decode_spline(r, std::move(header), v));
+  if (name == "HELIX") return wrap(detail::decode_helix(r, std::move(header), v));
   if (name == "VIEWPORT") return wrap(detail::decode_viewport(r, std::move(header), v, handle_stream_start));
   if (name == "OLEFRAME") return wrap(detail::decode_ole_frame(r, std::move(header)));
   if (name == "OLE2FRAME") return wrap(detail::decode_ole2_frame(r, std::move(header), v));

@@ -39,4 +39,9 @@ enum class VertexKind : std::uint8_t { TwoD, ThreeD, Mesh, PFace, PFaceFace };
 [[nodiscard]] DwgResult<entities::DwgTolerance> decode_tolerance(BitReader& r, entities::DwgEntityHeader header,
                                                                  DwgVersion v);
 
+[[nodiscard]] DwgResult<entities::DwgLwPolyline> decode_lwpolyline(BitReader& r, entities::DwgEntityHeader header,
+                                                                   DwgVersion v);
+[[nodiscard]] DwgResult<entities::DwgSpline> decode_spline(BitReader& r, entities::DwgEntityHeader header, DwgVersion v);
+[[nodiscard]] DwgResult<entities::DwgHelix> decode_helix(BitReader& r, entities::DwgEntityHeader header, DwgVersion v);
+
 }  // namespace brenk::reader::detail

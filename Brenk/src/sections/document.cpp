@@ -183,7 +183,12 @@ entities::DwgEntity placeholder(std::optional<std::string_view> class_name, std:
       surface.raw = std::move(raw);
       return surface;
     }
-    if (*class_name == "HELIX") return DwgHelix{{}, std::move(raw), type_code};
+    if (*class_name == "HELIX") {
+      DwgHelix helix;
+      helix.raw = std::move(raw);
+      helix.class_number = type_code;
+      return helix;
+    }
     if (*class_name == "FIELD") return DwgField{{}, std::move(raw), type_code};
   }
   return DwgUnknown{{}, std::move(raw), type_code, std::nullopt};
