@@ -1,6 +1,6 @@
 // Render-cache and spatial-grid rebuild of a 1,000,000-entity drawing, and 10,000 picks in it,
-// each sequential and on the work pool. Figures: ms per rebuild, and per pick the time in the
-// "per_pick" counter (seconds; shown with its unit suffix).
+// each sequential and on the work pool. Figures (wall clock): ms per rebuild, and per pick the
+// time in the "per_pick" counter (seconds, shown with its unit suffix).
 
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/core/document/document.hpp>
@@ -121,9 +121,9 @@ void picks(benchmark::State& state, bool parallel) {
 void BM_PickSequential(benchmark::State& state) { picks(state, false); }
 void BM_PickParallel(benchmark::State& state) { picks(state, true); }
 
-BENCHMARK(BM_RebuildSequential)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RebuildParallel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PickSequential)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PickParallel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RebuildSequential)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_RebuildParallel)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_PickSequential)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_PickParallel)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
