@@ -1,0 +1,53 @@
+#pragma once
+// State shared by the section and entity writers of one document write (internal to writer/).
+#include <tarsk/sections/document.hpp>
+#include <tarsk/writer/pair_output.hpp>
+#include <tarsk/writer/writer.hpp>
+
+#include <kit/hash.hpp>
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace tarsk::writer::detail {
+
+struct WriteContext {
+  WriteContext(DxfFormat format, DxfVersion target, std::optional<kit::codepage::CodePage> encoding)
+      : out(format, target, encoding), version(target) {}
+
+  PairOutput out;
+  DxfVersion version;
+  Handle next_handle = 1;
+  // Handles already written, so no two records of the file share one.
+  std::unordered_set<Handle> used;
+  std::unordered_map<std::string, Handle, kit::Hash, std::equal_to<>> table_handles;
+  std::unordered_map<std::string, Handle, kit::Hash, std::equal_to<>> block_record_handles;
+  // Block record handle -> the LAYOUT object that owns the block (from the document's objects).
+  std::unordered_map<Handle, Handle, kit::Hash> layout_of_record;
+  // Owner written under 330 for the entities being written (the block record of their block).
+  Handle owner = 0;
+  Handle model_space_record = 0;
+  Handle paper_space_record = 0;
+  // The document's own objects are written back (so handles pointing at them stay valid).
+  bool keep_objects = false;
+  WriteReport report;
+
+  [[nodiscard]] bool modern() const { return version >= DxfVersion::R13; }
+  // A fresh handle above every handle of the document.
+  Handle new_handle() {
+    Handle h = next_handle++;
+    used.insert(h);
+    return h;
+  }
+  // The record keeps its own handle unless it is 0 or already written.
+  Handle claim(Handle own) {
+    if (own != 0 && used.insert(own).second) return own;
+    return new_handle();
+  }
+};
+
+// Entities (entity_writer.cpp): one top-level or block entity with its sub-records.
+void write_entity(WriteContext& ctx, const DxfEntity& entity);
+
+}  // namespace tarsk::writer::detail

@@ -1,0 +1,747 @@
+// The document driver: preparation, handle plan, HEADER (written last, placed first, so that
+// $HANDSEED lies above every handle of the file), CLASSES, TABLES, BLOCKS, ENTITIES, OBJECTS.
+#include <tarsk/writer/context.hpp>
+#include <tarsk/writer/writer.hpp>
+
+#include <tarsk/sections/header_vars.hpp>
+
+#include <kit/fs.hpp>
+#include <kit/log.hpp>
+#include <kit/overloaded.hpp>
+#include <kit/text/ascii.hpp>
+#include <kit/text/utf8.hpp>
+
+#include <algorithm>
+#include <array>
+#include <variant>
+
+namespace tarsk::writer {
+
+namespace {
+
+constexpr std::string_view kLogTarget = "tarsk::writer::document_writer";
+
+using detail::WriteContext;
+
+// Header variables in file order. `since`: the first version that has the variable; every
+// value comes from the reader's variable table (kind, group codes, field), so a variable is
+// read and written through one declaration.
+struct HeaderOut {
+  std::string_view name;
+  DxfVersion since;
+};
+constexpr DxfVersion R10 = DxfVersion::R10;
+constexpr DxfVersion R13 = DxfVersion::R13;
+constexpr DxfVersion R14 = DxfVersion::R14;
+constexpr DxfVersion R2000 = DxfVersion::R2000;
+constexpr DxfVersion R2004 = DxfVersion::R2004;
+constexpr std::array kHeaderOrder{
+    HeaderOut{"$ACADVER", R10}, HeaderOut{"$ACADMAINTVER", R13}, HeaderOut{"$DWGCODEPAGE", R10},
+    HeaderOut{"$INSBASE", R10}, HeaderOut{"$EXTMIN", R10}, HeaderOut{"$EXTMAX", R10}, HeaderOut{"$LIMMIN", R10},
+    HeaderOut{"$LIMMAX", R10}, HeaderOut{"$ORTHOMODE", R10}, HeaderOut{"$REGENMODE", R10},
+    HeaderOut{"$FILLMODE", R10}, HeaderOut{"$QTEXTMODE", R10}, HeaderOut{"$MIRRTEXT", R10},
+    HeaderOut{"$LTSCALE", R10}, HeaderOut{"$ATTMODE", R10}, HeaderOut{"$TEXTSIZE", R10},
+    HeaderOut{"$TRACEWID", R10}, HeaderOut{"$TEXTSTYLE", R10}, HeaderOut{"$CLAYER", R10},
+    HeaderOut{"$CELTYPE", R10}, HeaderOut{"$CECOLOR", R10}, HeaderOut{"$CELTSCALE", R13},
+    HeaderOut{"$DISPSILH", R13}, HeaderOut{"$DIMSCALE", R10}, HeaderOut{"$DIMASZ", R10},
+    HeaderOut{"$DIMEXO", R10}, HeaderOut{"$DIMDLI", R10}, HeaderOut{"$DIMRND", R10}, HeaderOut{"$DIMDLE", R10},
+    HeaderOut{"$DIMEXE", R10}, HeaderOut{"$DIMTP", R10}, HeaderOut{"$DIMTM", R10}, HeaderOut{"$DIMTXT", R10},
+    HeaderOut{"$DIMCEN", R10}, HeaderOut{"$DIMTSZ", R10}, HeaderOut{"$DIMTOL", R10}, HeaderOut{"$DIMLIM", R10},
+    HeaderOut{"$DIMTIH", R10}, HeaderOut{"$DIMTOH", R10}, HeaderOut{"$DIMSE1", R10}, HeaderOut{"$DIMSE2", R10},
+    HeaderOut{"$DIMTAD", R10}, HeaderOut{"$DIMZIN", R10}, HeaderOut{"$DIMBLK", R10}, HeaderOut{"$DIMASO", R10},
+    HeaderOut{"$DIMSHO", R10}, HeaderOut{"$DIMPOST", R10}, HeaderOut{"$DIMAPOST", R10},
+    HeaderOut{"$DIMALT", R10}, HeaderOut{"$DIMALTD", R10}, HeaderOut{"$DIMALTF", R10},
+    HeaderOut{"$DIMLFAC", R10}, HeaderOut{"$DIMTOFL", R10}, HeaderOut{"$DIMTVP", R10},
+    HeaderOut{"$DIMTIX", R10}, HeaderOut{"$DIMSOXD", R10}, HeaderOut{"$DIMSAH", R10},
+    HeaderOut{"$DIMBLK1", R10}, HeaderOut{"$DIMBLK2", R10}, HeaderOut{"$DIMSTYLE", R10},
+    HeaderOut{"$DIMCLRD", R10}, HeaderOut{"$DIMCLRE", R10}, HeaderOut{"$DIMCLRT", R10},
+    HeaderOut{"$DIMTFAC", R10}, HeaderOut{"$DIMGAP", R10}, HeaderOut{"$DIMJUST", R13},
+    HeaderOut{"$DIMSD1", R13}, HeaderOut{"$DIMSD2", R13}, HeaderOut{"$DIMTOLJ", R13},
+    HeaderOut{"$DIMTZIN", R13}, HeaderOut{"$DIMALTZ", R13}, HeaderOut{"$DIMALTTZ", R13},
+    HeaderOut{"$DIMUPT", R13}, HeaderOut{"$DIMDEC", R13}, HeaderOut{"$DIMTDEC", R13},
+    HeaderOut{"$DIMALTU", R13}, HeaderOut{"$DIMALTTD", R13}, HeaderOut{"$DIMTXSTY", R13},
+    HeaderOut{"$DIMAUNIT", R13}, HeaderOut{"$DIMADEC", R2000}, HeaderOut{"$DIMALTRND", R2000},
+    HeaderOut{"$DIMAZIN", R2000}, HeaderOut{"$DIMDSEP", R2000}, HeaderOut{"$DIMATFIT", R2000},
+    HeaderOut{"$DIMFRAC", R2000}, HeaderOut{"$DIMLDRBLK", R2000}, HeaderOut{"$DIMLUNIT", R2000},
+    HeaderOut{"$DIMLWD", R2000}, HeaderOut{"$DIMLWE", R2000}, HeaderOut{"$DIMTMOVE", R2000},
+    HeaderOut{"$DIMFXL", R2004}, HeaderOut{"$DIMFXLON", R2004}, HeaderOut{"$DIMJOGANG", R2004},
+    HeaderOut{"$DIMTFILL", R2004}, HeaderOut{"$DIMTFILLCLR", R2004}, HeaderOut{"$DIMARCSYM", R2004},
+    HeaderOut{"$DIMLTYPE", R2004}, HeaderOut{"$DIMLTEX1", R2004}, HeaderOut{"$DIMLTEX2", R2004},
+    HeaderOut{"$LUNITS", R10}, HeaderOut{"$LUPREC", R10}, HeaderOut{"$SKETCHINC", R10},
+    HeaderOut{"$FILLETRAD", R10}, HeaderOut{"$AUNITS", R10}, HeaderOut{"$AUPREC", R10}, HeaderOut{"$MENU", R10},
+    HeaderOut{"$ELEVATION", R10}, HeaderOut{"$PELEVATION", R10}, HeaderOut{"$THICKNESS", R10},
+    HeaderOut{"$LIMCHECK", R10}, HeaderOut{"$CHAMFERA", R10}, HeaderOut{"$CHAMFERB", R10},
+    HeaderOut{"$CHAMFERC", R13}, HeaderOut{"$CHAMFERD", R13}, HeaderOut{"$SKPOLY", R10},
+    HeaderOut{"$TDCREATE", R10}, HeaderOut{"$TDUPDATE", R10}, HeaderOut{"$TDINDWG", R10},
+    HeaderOut{"$TDUSRTIMER", R10}, HeaderOut{"$USRTIMER", R10}, HeaderOut{"$ANGBASE", R10},
+    HeaderOut{"$ANGDIR", R10}, HeaderOut{"$PDMODE", R10}, HeaderOut{"$PDSIZE", R10}, HeaderOut{"$PLINEWID", R10},
+    HeaderOut{"$SPLFRAME", R10}, HeaderOut{"$SPLINETYPE", R10}, HeaderOut{"$SPLINESEGS", R10},
+    HeaderOut{"$HANDLING", R10}, HeaderOut{"$SURFTAB1", R10}, HeaderOut{"$SURFTAB2", R10},
+    HeaderOut{"$SURFTYPE", R10}, HeaderOut{"$SURFU", R10}, HeaderOut{"$SURFV", R10}, HeaderOut{"$UCSNAME", R10},
+    HeaderOut{"$UCSORG", R10}, HeaderOut{"$UCSXDIR", R10}, HeaderOut{"$UCSYDIR", R10},
+    HeaderOut{"$PUCSNAME", R10}, HeaderOut{"$PUCSORG", R10}, HeaderOut{"$PUCSXDIR", R10},
+    HeaderOut{"$PUCSYDIR", R10}, HeaderOut{"$USERI1", R10}, HeaderOut{"$USERI2", R10},
+    HeaderOut{"$USERI3", R10}, HeaderOut{"$USERI4", R10}, HeaderOut{"$USERI5", R10}, HeaderOut{"$USERR1", R10},
+    HeaderOut{"$USERR2", R10}, HeaderOut{"$USERR3", R10}, HeaderOut{"$USERR4", R10}, HeaderOut{"$USERR5", R10},
+    HeaderOut{"$WORLDVIEW", R10}, HeaderOut{"$SHADEDGE", R10}, HeaderOut{"$SHADEDIF", R10},
+    HeaderOut{"$TILEMODE", R10}, HeaderOut{"$MAXACTVP", R10}, HeaderOut{"$PINSBASE", R13},
+    HeaderOut{"$PLIMCHECK", R10}, HeaderOut{"$PEXTMIN", R10}, HeaderOut{"$PEXTMAX", R10},
+    HeaderOut{"$PLIMMIN", R10}, HeaderOut{"$PLIMMAX", R10}, HeaderOut{"$UNITMODE", R10},
+    HeaderOut{"$VISRETAIN", R10}, HeaderOut{"$PLINEGEN", R10}, HeaderOut{"$PSLTSCALE", R10},
+    HeaderOut{"$TREEDEPTH", R13}, HeaderOut{"$DRAGMODE", R10}, HeaderOut{"$OSMODE", R10},
+    HeaderOut{"$COORDS", R10}, HeaderOut{"$BLIPMODE", R10}, HeaderOut{"$GRIDMODE", R10},
+    HeaderOut{"$GRIDUNIT", R10}, HeaderOut{"$SNAPMODE", R10}, HeaderOut{"$SNAPUNIT", R10},
+    HeaderOut{"$PROXYGRAPHICS", R13}, HeaderOut{"$MEASUREMENT", R14}, HeaderOut{"$CELWEIGHT", R2000},
+    HeaderOut{"$ENDCAPS", R2000}, HeaderOut{"$JOINSTYLE", R2000}, HeaderOut{"$LWDISPLAY", R2000},
+    HeaderOut{"$INSUNITS", R2000}, HeaderOut{"$HYPERLINKBASE", R2000}, HeaderOut{"$STYLESHEET", R2000},
+    HeaderOut{"$XEDIT", R2000}, HeaderOut{"$CEPSNTYPE", R2000}, HeaderOut{"$PSTYLEMODE", R2000},
+    HeaderOut{"$FINGERPRINTGUID", R2000}, HeaderOut{"$VERSIONGUID", R2000}, HeaderOut{"$EXTNAMES", R2000},
+    HeaderOut{"$PSVPSCALE", R2000}, HeaderOut{"$OLESTARTUP", R2000}, HeaderOut{"$SORTENTS", R2004},
+    HeaderOut{"$INDEXCTL", R2004}, HeaderOut{"$HIDETEXT", R2004}, HeaderOut{"$XCLIPFRAME", R2004},
+    HeaderOut{"$HALOGAP", R2004}, HeaderOut{"$OBSLTYPE", R2004}, HeaderOut{"$INTERSECTIONDISPLAY", R2004},
+    HeaderOut{"$DIMASSOC", R2000}, HeaderOut{"$PROJECTNAME", R2004}, HeaderOut{"$LASTSAVEDBY", R2004},
+};
+
+bool same_name(std::string_view a, std::string_view b) { return kit::iequals_ascii(a, b); }
+
+// One modelled variable through its table entry.
+void write_header_variable(WriteContext& ctx, const DxfHeader& h, const HeaderVarSpec& spec) {
+  PairOutput& out = ctx.out;
+  out.string(9, spec.name);
+  // (70, 280) variables moved to the second code in R2000; (280, 290) ones keep the first.
+  const bool old_either = spec.code == 70;
+  switch (spec.kind) {
+    case VarKind::Version: out.string(1, acadver_of(ctx.version)); return;
+    case VarKind::HandSeed: out.handle(5, h.handseed); return;
+    case VarKind::Separator: {
+      out.integer(70, static_cast<std::int64_t>(h.dimdsep));
+      return;
+    }
+    case VarKind::EitherMaint:
+      out.integer(ctx.version >= DxfVersion::R2018 ? spec.code2 : spec.code,
+                  h.*std::get<std::int16_t DxfHeader::*>(spec.field));
+      return;
+    case VarKind::Ignored: out.string(spec.code, ""); return;
+    case VarKind::Text: case VarKind::Real: case VarKind::Point2: case VarKind::Point3: case VarKind::Int:
+    case VarKind::Flag: case VarKind::Either: case VarKind::EitherFlag: break;
+  }
+  std::int32_t code = spec.code;
+  if (spec.kind == VarKind::Either || spec.kind == VarKind::EitherFlag) {
+    code = old_either ? (ctx.version >= DxfVersion::R2000 ? spec.code2 : spec.code) : spec.code;
+  }
+  std::visit(kit::overloaded{
+                 [&](std::monostate) { out.string(code, ""); },
+                 [&](std::string DxfHeader::*f) { out.string(code, h.*f); },
+                 [&](double DxfHeader::*f) { out.real(code, h.*f); },
+                 [&](Point2 DxfHeader::*f) { out.point2(code, (h.*f).x, (h.*f).y); },
+                 [&](Point3D DxfHeader::*f) { out.point(code, h.*f); },
+                 [&](std::int16_t DxfHeader::*f) { out.integer(code, h.*f); },
+                 [&](bool DxfHeader::*f) { out.integer(code, (h.*f) ? 1 : 0); },
+             },
+             spec.field);
+}
+
+void write_header_section(WriteContext& ctx, const DxfDocument& doc) {
+  PairOutput& out = ctx.out;
+  out.string(0, "SECTION");
+  out.string(2, "HEADER");
+  DxfHeader h = doc.header;
+  h.handseed = std::max<Handle>(ctx.next_handle, 0x30);
+  for (const HeaderOut& var : kHeaderOrder) {
+    if (ctx.version < var.since) continue;
+    if (const HeaderVarSpec* spec = find_header_variable(var.name)) write_header_variable(ctx, h, *spec);
+    if (var.name == "$HANDLING" && ctx.version >= DxfVersion::R12 && !ctx.modern()) {
+      out.string(9, "$HANDSEED");
+      out.handle(5, h.handseed);
+    }
+  }
+  if (ctx.modern()) {
+    out.string(9, "$HANDSEED");
+    out.handle(5, h.handseed);
+    // Variables this library does not model go back as they came.
+    for (const HeaderVariable& var : h.unknown_variables) {
+      if (find_header_variable(var.name) != nullptr || var.name == "$HANDSEED") continue;
+      out.string(9, var.name);
+      for (const RawPair& p : var.values) out.raw(p.code, p.value);
+    }
+  }
+  out.string(0, "ENDSEC");
+}
+
+void write_classes_section(WriteContext& ctx, const DxfDocument& doc) {
+  PairOutput& out = ctx.out;
+  out.string(0, "SECTION");
+  out.string(2, "CLASSES");
+  for (const DxfClass& c : doc.classes) {
+    out.string(0, "CLASS");
+    out.string(1, c.record_name);
+    out.string(2, c.cpp_class_name);
+    out.string(3, c.app_name);
+    out.integer(90, c.proxy_flags);
+    if (ctx.version >= DxfVersion::R2004) out.integer(91, c.instance_count);
+    out.integer(280, c.was_proxy ? 1 : 0);
+    out.integer(281, c.is_entity ? 1 : 0);
+  }
+  out.string(0, "ENDSEC");
+}
+
+// --- TABLES -------------------------------------------------------------------------------------
+
+struct TableFrame {
+  std::string_view name;
+  Handle handle = 0;
+};
+
+TableFrame table_start(WriteContext& ctx, std::string_view name, std::size_t count) {
+  PairOutput& out = ctx.out;
+  out.string(0, "TABLE");
+  out.string(2, name);
+  TableFrame frame{name, 0};
+  if (ctx.modern()) {
+    frame.handle = ctx.table_handles[std::string(name)];
+    out.handle(5, frame.handle);
+    out.handle(330, 0);
+    out.string(100, "AcDbSymbolTable");
+  }
+  out.integer(70, static_cast<std::int64_t>(count));
+  if (ctx.modern() && name == "DIMSTYLE") out.string(100, "AcDbDimStyleTable");
+  return frame;
+}
+
+void table_end(WriteContext& ctx) { ctx.out.string(0, "ENDTAB"); }
+
+// Record head; returns the handle written (0 in R12 files, whose table records carry none).
+Handle record_head(WriteContext& ctx, const TableFrame& frame, std::string_view subclass, Handle own,
+                   std::string_view name, std::int64_t flags) {
+  PairOutput& out = ctx.out;
+  out.string(0, frame.name);
+  Handle h = 0;
+  if (ctx.modern()) {
+    h = ctx.claim(own);
+    out.handle(frame.name == "DIMSTYLE" ? 105 : 5, h);
+    out.handle(330, frame.handle);
+    out.string(100, "AcDbSymbolTableRecord");
+    out.string(100, subclass);
+  }
+  out.string(2, name);
+  out.integer(70, flags);
+  return h;
+}
+
+void write_vport_table(WriteContext& ctx, const DxfDocument& doc) {
+  PairOutput& out = ctx.out;
+  const TableFrame frame = table_start(ctx, "VPORT", doc.vports.size());
+  for (const DxfVPort& v : doc.vports) {
+    record_head(ctx, frame, "AcDbViewportTableRecord", v.handle, v.name, v.flags);
+    out.point2(10, v.lower_left.x, v.lower_left.y);
+    out.point2(11, v.upper_right.x, v.upper_right.y);
+    out.point2(12, v.view_center.x, v.view_center.y);
+    out.point2(13, v.snap_base.x, v.snap_base.y);
+    out.point2(14, v.snap_spacing.x, v.snap_spacing.y);
+    out.point2(15, v.grid_spacing.x, v.grid_spacing.y);
+    out.point(16, v.view_direction);
+    out.point(17, v.view_target);
+    out.real(40, v.view_height);
+    out.real(41, v.aspect_ratio);
+    out.real(42, v.lens_length);
+    out.real(43, v.front_clip);
+    out.real(44, v.back_clip);
+    out.real(50, v.snap_angle);
+    out.real(51, v.view_twist);
+    out.integer(71, v.view_mode);
+    out.integer(72, v.circle_sides);
+    out.integer(73, v.fast_zoom);
+    out.integer(74, v.ucs_icon);
+    out.integer(75, v.snap_on);
+    out.integer(76, v.grid_on);
+    out.integer(77, v.snap_style);
+    out.integer(78, v.snap_isopair);
+  }
+  table_end(ctx);
+}
+
+void write_linetype(WriteContext& ctx, const TableFrame& frame, const DxfLinetype& lt) {
+  PairOutput& out = ctx.out;
+  record_head(ctx, frame, "AcDbLinetypeTableRecord", lt.handle, lt.name, lt.flags);
+  out.string(3, lt.description);
+  out.integer(72, 65);
+  out.integer(73, static_cast<std::int64_t>(lt.elements.size()));
+  out.real(40, lt.pattern_length);
+  for (const DxfLinetypeElement& e : lt.elements) {
+    out.real(49, e.length);
+    if (!ctx.modern()) continue;
+    out.integer(74, e.element_type);
+    if (e.element_type == 0) continue;
+    out.integer(75, e.shape_number);
+    out.handle(340, e.style_handle);
+    out.real(46, e.scale);
+    out.real(50, e.rotation);
+    out.real(44, e.x_offset);
+    out.real(45, e.y_offset);
+    if ((e.element_type & 2) != 0) out.string(9, e.text);
+  }
+}
+
+void write_ltype_table(WriteContext& ctx, const DxfDocument& doc) {
+  std::vector<DxfLinetype> extra;
+  if (ctx.modern()) {
+    // R13 and later files carry ByBlock and ByLayer records.
+    for (std::string_view name : {"ByBlock", "ByLayer"}) {
+      const bool present = std::any_of(doc.linetypes.begin(), doc.linetypes.end(),
+                                       [&](const auto& kv) { return same_name(kv.first, name); });
+      if (!present) {
+        DxfLinetype lt;
+        lt.name = std::string(name);
+        extra.push_back(std::move(lt));
+      }
+    }
+  }
+  std::size_t count = extra.size();
+  for (const auto& [name, lt] : doc.linetypes) {
+    if (ctx.modern() || (!same_name(name, "BYLAYER") && !same_name(name, "BYBLOCK"))) ++count;
+  }
+  const TableFrame frame = table_start(ctx, "LTYPE", count);
+  for (const DxfLinetype& lt : extra) write_linetype(ctx, frame, lt);
+  for (const auto& [name, lt] : doc.linetypes) {
+    if (!ctx.modern() && (same_name(name, "BYLAYER") || same_name(name, "BYBLOCK"))) continue;
+    write_linetype(ctx, frame, lt);
+  }
+  table_end(ctx);
+}
+
+std::int64_t color_number(const Color& c) {
+  return std::visit(kit::overloaded{[](color::ByBlock) -> std::int64_t { return 0; },
+                                    [](color::ByLayer) -> std::int64_t { return 256; },
+                                    [](color::Index i) -> std::int64_t { return i.index; },
+                                    [](color::TrueColor) -> std::int64_t { return 7; }},
+                    c);
+}
+
+void write_layer_table(WriteContext& ctx, const DxfDocument& doc) {
+  PairOutput& out = ctx.out;
+  const TableFrame frame = table_start(ctx, "LAYER", doc.layers.size());
+  for (const auto& [name, l] : doc.layers) {
+    std::int64_t flags = (l.frozen ? 1 : 0) | (l.locked ? 4 : 0) | (l.flags & ~std::int64_t{5});
+    record_head(ctx, frame, "AcDbLayerTableRecord", l.handle, l.name, flags);
+    std::int64_t aci = color_number(l.color);
+    if (aci == 0 || aci == 256) aci = 7;   // a layer's own colour is never ByBlock or ByLayer
+    out.integer(62, l.on ? aci : -aci);
+    if (ctx.version >= DxfVersion::R2004) {
+      if (const auto* tc = std::get_if<color::TrueColor>(&l.color)) {
+        out.integer(420, (tc->r << 16) | (tc->g << 8) | tc->b);
+      } else if (l.true_color) {
+        out.integer(420, *l.true_color);
+      }
+    }
+    out.string(6, l.linetype.empty() ? "Continuous" : l.linetype);
+    if (ctx.version >= DxfVersion::R2000) {
+      if (!l.plottable) out.integer(290, 0);
+      out.integer(370, l.lineweight);
+      // The plot style object exists only when the source objects are written back.
+      if (ctx.keep_objects && !l.plot_style_handle.empty()) out.string(390, l.plot_style_handle);
+    }
+  }
+  table_end(ctx);
+}
+
+void write_style_table(WriteContext& ctx, const DxfDocument& doc) {
+  PairOutput& out = ctx.out;
+  // STANDARD first: old readers take the first record as the default style.
+  std::vector<const DxfTextStyle*> styles;
+  for (const auto& [name, s] : doc.text_styles) {
+    if (same_name(name, "STANDARD")) styles.insert(styles.begin(), &s);
+    else styles.push_back(&s);
+  }
+  const TableFrame frame = table_start(ctx, "STYLE", styles.size());
+  for (const DxfTextStyle* s : styles) {
+    const Handle h = record_head(ctx, frame, "AcDbTextStyleTableRecord", s->handle, s->name, s->flags);
+    if (h != 0) ctx.table_handles["STYLE:" + kit::ascii_upper(s->name)] = h;
+    out.real(40, s->fixed_height);
+    out.real(41, s->width_factor);
+    out.real(50, s->oblique_angle);
+    out.integer(71, s->generation_flags);
+    out.real(42, s->last_height);
+    out.string(3, s->font);
+    out.string(4, s->big_font);
+  }
+  table_end(ctx);
+}
+
+void write_view_table(WriteContext& ctx, const DxfDocument& doc) {
+  PairOutput& out = ctx.out;
+  const TableFrame frame = table_start(ctx, "VIEW", doc.views.size());
+  for (const auto& [name, v] : doc.views) {
+    record_head(ctx, frame, "AcDbViewTableRecord", v.handle, v.name, v.flags);
+    out.real(40, v.view_height);
+    out.point2(10, v.view_center.x, v.view_center.y);
+    out.real(41, v.view_width);
+    out.point(11, v.view_direction);
+    out.point(12, v.view_target);
+    out.real(42, v.lens_length);
+    out.real(43, v.front_clip);
+    out.real(44, v.back_clip);
+    out.real(50, v.view_twist);
+    out.integer(71, v.view_mode);
+  }
+  table_end(ctx);
+}
+
+void write_ucs_table(WriteContext& ctx, const DxfDocument& doc) {
+  PairOutput& out = ctx.out;
+  const TableFrame frame = table_start(ctx, "UCS", doc.ucs_table.size());
+  for (const auto& [name, u] : doc.ucs_table) {
+    record_head(ctx, frame, "AcDbUCSTableRecord", u.handle, u.name, u.flags);
+    out.point(10, u.origin);
+    out.point(11, u.x_axis);
+    out.point(12, u.y_axis);
+  }
+  table_end(ctx);
+}
+
+void write_appid_table(WriteContext& ctx, const DxfDocument& doc) {
+  const TableFrame frame = table_start(ctx, "APPID", doc.app_ids.size());
+  for (const auto& [name, a] : doc.app_ids) record_head(ctx, frame, "AcDbRegAppTableRecord", a.handle, a.name, a.flags);
+  table_end(ctx);
+}
+
+Handle text_style_handle(const WriteContext& ctx, std::string_view name) {
+  auto it = ctx.table_handles.find("STYLE:" + kit::ascii_upper(name));
+  if (it == ctx.table_handles.end()) it = ctx.table_handles.find("STYLE:STANDARD");
+  return it == ctx.table_handles.end() ? 0 : it->second;
+}
+
+void write_dimstyle_table(WriteContext& ctx, const DxfDocument& doc) {
+  PairOutput& out = ctx.out;
+  const TableFrame frame = table_start(ctx, "DIMSTYLE", doc.dim_styles.size());
+  for (const auto& [name, d] : doc.dim_styles) {
+    record_head(ctx, frame, "AcDbDimStyleTableRecord", d.handle, d.name, d.flags);
+    out.string(3, d.dimpost);
+    out.string(4, d.dimapost);
+    if (!ctx.modern()) {
+      out.string(5, d.dimblk);
+      out.string(6, d.dimblk1);
+      out.string(7, d.dimblk2);
+    }
+    const std::array<std::pair<std::int32_t, double>, 17> reals{{{40, d.dimscale}, {41, d.dimasz}, {42, d.dimexo},
+        {43, d.dimdli}, {44, d.dimexe}, {45, d.dimrnd}, {46, d.dimdle}, {47, d.dimtp}, {48, d.dimtm},
+        {140, d.dimtxt}, {141, d.dimcen}, {142, d.dimtsz}, {143, d.dimaltf}, {144, d.dimlfac}, {145, d.dimtvp},
+        {146, d.dimtfac}, {147, d.dimgap}}};
+    for (const auto& [code, v] : reals) out.real(code, v);
+    const std::array<std::pair<std::int32_t, std::int16_t>, 17> ints{{{71, d.dimtol}, {72, d.dimlim},
+        {73, d.dimtih}, {74, d.dimtoh}, {75, d.dimse1}, {76, d.dimse2}, {77, d.dimtad}, {78, d.dimzin},
+        {170, d.dimalt}, {171, d.dimaltd}, {172, d.dimtofl}, {173, d.dimsah}, {174, d.dimtix}, {175, d.dimsoxd},
+        {176, d.dimclrd}, {177, d.dimclre}, {178, d.dimclrt}}};
+    for (const auto& [code, v] : ints) out.integer(code, v);
+    if (!ctx.modern()) continue;
+    const std::array<std::pair<std::int32_t, std::int16_t>, 15> modern_ints{{{179, d.dimadec}, {271, d.dimdec},
+        {272, d.dimtdec}, {273, d.dimaltu}, {274, d.dimalttd}, {275, d.dimaunit}, {280, d.dimjust},
+        {281, d.dimsd1}, {282, d.dimsd2}, {283, d.dimtolj}, {284, d.dimtzin}, {285, d.dimaltz},
+        {286, d.dimalttz}, {288, d.dimupt}, {79, d.dimazin}}};
+    for (const auto& [code, v] : modern_ints) out.integer(code, v);
+    if (ctx.version >= DxfVersion::R2000) {
+      out.integer(276, d.dimfrac);
+      out.integer(277, d.dimlunit);
+      out.integer(278, static_cast<std::int64_t>(d.dimdsep));
+      out.integer(279, d.dimtmove);
+      out.integer(289, d.dimatfit);
+      out.real(148, d.dimaltrnd);
+      out.integer(371, d.dimlwd);
+      out.integer(372, d.dimlwe);
+    }
+    out.handle_nonzero(340, text_style_handle(ctx, d.text_style));
+  }
+  table_end(ctx);
+}
+
+// Block names in file order; R13 and later files always have both space blocks.
+std::vector<const DxfBlock*> blocks_to_write(const WriteContext& ctx, const DxfDocument& doc) {
+  std::vector<const DxfBlock*> out;
+  for (const auto& [name, b] : doc.blocks) {
+    const bool space = same_name(name, "*Model_Space") || same_name(name, "*Paper_Space");
+    if (!ctx.modern() && space) continue;   // R12 keeps space entities in ENTITIES
+    out.push_back(&b);
+  }
+  return out;
+}
+
+void write_block_record_table(WriteContext& ctx, const std::vector<const DxfBlock*>& blocks) {
+  PairOutput& out = ctx.out;
+  const TableFrame frame = table_start(ctx, "BLOCK_RECORD", blocks.size());
+  for (const DxfBlock* b : blocks) {
+    const Handle h = ctx.block_record_handles.at(b->name);
+    out.string(0, "BLOCK_RECORD");
+    out.handle(5, h);
+    out.handle(330, frame.handle);
+    out.string(100, "AcDbSymbolTableRecord");
+    out.string(100, "AcDbBlockTableRecord");
+    out.string(2, b->name);
+    if (auto it = ctx.layout_of_record.find(h); it != ctx.layout_of_record.end()) out.handle(340, it->second);
+    else out.handle(340, 0);
+  }
+  table_end(ctx);
+}
+
+void write_tables_section(WriteContext& ctx, const DxfDocument& doc, const std::vector<const DxfBlock*>& blocks) {
+  ctx.out.string(0, "SECTION");
+  ctx.out.string(2, "TABLES");
+  write_vport_table(ctx, doc);
+  write_ltype_table(ctx, doc);
+  write_layer_table(ctx, doc);
+  write_style_table(ctx, doc);
+  write_view_table(ctx, doc);
+  write_ucs_table(ctx, doc);
+  write_appid_table(ctx, doc);
+  write_dimstyle_table(ctx, doc);
+  if (ctx.modern()) write_block_record_table(ctx, blocks);
+  ctx.out.string(0, "ENDSEC");
+}
+
+// --- BLOCKS and ENTITIES --------------------------------------------------------------------------
+
+void write_blocks_section(WriteContext& ctx, const std::vector<const DxfBlock*>& blocks) {
+  PairOutput& out = ctx.out;
+  out.string(0, "SECTION");
+  out.string(2, "BLOCKS");
+  for (const DxfBlock* b : blocks) {
+    const Handle record = ctx.modern() ? ctx.block_record_handles.at(b->name) : 0;
+    const bool paper = b->name.starts_with("*Paper_Space") || b->name.starts_with("*PAPER_SPACE");
+    out.string(0, "BLOCK");
+    if (ctx.version >= DxfVersion::R12) out.handle(5, ctx.claim(b->handle));
+    if (ctx.modern()) {
+      out.handle(330, record);
+      out.string(100, "AcDbEntity");
+      if (paper) out.integer(67, 1);
+    }
+    out.string(8, b->layer.empty() ? "0" : b->layer);
+    if (ctx.modern()) out.string(100, "AcDbBlockBegin");
+    out.string(2, b->name);
+    std::int16_t flags = b->flags;
+    if (b->name.starts_with("*")) flags |= 1;
+    out.integer(70, flags);
+    out.point(10, b->base_point);
+    out.string(3, b->name);
+    out.string(1, b->xref_path);
+    if (ctx.modern() && !b->description.empty()) out.string(4, b->description);
+    ctx.owner = record;
+    for (const DxfEntityBox& e : b->entities) detail::write_entity(ctx, *e);
+    out.string(0, "ENDBLK");
+    if (ctx.version >= DxfVersion::R12) out.handle(5, ctx.new_handle());
+    if (ctx.modern()) {
+      out.handle(330, record);
+      out.string(100, "AcDbEntity");
+      if (paper) out.integer(67, 1);
+    }
+    out.string(8, b->layer.empty() ? "0" : b->layer);
+    if (ctx.modern()) out.string(100, "AcDbBlockEnd");
+  }
+  out.string(0, "ENDSEC");
+}
+
+void write_entities_section(WriteContext& ctx, const DxfDocument& doc) {
+  PairOutput& out = ctx.out;
+  out.string(0, "SECTION");
+  out.string(2, "ENTITIES");
+  for (const auto* list : {&doc.entities, &doc.paper_space_entities}) {
+    for (const DxfEntityBox& e : *list) {
+      ctx.owner = e->common().paper_space ? ctx.paper_space_record : ctx.model_space_record;
+      detail::write_entity(ctx, *e);
+    }
+  }
+  out.string(0, "ENDSEC");
+}
+
+// --- OBJECTS ----------------------------------------------------------------------------------
+
+void write_dictionary(PairOutput& out, Handle handle, Handle owner, const std::vector<DictionaryEntry>& entries) {
+  out.string(0, "DICTIONARY");
+  out.handle(5, handle);
+  out.handle(330, owner);
+  out.string(100, "AcDbDictionary");
+  out.integer(281, 1);
+  for (const DictionaryEntry& e : entries) {
+    out.string(3, e.name);
+    out.handle(350, e.handle);
+  }
+}
+
+void write_layout(PairOutput& out, Handle handle, Handle owner, std::string_view name, std::int16_t tab,
+                  Handle record) {
+  out.string(0, "LAYOUT");
+  out.handle(5, handle);
+  out.handle(330, owner);
+  out.string(100, "AcDbPlotSettings");
+  out.string(1, "");
+  out.string(2, "none_device");
+  out.string(4, "");
+  out.string(6, "");
+  for (std::int32_t code : {40, 41, 42, 43, 44, 45, 46, 47, 48, 49}) out.real(code, 0.0);
+  out.real(140, 0.0);
+  out.real(141, 0.0);
+  out.real(142, 1.0);
+  out.real(143, 1.0);
+  out.integer(70, 688);
+  out.integer(72, 0);
+  out.integer(73, 0);
+  out.integer(74, 5);
+  out.string(7, "");
+  out.integer(75, 16);
+  out.real(147, 1.0);
+  out.real(148, 0.0);
+  out.real(149, 0.0);
+  out.string(100, "AcDbLayout");
+  out.string(1, name);
+  out.integer(70, 1);
+  out.integer(71, tab);
+  out.point2(10, 0.0, 0.0);
+  out.point2(11, 420.0, 297.0);
+  out.point(12, {});
+  out.point(14, {1e20, 1e20, 1e20});
+  out.point(15, {-1e20, -1e20, -1e20});
+  out.real(146, 0.0);
+  out.point(13, {});
+  out.point(16, {1.0, 0.0, 0.0});
+  out.point(17, {0.0, 1.0, 0.0});
+  out.integer(76, 0);
+  out.handle(330, record);
+}
+
+// The OBJECTS a drawing without any gets: root dictionary, groups and the two layouts.
+struct SynthesisedObjects {
+  Handle root = 0, groups = 0, layouts = 0, model_layout = 0, paper_layout = 0;
+};
+
+SynthesisedObjects plan_objects(WriteContext& ctx) {
+  SynthesisedObjects s;
+  s.root = ctx.new_handle();
+  s.groups = ctx.new_handle();
+  s.layouts = ctx.new_handle();
+  s.model_layout = ctx.new_handle();
+  s.paper_layout = ctx.new_handle();
+  ctx.layout_of_record[ctx.model_space_record] = s.model_layout;
+  ctx.layout_of_record[ctx.paper_space_record] = s.paper_layout;
+  return s;
+}
+
+void write_objects_section(WriteContext& ctx, const DxfDocument& doc, const std::optional<SynthesisedObjects>& made) {
+  PairOutput& out = ctx.out;
+  out.string(0, "SECTION");
+  out.string(2, "OBJECTS");
+  if (made) {
+    write_dictionary(out, made->root, 0, {{"ACAD_GROUP", made->groups}, {"ACAD_LAYOUT", made->layouts}});
+    write_dictionary(out, made->groups, made->root, {});
+    write_dictionary(out, made->layouts, made->root, {{"Layout1", made->paper_layout}, {"Model", made->model_layout}});
+    write_layout(out, made->model_layout, made->layouts, "Model", 0, ctx.model_space_record);
+    write_layout(out, made->paper_layout, made->layouts, "Layout1", 1, ctx.paper_space_record);
+  } else {
+    // Objects go back as they were read: every pair after the type name, in file order.
+    for (const DxfObject& o : doc.objects.items) {
+      out.string(0, o.object_type);
+      for (const RawPair& p : o.raw_pairs) out.raw(p.code, p.value);
+    }
+  }
+  out.string(0, "ENDSEC");
+}
+
+// --- Driver -----------------------------------------------------------------------------------
+
+void prepare(DxfDocument& doc) {
+  doc.rebuild_handle_index();
+  doc.reconcile_handles();
+  if (doc.header.handseed >= doc.next_handle) doc.next_handle = doc.header.handseed + 1;
+  doc.header.handseed = doc.next_handle;
+}
+
+void plan_handles(WriteContext& ctx, const DxfDocument& doc, const std::vector<const DxfBlock*>& blocks) {
+  ctx.next_handle = std::max<Handle>(doc.next_handle, 0x100);
+  if (!ctx.modern()) return;
+  for (std::string_view table : {"VPORT", "LTYPE", "LAYER", "STYLE", "VIEW", "UCS", "APPID", "DIMSTYLE", "BLOCK_RECORD"}) {
+    ctx.table_handles[std::string(table)] = ctx.new_handle();
+  }
+  for (const DxfBlock* b : blocks) {
+    Handle own = 0;
+    if (const DxfBlockRecord* r = doc.find_block_record(b->name)) own = r->handle;
+    if (own == 0) own = b->owner_handle;
+    ctx.block_record_handles[b->name] = ctx.claim(own);
+  }
+  ctx.model_space_record = ctx.block_record_handles["*Model_Space"];
+  ctx.paper_space_record = ctx.block_record_handles["*Paper_Space"];
+  for (const DxfObject& o : doc.objects.items) {
+    if (o.layout && o.layout->block_record_handle != 0) ctx.layout_of_record[o.layout->block_record_handle] = o.handle;
+    if (o.handle != 0) ctx.used.insert(o.handle);
+  }
+}
+
+}  // namespace
+
+WrittenDxf write_dxf_bytes(DxfDocument& document, DxfVersion version, DxfFormat format) {
+  prepare(document);
+  std::optional<kit::codepage::CodePage> encoding;
+  if (version < DxfVersion::R2007) encoding = encoding_for_code_page(document.header.dwgcodepage);
+
+  WriteContext ctx(format, version, encoding);
+  // R12 and older keep the space blocks implicit, so make sure the modern ones exist here.
+  std::vector<const DxfBlock*> blocks = blocks_to_write(ctx, document);
+  DxfBlock model_space;
+  model_space.name = "*Model_Space";
+  DxfBlock paper_space;
+  paper_space.name = "*Paper_Space";
+  if (ctx.modern()) {
+    if (!document.has_block("*Model_Space")) blocks.insert(blocks.begin(), &model_space);
+    if (!document.has_block("*Paper_Space")) blocks.insert(blocks.begin(), &paper_space);
+  }
+  plan_handles(ctx, document, blocks);
+  // Layouts come with the objects; a drawing read without them gets a minimal set.
+  ctx.keep_objects = ctx.modern() && !document.objects.items.empty() && document.objects.root_handle != 0;
+  std::optional<SynthesisedObjects> made;
+  if (ctx.modern() && !ctx.keep_objects) made = plan_objects(ctx);
+
+  // Everything after the header first, so that $HANDSEED covers every handle given out.
+  if (ctx.modern()) write_classes_section(ctx, document);
+  write_tables_section(ctx, document, blocks);
+  write_blocks_section(ctx, blocks);
+  write_entities_section(ctx, document);
+  if (ctx.modern()) write_objects_section(ctx, document, made);
+  if (ctx.modern() && format == DxfFormat::Ascii && document.thumbnail_raw) {
+    ctx.out.string(0, "SECTION");
+    ctx.out.string(2, "THUMBNAILIMAGE");
+    ctx.out.bytes().append(*document.thumbnail_raw);
+  }
+  ctx.out.string(0, "EOF");
+  std::string body = ctx.out.take();
+
+  PairOutput header_out(format, version, encoding);
+  std::swap(ctx.out, header_out);
+  write_header_section(ctx, document);
+  std::string bytes = ctx.out.take();
+  if (format == DxfFormat::Binary) body.erase(0, kBinarySentinel.size());
+  bytes += body;
+  document.header.handseed = std::max<Handle>(ctx.next_handle, 0x30);
+  ctx.report.bytes = bytes.size();
+  KIT_LOG_DEBUG(kLogTarget, "wrote {} bytes ({} entities) as {}", bytes.size(), ctx.report.entities,
+                acadver_of(version));
+  return WrittenDxf{std::move(bytes), std::move(ctx.report)};
+}
+
+namespace {
+
+DxfResult<WriteReport> write_file(DxfDocument& document, const std::filesystem::path& target, DxfVersion version,
+                                  DxfFormat format) {
+  WrittenDxf written = write_dxf_bytes(document, version, format);
+  auto result = kit::write_atomically(target, std::string_view(written.bytes));
+  if (!result) return kit::Err(DxfError(DxfError::Io{result.error().to_string()}));
+  return std::move(written.report);
+}
+
+}  // namespace
+
+DxfResult<WriteReport> write_fast_ascii_dxf(DxfDocument& document, const std::filesystem::path& target,
+                                            DxfVersion version) {
+  return write_file(document, target, version, DxfFormat::Ascii);
+}
+
+DxfResult<WriteReport> write_binary_dxf(DxfDocument& document, const std::filesystem::path& target,
+                                        DxfVersion version) {
+  return write_file(document, target, version, DxfFormat::Binary);
+}
+
+}  // namespace tarsk::writer

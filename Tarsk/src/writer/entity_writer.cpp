@@ -1,0 +1,668 @@
+// Entity records: the common head, each kind's own pairs, sub-records (VERTEX, ATTRIB, SEQEND)
+// and extended data. Kinds a version lacks are written in an older form where one exists and
+// are otherwise left out and counted in the report.
+#include <tarsk/writer/context.hpp>
+
+#include <kit/overloaded.hpp>
+
+#include <cmath>
+#include <numbers>
+
+namespace tarsk::writer::detail {
+
+namespace {
+
+bool default_extrusion(const Point3D& p) { return p.x == 0.0 && p.y == 0.0 && p.z == 1.0; }
+
+std::int64_t aci_of(const Color& c) {
+  return std::visit(kit::overloaded{[](color::ByBlock) -> std::int64_t { return 0; },
+                                    [](color::ByLayer) -> std::int64_t { return 256; },
+                                    [](color::Index i) -> std::int64_t { return i.index; },
+                                    [](color::TrueColor) -> std::int64_t { return 256; }},
+                    c);
+}
+
+// Pointer groups and the owner are only meaningful when the objects they name are written.
+void write_pointer_groups(WriteContext& ctx, const EntityCommon& c) {
+  if (!ctx.keep_objects) return;
+  PairOutput& out = ctx.out;
+  if (c.xdictionary_handle && *c.xdictionary_handle != 0) {
+    out.string(102, "{ACAD_XDICTIONARY");
+    out.handle(360, *c.xdictionary_handle);
+    out.string(102, "}");
+  }
+  if (!c.pointers.reactors.empty()) {
+    out.string(102, "{ACAD_REACTORS");
+    for (Handle h : c.pointers.reactors) out.handle(330, h);
+    out.string(102, "}");
+  }
+}
+
+// 0 name, then the head every entity shares. Returns the handle written (0 for R10).
+Handle write_head(WriteContext& ctx, std::string_view name, const EntityCommon& c, Handle owner) {
+  PairOutput& out = ctx.out;
+  ++ctx.report.entities;
+  out.string(0, name);
+  Handle h = 0;
+  if (ctx.version >= DxfVersion::R12) {
+    h = ctx.claim(c.handle);
+    out.handle(5, h);
+  }
+  if (ctx.modern()) {
+    write_pointer_groups(ctx, c);
+    out.handle(330, owner);
+    out.string(100, "AcDbEntity");
+  }
+  if (c.paper_space) out.integer(67, 1);
+  out.string(8, c.layer);
+  if (!c.linetype.empty() && c.linetype != "BYLAYER") out.string(6, c.linetype);
+  if (!std::holds_alternative<color::ByLayer>(c.color)) out.integer(62, aci_of(c.color));
+  if (ctx.modern()) {
+    if (ctx.version >= DxfVersion::R2004) {
+      if (const auto* tc = std::get_if<color::TrueColor>(&c.color)) out.integer(420, (tc->r << 16) | (tc->g << 8) | tc->b);
+      if (!c.color_name.empty()) out.string(430, c.color_name);
+      if (c.transparency) out.integer(440, *c.transparency);
+    }
+    if (ctx.version >= DxfVersion::R2000 && c.lineweight != -1) out.integer(370, c.lineweight);
+    if (c.linetype_scale != 1.0) out.real(48, c.linetype_scale);
+  }
+  if (!c.visible) out.integer(60, 1);
+  if (!ctx.modern() && !default_extrusion(c.extrusion)) out.point(210, c.extrusion);
+  return h;
+}
+
+void write_xdata(WriteContext& ctx, const EntityCommon& c) {
+  PairOutput& out = ctx.out;
+  for (const XDataBlock& block : c.xdata.blocks) {
+    out.string(1001, block.app_name);
+    for (const XDataValue& v : block.values) {
+      std::visit(kit::overloaded{
+                     [&](const xdata::String& s) { out.string(1000, s.text); },
+                     [&](const xdata::AppName& s) { out.string(1001, s.text); },
+                     [&](const xdata::LayerName& s) { out.string(1003, s.text); },
+                     [&](const xdata::BinaryChunk& b) {
+                       out.raw(1004, hex_bytes(std::string_view(reinterpret_cast<const char*>(b.bytes.data()), b.bytes.size())));
+                     },
+                     [&](const xdata::Handle& h) { out.handle(1005, h.value); },
+                     [&](const xdata::Point3D& p) { out.point(1010, p.p); },
+                     [&](const xdata::WorldSpacePosition& p) { out.point(1011, p.p); },
+                     [&](const xdata::WorldSpaceDisplacement& p) { out.point(1012, p.p); },
+                     [&](const xdata::Direction& p) { out.point(1013, p.p); },
+                     [&](const xdata::Real& r) { out.real(1040, r.value); },
+                     [&](const xdata::Distance& r) { out.real(1041, r.value); },
+                     [&](const xdata::ScaleFactor& r) { out.real(1042, r.value); },
+                     [&](const xdata::Integer16& i) { out.integer(1070, i.value); },
+                     [&](const xdata::Integer32& i) { out.integer(1071, i.value); },
+                     [&](const xdata::ControlStringOpen&) { out.string(1002, "{"); },
+                     [&](const xdata::ControlStringClose&) { out.string(1002, "}"); },
+                 },
+                 v);
+    }
+  }
+}
+
+void subclass(WriteContext& ctx, std::string_view name) {
+  if (ctx.modern()) ctx.out.string(100, name);
+}
+
+void thickness(WriteContext& ctx, double own, const EntityCommon& c) {
+  const double t = own != 0.0 ? own : c.thickness;
+  if (t != 0.0) ctx.out.real(39, t);
+}
+
+void extrusion(WriteContext& ctx, const Point3D& e) {
+  if (ctx.modern() && !default_extrusion(e)) ctx.out.point(210, e);
+}
+
+void seqend(WriteContext& ctx, const EntityCommon& parent, Handle parent_handle) {
+  EntityCommon c;
+  c.layer = parent.layer;
+  c.paper_space = parent.paper_space;
+  write_head(ctx, "SEQEND", c, parent_handle);
+}
+
+// --- Simple kinds ---------------------------------------------------------------------------
+
+void write(WriteContext& ctx, const Line& r) {
+  write_head(ctx, "LINE", r.common, ctx.owner);
+  subclass(ctx, "AcDbLine");
+  thickness(ctx, r.thickness, r.common);
+  ctx.out.point(10, r.start);
+  ctx.out.point(11, r.end);
+  extrusion(ctx, r.common.extrusion);
+}
+
+void write(WriteContext& ctx, const Point& r) {
+  write_head(ctx, "POINT", r.common, ctx.owner);
+  subclass(ctx, "AcDbPoint");
+  ctx.out.point(10, r.location);
+  thickness(ctx, r.thickness, r.common);
+  extrusion(ctx, r.common.extrusion);
+  if (r.angle != 0.0) ctx.out.real(50, r.angle);
+}
+
+void write(WriteContext& ctx, const Circle& r) {
+  write_head(ctx, "CIRCLE", r.common, ctx.owner);
+  subclass(ctx, "AcDbCircle");
+  thickness(ctx, r.thickness, r.common);
+  ctx.out.point(10, r.center);
+  ctx.out.real(40, r.radius);
+  extrusion(ctx, r.common.extrusion);
+}
+
+void write(WriteContext& ctx, const Arc& r) {
+  write_head(ctx, "ARC", r.common, ctx.owner);
+  subclass(ctx, "AcDbCircle");
+  thickness(ctx, r.thickness, r.common);
+  ctx.out.point(10, r.center);
+  ctx.out.real(40, r.radius);
+  extrusion(ctx, r.common.extrusion);
+  subclass(ctx, "AcDbArc");
+  ctx.out.real(50, r.start_angle);
+  ctx.out.real(51, r.end_angle);
+}
+
+template <class R>
+void write_corners(WriteContext& ctx, std::string_view name, std::string_view marker, const R& r) {
+  write_head(ctx, name, r.common, ctx.owner);
+  subclass(ctx, marker);
+  ctx.out.point(10, r.corner1);
+  ctx.out.point(11, r.corner2);
+  ctx.out.point(12, r.corner3);
+  ctx.out.point(13, r.corner4);
+}
+
+void write(WriteContext& ctx, const Solid& r) {
+  write_corners(ctx, "SOLID", "AcDbTrace", r);
+  thickness(ctx, r.thickness, r.common);
+  extrusion(ctx, r.common.extrusion);
+}
+void write(WriteContext& ctx, const Trace& r) {
+  write_corners(ctx, "TRACE", "AcDbTrace", r);
+  thickness(ctx, r.thickness, r.common);
+  extrusion(ctx, r.common.extrusion);
+}
+void write(WriteContext& ctx, const Face3D& r) {
+  write_corners(ctx, "3DFACE", "AcDbFace", r);
+  if (r.edge_flags != 0) ctx.out.integer(70, r.edge_flags);
+}
+
+// --- Text kinds -----------------------------------------------------------------------------
+
+struct TextBody {
+  const Point3D& position;
+  double height;
+  std::string_view value;
+  double rotation, width_factor, oblique;
+  std::string_view style;
+  std::int16_t generation;
+  TextHAlign halign;
+  TextVAlign valign;
+  const std::optional<Point3D>& second;
+};
+
+void write_text_body(WriteContext& ctx, const TextBody& t, const EntityCommon& c, double own_thickness) {
+  PairOutput& out = ctx.out;
+  subclass(ctx, "AcDbText");
+  thickness(ctx, own_thickness, c);
+  out.point(10, t.position);
+  out.real(40, t.height);
+  out.string(1, t.value);
+  if (t.rotation != 0.0) out.real(50, t.rotation);
+  if (t.width_factor != 1.0) out.real(41, t.width_factor);
+  if (t.oblique != 0.0) out.real(51, t.oblique);
+  out.string(7, t.style);
+  if (t.generation != 0) out.integer(71, t.generation);
+  if (t.halign != TextHAlign::Left) out.integer(72, static_cast<std::int64_t>(t.halign));
+  if (t.second) out.point(11, *t.second);
+  extrusion(ctx, c.extrusion);
+}
+
+void write(WriteContext& ctx, const Text& r) {
+  write_head(ctx, "TEXT", r.common, ctx.owner);
+  const std::int16_t gen = static_cast<std::int16_t>((r.backward ? 2 : 0) | (r.upside_down ? 4 : 0));
+  write_text_body(ctx, {r.position, r.height, r.content, r.rotation, r.width_factor, r.oblique_angle, r.style, gen,
+                        r.halign, r.valign, r.alignment_point},
+                  r.common, r.thickness);
+  subclass(ctx, "AcDbText");
+  if (r.valign != TextVAlign::Baseline) ctx.out.integer(73, static_cast<std::int64_t>(r.valign));
+}
+
+void write_attrib(WriteContext& ctx, const Attrib& r, Handle owner) {
+  write_head(ctx, "ATTRIB", r.common, owner);
+  write_text_body(ctx, {r.position, r.height, r.value, r.rotation, r.width_factor, r.oblique_angle, r.style_name,
+                        r.text_flags, r.halign, r.valign, r.second_point},
+                  r.common, 0.0);
+  subclass(ctx, "AcDbAttribute");
+  ctx.out.string(2, r.tag);
+  ctx.out.integer(70, r.flags);
+  if (r.field_length != 0) ctx.out.integer(73, r.field_length);
+  if (r.valign != TextVAlign::Baseline) ctx.out.integer(74, static_cast<std::int64_t>(r.valign));
+  if (ctx.version >= DxfVersion::R2010 && r.lock_position) ctx.out.integer(280, 1);
+}
+
+void write(WriteContext& ctx, const Attrib& r) { write_attrib(ctx, r, ctx.owner); }
+
+void write(WriteContext& ctx, const AttDef& r) {
+  write_head(ctx, "ATTDEF", r.common, ctx.owner);
+  write_text_body(ctx, {r.position, r.height, r.default_value, r.rotation, r.width_factor, r.oblique_angle,
+                        r.style_name, r.text_flags, r.halign, r.valign, r.second_point},
+                  r.common, 0.0);
+  subclass(ctx, "AcDbAttributeDefinition");
+  ctx.out.string(3, r.prompt);
+  ctx.out.string(2, r.tag);
+  ctx.out.integer(70, r.flags);
+  if (r.field_length != 0) ctx.out.integer(73, r.field_length);
+  if (r.valign != TextVAlign::Baseline) ctx.out.integer(74, static_cast<std::int64_t>(r.valign));
+  if (ctx.version >= DxfVersion::R2010 && r.lock_position) ctx.out.integer(280, 1);
+}
+
+void write(WriteContext& ctx, const Insert& r) {
+  PairOutput& out = ctx.out;
+  const Handle h = write_head(ctx, "INSERT", r.common, ctx.owner);
+  subclass(ctx, (r.row_count > 1 || r.column_count > 1) ? "AcDbMInsertBlock" : "AcDbBlockReference");
+  const bool attributes = !r.attributes.empty();
+  if (attributes) out.integer(66, 1);
+  out.string(2, r.block_name);
+  out.point(10, r.position);
+  if (r.x_scale != 1.0) out.real(41, r.x_scale);
+  if (r.y_scale != 1.0) out.real(42, r.y_scale);
+  if (r.z_scale != 1.0) out.real(43, r.z_scale);
+  if (r.rotation != 0.0) out.real(50, r.rotation);
+  if (r.column_count != 1) out.integer(70, r.column_count);
+  if (r.row_count != 1) out.integer(71, r.row_count);
+  if (r.column_spacing != 0.0) out.real(44, r.column_spacing);
+  if (r.row_spacing != 0.0) out.real(45, r.row_spacing);
+  extrusion(ctx, r.common.extrusion);
+  write_xdata(ctx, r.common);
+  if (!attributes) return;
+  for (const Attrib& a : r.attributes) {
+    write_attrib(ctx, a, h);
+    write_xdata(ctx, a.common);
+  }
+  seqend(ctx, r.common, h);
+}
+
+// --- Polylines --------------------------------------------------------------------------------
+
+std::string_view polyline_marker(PolylineType t) {
+  switch (t) {
+    case PolylineType::Polyline2D: return "AcDb2dPolyline";
+    case PolylineType::Polyline3D: return "AcDb3dPolyline";
+    case PolylineType::PolygonMesh: return "AcDbPolygonMesh";
+    case PolylineType::PolyfaceMesh: return "AcDbPolyFaceMesh";
+  }
+  return "AcDb2dPolyline";
+}
+
+std::int16_t polyline_flags(const Polyline& p) {
+  std::int16_t flags = (p.closed ? 1 : 0) | (p.ltype_generation ? 128 : 0);
+  switch (p.polyline_type) {
+    case PolylineType::Polyline2D: break;
+    case PolylineType::Polyline3D: flags |= 8; break;
+    case PolylineType::PolygonMesh: flags |= 16; break;
+    case PolylineType::PolyfaceMesh: flags |= 64; break;
+  }
+  return flags;
+}
+
+void write_vertex(WriteContext& ctx, const Vertex& v, PolylineType type, Handle owner) {
+  PairOutput& out = ctx.out;
+  write_head(ctx, "VERTEX", v.common, owner);
+  const bool face = v.is_face_record() || (type == PolylineType::PolyfaceMesh && (v.flags & 64) == 0 && (v.flags & 128) != 0);
+  subclass(ctx, "AcDbVertex");
+  if (face) {
+    subclass(ctx, "AcDbFaceRecord");
+  } else {
+    switch (type) {
+      case PolylineType::Polyline2D: subclass(ctx, "AcDb2dVertex"); break;
+      case PolylineType::Polyline3D: subclass(ctx, "AcDb3dPolylineVertex"); break;
+      case PolylineType::PolygonMesh: subclass(ctx, "AcDbPolygonMeshVertex"); break;
+      case PolylineType::PolyfaceMesh: subclass(ctx, "AcDbPolyFaceMeshVertex"); break;
+    }
+  }
+  out.point(10, v.location);
+  if (v.start_width != 0.0) out.real(40, v.start_width);
+  if (v.end_width != 0.0) out.real(41, v.end_width);
+  if (v.bulge != 0.0) out.real(42, v.bulge);
+  out.integer(70, v.flags);
+  if (v.tangent_direction != 0.0) out.real(50, v.tangent_direction);
+  for (std::size_t i = 0; i < v.face_indices.size(); ++i) {
+    if (v.face_indices[i] != 0) out.integer(71 + static_cast<std::int32_t>(i), v.face_indices[i]);
+  }
+  write_xdata(ctx, v.common);
+}
+
+void write(WriteContext& ctx, const Polyline& r) {
+  PairOutput& out = ctx.out;
+  const Handle h = write_head(ctx, "POLYLINE", r.common, ctx.owner);
+  subclass(ctx, polyline_marker(r.polyline_type));
+  out.integer(66, 1);
+  out.point(10, {0.0, 0.0, r.elevation});
+  thickness(ctx, r.thickness, r.common);
+  out.integer(70, polyline_flags(r));
+  if (r.start_width != 0.0) out.real(40, r.start_width);
+  if (r.end_width != 0.0) out.real(41, r.end_width);
+  if (r.mesh_m_count != 0) out.integer(71, r.mesh_m_count);
+  if (r.mesh_n_count != 0) out.integer(72, r.mesh_n_count);
+  if (r.smooth_m_density != 0) out.integer(73, r.smooth_m_density);
+  if (r.smooth_n_density != 0) out.integer(74, r.smooth_n_density);
+  if (r.surface_type != 0) out.integer(75, r.surface_type);
+  extrusion(ctx, r.common.extrusion);
+  write_xdata(ctx, r.common);
+  for (const Vertex& v : r.vertices) write_vertex(ctx, v, r.polyline_type, h);
+  seqend(ctx, r.common, h);
+}
+
+void write(WriteContext& ctx, const LwPolyline& r) {
+  if (ctx.version < DxfVersion::R2000) {
+    // Lightweight polylines came with R14's successor format here: older files get the
+    // old-style POLYLINE with one VERTEX per point.
+    ++ctx.report.converted["LWPOLYLINE"];
+    write(ctx, Polyline::from_lwpolyline(r));
+    return;
+  }
+  PairOutput& out = ctx.out;
+  write_head(ctx, "LWPOLYLINE", r.common, ctx.owner);
+  subclass(ctx, "AcDbPolyline");
+  out.integer(90, static_cast<std::int64_t>(r.vertices.size()));
+  out.integer(70, r.flag);
+  if (r.const_width != 0.0) out.real(43, r.const_width);
+  if (r.elevation != 0.0) out.real(38, r.elevation);
+  thickness(ctx, r.thickness, r.common);
+  for (const LwVertex& v : r.vertices) {
+    out.point2(10, v.x, v.y);
+    if (v.start_width != 0.0) out.real(40, v.start_width);
+    if (v.end_width != 0.0) out.real(41, v.end_width);
+    if (v.bulge != 0.0) out.real(42, v.bulge);
+    if (v.vertex_id && ctx.version >= DxfVersion::R2010) out.integer(91, *v.vertex_id);
+  }
+  extrusion(ctx, default_extrusion(r.extrusion) ? r.common.extrusion : r.extrusion);
+}
+
+// --- MTEXT, DIMENSION, VIEWPORT, RAY, XLINE, MESH ------------------------------------------------
+
+void write(WriteContext& ctx, const MText& r) {
+  if (!ctx.modern()) {
+    ++ctx.report.dropped["MTEXT"];
+    return;
+  }
+  PairOutput& out = ctx.out;
+  write_head(ctx, "MTEXT", r.common, ctx.owner);
+  subclass(ctx, "AcDbMText");
+  out.point(10, r.position);
+  out.real(40, r.height);
+  out.real(41, r.width);
+  if (ctx.version >= DxfVersion::R2007 && r.defined_height != 0.0) out.real(46, r.defined_height);
+  out.integer(71, static_cast<std::int64_t>(r.attachment));
+  out.integer(72, static_cast<std::int64_t>(r.direction));
+  // Long contents go out in 250-byte pieces: every piece but the last under 3.
+  std::string_view rest = r.content;
+  while (rest.size() > 250) {
+    std::size_t cut = 250;
+    while (cut > 0 && (static_cast<unsigned char>(rest[cut]) & 0xC0) == 0x80) --cut;   // keep UTF-8 whole
+    out.string(3, rest.substr(0, cut));
+    rest.remove_prefix(cut);
+  }
+  out.string(1, rest);
+  out.string(7, r.style);
+  if (!default_extrusion(r.extrusion)) out.point(210, r.extrusion);
+  if (r.x_axis_direction) {
+    out.point(11, *r.x_axis_direction);
+  } else if (r.rotation != 0.0) {
+    out.real(50, r.rotation * 180.0 / std::numbers::pi);
+  }
+  out.integer(73, r.line_spacing_style);
+  out.real(44, r.line_spacing_factor);
+  if (ctx.version >= DxfVersion::R2004 && r.background_fill != 0) {
+    out.integer(90, r.background_fill);
+    out.integer(63, r.bg_fill_color);
+    if (r.bg_fill_true_color) out.integer(421, *r.bg_fill_true_color);
+    if (r.bg_fill_color_name) out.string(431, *r.bg_fill_color_name);
+    out.real(45, r.bg_fill_scale);
+    out.integer(441, r.bg_fill_transparency);
+  }
+  if (ctx.version >= DxfVersion::R2018) {
+    for (const RawPair& p : r.trailing_data) out.raw(p.code, p.value);
+  }
+}
+
+void write_dimension(WriteContext& ctx, const Dimension& r, DxfEntityKind kind) {
+  PairOutput& out = ctx.out;
+  if (kind != DxfEntityKind::Dimension) {
+    // ARC_DIMENSION and LARGE_RADIAL_DIMENSION: R2004 kinds kept as read.
+    if (!ctx.modern()) {
+      ++ctx.report.dropped[std::string(dxf_name_of_kind(kind))];
+      return;
+    }
+    write_head(ctx, dxf_name_of_kind(kind), r.common, ctx.owner);
+    bool past_common = false;
+    for (const RawPair& p : r.raw_pairs) {
+      if (p.code == 100 && p.value != "AcDbEntity") past_common = true;
+      if (!past_common || (p.code >= 1000 && p.code <= 1071)) continue;
+      out.raw(p.code, p.value);
+    }
+    return;
+  }
+  write_head(ctx, "DIMENSION", r.common, ctx.owner);
+  subclass(ctx, "AcDbDimension");
+  if (ctx.version >= DxfVersion::R2010) out.integer(280, 0);
+  out.string(2, r.block_name);
+  out.point(10, r.definition_point);
+  out.point(11, r.text_midpoint);
+  const std::int64_t type = static_cast<std::int64_t>(r.dimension_type) | (r.raw_dim_type & ~0x0F) |
+                            (r.flags.block_exclusive ? 32 : 0) | (r.flags.ordinate_y_type ? 64 : 0) |
+                            (r.flags.user_text_position ? 128 : 0);
+  out.integer(70, type);
+  if (ctx.modern()) {
+    out.integer(71, r.attachment_point);
+    out.integer(72, r.line_spacing_style);
+    out.real(41, r.line_spacing_factor);
+    if (r.actual_measurement != 0.0) out.real(42, r.actual_measurement);
+  }
+  out.string(1, r.text);
+  if (r.text_rotation != 0.0) out.real(53, r.text_rotation);
+  if (ctx.modern() && r.horizontal_direction != 0.0) out.real(51, r.horizontal_direction);
+  extrusion(ctx, r.common.extrusion);
+  out.string(3, r.style_name);
+  switch (r.dimension_type) {
+    case DimensionType::Linear:
+    case DimensionType::Aligned:
+      subclass(ctx, "AcDbAlignedDimension");
+      out.point(13, r.ext_line1_start);
+      out.point(14, r.ext_line2_start);
+      if (r.dimension_type == DimensionType::Linear) {
+        out.real(50, r.rotation);
+        subclass(ctx, "AcDbRotatedDimension");
+      }
+      break;
+    case DimensionType::Angular:
+      subclass(ctx, "AcDb2LineAngularDimension");
+      out.point(13, r.ext_line1_start);
+      out.point(14, r.ext_line2_start);
+      out.point(15, r.chord_point);
+      out.point(16, r.arc_center);
+      break;
+    case DimensionType::Angular3Point:
+    case DimensionType::ArcLength:
+      subclass(ctx, "AcDb3PointAngularDimension");
+      out.point(13, r.ext_line1_start);
+      out.point(14, r.ext_line2_start);
+      out.point(15, r.chord_point);
+      break;
+    case DimensionType::Diameter:
+      subclass(ctx, "AcDbDiametricDimension");
+      out.point(15, r.chord_point);
+      out.real(40, r.leader_length);
+      break;
+    case DimensionType::Radius:
+      subclass(ctx, "AcDbRadialDimension");
+      out.point(15, r.chord_point);
+      out.real(40, r.leader_length);
+      break;
+    case DimensionType::Ordinate:
+      subclass(ctx, "AcDbOrdinateDimension");
+      out.point(13, r.ext_line1_start);
+      out.point(14, r.ext_line2_start);
+      break;
+  }
+}
+
+void write(WriteContext& ctx, const Viewport& r) {
+  PairOutput& out = ctx.out;
+  write_head(ctx, "VIEWPORT", r.common, ctx.owner);
+  subclass(ctx, "AcDbViewport");
+  out.point(10, r.center);
+  out.real(40, r.width);
+  out.real(41, r.height);
+  out.integer(68, r.status);
+  out.integer(69, r.id);
+  if (!ctx.modern()) return;
+  out.point2(12, r.view_center.x, r.view_center.y);
+  out.point2(13, r.snap_base.x, r.snap_base.y);
+  out.point2(14, r.snap_spacing.x, r.snap_spacing.y);
+  out.point2(15, r.grid_spacing.x, r.grid_spacing.y);
+  out.point(16, r.view_direction);
+  out.point(17, r.view_target);
+  out.real(42, r.lens_length);
+  out.real(43, r.front_clip);
+  out.real(44, r.back_clip);
+  out.real(45, r.view_height);
+  out.real(50, r.snap_angle);
+  out.real(51, r.twist_angle);
+  for (const RawPair& p : r.extra_codes) {
+    // Handles of other records only hold when the objects and tables they name are the source's.
+    if ((p.code == 340 || p.code == 341 || p.code == 345 || p.code == 346 || p.code == 361 || p.code == 331 ||
+         p.code == 332 || p.code == 333 || p.code == 334) && !ctx.keep_objects) {
+      continue;
+    }
+    if (ctx.version < DxfVersion::R2000 && p.code >= 280) continue;
+    out.raw(p.code, p.value);
+  }
+}
+
+template <class R>
+void write_ray_like(WriteContext& ctx, std::string_view name, std::string_view marker, const R& r,
+                    const Point3D& base) {
+  if (!ctx.modern()) {
+    ++ctx.report.dropped[std::string(name)];
+    return;
+  }
+  write_head(ctx, name, r.common, ctx.owner);
+  subclass(ctx, marker);
+  ctx.out.point(10, base);
+  ctx.out.point(11, r.direction);
+}
+
+void write(WriteContext& ctx, const Mesh& r) {
+  if (ctx.version < DxfVersion::R2010) {
+    ++ctx.report.dropped["MESH"];
+    return;
+  }
+  PairOutput& out = ctx.out;
+  write_head(ctx, "MESH", r.common, ctx.owner);
+  subclass(ctx, "AcDbSubDMesh");
+  out.integer(71, r.version);
+  out.integer(72, r.blend_crease ? 1 : 0);
+  out.integer(91, r.subdivision_level);
+  out.integer(92, static_cast<std::int64_t>(r.vertices.size()));
+  for (const Point3D& p : r.vertices) out.point(10, p);
+  std::int64_t face_list = 0;
+  for (const MeshFace& f : r.faces) face_list += 1 + static_cast<std::int64_t>(f.vertex_indices.size());
+  out.integer(93, face_list);
+  for (const MeshFace& f : r.faces) {
+    out.integer(90, static_cast<std::int64_t>(f.vertex_indices.size()));
+    for (std::int32_t i : f.vertex_indices) out.integer(90, i);
+  }
+  out.integer(94, static_cast<std::int64_t>(r.edges.size()));
+  for (const MeshEdge& e : r.edges) {
+    out.integer(90, e.start_vertex);
+    out.integer(90, e.end_vertex);
+  }
+  out.integer(95, static_cast<std::int64_t>(r.edges.size()));
+  for (const MeshEdge& e : r.edges) out.real(140, e.crease);
+  for (const RawPair& p : r.property_overrides) out.raw(p.code, p.value);
+}
+
+// --- Records kept whole ------------------------------------------------------------------------
+
+// The kinds an R12 file can hold; anything else kept as raw pairs is left out of one.
+bool r12_kind(std::string_view name) { return name == "SHAPE"; }
+
+void write(WriteContext& ctx, const ProxyEntity& r) {
+  PairOutput& out = ctx.out;
+  if (!ctx.modern() && !r12_kind(r.original_type)) {
+    ++ctx.report.dropped[r.original_type];
+    return;
+  }
+  write_head(ctx, r.original_type, r.common, ctx.owner);
+  if (ctx.modern()) {
+    for (const std::string& marker : r.common.subclass_markers) {
+      if (marker != "AcDbEntity") out.string(100, marker);
+    }
+  }
+  for (const RawPair& p : r.raw_data) out.raw(p.code, p.value);
+  if (r.common.thickness != 0.0) out.real(39, r.common.thickness);
+  if (ctx.modern() && !default_extrusion(r.common.extrusion)) out.point(210, r.common.extrusion);
+  if (ctx.keep_objects) {
+    for (Handle h : r.common.pointers.soft_pointers) out.handle(340, h);
+    for (Handle h : r.common.pointers.arbitrary_pointers) out.handle(350, h);
+    for (Handle h : r.common.pointers.hard_pointers) out.handle(360, h);
+  }
+}
+
+template <class R>
+void write_kind(WriteContext& ctx, const DxfEntity& e) {
+  const R* r = entity_cast<R>(e);
+  if (r == nullptr) return;
+  write(ctx, *r);
+}
+
+}  // namespace
+
+void write_entity(WriteContext& ctx, const DxfEntity& e) {
+  const DxfEntityKind kind = e.kind();
+  const std::uint64_t written_before = ctx.report.entities;
+  switch (kind) {
+    case DxfEntityKind::Line: write_kind<Line>(ctx, e); break;
+    case DxfEntityKind::Point: write_kind<Point>(ctx, e); break;
+    case DxfEntityKind::Circle: write_kind<Circle>(ctx, e); break;
+    case DxfEntityKind::Arc: write_kind<Arc>(ctx, e); break;
+    case DxfEntityKind::Text: write_kind<Text>(ctx, e); break;
+    case DxfEntityKind::Solid: write_kind<Solid>(ctx, e); break;
+    case DxfEntityKind::Trace: write_kind<Trace>(ctx, e); break;
+    case DxfEntityKind::Face3D: write_kind<Face3D>(ctx, e); break;
+    case DxfEntityKind::AttDef: write_kind<AttDef>(ctx, e); break;
+    case DxfEntityKind::Attrib: write_kind<Attrib>(ctx, e); break;
+    case DxfEntityKind::Insert: write_kind<Insert>(ctx, e); return;         // writes its own XDATA
+    case DxfEntityKind::Polyline: write_kind<Polyline>(ctx, e); return;     // likewise
+    case DxfEntityKind::LwPolyline:
+      write_kind<LwPolyline>(ctx, e);
+      if (ctx.version < DxfVersion::R2000) return;   // the POLYLINE form wrote its XDATA
+      break;
+    case DxfEntityKind::MText: write_kind<MText>(ctx, e); break;
+    case DxfEntityKind::Dimension:
+    case DxfEntityKind::LargeRadialDimension:
+    case DxfEntityKind::ArcDimension:
+      if (const Dimension* d = entity_cast<Dimension>(e)) write_dimension(ctx, *d, kind);
+      break;
+    case DxfEntityKind::Viewport: write_kind<Viewport>(ctx, e); break;
+    case DxfEntityKind::Ray:
+      if (const Ray* r = entity_cast<Ray>(e)) write_ray_like(ctx, "RAY", "AcDbRay", *r, r->start);
+      break;
+    case DxfEntityKind::XLine:
+      if (const XLine* r = entity_cast<XLine>(e)) write_ray_like(ctx, "XLINE", "AcDbXline", *r, r->base_point);
+      break;
+    case DxfEntityKind::Mesh: write_kind<Mesh>(ctx, e); break;
+    case DxfEntityKind::ProxyEntity: write_kind<ProxyEntity>(ctx, e); break;
+    default:
+      // A record kind without a writer yet (a lone VERTEX, images, underlays, sun, model
+      // references): counted, never silently lost.
+      ++ctx.report.dropped[std::string(e.type_name())];
+      return;
+  }
+  // XDATA closes every record that was written (kinds left out are counted in the report).
+  if (ctx.report.entities > written_before) write_xdata(ctx, e.common());
+}
+
+}  // namespace tarsk::writer::detail

@@ -1,0 +1,257 @@
+// The DXF writers: value texts, the whole-file rule, and round trips of every real drawing of
+// the shared test data through every written version, read back by our reader.
+#include <tarsk/reader/document_reader.hpp>
+#include <tarsk/writer/writer.hpp>
+
+#include "support/temp_dir.hpp"
+#include "support/testdata.hpp"
+#include "writer_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <string>
+
+namespace {
+
+using namespace tarsk;
+using namespace tarsk::writer;
+using tarsk_writer_test::Counts;
+using tarsk_writer_test::binary_to_ascii;
+using tarsk_writer_test::count_types;
+using tarsk_writer_test::near;
+using tarsk_writer_test::pairs_of;
+
+TEST(FormatReal, Table) {
+  const std::vector<std::pair<double, std::string>> cases{
+      {0.0, "0.0"}, {-0.0, "0.0"}, {std::nan(""), "0.0"}, {std::numeric_limits<double>::infinity(), "0.0"}, {3.0, "3.0"}, {-2.0, "-2.0"},
+      {420.0, "420.0"}, {0.1, "0.1"}, {0.5, "0.5"}, {-1.25, "-1.25"}, {1.0 / 3.0, "0.3333333333333333"},
+      {2.675, "2.6749999999999998"}, {1e-17, "0.0"}, {999999999999999.0, "999999999999999.0"},
+      {1e15, "1.0000000000000000E+15"}, {1e20, "1.0000000000000000E+20"}, {-2.5e16, "-2.5000000000000000E+16"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(format_real(value), text) << value;
+  EXPECT_EQ(format_real(1e15, 15), "1.000000000000000E+15");
+}
+
+TEST(PairOutput, AsciiLines) {
+  PairOutput out(DxfFormat::Ascii, DxfVersion::R2000, encoding_for_code_page("ANSI_1251"));
+  out.string(0, "EOF");
+  out.integer(1071, -2);
+  out.handle(5, 0x1F);
+  out.string(1, "A\r\nB");
+  out.string(1, "\xD0\x9F");          // Cyrillic Pe: one byte in windows-1251
+  out.real(40, 2.5);
+  EXPECT_EQ(out.take(), "  0\r\nEOF\r\n1071\r\n-2\r\n  5\r\n1F\r\n  1\r\nAB\r\n  1\r\n\xCF\r\n 40\r\n2.5\r\n");
+}
+
+TEST(PairOutput, UnmappableCharactersUseTheDxfEscape) {
+  PairOutput out(DxfFormat::Ascii, DxfVersion::R2000, encoding_for_code_page(" ansi_1252 "));
+  out.string(1, "\xE4\xB8\xAD");   // U+4E2D
+  EXPECT_EQ(out.take(), "  1\r\n\\U+4E2D\r\n");
+  PairOutput utf8(DxfFormat::Ascii, DxfVersion::R2007, std::nullopt);
+  utf8.string(1, "\xE4\xB8\xAD");
+  EXPECT_EQ(utf8.take(), "  1\r\n\xE4\xB8\xAD\r\n");
+}
+
+TEST(PairOutput, BinaryRecordsByCodeType) {
+  PairOutput out(DxfFormat::Binary, DxfVersion::R2018, std::nullopt);
+  out.string(0, "LINE");
+  out.integer(70, 3);
+  out.real(10, 1.5);
+  out.raw(290, "1");
+  out.raw(310, "0A1F");
+  const std::string bytes = out.take();
+  ASSERT_TRUE(bytes.starts_with(kBinarySentinel));
+  const auto text = binary_to_ascii(bytes);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(pairs_of(*text), (std::vector<std::pair<int, std::string>>{
+                                 {0, "LINE"}, {70, "3"}, {10, "1.5"}, {290, "1"}, {310, "0A1F"}}));
+}
+
+TEST(WriteFile, FailedWriteLeavesTheTargetAsItWas) {
+  talvern::test::TempDir dir;
+  const auto target = dir / "keep.dxf";
+  talvern::test::write_file(target, "old content");
+  // The temporary file cannot be created where a folder of its name stands.
+  std::filesystem::create_directory(dir / "keep.dxf.orvotmp");
+  DxfDocument doc;
+  auto result = write_fast_ascii_dxf(doc, target, DxfVersion::R2018);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().code(), DxfErrc::Io);
+  EXPECT_EQ(talvern::test::read_file(target), "old content");
+}
+
+TEST(WriteFile, WritesAndReplaces) {
+  talvern::test::TempDir dir;
+  const auto target = dir / "new.dxf";
+  talvern::test::write_file(target, "old content");
+  DxfDocument doc;
+  Line line;
+  line.end = {10.0, 5.0, 0.0};
+  doc.entities.push_back(make_entity(line));
+  auto result = write_binary_dxf(doc, target, DxfVersion::R2018);
+  ASSERT_TRUE(result) << result.error().to_string();
+  EXPECT_TRUE(talvern::test::read_file(target).starts_with(kBinarySentinel));
+  EXPECT_FALSE(std::filesystem::exists(dir / "new.dxf.orvotmp"));
+}
+
+// --- Round trips over the real drawings ---------------------------------------------------------
+
+struct Target {
+  DxfVersion version;
+  DxfFormat format;
+  const char* label;
+};
+constexpr std::array kTargets{
+    Target{DxfVersion::R12, DxfFormat::Ascii, "R12"},       Target{DxfVersion::R2000, DxfFormat::Ascii, "R2000"},
+    Target{DxfVersion::R2004, DxfFormat::Ascii, "R2004"},   Target{DxfVersion::R2007, DxfFormat::Ascii, "R2007"},
+    Target{DxfVersion::R2010, DxfFormat::Ascii, "R2010"},   Target{DxfVersion::R2013, DxfFormat::Ascii, "R2013"},
+    Target{DxfVersion::R2018, DxfFormat::Ascii, "R2018"},   Target{DxfVersion::R2018, DxfFormat::Binary, "binary R2018"},
+};
+
+std::vector<std::filesystem::path> corpus(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".dxf") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The written bytes as ASCII text our reader takes.
+std::string as_text(const WrittenDxf& written, DxfFormat format) {
+  if (format == DxfFormat::Ascii) return written.bytes;
+  return binary_to_ascii(written.bytes).value_or(std::string());
+}
+
+// The entity counts a written file must give: the source's, less what the version drops, with
+// converted kinds counted under their new name.
+Counts expected_counts(Counts counts, const WriteReport& report) {
+  for (const auto& [name, n] : report.dropped) counts[name] -= n;
+  for (const auto& [name, n] : report.converted) {
+    counts[name] -= n;
+    if (name == "LWPOLYLINE") counts["POLYLINE"] += n;
+  }
+  std::erase_if(counts, [](const auto& kv) { return kv.second == 0; });
+  return counts;
+}
+
+TEST(WriterRoundTrip, EveryDrawingEveryVersion) {
+  TALVERN_REQUIRE_TESTDATA(dir, "dxf");
+  std::size_t files_read = 0;
+  for (const auto& path : corpus(dir)) {
+    auto source = read_dxf_file(path);
+    if (!source) continue;   // files the reader refuses are the reader's tests' business
+    ++files_read;
+    const Counts source_counts = count_types(source->document);
+    for (const Target& t : kTargets) {
+      SCOPED_TRACE(path.filename().string() + " as " + t.label);
+      auto again = read_dxf_file(path);
+      ASSERT_TRUE(again);
+      DxfDocument& doc = again->document;
+      const WrittenDxf written = write_dxf_bytes(doc, t.version, t.format);
+      const std::string text = as_text(written, t.format);
+      ASSERT_FALSE(text.empty());
+      auto back = read_dxf_text(text);
+      ASSERT_TRUE(back) << back.error().to_string();
+      EXPECT_EQ(back->skipped, 0u);
+      EXPECT_EQ(back->section_errors, 0u);
+      EXPECT_EQ(count_types(back->document), expected_counts(source_counts, written.report));
+      const DxfHeader& h0 = source->document.header;
+      const DxfHeader& h1 = back->document.header;
+      EXPECT_EQ(h1.version, t.version);
+      EXPECT_EQ(h1.clayer, h0.clayer);
+      EXPECT_TRUE(near(h1.ltscale, h0.ltscale));
+      EXPECT_TRUE(near(h1.extmin, h0.extmin));
+      EXPECT_TRUE(near(h1.extmax, h0.extmax));
+      EXPECT_TRUE(near(h1.limmax.x, h0.limmax.x) && near(h1.limmax.y, h0.limmax.y));
+      EXPECT_EQ(h1.textstyle, h0.textstyle);
+      if (t.version >= DxfVersion::R2000) {
+        EXPECT_EQ(h1.insunits, h0.insunits);
+      }
+      EXPECT_EQ(back->document.layers.size(), source->document.layers.size());
+      EXPECT_EQ(back->document.blocks.size() >= source->document.blocks.size() - 2, true);
+    }
+  }
+  EXPECT_GT(files_read, 50u);
+}
+
+// Written twice, the second write of what was read back is the same file: every value the
+// writer puts out survives our reader unchanged.
+TEST(WriterRoundTrip, RewriteIsStable) {
+  TALVERN_REQUIRE_TESTDATA(dir, "dxf");
+  for (const auto& path : corpus(dir)) {
+    auto source = read_dxf_file(path);
+    if (!source) continue;
+    for (const Target& t : kTargets) {
+      SCOPED_TRACE(path.filename().string() + " as " + t.label);
+      auto doc = read_dxf_file(path);
+      ASSERT_TRUE(doc);
+      const WrittenDxf first = write_dxf_bytes(doc->document, t.version, t.format);
+      auto back = read_dxf_text(as_text(first, t.format));
+      ASSERT_TRUE(back);
+      const WrittenDxf second = write_dxf_bytes(back->document, t.version, t.format);
+      auto back2 = read_dxf_text(as_text(second, t.format));
+      ASSERT_TRUE(back2);
+      ASSERT_EQ(back2->document.entities.size(), back->document.entities.size());
+      std::size_t differing = 0;
+      for (std::size_t i = 0; i < back->document.entities.size(); ++i) {
+        const DxfEntity& a = *back->document.entities[i];
+        const DxfEntity& b = *back2->document.entities[i];
+        const auto box_a = a.bounding_box();
+        const auto box_b = b.bounding_box();
+        const bool same_box = box_a.has_value() == box_b.has_value() &&
+                              (!box_a || (near(box_a->min, box_b->min) && near(box_a->max, box_b->max)));
+        if (a.type_name() != b.type_name() || a.handle() != b.handle() || !same_box) ++differing;
+      }
+      EXPECT_EQ(differing, 0u);
+      EXPECT_EQ(back2->document.header.unknown_variables, back->document.header.unknown_variables);
+      EXPECT_EQ(back2->document.layers.size(), back->document.layers.size());
+    }
+  }
+}
+
+// $HANDSEED lies above every handle of the file; R12 table records carry none.
+TEST(WriterHandles, SeedAboveEveryHandleAndNoneInR12Tables) {
+  TALVERN_REQUIRE_TESTDATA(dir, "dxf");
+  for (const auto& path : corpus(dir)) {
+    for (const Target& t : kTargets) {
+      if (t.format != DxfFormat::Ascii) continue;
+      auto doc = read_dxf_file(path);
+      if (!doc) break;
+      SCOPED_TRACE(path.filename().string() + " as " + t.label);
+      const std::string text = write_dxf_bytes(doc->document, t.version, t.format).bytes;
+      const auto pairs = pairs_of(text);
+      std::optional<std::uint64_t> seed;
+      std::uint64_t largest = 0;
+      std::string section;
+      std::string record;
+      std::size_t table_handles = 0;
+      for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const auto& [code, value] = pairs[i];
+        if (code == 2 && i > 0 && pairs[i - 1] == std::pair<int, std::string>{0, "SECTION"}) section = value;
+        if (i > 0 && pairs[i - 1] == std::pair<int, std::string>{9, "$HANDSEED"}) seed = parse_handle_hex(value);
+        if (code == 0) record = value;
+        // Old DIMSTYLE records use code 5 for the arrow block name.
+        const bool handle_code = code == 105 || (code == 5 && !(record == "DIMSTYLE" && t.version < DxfVersion::R13));
+        if (section != "HEADER" && handle_code) {
+          const auto h = parse_handle_hex(value);
+          ASSERT_TRUE(h) << value;
+          largest = std::max(largest, *h);
+          if (section == "TABLES") ++table_handles;
+        }
+      }
+      ASSERT_TRUE(seed);
+      EXPECT_GT(*seed, largest);
+      if (t.version == DxfVersion::R12) {
+        EXPECT_EQ(table_handles, 0u);
+      }
+    }
+  }
+}
+
+}  // namespace
