@@ -1,9 +1,14 @@
 #include <orvo/cad/entities/text.hpp>
 
+#include <orvo/cad/entities/geometry.hpp>
+#include <orvo/cad/text_metrics.hpp>
+#include <orvo/core/document/text_utils.hpp>
+
 #include <kit/hash.hpp>
+#include <kit/log.hpp>
+#include <kit/num_text.hpp>
 #include <kit/text/utf8.hpp>
 
-#include <array>
 #include <algorithm>
 #include <cmath>
 
@@ -11,32 +16,19 @@ namespace orvo::cad::entities {
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
+constexpr std::string_view kLogTarget = "orvo::cad::entities::text";
 // Width per character and unit height when no font measures the text.
-constexpr double kEstimatedAdvance = 0.6;
+constexpr double kEstimatedAdvance = 0.85;
+// Units per em over cap height when no proportional metrics are registered.
+constexpr double kDefaultEmPerCap = 1.4;
 
-Point2 rotate_about(Point2 p, Point2 base, double angle) {
-  const double c = std::cos(angle), s = std::sin(angle);
-  const Point2 d = p - base;
-  return {base.x + d.x * c - d.y * s, base.y + d.x * s + d.y * c};
-}
-
-Point2 reflect(Point2 p, Point2 a, Point2 b) {
-  const Point2 d = b - a;
-  const double len2 = d.length_squared();
-  if (len2 < 1e-300) return p;
-  const double t = (p - a).dot(d) / len2;
-  const Point2 foot = a + d * t;
-  return foot * 2.0 - p;
-}
+}  // namespace
 
 std::array<Point2, 4> frame_corners(const TextFrame& f) {
   const double c = std::cos(f.angle), s = std::sin(f.angle);
   const auto place = [&](double u, double v) { return Point2{f.origin.x + u * c - v * s, f.origin.y + u * s + v * c}; };
   return {place(f.min_x, f.min_y), place(f.max_x, f.min_y), place(f.max_x, f.max_y), place(f.min_x, f.max_y)};
 }
-
-}  // namespace
 
 Text::Text(EntityId id, std::string text, Point2 at, double text_height)
     : value(std::move(text)), insertion(at), height(text_height) {
@@ -49,44 +41,63 @@ bool Text::is_two_point() const {
   return std::abs(alignment_point->x - insertion.x) > 1e-9 || std::abs(alignment_point->y - insertion.y) > 1e-9;
 }
 
+Point2 Text::anchor() const {
+  const bool justified = halign != TextHAlign::Left || valign != TextVAlign::Baseline;
+  return (!no_alignment && justified && alignment_point) ? *alignment_point : insertion;
+}
+
 TextFrame Text::frame() const {
-  const double chars = static_cast<double>(std::max<std::size_t>(kit::utf8::code_point_count(value), 1));
-  double w = height * width_factor * kEstimatedAdvance * chars;
+  const double h = height;
+  const bool aligned_or_fit = halign == TextHAlign::Aligned || halign == TextHAlign::Fit;
+  TextHAlign j = halign;
+  TextVAlign v = valign;
+  if (no_alignment && !aligned_or_fit) {
+    j = TextHAlign::Left;
+    v = TextVAlign::Baseline;
+  }
   TextFrame f;
-  f.origin = insertion;
-  f.angle = rotation * kDegToRad;
+  double w = 0.0;
   if (is_two_point()) {
     const Point2 d = *alignment_point - insertion;
     w = d.length();
     f.angle = std::atan2(d.y, d.x);
-  } else if (!no_alignment && alignment_point && (halign != TextHAlign::Left || valign != TextVAlign::Baseline)) {
-    f.origin = *alignment_point;
+    f.origin = insertion;
+  } else {
+    const std::string shown = core::document::text_utils::display_text(value);
+    const double n = static_cast<double>(std::max<std::size_t>(kit::utf8::code_point_count(shown), 1));
+    w = width_factor * h * kEstimatedAdvance * (n + 0.5);
+    f.origin = anchor();
+    f.angle = rotation * kDegToRad;
   }
-  double x0 = 0.0, y0 = 0.0;
-  if (!no_alignment) {
-    switch (halign) {
-      case TextHAlign::Center:
-      case TextHAlign::Middle: x0 = -w / 2; break;
-      case TextHAlign::Right: x0 = -w; break;
-      case TextHAlign::Left:
-      case TextHAlign::Aligned:
-      case TextHAlign::Fit: break;
-    }
-    if (halign == TextHAlign::Middle) {
-      y0 = -height / 2;
-    } else if (halign != TextHAlign::Aligned && halign != TextHAlign::Fit) {
-      switch (valign) {
-        case TextVAlign::Baseline: break;
-        case TextVAlign::Bottom: y0 = height / 3; break;
-        case TextVAlign::Middle: y0 = -height / 2; break;
-        case TextVAlign::Top: y0 = -height; break;
-      }
+  double o = 0.0;
+  switch (j) {
+    case TextHAlign::Left:
+    case TextHAlign::Aligned:
+    case TextHAlign::Fit: o = 0.0; break;
+    case TextHAlign::Center:
+    case TextHAlign::Middle: o = -w / 2.0; break;
+    case TextHAlign::Right: o = -w; break;
+  }
+  double r = 0.0;
+  if (j == TextHAlign::Aligned || j == TextHAlign::Fit) {
+    r = 0.0;
+  } else if (j == TextHAlign::Middle) {
+    r = -h / 3.0;  // Middle overrides the vertical alignment
+  } else {
+    switch (v) {
+      case TextVAlign::Baseline: r = 0.0; break;
+      case TextVAlign::Bottom: r = h / 3.0; break;
+      case TextVAlign::Middle: r = -h / 2.0; break;
+      case TextVAlign::Top: r = -h; break;
     }
   }
-  f.min_x = x0;
-  f.max_x = x0 + w;
-  f.min_y = y0 - height / 3;
-  f.max_y = y0 + height;
+  const double m = h / 3.0;
+  const double sx = (generation_flags & 2) ? -1.0 : 1.0;
+  const double sy = (generation_flags & 4) ? -1.0 : 1.0;
+  f.min_x = std::fmin(o * sx, (o + w) * sx);
+  f.max_x = std::fmax(o * sx, (o + w) * sx);
+  f.min_y = std::fmin((r - m) * sy, (r + h) * sy);
+  f.max_y = std::fmax((r - m) * sy, (r + h) * sy);
   return f;
 }
 
@@ -100,26 +111,51 @@ std::uint64_t Text::cache_key() const {
   kit::SipHasher13 h(0, 0);
   h.write_str(value);
   h.write_str(style);
-  h.write_f64(insertion.x);
-  h.write_f64(insertion.y);
   h.write_f64(height);
   h.write_f64(rotation);
   h.write_f64(width_factor);
-  h.write_u8(static_cast<std::uint8_t>(halign));
-  h.write_u8(static_cast<std::uint8_t>(valign));
   return h.finish();
 }
 
 void Text::draw(core::paint::Painter& painter, const core::paint::ScreenMap& to_screen, core::paint::Rgba8 color,
                 bool highlighted) const {
-  const auto corners = frame_corners(frame());
-  std::array<kit::Vec2f, 4> screen{};
-  for (std::size_t i = 0; i < 4; ++i) screen[i] = to_screen(corners[i]);
-  if (highlighted) painter.polyline(screen, /*closed=*/true, core::paint::entity_stroke(color, true));
-  const kit::Vec2f a = to_screen(insertion);
-  const kit::Vec2f b = to_screen(insertion + Point2{0.0, height});
-  const float size = std::hypot(b.x - a.x, b.y - a.y);
-  painter.text(a, core::paint::Anchor::BottomLeft, value, core::paint::FontSpec{{}, size}, color);
+  using core::paint::Anchor;
+  const core::paint::Rgba8 c = highlighted ? core::paint::Rgba8{0, 150, 255, 255} : color;
+  const Point2 at = anchor();
+  const kit::Vec2f s = to_screen(at);
+  const kit::Vec2f s2 = to_screen(Point2{at.x, at.y + height});
+  const float screen_height = std::abs(s2.y - s.y);
+  const double factor = text_metrics::em_per_cap(text_metrics::kProportionalFont).value_or(kDefaultEmPerCap);
+  float size = static_cast<float>(screen_height * factor);
+  if (!(size >= 0.5f)) return;
+  size = std::max(size, 1.0f);
+  enum class Col { Left, Center, Right };
+  Col col = Col::Left;
+  switch (halign) {
+    case TextHAlign::Left: col = Col::Left; break;
+    case TextHAlign::Center:
+    case TextHAlign::Aligned:
+    case TextHAlign::Middle:
+    case TextHAlign::Fit: col = Col::Center; break;
+    case TextHAlign::Right: col = Col::Right; break;
+  }
+  float y_adjustment = 0.0f;
+  Anchor anchor_kind = Anchor::TopLeft;
+  const auto pick = [&](Anchor left, Anchor center, Anchor right) {
+    return col == Col::Left ? left : col == Col::Center ? center : right;
+  };
+  switch (valign) {
+    case TextVAlign::Baseline:
+    case TextVAlign::Bottom:
+      y_adjustment = 0.6f * size;
+      anchor_kind = pick(Anchor::TopLeft, Anchor::TopCenter, Anchor::TopRight);
+      break;
+    case TextVAlign::Middle: anchor_kind = pick(Anchor::MiddleLeft, Anchor::Center, Anchor::MiddleRight); break;
+    case TextVAlign::Top: anchor_kind = pick(Anchor::TopLeft, Anchor::TopCenter, Anchor::TopRight); break;
+  }
+  KIT_LOG_DEBUG(kLogTarget, "TEXT: screen_height={}, font_size={}, y_adjustment={}, pos.y={}", kit::dbg(screen_height),
+                kit::dbg(size), kit::dbg(y_adjustment), kit::dbg(insertion.y));
+  painter.text(kit::Vec2f{s.x, s.y + y_adjustment}, anchor_kind, value, core::paint::FontSpec{{}, size}, c);
 }
 
 bool Text::hit_test(Point2 p, double tolerance) const {
@@ -134,17 +170,23 @@ std::vector<SnapPoint> Text::snap_points() const {
   std::vector<SnapPoint> out{{SnapPointKind::Insertion, insertion.x, insertion.y}};
   if (alignment_point) out.push_back({SnapPointKind::Endpoint, alignment_point->x, alignment_point->y});
   const double a = rotation * kDegToRad;
+  // The rotation handle.
   out.push_back({SnapPointKind::Node, insertion.x + 3 * height * std::cos(a), insertion.y + 3 * height * std::sin(a)});
   return out;
 }
 
 bool Text::move_grip(std::size_t index, Point2 to) {
+  const std::size_t rotation_handle = alignment_point ? 2 : 1;
   if (index == 0) {
-    translate(to.x - insertion.x, to.y - insertion.y);
+    insertion = to;
     return true;
   }
   if (index == 1 && alignment_point) {
     alignment_point = to;
+    return true;
+  }
+  if (index == rotation_handle) {
+    rotation = std::atan2(to.y - insertion.y, to.x - insertion.x) / kDegToRad;
     return true;
   }
   return false;
@@ -156,30 +198,25 @@ void Text::translate(double dx, double dy) {
 }
 
 void Text::rotate(Point2 base, double angle) {
-  insertion = rotate_about(insertion, base, angle);
-  if (alignment_point) alignment_point = rotate_about(*alignment_point, base, angle);
+  insertion = rotate_point(insertion, base, angle);
+  if (alignment_point) alignment_point = rotate_point(*alignment_point, base, angle);
   rotation += angle / kDegToRad;
 }
 
 void Text::scale(Point2 base, double factor) {
-  insertion = base + (insertion - base) * factor;
-  if (alignment_point) alignment_point = base + (*alignment_point - base) * factor;
+  insertion = scale_point(insertion, base, factor);
+  if (alignment_point) alignment_point = scale_point(*alignment_point, base, factor);
   height *= std::abs(factor);
 }
 
 void Text::mirror(Point2 p1, Point2 p2) {
-  insertion = reflect(insertion, p1, p2);
-  if (alignment_point) alignment_point = reflect(*alignment_point, p1, p2);
+  insertion = mirror_point(insertion, p1, p2);
+  if (alignment_point) alignment_point = mirror_point(*alignment_point, p1, p2);
+  rotation = -rotation;
 }
 
-bool Text::crosses_window(Point2 min, Point2 max) const {
-  const Bounds2D b = bounds();
-  return !(b.max.x < min.x || b.min.x > max.x || b.max.y < min.y || b.min.y > max.y);
-}
+bool Text::crosses_window(Point2 min, Point2 max) const { return box_overlaps_window(bounds(), min, max); }
 
-bool Text::inside_window(Point2 min, Point2 max) const {
-  const Bounds2D b = bounds();
-  return b.min.x >= min.x && b.max.x <= max.x && b.min.y >= min.y && b.max.y <= max.y;
-}
+bool Text::inside_window(Point2 min, Point2 max) const { return box_inside_window(bounds(), min, max); }
 
 }  // namespace orvo::cad::entities

@@ -49,7 +49,7 @@ TEST(EntityDraw, StrokeRuleAndNoMutation) {
   t.draw(tp, map, Rgba8{}, false);
   ASSERT_EQ(tp.ops().size(), 1u);
   EXPECT_EQ(std::get<op::Text>(tp.ops()[0]).text, "Hi");
-  EXPECT_EQ(std::get<op::Text>(tp.ops()[0]).font.size, 2.0f);
+  EXPECT_EQ(std::get<op::Text>(tp.ops()[0]).font.size, 2.8f);  // 1.4 em per cap without metrics
 }
 
 TEST(TextEntity, SnapsGripsAndTransforms) {
