@@ -65,9 +65,10 @@ TEST(AsciiPairDecoder, Latin1LinesAndByteOrderMark) {
   auto pairs = read_all("1\ncaf\xE9\n1\nx\xA0\n");
   EXPECT_EQ((*pairs[0])->value, "caf\xC3\xA9");
   EXPECT_EQ((*pairs[1])->value, "x");   // U+00A0 is white space
+  // A leading byte-order mark is passed over, so the first SECTION pair is not lost.
   auto bom = read_all("\xEF\xBB\xBF" "0\nSECTION\n");
-  ASSERT_FALSE(bom[0].has_value());
-  EXPECT_EQ(bom[0].error().to_string(), "Parse error at line 1: Invalid group code: '\xEF\xBB\xBF" "0'");
+  ASSERT_TRUE(bom[0].has_value());
+  EXPECT_EQ((*bom[0])->value, "SECTION");
 }
 
 TEST(DxfReader, ExpectGroupCodeConsumesTheWrongPair) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarsk {
@@ -149,8 +150,14 @@ struct Vertex {
   std::int16_t flags = 0;
   std::array<std::int16_t, 4> face_indices{0, 0, 0, 0};
   double tangent_direction = 0.0;
+
+  // Whether this VERTEX is a face record of a polyface mesh: the exact subclass marker
+  // "AcDbFaceRecord", else flag 128 with flag 64 clear or any face index set.
+  [[nodiscard]] bool is_face_record() const;
   bool operator==(const Vertex&) const = default;
 };
+
+struct LwPolyline;
 
 enum class PolylineType : std::uint8_t { Polyline2D = 0, Polyline3D = 1, PolygonMesh = 2, PolyfaceMesh = 3 };
 
@@ -170,6 +177,11 @@ struct Polyline {
   std::int16_t smooth_m_density = 0;
   std::int16_t smooth_n_density = 0;
   std::int16_t surface_type = 0;
+
+  // The old-style form of a lightweight polyline (writers for R14 and older): the source's
+  // header, one Vertex per LwVertex at the source's elevation, closed from flag bit 1 and
+  // linetype generation from bit 128, both widths the constant width.
+  [[nodiscard]] static Polyline from_lwpolyline(const LwPolyline& source);
   bool operator==(const Polyline&) const = default;
 };
 
@@ -250,6 +262,15 @@ struct Dimension {
   bool text_outside = false;
   std::int16_t raw_dim_type = 0;
   std::vector<RawPair> raw_pairs;
+
+  Dimension() = default;
+  // An arc-length dimension (ARC_DIMENSION): arc centre, both extension-line points, definition
+  // point; every other member at its default.
+  Dimension(Point3D arc_center_point, Point3D ext1, Point3D ext2, Point3D definition);
+  [[nodiscard]] static Dimension linear(Point3D definition, Point3D ext1, Point3D ext2);
+  // The centre goes into both the definition point and the first extension-line point.
+  [[nodiscard]] static Dimension radius(Point3D center, Point3D chord);
+  [[nodiscard]] static Dimension diameter(Point3D definition, Point3D chord);
   bool operator==(const Dimension&) const = default;
 };
 
@@ -414,6 +435,10 @@ struct Mesh {
   std::vector<MeshFace> faces;
   std::vector<MeshEdge> edges;
   std::vector<RawPair> property_overrides;
+
+  Mesh() = default;
+  Mesh(std::vector<Point3D> mesh_vertices, std::vector<MeshFace> mesh_faces)
+      : vertices(std::move(mesh_vertices)), faces(std::move(mesh_faces)) {}
   bool operator==(const Mesh&) const = default;
 };
 

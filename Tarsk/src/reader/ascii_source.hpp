@@ -12,7 +12,13 @@ namespace tarsk {
 
 class AsciiPairDecoder {
  public:
-  explicit AsciiPairDecoder(std::string_view content) : content_(content) {}
+  // `lines_before`: lines that precede `content` in its file (a section body or chunk read on
+  // its own), so the lines of pairs and errors count from the top of the file. A UTF-8
+  // byte-order mark at the start of the file is passed over.
+  explicit AsciiPairDecoder(std::string_view content, std::uint64_t lines_before = 0)
+      : content_(content), line_(lines_before) {
+    if (lines_before == 0 && content_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+  }
 
   // Errors: ParseError "Invalid group code: '{}'" and "Unexpected EOF after group code", each
   // with the group-code line's number; the bad lines stay consumed.

@@ -17,3 +17,36 @@ DxfResult<LenientReadResult> read_dxf_file(const std::filesystem::path& path) {
 }
 
 }  // namespace tarsk
+
+namespace tarsk {
+
+void add_tables_to_document(DxfDocument& doc, TablesSection t) {
+  for (DxfLayer& x : t.layers) doc.add_layer(std::move(x));
+  for (DxfLinetype& x : t.linetypes) doc.add_linetype(std::move(x));
+  for (DxfTextStyle& x : t.text_styles) doc.add_text_style(std::move(x));
+  for (DxfDimStyle& x : t.dim_styles) doc.add_dimstyle(std::move(x));
+  for (DxfView& x : t.views) doc.add_view(std::move(x));
+  for (DxfUcs& x : t.ucs) doc.add_ucs(std::move(x));
+  doc.replace_vports(std::move(t.vports));
+  for (DxfAppId& x : t.app_ids) doc.add_appid(std::move(x));
+  for (DxfBlockRecord& x : t.block_records) doc.add_block_record(std::move(x));
+}
+
+std::string objects_section_text(const ObjectTable& objects) {
+  std::string text;
+  for (const DxfObject& o : objects.items) {
+    text += "0\n";
+    text += o.object_type;
+    text += '\n';
+    for (const RawPair& p : o.raw_pairs) {
+      text += std::to_string(p.code);
+      text += '\n';
+      text += p.value;
+      text += '\n';
+    }
+  }
+  text += "0\nENDSEC\n";
+  return text;
+}
+
+}  // namespace tarsk

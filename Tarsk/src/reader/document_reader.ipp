@@ -27,20 +27,8 @@ DxfResult<void> skip_section(LenientReaderT<R>& lenient) {
   }
 }
 
-struct TableLists {
-  std::vector<DxfLayer> layers;
-  std::vector<DxfLinetype> linetypes;
-  std::vector<DxfTextStyle> text_styles;
-  std::vector<DxfDimStyle> dim_styles;
-  std::vector<DxfView> views;
-  std::vector<DxfUcs> ucs;
-  std::vector<DxfVPort> vports;
-  std::vector<DxfAppId> app_ids;
-  std::vector<DxfBlockRecord> block_records;
-};
-
 template <PairSource R>
-DxfResult<void> read_table_record(R& r, const std::string& type, TableLists& lists) {
+DxfResult<void> read_table_record(R& r, const std::string& type, TablesSection& lists) {
   auto into = [](auto& list, auto result) -> DxfResult<void> {
     if (!result) return kit::Err(std::move(result).error());
     list.push_back(std::move(*result));
@@ -58,12 +46,19 @@ DxfResult<void> read_table_record(R& r, const std::string& type, TableLists& lis
   return skip_entity(r);
 }
 
+}  // namespace detail
+
 template <PairSource R>
-DxfResult<TableLists> read_tables_section(R& r) {
-  TableLists lists;
+DxfResult<TablesSection> read_tables_section(R& r) {
+  TablesSection lists;
   for (;;) {
     KIT_TRY_ASSIGN(std::optional<DxfPair> pair, r.next_pair());
     if (!pair || pair->is_endsec()) return lists;
+    // A section without its ENDSEC ends where the next section begins.
+    if (pair->is_section()) {
+      r.push_back(std::move(*pair));
+      return lists;
+    }
     if (!pair->is_marker("TABLE")) continue;
     KIT_TRY_ASSIGN(DxfPair name_pair, r.expect_group_code(2));
     const std::string table = upper_name(name_pair.value_str());
@@ -73,9 +68,15 @@ DxfResult<TableLists> read_tables_section(R& r) {
       if (!rec) return lists;
       if (rec->code != 0) continue;
       if (rec->is_marker("ENDTAB")) break;
+      // A table without its ENDTAB ends with the section instead of swallowing the rest.
+      if (rec->is_endsec()) return lists;
+      if (rec->is_section()) {
+        r.push_back(std::move(*rec));
+        return lists;
+      }
       const std::string type = upper_name(rec->value_str());
       if (type == table) {
-        KIT_TRY(read_table_record(r, type, lists));
+        KIT_TRY(detail::read_table_record(r, type, lists));
       } else {
         KIT_TRY(skip_entity(r));
       }
@@ -89,6 +90,11 @@ DxfResult<std::vector<DxfClass>> read_classes_section(R& r) {
   for (;;) {
     KIT_TRY_ASSIGN(std::optional<DxfPair> pair, r.next_pair());
     if (!pair || pair->is_endsec()) return classes;
+    // A section without its ENDSEC ends where the next section begins.
+    if (pair->is_section()) {
+      r.push_back(std::move(*pair));
+      return classes;
+    }
     if (!pair->is_marker("CLASS")) continue;
     DxfClass c;
     for (;;) {
@@ -117,13 +123,17 @@ DxfResult<std::vector<DxfBlock>> read_blocks_section(R& r, ReadDiagnostics& diag
   for (;;) {
     KIT_TRY_ASSIGN(std::optional<DxfPair> pair, r.next_pair());
     if (!pair || pair->is_endsec()) return blocks;
+    // A section without its ENDSEC ends where the next section begins.
+    if (pair->is_section()) {
+      r.push_back(std::move(*pair));
+      return blocks;
+    }
     if (!pair->is_marker("BLOCK")) continue;
     KIT_TRY_ASSIGN(DxfBlock block, (read_block<R, Policy>(r, diag)));
     blocks.push_back(std::move(block));
   }
 }
 
-}  // namespace detail
 
 template <PairSource R, class Policy>
 DxfResult<LenientReadResult> read_dxf_document(LenientReaderT<R>& lenient) {
@@ -132,14 +142,19 @@ DxfResult<LenientReadResult> read_dxf_document(LenientReaderT<R>& lenient) {
 
   // A section failed with `e`: warn, then skip its rest; a failing skip is a section error.
   auto section_failed = [&](const char* what, const DxfError& e) -> std::optional<DxfError> {
+    if constexpr (Policy::on_section_error == OnSectionError::Abort) {
+      (void)what;
+      return e;
+    }
     lenient.warnings.push_back(fmt::format("{}: {}", what, e.to_string()));
     if (auto skipped = detail::skip_section(lenient); !skipped) return std::move(skipped).error();
     return std::nullopt;
   };
 
   for (;;) {
-    auto next = lenient.next_pair_recovering();
+    auto next = Policy::on_bad_pair == OnBadPair::Resynchronise ? lenient.next_pair_recovering() : r.next_pair();
     if (!next) {
+      if constexpr (Policy::on_bad_pair == OnBadPair::Fail) return kit::Err(std::move(next).error());
       ++lenient.read_errors;
       lenient.warnings.push_back(fmt::format("Line {}: {}", r.line(), next.error().to_string()));
       continue;
@@ -149,6 +164,13 @@ DxfResult<LenientReadResult> read_dxf_document(LenientReaderT<R>& lenient) {
     if (!pair->is_section()) continue;
 
     std::optional<DxfError> section_error;
+    if constexpr (Policy::on_bad_pair == OnBadPair::Fail) {
+      // The strict readers name the missing code: "Unexpected EOF, expected group code 2" or
+      // "Unexpected group code {}, expected 2".
+      auto expected = r.expect_group_code(2);
+      if (!expected) return kit::Err(std::move(expected).error());
+      r.push_back(std::move(*expected));
+    }
     auto name_pair = lenient.next_pair_recovering();
     if (!name_pair) {
       section_error = std::move(name_pair).error();
@@ -164,27 +186,19 @@ DxfResult<LenientReadResult> read_dxf_document(LenientReaderT<R>& lenient) {
           section_error = section_failed("Header error", h.error());
         }
       } else if (name == "CLASSES") {
-        if (auto c = detail::read_classes_section(r)) {
+        if (auto c = read_classes_section(r)) {
           doc.classes = std::move(*c);
         } else {
           section_error = section_failed("Classes error", c.error());
         }
       } else if (name == "TABLES") {
-        if (auto t = detail::read_tables_section(r)) {
-          for (DxfLayer& x : t->layers) doc.add_layer(std::move(x));
-          for (DxfLinetype& x : t->linetypes) doc.add_linetype(std::move(x));
-          for (DxfTextStyle& x : t->text_styles) doc.add_text_style(std::move(x));
-          for (DxfDimStyle& x : t->dim_styles) doc.add_dimstyle(std::move(x));
-          for (DxfView& x : t->views) doc.add_view(std::move(x));
-          for (DxfUcs& x : t->ucs) doc.add_ucs(std::move(x));
-          doc.replace_vports(std::move(t->vports));
-          for (DxfAppId& x : t->app_ids) doc.add_appid(std::move(x));
-          for (DxfBlockRecord& x : t->block_records) doc.add_block_record(std::move(x));
+        if (auto t = read_tables_section(r)) {
+          add_tables_to_document(doc, std::move(*t));
         } else {
           section_error = section_failed("Tables error", t.error());
         }
       } else if (name == "BLOCKS") {
-        if (auto b = detail::read_blocks_section<R, Policy>(r, diag)) {
+        if (auto b = read_blocks_section<R, Policy>(r, diag)) {
           for (DxfBlock& block : *b) doc.add_block(std::move(block));
         } else {
           section_error = section_failed("Blocks error", b.error());
@@ -217,6 +231,7 @@ DxfResult<LenientReadResult> read_dxf_document(LenientReaderT<R>& lenient) {
       lenient.recovered_errors += diag.recovered_errors;
     }
     if (!section_error) continue;
+    if constexpr (Policy::on_section_error == OnSectionError::Abort) return kit::Err(std::move(*section_error));
 
     ++lenient.section_errors;
     lenient.warnings.push_back("Section error: " + section_error->to_string());

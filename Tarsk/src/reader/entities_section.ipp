@@ -153,6 +153,7 @@ DxfResult<std::vector<DxfEntityBox>> read_entities_section(R& r, ReadDiagnostics
   for (;;) {
     KIT_TRY_ASSIGN(const DxfPair* peeked, r.peek_pair());
     if (peeked == nullptr) return list;
+    if (peeked->is_section()) return list;   // no ENDSEC: the next section begins
     if (peeked->is_endsec()) {
       KIT_TRY_ASSIGN(std::optional<DxfPair> endsec, r.next_pair());
       return list;
@@ -196,6 +197,13 @@ DxfResult<DxfBlock> read_block(R& r, ReadDiagnostics& diag) {
       KIT_TRY(skip_entity(r));
       return block;
     }
+    // A block without its ENDBLK ends at the next block or at the end of the section, so the
+    // rest of the file is not read into it (and a block read on its own ends the same way).
+    if (pair->is_marker("BLOCK") || pair->is_endsec() || pair->is_section() || pair->is_marker("EOF")) {
+      diag.warnings.push_back(fmt::format("Line {}: block '{}' has no ENDBLK", pair->line, block.name));
+      r.push_back(std::move(*pair));
+      return block;
+    }
     const std::string name = upper_name(pair->value);
     KIT_TRY_ASSIGN(std::optional<DxfEntityBox> entity,
                    detail::read_guarded<Policy>(r, diag, name, pair->line,
@@ -211,6 +219,10 @@ DxfResult<ObjectTable> read_objects_section(R& r) {
   for (;;) {
     KIT_TRY_ASSIGN(std::optional<DxfPair> pair, r.next_pair());
     if (!pair || pair->is_endsec()) return table;
+    if (pair->is_section()) {
+      r.push_back(std::move(*pair));
+      return table;
+    }
     if (pair->code != 0) continue;
     DxfObject object;
     object.object_type = upper_name(pair->value_str());

@@ -45,7 +45,32 @@ template <PairSource R> [[nodiscard]] DxfResult<ProxyEntity> parse_proxy_entity(
 void read_mtext_column_xdata(MText& mtext);
 void read_mtext_background_xdata(MText& mtext);
 
+// The nine record lists of one TABLES section, in file order.
+struct TablesSection {
+  std::vector<DxfLayer> layers;
+  std::vector<DxfLinetype> linetypes;
+  std::vector<DxfTextStyle> text_styles;
+  std::vector<DxfDimStyle> dim_styles;
+  std::vector<DxfView> views;
+  std::vector<DxfUcs> ucs;
+  std::vector<DxfVPort> vports;
+  std::vector<DxfAppId> app_ids;
+  std::vector<DxfBlockRecord> block_records;
+};
+// Adds the lists in the fixed order: layers, linetypes, text styles, dimension styles, views,
+// UCSs, the viewports in one replace, application ids, block records.
+void add_tables_to_document(DxfDocument& doc, TablesSection tables);
+// The section's objects rendered as DXF text ("code\nvalue\n" per pair) through ENDSEC, for
+// sources that cannot cut the section's own text (binary input).
+[[nodiscard]] std::string objects_section_text(const ObjectTable& objects);
+
 // Sections (positioned after the section's (2, name) pair).
+template <PairSource R>
+[[nodiscard]] DxfResult<std::vector<DxfClass>> read_classes_section(R& r);
+template <PairSource R>
+[[nodiscard]] DxfResult<TablesSection> read_tables_section(R& r);
+template <PairSource R, class Policy>
+[[nodiscard]] DxfResult<std::vector<DxfBlock>> read_blocks_section(R& r, ReadDiagnostics& diag);
 template <PairSource R, class Policy>
 [[nodiscard]] DxfResult<DxfHeader> read_header_section(R& r);
 template <PairSource R, class Policy>

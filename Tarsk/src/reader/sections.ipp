@@ -141,6 +141,11 @@ DxfResult<DxfHeader> read_header_section(R& r) {
   for (;;) {
     KIT_TRY_ASSIGN(std::optional<DxfPair> p, r.next_pair());
     if (!p || p->is_endsec()) return h;
+    // A section without its ENDSEC ends where the next section begins.
+    if (p->is_section()) {
+      r.push_back(std::move(*p));
+      return h;
+    }
     if (p->code == 9) {
       const std::string name = upper_name(p->value_str());
       KIT_TRY(detail::read_header_variable(r, h, name));

@@ -1,5 +1,7 @@
 #include <tarsk/sections/document.hpp>
 
+#include <cmath>
+
 #include <kit/text/ascii.hpp>
 
 #include <algorithm>
@@ -205,5 +207,21 @@ bool DxfDocument::has_block(std::string_view name) const { return lookup(blocks,
 DxfLayer* DxfDocument::layer_mut(std::string_view name) { return lookup(layers, name); }
 DxfTextStyle* DxfDocument::text_style_mut(std::string_view name) { return lookup(text_styles, name); }
 DxfDimStyle* DxfDocument::dim_style_mut(std::string_view name) { return lookup(dim_styles, name); }
+
+void DxfDocument::sync_dimstyle_defaults() {
+  if (header.dimstyle.empty()) return;
+  DxfDimStyle* style = dim_style_mut(header.dimstyle);
+  if (style == nullptr) return;
+  struct Sync { double header_value; double DxfDimStyle::*member; double library_default; };
+  const Sync syncs[] = {{header.dimexo, &DxfDimStyle::dimexo, 0.625},
+                        {header.dimexe, &DxfDimStyle::dimexe, 1.25},
+                        {header.dimgap, &DxfDimStyle::dimgap, 0.625},
+                        {header.dimasz, &DxfDimStyle::dimasz, 2.5},
+                        {header.dimtxt, &DxfDimStyle::dimtxt, 2.5}};
+  for (const Sync& s : syncs) {
+    double& value = style->*s.member;
+    if (s.header_value > 0.0 && std::fabs(value - s.library_default) <= 1e-9) value = s.header_value;
+  }
+}
 
 }  // namespace tarsk

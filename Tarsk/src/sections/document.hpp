@@ -151,6 +151,10 @@ class DxfDocument {
   void note_handle(Handle handle);
   // After a read: next_handle = max(next_handle, handseed, largest handle + 1).
   void reconcile_handles();
+  // The current dimension style (the header's $DIMSTYLE) takes the header's $DIMEXO, $DIMEXE,
+  // $DIMGAP, $DIMASZ and $DIMTXT where the header value is positive and the style still holds
+  // the library default of that value.
+  void sync_dimstyle_defaults();
 
  private:
   Handle take_handle(Handle current);
