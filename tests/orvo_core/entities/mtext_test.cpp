@@ -1,0 +1,139 @@
+#include <orvo/cad/entities/mtext.hpp>
+#include <orvo/cad/entities/text_paint_state.hpp>
+#include <orvo/core/paint/recording_painter.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace orvo::cad::entities {
+namespace {
+
+using core::paint::RecordingPainter;
+using core::paint::Rgba8;
+using core::paint::ScreenMap;
+namespace op = core::paint::op;
+
+constexpr double kHalfPi = 1.5707963267948966;
+
+MText mtext(std::string content, double height = 1.0) { return MText(EntityId{4}, {10, 20}, height, std::move(content)); }
+
+TEST(MTextEntity, SnapsGripsAndTransforms) {
+  MText m = mtext("abc");
+  EXPECT_EQ(m.snap_points().size(), 1u);
+  m.width = 5;
+  ASSERT_EQ(m.grip_points().size(), 2u);
+  EXPECT_EQ(m.grip_points()[1], (SnapPoint{SnapPointKind::Node, 15, 20}));
+  EXPECT_TRUE(m.move_grip(1, {10.1, 30}));
+  EXPECT_EQ(m.width, 5.0);
+  EXPECT_TRUE(m.move_grip(1, {10.1000001, 30}));
+  EXPECT_NEAR(m.width, 0.1000001, 1e-12);
+  EXPECT_FALSE(m.move_grip(2, {0, 0}));
+  for (int i = 0; i < 4; ++i) m.rotate({0, 0}, kHalfPi);
+  EXPECT_DOUBLE_EQ(m.rotation, 360.0);
+  m.rotation = 30;
+  m.width = 4;
+  m.scale({0, 0}, -2);
+  EXPECT_DOUBLE_EQ(m.height, 2.0);
+  EXPECT_DOUBLE_EQ(m.width, 8.0);
+  EXPECT_NEAR(m.position.x, -20, 1e-9);
+  m.mirror({3, 3}, {3, 3});
+  EXPECT_DOUBLE_EQ(m.rotation, -30.0);
+  EXPECT_NEAR(m.position.x, -20, 1e-9);
+}
+
+TEST(MTextEntity, AttachmentPlacesTheBox) {
+  MText m = mtext("AB");  // measured 1.4 x 1
+  m.attachment = 9;
+  Bounds2D b = m.bounds();
+  EXPECT_NEAR(b.max.x, 10.0, 1e-9);
+  EXPECT_NEAR(b.min.x, 10.0 - 1.4, 1e-9);
+  EXPECT_NEAR(b.min.y, 20.0, 1e-9);
+  EXPECT_NEAR(b.max.y, 21.0, 1e-9);
+  m.rotation = 180;
+  b = m.bounds();
+  EXPECT_NEAR(b.min.x, 10.0, 1e-9);
+  EXPECT_NEAR(b.max.y, 20.0, 1e-9);
+  EXPECT_TRUE(m.inside_window({10, 19}, {12, 20}));
+  EXPECT_TRUE(m.crosses_window({11, 19.5}, {30, 30}));
+}
+
+TEST(MTextEntity, BoundsEndAtTheTextWhileHitsReachTheWidth) {
+  MText m = mtext("ab");
+  m.width = 20;
+  const Bounds2D b = m.bounds();
+  EXPECT_NEAR(b.max.x, 10 + 1.4, 1e-9);
+  EXPECT_TRUE(m.hit_test({29.9, 19.5}, 0.2));
+  EXPECT_FALSE(m.hit_test({30.5, 19.5}, 0.2));
+  EXPECT_FALSE(m.hit_test({15, 21}, 0.2));  // above the top-left attached box
+}
+
+TEST(MTextEntity, CacheKeyFeedsContentStyleHeightRotation) {
+  const MText base = mtext("abc");
+  MText moved = base;
+  moved.position = {0, 0};
+  moved.attachment = 5;
+  EXPECT_EQ(moved.cache_key(), base.cache_key());
+  for (int field = 0; field < 4; ++field) {
+    MText c = base;
+    switch (field) {
+      case 0: c.content = "abd"; break;
+      case 1: c.style += "X"; break;
+      case 2: c.height = 2; break;
+      default: c.rotation = 1; break;
+    }
+    EXPECT_NE(c.cache_key(), base.cache_key()) << field;
+  }
+}
+
+TEST(MTextPaint, MaskShadingAndText) {
+  MText m = mtext("%<\\AcVar Date>% x", 1.0);
+  m.background_fill = 1;
+  m.bg_fill_color = 1;
+  m.bg_fill_scale = 1.0;
+  RecordingPainter p;
+  const ScreenMap map = ScreenMap::plan({10, 20}, 10.0, 200, 200);
+  m.draw(p, map, Rgba8{7, 7, 7, 255}, false);
+  ASSERT_GE(p.ops().size(), 3u);
+  const auto& mask = std::get<op::FillPolygon>(p.ops()[0]);
+  EXPECT_EQ(mask.fill, (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(mask.pts[0], (kit::Vec2f{100, 110}));  // left-bottom of a one-line box hanging from the top
+  EXPECT_EQ(std::get<op::FillPolygon>(p.ops()[1]).fill, (Rgba8{203, 203, 203, 255}));
+  const auto& text = std::get<op::Text>(p.ops()[2]);
+  EXPECT_EQ(text.color, (Rgba8{7, 7, 7, 255}));
+  EXPECT_EQ(text.anchor, core::paint::Anchor::TopLeft);
+  EXPECT_FLOAT_EQ(text.font.size, 14.0f);  // 10 px cap height x 1.4
+  EXPECT_FLOAT_EQ(text.pos.x, 100.0f);
+  EXPECT_FLOAT_EQ(text.pos.y, 110.0f - 0.75f * 14.0f);  // baseline one cap height below the top
+
+  // A later outline pass paints neither mask nor shading.
+  outline_pass_state() = OutlinePassState{3, false};
+  RecordingPainter again;
+  m.draw(again, map, Rgba8{7, 7, 7, 255}, true);
+  outline_pass_state() = OutlinePassState{};
+  ASSERT_EQ(again.ops().size(), 1u);
+  EXPECT_EQ(std::get<op::Text>(again.ops()[0]).color, (Rgba8{0, 150, 255, 255}));
+}
+
+TEST(MTextPaint, MarksForTinyTextAndDecoratedRuns) {
+  MText m = mtext("a\\Pb");
+  RecordingPainter p;
+  m.draw(p, ScreenMap::plan({10, 20}, 1.0, 100, 100), Rgba8{200, 100, 0, 255}, false);
+  ASSERT_EQ(p.ops().size(), 2u);  // one mark per line
+  const auto& mark = std::get<op::Line>(p.ops()[0]);
+  EXPECT_EQ(mark.stroke.color, (Rgba8{150, 75, 0, 191}));
+
+  MText fmt = mtext("\\Lab\\l\\C1;c");
+  RecordingPainter q;
+  fmt.draw(q, ScreenMap::plan({10, 20}, 10.0, 200, 200), Rgba8{7, 7, 7, 255}, false);
+  ASSERT_EQ(q.ops().size(), 3u);
+  EXPECT_EQ(std::get<op::Text>(q.ops()[0]).text, "ab");
+  const auto& underline = std::get<op::Line>(q.ops()[1]);
+  EXPECT_FLOAT_EQ(underline.b.x - underline.a.x, 14.0f);  // two characters at 0.7 x 10 px
+  const auto& red = std::get<op::Text>(q.ops()[2]);
+  EXPECT_EQ(red.color, (Rgba8{255, 0, 0, 255}));
+  EXPECT_FLOAT_EQ(red.pos.x, 114.0f);
+}
+
+}  // namespace
+}  // namespace orvo::cad::entities
