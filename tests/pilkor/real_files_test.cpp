@@ -1,0 +1,97 @@
+// Every real SAT and SAB file of the shared test data reads, and its bodies map to kernel
+// bodies that tessellate.
+
+#include <pilkor/reader/reader.hpp>
+
+#include "mesh_volume.hpp"
+#include <support/testdata.hpp>
+
+#include <hovik/tess/surface_eval.hpp>
+#include <hovik/topo/validate.hpp>
+#include <kit/fs.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::vector<std::uint8_t> read_all(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool starts_with(const std::string& s, std::string_view p) { return s.rfind(p, 0) == 0; }
+
+// Validator findings that real models legitimately give: a face without loops on a closed surface
+// (whole spheres and tori) and a shell of higher genus (the check assumes genus 0).
+bool expected_finding(const std::string& finding) {
+  return finding.find("loop içermiyor") != std::string::npos || finding.find("Euler-Poincaré") != std::string::npos;
+}
+
+TEST(RealAcisFiles, EveryFileReadsAndItsBodiesTessellate) {
+  const auto root = talvern::test::testdata_dir();
+  if (!root) GTEST_SKIP() << "test data not available";
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(*root / "sat")) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_GE(files.size(), 20u);
+  std::size_t bodies = 0;
+  for (const auto& path : files) {
+    const std::string name = path.filename().string();
+    SCOPED_TRACE(name);
+    const std::vector<std::uint8_t> bytes = read_all(path);
+    auto read = pilkor::read_acis(bytes);
+    ASSERT_TRUE(read.has_value()) << read.error().to_string();
+    const auto& imp = *read;
+    ASSERT_EQ(imp.bodies.size(), imp.layer_names.size());
+    if (starts_with(name, "adapy-")) {
+      // A newer record layout (an extra integer in every entity prefix, bounding boxes): the
+      // records stay as unknown records and nothing is built.
+      EXPECT_FALSE(imp.unmapped.empty());
+      continue;
+    }
+    EXPECT_FALSE(imp.bodies.empty());
+    for (const auto& d : imp.diagnostics) EXPECT_EQ(d.severity, pilkor::map::Severity::Info) << d.message;
+    for (const auto& finding : hovik::topo::validate_model(imp.model)) {
+      EXPECT_TRUE(expected_finding(finding)) << finding;
+    }
+    for (auto body : imp.bodies) {
+      const auto mesh = hovik::tess::tessellate_body(imp.model, body, {});
+      EXPECT_GT(mesh.triangle_indices.size(), 0u);
+      EXPECT_TRUE(mesh.diagnostics.empty());
+      ++bodies;
+    }
+  }
+  EXPECT_GE(bodies, 17u);
+}
+
+TEST(RealAcisFiles, KnownVolumes) {
+  struct Case {
+    const char* file;
+    double volume;
+    double tolerance;
+  };
+  const Case cases[] = {
+      {"sat/acadsharp-AC1015-box-v400.sat", 125.0, 1e-9},
+      {"sat/acadsharp-AC1032-solid-v22300.sab", 125.0, 1e-9},
+      {"sat/acadsharp-AC1027-solid-v21800.sab", 125.0, 1e-9},
+      {"sat/ezdxf-3dsolids-planar-v700.sat", 875.0, 1e-9},
+      // A sphere of radius 5: the mesh lies inside the surface, within the chord tolerance.
+      {"sat/ezdxf-sphere-v22300.sab", 4.0 / 3.0 * 3.14159265358979 * 125.0, 0.01},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TALVERN_REQUIRE_TESTDATA(path, c.file);
+    auto read = pilkor::read_acis(read_all(path));
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->bodies.size(), 1u);
+    const double v = pilkor::test::mesh_volume(hovik::tess::tessellate_body(read->model, read->bodies[0], {}));
+    EXPECT_NEAR(v, c.volume, c.volume * c.tolerance);
+  }
+}
+
+}  // namespace
