@@ -307,7 +307,6 @@ DwgResult<DwgEntity> decode_entity(std::span<const std::uint8_t> data, std::uint
   }
 
   std::optional<DwgEntity> entity;
-  bool seek_to_handles = false;
   std::optional<std::uint64_t> proxy_end;
   if (name == "BLOCK") {
     KIT_TRY(r.read_text(v));
@@ -332,16 +331,20 @@ DwgResult<DwgEntity> decode_entity(std::span<const std::uint8_t> data, std::uint
     if (!entity) {
       // A kind without its own decoder yet: kept whole by the document read. Its common
       // references are still read where the stream's start is known.
-      if (!stream_known) return unknown(common.header, f.type_code);
+      if (!stream_known && common.data_bits == 0) return unknown(common.header, f.type_code);
       entity = unknown(common.header, f.type_code);
-      seek_to_handles = true;
     }
   }
 
+  // The handle stream is read from where it starts whenever that is known: R2000 and later
+  // from the framing, R13 and R14 from the common data's size in bits. Reading it where a kind's
+  // fields ended would take undecoded trailing data (a solid's wireframe, say) for handles.
   if (proxy_end) {
     r.seek_bit(*proxy_end);
-  } else if (at_least(v, DwgVersion::R2010) || (v == DwgVersion::R2007 && f.data_bits != 0) || seek_to_handles) {
+  } else if (stream_known) {
     r.seek_bit(f.handle_stream_start());
+  } else if (common.data_bits != 0) {
+    r.seek_bit(f.data_start * 8 + common.data_bits);
   }
   read_entity_handles(r, common, v, entities::common(*entity));
   if (auto* shape = std::get_if<DwgShape>(&*entity)) read_kind_handle(r, common, shape->style);

@@ -53,8 +53,10 @@ DwgResult<void> skip_graphics(BitReader& r, DwgVersion v) {
   return {};
 }
 
-DwgResult<DwgColor> read_r2004_color(BitReader& r, DwgVersion v, entities::DwgEntityHeader& header) {
+DwgResult<DwgColor> read_r2004_color(BitReader& r, DwgVersion v, entities::DwgEntityHeader& header,
+                                     bool& has_color_handle) {
   KIT_TRY_ASSIGN(auto w, r.read_bs());
+  has_color_handle = (w & 0x4000U) != 0;
   const std::uint32_t index = w & 0x1FFU;
   const std::uint32_t flags = static_cast<std::uint32_t>(w) >> 8;
   if ((w & 0x2000U) != 0) {
@@ -152,7 +154,7 @@ DwgResult<EntityCommonData> read_common_entity_data(BitReader& r, DwgVersion v) 
     c.no_links = true;
     KIT_TRY_ASSIGN(c.xdic_missing, r.read_b());
     if (at_least(v, DwgVersion::R2013)) KIT_TRY(r.read_b());
-    KIT_TRY_ASSIGN(c.header.color, read_r2004_color(r, v, c.header));
+    KIT_TRY_ASSIGN(c.header.color, read_r2004_color(r, v, c.header, c.has_color_handle));
   }
   KIT_TRY_ASSIGN(c.header.linetype_scale, r.read_bd());
   if (!r13_r14) {
@@ -217,6 +219,9 @@ void read_entity_handles(BitReader& r, const EntityCommonData& c, DwgVersion v, 
       kit::diag::eprintln("LINKS own={} prev={} next={}", c.handle, text(prev), text(next));
     }
   }
+  // A colour taken from a colour book refers to its DBCOLOR object just before the layer; read
+  // as the layer it would point the entity at the colour object.
+  if (c.has_color_handle) (void)read_entity_handle(dump, c, r);
   if (auto h = read_entity_handle(dump, c, r); h.ok) header.layer = h.handle;
   if (!c.no_linetype_handle) {
     if (auto h = read_entity_handle(dump, c, r); h.ok) header.linetype = h.handle;

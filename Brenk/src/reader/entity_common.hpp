@@ -26,6 +26,8 @@ struct EntityCommonData {
   bool has_full_visualstyle = false;
   bool has_face_visualstyle = false;
   bool has_edge_visualstyle = false;
+  // R2004 and later: the colour is a colour-book (DBCOLOR) object whose handle the stream holds.
+  bool has_color_handle = false;
 };
 
 // Reads the common data with the reader standing at the entity's own handle. The first read

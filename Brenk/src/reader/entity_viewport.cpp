@@ -31,6 +31,10 @@ DwgResult<DwgViewport> decode_viewport(BitReader& r, DwgEntityHeader header, Dwg
   KIT_TRY_ASSIGN(e.center, r.read_3bd());
   KIT_TRY_ASSIGN(e.width, r.read_bd());
   KIT_TRY_ASSIGN(e.height, r.read_bd());
+  // R13 and R14 viewport records end here: reading the later fields from them takes the
+  // handle stream for data (a frozen-layer count in the billions and a style sheet made of the
+  // following records), so those versions keep the defaults.
+  if (!at_least(v, DwgVersion::R2000)) return e;
   KIT_TRY_ASSIGN(e.view_target, r.read_3bd());
   KIT_TRY_ASSIGN(e.view_direction, r.read_3bd());
   KIT_TRY_ASSIGN(e.twist_angle, r.read_bd());
