@@ -117,6 +117,16 @@ DwgResult<double> BitReader::read_rd() noexcept {
 
 DwgResult<std::vector<std::uint8_t>> BitReader::read_bytes(std::uint64_t count) {
   std::vector<std::uint8_t> out;
+  if (count > 0 && count <= bits_left() / 8 && bits_available(count * 8)) {
+    out.resize(static_cast<std::size_t>(count));
+    if (bit_pos_ == 0) {
+      std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(byte_pos_), out.size(), out.begin());
+      byte_pos_ += count;
+    } else {
+      for (auto& b : out) b = unchecked_byte();
+    }
+    return out;
+  }
   out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, bits_left() / 8)));
   for (std::uint64_t i = 0; i < count; ++i) {
     KIT_TRY_ASSIGN(auto b, read_rc());
@@ -280,6 +290,17 @@ DwgResult<std::int64_t> BitReader::read_mc() noexcept {
 }
 
 DwgResult<HandleRef> BitReader::read_handle() noexcept {
+  if (bits_available(8)) {
+    const std::uint8_t head = unchecked_byte();
+    const unsigned n = head & 0x0FU;
+    if (bits_available(8ULL * n + (n == 0 ? 0 : 0))) {
+      std::uint64_t value = 0;
+      for (unsigned i = 0; i < n; ++i) value = (value << 8) | unchecked_byte();
+      return HandleRef{static_cast<std::uint8_t>(head >> 4), value};
+    }
+    // Not all of the value is there: step back and let the checked path report where it ends.
+    seek_bit(position() - 8);
+  }
   KIT_TRY_ASSIGN(auto code, take(4));
   KIT_TRY_ASSIGN(auto n, take(4));
   std::uint64_t value = 0;

@@ -252,6 +252,8 @@ bool keep_raw(entities::DwgEntity& entity, const ObjectIndexEntry& entry, std::s
 void decode_entities(DwgDocument& doc) {
   const auto objects = doc.objects_bytes();
   const bool slow_trace = kit::env::get("BRENK_SLOW_TRACE").has_value();
+  doc.entities.reserve(static_cast<std::size_t>(std::count_if(
+      doc.object_index.begin(), doc.object_index.end(), [](const ObjectIndexEntry& e) { return e.entity; })));
   for (const ObjectIndexEntry& entry : doc.object_index) {
     if (!entry.entity) continue;
     std::optional<std::string_view> class_name;
