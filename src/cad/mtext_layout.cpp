@@ -2,7 +2,7 @@
 
 #include <orvo/cad/text_metrics.hpp>
 #include <orvo/cad/text_utils.hpp>
-#include <orvo/core/document/text_utils.hpp>
+#include <orvo/cad/field.hpp>
 
 #include <kit/num.hpp>
 #include <kit/text/ascii.hpp>
@@ -437,7 +437,7 @@ std::vector<std::pair<std::size_t, std::size_t>> column_ranges(const MText& m, s
 }
 
 std::vector<MTextParagraph> mtext_lines(const MText& m) {
-  std::vector<MTextParagraph> paragraphs = parse_mtext(core::document::text_utils::substitute_fields(m.content));
+  std::vector<MTextParagraph> paragraphs = parse_mtext(field::substitute_fields(m.content));
   if (paragraphs.empty()) return {};
   if (m.width > 0.0) return layout_mtext(m, paragraphs);
   return paragraphs;

@@ -1,5 +1,6 @@
 #include <orvo/cad/text_utils.hpp>
 
+#include <orvo/cad/field.hpp>
 #include <orvo/core/document/text_utils.hpp>
 
 #include <kit/num_text.hpp>
@@ -136,10 +137,7 @@ std::string decode_percent_codes(std::string_view text) {
 }
 
 std::string display_text(std::string_view text) {
-  if (text.find("%<") != std::string_view::npos) {
-    const std::string substituted = core::document::text_utils::substitute_fields(text);
-    return decode_percent_codes(substituted);
-  }
+  if (!field::find_field_spans(text).empty()) return decode_percent_codes(field::substitute_fields(text));
   return decode_percent_codes(text);
 }
 

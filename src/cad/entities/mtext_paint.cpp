@@ -6,7 +6,7 @@
 #include <orvo/cad/mtext_layout.hpp>
 #include <orvo/cad/text_metrics.hpp>
 #include <orvo/core/document/render_cache.hpp>
-#include <orvo/core/document/text_utils.hpp>
+#include <orvo/cad/field.hpp>
 
 #include <kit/log.hpp>
 #include <kit/num_text.hpp>
@@ -27,10 +27,7 @@ constexpr core::paint::Rgba8 kFieldShade{203, 203, 203, 255};
 constexpr float kMaxLayoutSize = 256.0f;
 constexpr std::string_view kMonospaceFamily = "monospace";
 
-bool has_field_code(std::string_view text) {
-  const std::size_t open = text.find("%<");
-  return open != std::string_view::npos && text.find(">%", open + 2) != std::string_view::npos;
-}
+bool has_field_code(std::string_view text) { return !field::find_field_spans(text).empty(); }
 
 core::paint::Rgba8 aci(std::uint8_t index) {
   const auto& rgb = core::document::aci_palette()[index];
@@ -180,7 +177,7 @@ void MText::draw(core::paint::Painter& painter, const core::paint::ScreenMap& to
   const std::string base_family = is_monospace_key(key) ? std::string(kMonospaceFamily) : std::string();
 
   // Content and layout.
-  const std::vector<MTextParagraph> paragraphs = parse_mtext(core::document::text_utils::substitute_fields(content));
+  const std::vector<MTextParagraph> paragraphs = parse_mtext(field::substitute_fields(content));
   const bool any_text = std::any_of(paragraphs.begin(), paragraphs.end(),
                                     [](const MTextParagraph& q) { return !kit::utf8::trim(q.text).empty(); });
   if (!any_text) return;

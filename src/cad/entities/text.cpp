@@ -2,7 +2,7 @@
 
 #include <orvo/cad/entities/geometry.hpp>
 #include <orvo/cad/text_metrics.hpp>
-#include <orvo/core/document/text_utils.hpp>
+#include <orvo/cad/text_utils.hpp>
 
 #include <kit/hash.hpp>
 #include <kit/log.hpp>
@@ -63,7 +63,7 @@ TextFrame Text::frame() const {
     f.angle = std::atan2(d.y, d.x);
     f.origin = insertion;
   } else {
-    const std::string shown = core::document::text_utils::display_text(value);
+    const std::string shown = cad::text_utils::display_text(value);
     const double n = static_cast<double>(std::max<std::size_t>(kit::utf8::code_point_count(shown), 1));
     w = width_factor * h * kEstimatedAdvance * (n + 0.5);
     f.origin = anchor();
