@@ -64,6 +64,7 @@ struct DwgDocument {
   std::vector<std::pair<std::uint64_t, LayerRecord>> layers;
   std::vector<std::pair<std::uint64_t, TextStyleRecord>> text_styles;
   std::vector<std::pair<std::uint64_t, LinetypeRecord>> linetypes;
+  std::vector<std::pair<std::uint64_t, DimStyleRecord>> dim_styles;
   std::vector<std::pair<std::uint64_t, ViewRecord>> views;
   std::vector<std::pair<std::uint64_t, UcsRecord>> ucs_records;
   std::vector<std::pair<std::uint64_t, VportRecord>> vports;

@@ -98,6 +98,23 @@ struct LayoutRecord {
   std::vector<reader::HandleRef> viewports;
 };
 
+// Dimension variables of a DIMSTYLE record, named as the variables in lower case.
+struct DimStyleRecord {
+  bool dimtol = false, dimlim = false, dimtih = false, dimtoh = false, dimse1 = false, dimse2 = false,
+       dimalt = false, dimtofl = false, dimsah = false, dimtix = false, dimsoxd = false, dimsd1 = false,
+       dimsd2 = false, dimupt = false, dimfxlon = false;
+  std::uint8_t dimaltd = 0, dimzin = 0, dimtolj = 0, dimjust = 0, dimfit = 0, dimtzin = 0, dimaltz = 0,
+               dimalttz = 0, dimtad = 0;
+  std::int16_t dimunit = 0, dimaunit = 0, dimdec = 0, dimtdec = 0, dimaltu = 0, dimalttd = 0, dimclrd = 0,
+               dimclre = 0, dimclrt = 0, dimazin = 0, dimadec = 0, dimfrac = 0, dimdsep = 0, dimtmove = 0,
+               dimlwd = 0, dimlwe = 0, dimarcsym = 0, dimtfill = 0, dimtfillclr = 0;
+  std::string name, dimpost, dimapost, dimblk, dimblk1, dimblk2;
+  double dimscale = 0, dimasz = 0, dimexo = 0, dimdli = 0, dimexe = 0, dimrnd = 0, dimdle = 0, dimtp = 0,
+         dimtm = 0, dimtxt = 0, dimcen = 0, dimtsz = 0, dimaltf = 0, dimlfac = 0, dimtvp = 0, dimtfac = 0,
+         dimgap = 0, dimltrnd = 0, dimfxl = 1.0, dimjogang = 0.7853981633974483;
+  std::uint64_t text_style = 0;
+};
+
 struct LayerColor {
   std::variant<std::uint8_t, std::array<std::uint8_t, 3>> value = std::uint8_t{7};  // ACI index, or RGB
 };

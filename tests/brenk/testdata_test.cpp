@@ -83,6 +83,7 @@ TEST(DwgTestdata, EveryFileReadsItsContainerClassesHeaderAndObjectMap) {
     EXPECT_EQ(doc->block_records.size(), indexed(FixedType::BlockHeader));
     EXPECT_EQ(doc->text_styles.size(), indexed(FixedType::Style));
     EXPECT_EQ(doc->linetypes.size(), indexed(FixedType::Ltype));
+    EXPECT_EQ(doc->dim_styles.size(), indexed(FixedType::DimStyle));
     EXPECT_EQ(doc->views.size(), indexed(FixedType::View));
     EXPECT_EQ(doc->ucs_records.size(), indexed(FixedType::Ucs));
     EXPECT_EQ(doc->vports.size(), indexed(FixedType::Vport));

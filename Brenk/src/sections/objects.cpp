@@ -172,6 +172,8 @@ void decode_objects(DwgDocument& doc) {
       if (auto s = tables::decode_style(data, e.offset, v)) add_named(doc, doc.text_styles, e.handle, std::move(*s));
     } else if (type.is(FixedType::Ltype)) {
       if (auto l = tables::decode_ltype(data, e.offset, v)) add_named(doc, doc.linetypes, e.handle, std::move(*l));
+    } else if (type.is(FixedType::DimStyle)) {
+      if (auto d = tables::decode_dimstyle(data, e.offset, v)) add_named(doc, doc.dim_styles, e.handle, std::move(*d));
     } else if (type.is(FixedType::AppId) || type.is(FixedType::VpEntHdr)) {
       if (auto name = tables::decode_record_name(data, e.offset, v); name && !name->empty()) {
         doc.names_by_handle[e.handle] = std::move(*name);

@@ -31,6 +31,9 @@ namespace brenk::tables {
 [[nodiscard]] DwgResult<BlockHeaderRecord> decode_block_header(std::span<const std::uint8_t> data,
                                                                std::uint64_t offset, DwgVersion version);
 
+[[nodiscard]] DwgResult<DimStyleRecord> decode_dimstyle(std::span<const std::uint8_t> data, std::uint64_t offset,
+                                                       DwgVersion version);
+
 // A layer's lineweight from its flags' lineweight index (bits 5 to 9).
 [[nodiscard]] Lineweight layer_lineweight(std::uint16_t index) noexcept;
 
