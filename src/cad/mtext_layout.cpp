@@ -3,6 +3,8 @@
 #include <orvo/cad/text_metrics.hpp>
 #include <orvo/cad/text_utils.hpp>
 #include <orvo/cad/field.hpp>
+#include <orvo/cad/shx_extents.hpp>
+#include <orvo/cad/shx_font_cache.hpp>
 
 #include <kit/num.hpp>
 #include <kit/text/ascii.hpp>
@@ -29,9 +31,12 @@ bool is_white(char32_t c) {
          c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-// A font file name with the .shx extension (any case).
-bool is_shx_name(std::string_view name) {
-  return name.size() >= 4 && kit::iequals_ascii(name.substr(name.size() - 4), ".shx");
+// The SHX font of a run: its own font unless that is a family, else the entity's font.
+shx::SharedFont run_shx_font(const MText& m, const MTextRun* run) {
+  if (run && run->font_is_family) return nullptr;
+  const std::string_view name = run && run->font ? std::string_view(*run->font) : std::string_view(m.font);
+  if (name.empty()) return nullptr;
+  return shx::lookup_font(shx::shx_key(name));
 }
 
 double entity_width_factor(const MText& m) { return m.width_factor > 0.0 ? m.width_factor : 1.0; }
@@ -98,7 +103,7 @@ double tracking_extra(const MText& m, const MTextRun& run, double h) {
   if (std::abs(a) < 1e-9) return 0.0;
   double k = kDefaultAverageWidth;
   const bool run_file_font = run.font && !run.font_is_family;
-  const bool entity_shx = !run.font && is_shx_name(m.font);
+  const bool entity_shx = !run.font && shx::is_shx_font_name(m.font);
   if (run_file_font || entity_shx) {
     k = 0.75;
   } else {
@@ -137,10 +142,18 @@ double measure_mtext_run(const MText& m, const MTextParagraph& line, std::string
     for (const MTextRun& r : line.runs) c = std::fmax(c, r.resolved_height(m.height));
   }
   const MTextRun* first = line.runs.empty() ? nullptr : &line.runs.front();
+  if (first && first->stack && (text == first->text || text == line.text)) {
+    if (const std::optional<StackLayout> st = stack_layout(m.font, *first, first->resolved_height(m.height), m.height)) {
+      return st->width;
+    }
+  }
   double f = entity_width_factor(m);
   if (first && first->width_factor) f *= *first->width_factor;
   const double n = static_cast<double>(kit::utf8::code_point_count(text));
   const double t = first ? tracking_extra(m, *first, c) : 0.0;
+  if (const shx::SharedFont font = run_shx_font(m, first)) {
+    return t * n + (mode == MeasureMode::Ink ? shx::measure_text_ink(*font, text, c, f) : shx::measure_text(*font, text, c, f));
+  }
   const std::string_view family =
       first && first->font_is_family && first->font ? std::string_view(*first->font) : std::string_view(m.font);
   double width = 0.0;
@@ -155,11 +168,72 @@ double measure_mtext_run(const MText& m, const MTextParagraph& line, std::string
 double line_height(const MText& m, std::span<const MTextRun> runs) {
   if (runs.empty()) return m.height;
   double h = -std::numeric_limits<double>::infinity();
-  for (const MTextRun& r : runs) h = std::fmax(h, r.resolved_height(m.height));
+  for (const MTextRun& r : runs) {
+    const double c = r.resolved_height(m.height);
+    h = std::fmax(h, c);
+    if (r.stack) {
+      if (const std::optional<StackLayout> st = stack_layout(m.font, r, c, m.height)) h = std::fmax(h, st->top);
+    }
+  }
   return h;
 }
 
-double line_extent(const MText& m, const MTextParagraph& line) { return line_height(m, line.runs); }
+double line_extent(const MText& m, const MTextParagraph& line) {
+  const double h = line_height(m, line.runs);
+  if (!line.runs.empty() && line.runs.front().font_is_family) return h;
+  if (const shx::SharedFont font = run_shx_font(m, line.runs.empty() ? nullptr : &line.runs.front())) {
+    return std::fmax(h, shx::glyph_extent(*font, line.text, h).first);
+  }
+  return h;
+}
+
+StackBox measure_text_box(std::string_view entity_font, const MTextRun& run, std::string_view text, double h,
+                          double wf) {
+  StackBox box;
+  const bool inked = !kit::utf8::trim(text).empty();
+  shx::SharedFont font;
+  if (!run.font_is_family) {
+    const std::string_view name = run.font ? std::string_view(*run.font) : entity_font;
+    if (!name.empty()) font = shx::lookup_font(shx::shx_key(name));
+  }
+  if (font) {
+    box.left_offset = shx::leading_offset(*font, text, h, wf);
+    box.ink_width = shx::measure_text_ink(*font, text, h, wf);
+    box.advance = shx::measure_text(*font, text, h, wf);
+    box.ascent = inked ? h : 0.0;
+    box.descent = (text_has_descender(text) && font->above != 0) ? -h * font->below / font->above : 0.0;
+    return box;
+  }
+  const std::string_view family = run.font ? std::string_view(*run.font) : entity_font;
+  if (const std::optional<double> w = metrics_width(family, text)) {
+    box.ink_width = wf * h * *w;
+    box.advance = box.ink_width;
+  } else {
+    box.ink_width = 0.7 * h * wf * static_cast<double>(kit::utf8::code_point_count(text));
+    box.advance = box.ink_width;
+  }
+  box.ascent = inked ? h : 0.0;
+  return box;
+}
+
+std::optional<StackLayout> stack_layout(std::string_view entity_font, const MTextRun& run, double h,
+                                        double entity_height) {
+  if (!run.stack) return std::nullopt;
+  const double wf = run.width_factor.value_or(1.0);
+  const StackBox upper = measure_text_box(entity_font, run, run.stack->top, h, wf);
+  const StackBox lower = measure_text_box(entity_font, run, run.stack->bottom, h, wf);
+  const double a = !run.valign_set ? 0.0 : run.valign == 1 ? 0.5 : run.valign == 2 ? 1.0 : 0.0;
+  return layout_stacked_fraction(run.stack->separator, h, upper, lower, entity_height, a);
+}
+
+double word_leading_offset(const MText& m, std::span<const MTextRun> runs, std::string_view word) {
+  if (!runs.empty() && runs.front().font_is_family) return 0.0;
+  const shx::SharedFont font = run_shx_font(m, runs.empty() ? nullptr : &runs.front());
+  if (!font) return 0.0;
+  double f = entity_width_factor(m);
+  if (!runs.empty() && runs.front().width_factor) f *= *runs.front().width_factor;
+  return shx::leading_offset(*font, word, line_height(m, runs), f);
+}
 
 bool text_has_descender(std::string_view text) {
   static constexpr std::u32string_view kDescenders = U"gjpq y,;()[]{}$\u00B5\u00C7\u00E7\u015E\u015F@";
@@ -197,6 +271,11 @@ std::vector<MTextRun> split_runs_at_tabs(std::span<const MTextRun> runs) {
 }
 
 double font_descent_ratio(std::string_view font) {
+  if (!font.empty()) {
+    if (const shx::SharedFont shx_font = shx::lookup_font(shx::shx_key(font)); shx_font && shx_font->above != 0) {
+      return static_cast<double>(shx_font->below) / shx_font->above;
+    }
+  }
   std::optional<text_metrics::FontMetrics> fm = font.empty() ? std::nullopt : text_metrics::metrics_for_font(font);
   if (!fm) fm = text_metrics::metrics_for_font(text_metrics::kProportionalFont);
   return fm ? fm->descent : kDefaultDescentRatio;
@@ -266,7 +345,7 @@ struct WrapState {
     const std::vector<MTextRun> pieces = range_runs(from, to);
     if (pieces.empty()) {
       const std::string text = kit::utf8::encode(std::u32string_view(chars).substr(from, to - from));
-      return measure_mtext_run(m, para, text, MeasureMode::Ink);  // SHX leading offsets: none yet
+      return measure_mtext_run(m, para, text, MeasureMode::Ink) - word_leading_offset(m, para.runs, last_word(text));
     }
     double sum = 0.0;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
@@ -275,7 +354,8 @@ struct WrapState {
       one.text = pieces[k].text;
       sum += measure_mtext_run(m, one, one.text, k + 1 == pieces.size() ? MeasureMode::Ink : MeasureMode::Advance);
     }
-    return sum;
+    const MTextRun& last = pieces.back();
+    return sum - word_leading_offset(m, std::span<const MTextRun>(&last, 1), last_word(last.text));
   }
 
   double avail(double wrap_width) const {
@@ -323,7 +403,8 @@ std::vector<MTextParagraph> layout_mtext(const MText& m, const std::vector<MText
       }
       continue;
     }
-    const double whole = measure_mtext_run(m, para, para.text, MeasureMode::Ink);
+    const double whole = measure_mtext_run(m, para, para.text, MeasureMode::Ink) -
+                         word_leading_offset(m, para.runs, last_word(para.text));
     if (st.avail(wrap_width) >= whole) {
       out.push_back(para);
       continue;
@@ -445,11 +526,41 @@ std::vector<MTextParagraph> mtext_lines(const MText& m) {
 
 namespace {
 
-// Tallest run of a line, stacked runs counting as their text height while stacks are not laid out.
+// Tallest run of a line for the pitch to the next line; stacked runs count with their height.
 double tallest_run(const MText& m, const MTextParagraph& line) {
   if (line.runs.empty()) return m.height;
+  const double k = m.height;
   double b = -std::numeric_limits<double>::infinity();
-  for (const MTextRun& r : line.runs) b = std::fmax(b, r.resolved_height(m.height));
+  for (std::size_t i = 0; i < line.runs.size(); ++i) {
+    const MTextRun& r = line.runs[i];
+    const double c = r.resolved_height(k);
+    if (!r.stack) {
+      b = std::fmax(b, c);
+      continue;
+    }
+    if (i == 0) {
+      const std::optional<StackLayout> st = stack_layout(m.font, r, c, k);
+      b = std::fmax(b, st ? std::fmax(c, st->top) : c);
+      continue;
+    }
+    const double wf = r.width_factor.value_or(1.0);
+    const StackBox top = measure_text_box(m.font, r, r.stack->top, c, wf);
+    const StackBox bottom = measure_text_box(m.font, r, r.stack->bottom, c, wf);
+    const bool top_ink = std::max(top.ink_width - top.left_offset, 0.0) > 1e-9;
+    const bool bottom_ink = std::max(bottom.ink_width - bottom.left_offset, 0.0) > 1e-9;
+    const double n = top_ink ? top.ascent - std::min(top.descent, 0.0) : c;
+    const double mm = bottom_ink ? bottom.ascent - std::min(bottom.descent, 0.0) : c;
+    double height = c;
+    if (top_ink) {
+      height = r.stack->separator == '#'
+                   ? std::max(-top.descent, 0.0) + top.ascent + c
+                   : std::max(-top.descent, 0.0) + c / 3.0 + bottom.ascent - std::min(top.descent, 0.0) + top.ascent;
+    }
+    const double f = !r.valign_set ? 0.0 : r.valign == 1 ? 0.5 : r.valign == 2 ? 1.0 : 0.0;
+    const double a = f * (n + (c / 3.0 + mm) - k);
+    double count = std::abs(a) > 1e-12 ? std::max(height - a, k) : height;
+    b = std::fmax(b, std::max(count, c));
+  }
   return b;
 }
 
@@ -477,7 +588,9 @@ std::optional<TextSize> layout_mtext_entity(const MText& m) {
     if (m.line_spacing_style == 2) {
       col += k / 3.0;
     } else if (text_has_descender(lines[b - 1].text)) {
-      col += font_descent_ratio(m.font) * tallest_run(m, lines[b - 1]);
+      double tallest = lines[b - 1].runs.empty() ? k : -std::numeric_limits<double>::infinity();
+      for (const MTextRun& r : lines[b - 1].runs) tallest = std::fmax(tallest, r.resolved_height(k));
+      col += font_descent_ratio(m.font) * tallest;
     }
     height = std::fmax(height, col);
   }

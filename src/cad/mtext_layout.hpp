@@ -2,12 +2,12 @@
 // Measuring and laying out MTEXT content: run and line measurement by font, greedy word wrap into
 // lines, the split of lines into columns and the entity's text box.
 //
-// Fonts: measurement uses the TrueType metrics registry (text_metrics) and falls back to 0.7 x
-// height per character. SHX lookups are not wired in yet, so SHX names measure through the same
-// fallback and their leading offsets are 0.
+// Fonts fall back in a fixed order: the SHX font cache, the TrueType metrics registry
+// (text_metrics, "__proportional__" for unknown families), then 0.7 x height per character.
 
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/mtext_format.hpp>
+#include <orvo/cad/stacked_fraction.hpp>
 
 #include <cstddef>
 #include <optional>
@@ -39,6 +39,14 @@ double tracking_extra(const MText& m, const MTextRun& run, double h);
 bool text_has_descender(std::string_view text);
 // Runs cut at their tabs: each tab becomes a run of its own.
 std::vector<MTextRun> split_runs_at_tabs(std::span<const MTextRun> runs);
+// A stack part measured in the run's font (SHX, TrueType metrics, or 0.7 x height per character).
+StackBox measure_text_box(std::string_view entity_font, const MTextRun& run, std::string_view text, double h,
+                          double wf);
+// The placed stacked fraction of a stacked run; none for a run without a stack.
+std::optional<StackLayout> stack_layout(std::string_view entity_font, const MTextRun& run, double h,
+                                        double entity_height);
+// The SHX leading offset of a word in the line's first run's font; 0 for TrueType text.
+double word_leading_offset(const MText& m, std::span<const MTextRun> runs, std::string_view word);
 // Descent per unit of text height of a font.
 double font_descent_ratio(std::string_view font);
 
