@@ -1,12 +1,17 @@
-// dxf_read: reads ASCII DXF files and prints one line per file: path, size, throughput, the
+// dxf_read: reads DXF files and prints one line per file and reader: path, size, throughput, the
 // entities of the ENTITIES section per type and the number of warnings; beside it the time
 // ezdxf (python3-ezdxf, the independent reader) takes for the same file and the ratio.
+// `--reader=NAME` picks the reader: ascii (the lenient reader), fast (sequential), threaded,
+// binary, or all (the default: ascii, fast and threaded, with the threads' speed-up; binary
+// files always go to the binary reader).
 // Without arguments it reads the largest ASCII DXF of the test data (ORVO_TESTDATA_DIR, else
 // ../shared/testdata) and a file of about 100 MB made by repeating that file's ENTITIES section.
 // An unreadable file prints its error and the program goes on.
 
 #include <tarsk/reader/ascii_source.hpp>
+#include <tarsk/reader/binary_source.hpp>
 #include <tarsk/reader/document_reader.hpp>
+#include <tarsk/reader/import.hpp>
 
 #include <kit/fs.hpp>
 #include <kit/num_text.hpp>
@@ -21,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,42 +106,87 @@ std::optional<double> ezdxf_seconds(const fs::path& path) {
   return watch.elapsed_seconds();
 }
 
-void report(const fs::path& path) {
+struct Timed {
+  tarsk::DxfResult<tarsk::LenientReadResult> result;
+  double seconds = 0;
+};
+
+Timed run_reader(std::string_view reader, std::span<const std::uint8_t> bytes) {
+  const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  kit::Stopwatch watch;
+  if (reader == "binary" || tarsk::is_binary_dxf(bytes)) {
+    auto r = tarsk::read_binary_dxf(bytes);
+    return {std::move(r), watch.elapsed_seconds()};
+  }
+  if (reader == "fast") {
+    auto r = tarsk::parse_dxf_text(content);
+    return {std::move(r), watch.elapsed_seconds()};
+  }
+  if (reader == "threaded") {
+    auto r = tarsk::parse_dxf_text_threaded(content);
+    return {std::move(r), watch.elapsed_seconds()};
+  }
+  auto r = tarsk::read_dxf_text(content);
+  return {std::move(r), watch.elapsed_seconds()};
+}
+
+void report(const fs::path& path, const std::vector<std::string>& readers) {
   auto bytes = kit::read_file(path);
   if (!bytes) {
     fmt::print("{}  error: {}\n", path.string(), bytes.error().to_string());
     return;
   }
   const double mb = static_cast<double>(bytes->size()) / 1e6;
-  const std::string_view content(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  kit::Stopwatch watch;
-  auto result = tarsk::read_dxf_text(content);
-  const double seconds = watch.elapsed_seconds();
   const auto ezdxf = ezdxf_seconds(path);
-  std::string line = fmt::format("{}  {} MB  tarsk {} ms ({} MB/s)", path.string(), kit::fixed(mb, 2),
-                                 kit::fixed(seconds * 1e3, 1), kit::fixed(mb / seconds, 1));
-  if (ezdxf) {
-    line += fmt::format("  ezdxf {} ms  ratio {}x", kit::fixed(*ezdxf * 1e3, 1), kit::fixed(*ezdxf / seconds, 1));
-  } else {
-    line += "  ezdxf failed";
+  std::optional<double> fast_seconds;
+  for (const std::string& reader : readers) {
+    // The best of three runs, so the first run's cold caches do not count.
+    Timed timed = run_reader(reader, *bytes);
+    for (int i = 0; i < 2 && timed.result; ++i) {
+      Timed again = run_reader(reader, *bytes);
+      if (again.seconds < timed.seconds) timed = std::move(again);
+    }
+    const double seconds = timed.seconds;
+    std::string line = fmt::format("{}  {} MB  {} {} ms ({} MB/s)", path.string(), kit::fixed(mb, 2), reader,
+                                   kit::fixed(seconds * 1e3, 1), kit::fixed(mb / seconds, 1));
+    if (reader == "fast") fast_seconds = seconds;
+    if (reader == "threaded" && fast_seconds) line += fmt::format("  speed-up {}x", kit::fixed(*fast_seconds / seconds, 2));
+    if (ezdxf) {
+      line += fmt::format("  ezdxf {} ms  ratio {}x", kit::fixed(*ezdxf * 1e3, 1), kit::fixed(*ezdxf / seconds, 1));
+    } else {
+      line += "  ezdxf failed";
+    }
+    if (!timed.result) {
+      fmt::print("{}  error: {}\n", line, timed.result.error().to_string());
+      continue;
+    }
+    std::map<std::string, std::size_t> counts;
+    for (const tarsk::DxfEntityBox& e : timed.result->document.entities) ++counts[std::string(e->type_name())];
+    line += fmt::format("  warnings {}  entities", timed.result->warnings.size());
+    for (const auto& [type, n] : counts) line += fmt::format(" {}={}", type, n);
+    fmt::print("{}\n", line);
+    std::fflush(stdout);
   }
-  if (!result) {
-    fmt::print("{}  error: {}\n", line, result.error().to_string());
-    return;
-  }
-  std::map<std::string, std::size_t> counts;
-  for (const tarsk::DxfEntityBox& e : result->document.entities) ++counts[std::string(e->type_name())];
-  line += fmt::format("  warnings {}  entities", result->warnings.size());
-  for (const auto& [type, n] : counts) line += fmt::format(" {}={}", type, n);
-  fmt::print("{}\n", line);
-  std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<fs::path> files;
-  for (int i = 1; i < argc; ++i) files.emplace_back(argv[i]);
+  std::vector<std::string> readers = {"ascii", "fast", "threaded"};
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with("--reader=")) {
+      const std::string_view name = arg.substr(9);
+      if (name != "all") readers = {std::string(name)};
+      if (name != "all" && name != "ascii" && name != "fast" && name != "threaded" && name != "binary") {
+        fmt::print(stderr, "dxf_read: unknown reader '{}' (ascii, fast, threaded, binary, all)\n", name);
+        return 2;
+      }
+      continue;
+    }
+    files.emplace_back(arg);
+  }
   std::optional<fs::path> generated;
   if (files.empty()) {
     const auto largest = largest_ascii_dxf();
@@ -151,7 +202,7 @@ int main(int argc, char** argv) {
       fmt::print(stderr, "dxf_read: could not build the large file from {}\n", largest->string());
     }
   }
-  for (const fs::path& f : files) report(f);
+  for (const fs::path& f : files) report(f, readers);
   if (generated) {
     std::error_code ec;
     fs::remove(*generated, ec);

@@ -37,11 +37,26 @@ void take_diag(LenientReadResult& out, ReadDiagnostics&& diag) {
   out.skipped += diag.recovered_errors;
 }
 
-// The calling thread's part of the threaded read: every HEADER, CLASSES and TABLES span.
-DxfResult<void> read_small_sections(std::string_view text, const std::vector<SectionSpan>& spans, DxfDocument& doc) {
+// The line count before each span's body, in one pass over the text (spans are in file order).
+std::vector<std::uint64_t> lines_before_spans(std::string_view text, const std::vector<SectionSpan>& spans) {
+  std::vector<std::uint64_t> lines;
+  std::uint64_t line = 0;
+  std::size_t counted = 0;
   for (const SectionSpan& span : spans) {
+    line += count_lines(text.substr(counted), span.start - counted);
+    counted = span.start;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The calling thread's part of the threaded read: every HEADER, CLASSES and TABLES span.
+DxfResult<void> read_small_sections(std::string_view text, const std::vector<SectionSpan>& spans,
+                                    const std::vector<std::uint64_t>& lines, DxfDocument& doc) {
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    const SectionSpan& span = spans[i];
     if (span.name != "HEADER" && span.name != "CLASSES" && span.name != "TABLES") continue;
-    FastReader r = make_fast_reader(body_of(text, span), count_lines(text, span.start));
+    FastReader r = make_fast_reader(body_of(text, span), lines[i]);
     if (span.name == "HEADER") {
       KIT_TRY_ASSIGN(doc.header, (read_header_section<FastReader, FastPolicy>(r)));
     } else if (span.name == "CLASSES") {
@@ -54,10 +69,16 @@ DxfResult<void> read_small_sections(std::string_view text, const std::vector<Sec
   return {};
 }
 
-std::vector<ByteRange> ranges_named(const std::vector<SectionSpan>& spans, std::string_view name) {
-  std::vector<ByteRange> out;
-  for (const SectionSpan& s : spans) {
-    if (s.name == name) out.emplace_back(s.start, s.end);
+struct NamedRange {
+  ByteRange range;
+  std::uint64_t lines_before = 0;
+};
+
+std::vector<NamedRange> ranges_named(const std::vector<SectionSpan>& spans, const std::vector<std::uint64_t>& lines,
+                                     std::string_view name) {
+  std::vector<NamedRange> out;
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    if (spans[i].name == name) out.push_back({{spans[i].start, spans[i].end}, lines[i]});
   }
   return out;
 }
@@ -80,18 +101,19 @@ DxfResult<LenientReadResult> parse_dxf_text_threaded(std::string_view text, cons
     KIT_LOG_DEBUG(kLogTarget, "no section markers found by the scan; reading sequentially");
     return parse_dxf_text(text);
   }
+  const std::vector<std::uint64_t> lines = lines_before_spans(text, spans);
   LenientReadResult out;
-  KIT_TRY(read_small_sections(text, spans, out.document));
+  KIT_TRY(read_small_sections(text, spans, lines, out.document));
 
   // Every BLOCKS, ENTITIES and OBJECTS span is read, as the sequential entry does.
-  const std::vector<ByteRange> block_ranges = ranges_named(spans, "BLOCKS");
-  const std::vector<ByteRange> entity_ranges = ranges_named(spans, "ENTITIES");
-  const std::vector<ByteRange> object_ranges = ranges_named(spans, "OBJECTS");
+  const std::vector<NamedRange> block_ranges = ranges_named(spans, lines, "BLOCKS");
+  const std::vector<NamedRange> entity_ranges = ranges_named(spans, lines, "ENTITIES");
+  const std::vector<NamedRange> object_ranges = ranges_named(spans, lines, "OBJECTS");
   detail::WorkerTask<BlocksOutput> blocks_task(
       [&] () -> DxfResult<BlocksOutput> {
         BlocksOutput all;
-        for (const ByteRange& r : block_ranges) {
-          KIT_TRY_ASSIGN(BlocksOutput part, read_blocks_range(r, text, options));
+        for (const NamedRange& r : block_ranges) {
+          KIT_TRY_ASSIGN(BlocksOutput part, read_blocks_range(r.range, text, options, r.lines_before));
           for (DxfBlock& b : part.blocks) all.blocks.push_back(std::move(b));
           for (std::string& w : part.diag.warnings) all.diag.warnings.push_back(std::move(w));
           all.diag.skipped_entities += part.diag.skipped_entities;
@@ -103,8 +125,8 @@ DxfResult<LenientReadResult> parse_dxf_text_threaded(std::string_view text, cons
   detail::WorkerTask<EntitiesOutput> entities_task(
       [&] () -> DxfResult<EntitiesOutput> {
         EntitiesOutput all;
-        for (const ByteRange& r : entity_ranges) {
-          KIT_TRY_ASSIGN(EntitiesOutput part, read_entities_range(r, text, options));
+        for (const NamedRange& r : entity_ranges) {
+          KIT_TRY_ASSIGN(EntitiesOutput part, read_entities_range(r.range, text, options, r.lines_before));
           for (DxfEntityBox& e : part.entities) all.entities.push_back(std::move(e));
           for (std::string& w : part.diag.warnings) all.diag.warnings.push_back(std::move(w));
           all.diag.skipped_entities += part.diag.skipped_entities;
@@ -116,8 +138,8 @@ DxfResult<LenientReadResult> parse_dxf_text_threaded(std::string_view text, cons
   detail::WorkerTask<ObjectsOutput> objects_task(
       [&] () -> DxfResult<ObjectsOutput> {
         ObjectsOutput last;
-        for (const ByteRange& r : object_ranges) {
-          KIT_TRY_ASSIGN(last, read_objects_range(r, text));
+        for (const NamedRange& r : object_ranges) {
+          KIT_TRY_ASSIGN(last, read_objects_range(r.range, text, r.lines_before));
         }
         return last;
       },

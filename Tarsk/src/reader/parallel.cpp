@@ -26,40 +26,60 @@ std::string_view trim_line(std::string_view s) {
   return s;
 }
 
-// Walks the body's lines two by two (code, value) and returns up to `pieces` - 1 cut points at
-// code-0 pairs accepted by `cut_here`, spread evenly by bytes. Any line that is no group code
-// makes the pair boundaries uncertain: then no cut at all, and the body is read whole.
+bool is_decimal(std::string_view s) {
+  if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Up to `pieces` - 1 cut points, one at or after each of the evenly spaced byte targets: a line
+// holding 0 followed by a name line that `cut_here` accepts. Code lines are numbers, so in a
+// well-formed file a 0 line followed by a line of text is always a code-0 pair, never a value
+// "0" followed by a code. Damaged files are caught afterwards (see read_entities_range).
 template <class Accept>
 std::vector<Cut> find_cuts(std::string_view body, std::uint64_t lines_before, std::size_t pieces, Accept&& cut_here) {
   std::vector<Cut> cuts;
   if (pieces < 2) return cuts;
   const std::size_t step = body.size() / pieces;
-  std::size_t next_target = step;
-  std::size_t pos = 0;
-  std::uint64_t line = lines_before;
-  auto next_line = [&](std::string_view& out) {
-    if (pos >= body.size()) return false;
+  auto line_at = [&](std::size_t pos, std::size_t& next) {
     const void* lf = std::memchr(body.data() + pos, '\n', body.size() - pos);
     const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - body.data()) : body.size();
-    out = body.substr(pos, end - pos);
-    pos = lf ? end + 1 : end;
-    ++line;
-    return true;
+    next = lf ? end + 1 : body.size();
+    return trim_line(body.substr(pos, end - pos));
   };
-  for (;;) {
-    const std::size_t pair_start = pos;
-    const std::uint64_t line_at = line;
-    std::string_view code_line;
-    std::string_view value_line;
-    if (!next_line(code_line)) break;
-    const std::string_view code = trim_line(code_line);
-    if (!parse_group_code(code)) return {};
-    if (!next_line(value_line)) break;
-    if (pair_start >= next_target && code == "0" && cut_here(trim_line(value_line))) {
-      cuts.push_back({pair_start, line_at});
-      if (cuts.size() + 1 == pieces) break;
-      next_target = pair_start + step;
+  std::size_t from = 0;
+  for (std::size_t k = 1; k < pieces; ++k) {
+    std::size_t pos = std::max(from, k * step);
+    // Start of the next line.
+    if (pos > 0 && pos < body.size() && body[pos - 1] != '\n') {
+      const void* lf = std::memchr(body.data() + pos, '\n', body.size() - pos);
+      if (lf == nullptr) break;
+      pos = static_cast<std::size_t>(static_cast<const char*>(lf) - body.data()) + 1;
     }
+    bool found = false;
+    while (pos < body.size()) {
+      std::size_t after_code = 0;
+      const std::string_view code = line_at(pos, after_code);
+      if (code == "0" && after_code < body.size()) {
+        std::size_t after_value = 0;
+        const std::string_view value = line_at(after_code, after_value);
+        if (!is_decimal(value) && cut_here(value)) {
+          cuts.push_back({pos, 0});
+          from = after_value;
+          found = true;
+          break;
+        }
+      }
+      pos = after_code;
+    }
+    if (!found) break;
+  }
+  // Line numbers of the cuts, in one pass.
+  std::uint64_t line = lines_before;
+  std::size_t counted = 0;
+  for (Cut& c : cuts) {
+    line += count_lines(body.substr(counted), c.offset - counted);
+    counted = c.offset;
+    c.lines_before = line;
   }
   return cuts;
 }
@@ -109,14 +129,15 @@ DxfResult<EntitiesOutput> read_entities_chunk(std::string_view chunk, std::uint6
 }
 
 DxfResult<EntitiesOutput> read_entities_range(std::optional<ByteRange> range, std::string_view text,
-                                              const ParallelOptions& options) {
+                                              const ParallelOptions& options, std::optional<std::uint64_t> lines_known) {
   if (!range) return EntitiesOutput{};
   const std::string_view body = text.substr(range->first, range->second - range->first);
-  const std::uint64_t lines_before = count_lines(text, range->first);
+  const std::uint64_t lines_before = lines_known ? *lines_known : count_lines(text, range->first);
   const std::size_t workers = entity_worker_count(options);
   if (workers < 2 || body.size() < options.min_parallel_bytes) return read_entities_chunk(body, lines_before);
 
   std::vector<Cut> bounds = find_cuts(body, lines_before, workers, starts_free_entity);
+  if (bounds.empty()) return read_entities_chunk(body, lines_before);
   bounds.insert(bounds.begin(), Cut{0, lines_before});
   std::vector<detail::WorkerTask<EntitiesOutput>> tasks;
   tasks.reserve(bounds.size());
@@ -126,13 +147,24 @@ DxfResult<EntitiesOutput> read_entities_range(std::optional<ByteRange> range, st
     const std::uint64_t first = bounds[i].lines_before;
     tasks.emplace_back([chunk, first] { return read_entities_chunk(chunk, first); }, "Entity parse thread panicked");
   }
-  // Join every chunk before looking at any result; the first error in file order wins.
+  // Join every chunk before looking at any result.
   std::vector<DxfResult<EntitiesOutput>> results;
   results.reserve(tasks.size());
   for (auto& task : tasks) results.push_back(task.join());
+  // A chunk that failed or had to pass over broken lines may have been cut where the pairs were
+  // not what they seemed: the body is then read whole, so the outcome (document, warnings or the
+  // first error) is exactly the single-thread one.
+  for (auto& result : results) {
+    if (!result) {
+      if (result.error().to_string() == DxfError::parse(0, "Entity parse thread panicked").to_string()) {
+        return kit::Err(std::move(result).error());
+      }
+      return read_entities_chunk(body, lines_before);
+    }
+    if (result->diag.recovered_errors != 0) return read_entities_chunk(body, lines_before);
+  }
   EntitiesOutput out;
   for (auto& result : results) {
-    if (!result) return kit::Err(std::move(result).error());
     for (DxfEntityBox& e : result->entities) out.entities.push_back(std::move(e));
     append_diag(out.diag, std::move(result->diag));
   }
@@ -140,10 +172,10 @@ DxfResult<EntitiesOutput> read_entities_range(std::optional<ByteRange> range, st
 }
 
 DxfResult<BlocksOutput> read_blocks_range(std::optional<ByteRange> range, std::string_view text,
-                                          const ParallelOptions& options) {
+                                          const ParallelOptions& options, std::optional<std::uint64_t> lines_known) {
   if (!range) return BlocksOutput{};
   const std::string_view body = text.substr(range->first, range->second - range->first);
-  const std::uint64_t lines_before = count_lines(text, range->first);
+  const std::uint64_t lines_before = lines_known ? *lines_known : count_lines(text, range->first);
   const std::size_t workers = block_worker_count(options);
   auto is_block = [](std::string_view name) { return kit::iequals_ascii(name, "BLOCK"); };
   std::vector<Cut> bounds = find_cuts(body, lines_before, workers, is_block);
@@ -161,19 +193,29 @@ DxfResult<BlocksOutput> read_blocks_range(std::optional<ByteRange> range, std::s
   std::vector<DxfResult<BlocksOutput>> results;
   results.reserve(tasks.size());
   for (auto& task : tasks) results.push_back(task.join());
+  // As for entities: a doubtful cut is not trusted, the body is read whole instead.
+  for (auto& result : results) {
+    if (!result) {
+      if (result.error().to_string() == DxfError::parse(0, "Block parse thread panicked").to_string()) {
+        return kit::Err(std::move(result).error());
+      }
+      return read_blocks_piece(body, lines_before);
+    }
+    if (result->diag.recovered_errors != 0) return read_blocks_piece(body, lines_before);
+  }
   BlocksOutput out;
   for (auto& result : results) {
-    if (!result) return kit::Err(std::move(result).error());
     for (DxfBlock& b : result->blocks) out.blocks.push_back(std::move(b));
     append_diag(out.diag, std::move(result->diag));
   }
   return out;
 }
 
-DxfResult<ObjectsOutput> read_objects_range(std::optional<ByteRange> range, std::string_view text) {
+DxfResult<ObjectsOutput> read_objects_range(std::optional<ByteRange> range, std::string_view text,
+                                            std::optional<std::uint64_t> lines_known) {
   if (!range) return ObjectsOutput{};
   const std::string_view body = text.substr(range->first, range->second - range->first);
-  FastReader reader = make_fast_reader(body, count_lines(text, range->first));
+  FastReader reader = make_fast_reader(body, lines_known ? *lines_known : count_lines(text, range->first));
   ObjectsOutput out;
   KIT_TRY_ASSIGN(out.objects, (read_objects_section<FastReader, FastPolicy>(reader)));
   out.raw_text = raw_span_text(text, SectionSpan{"OBJECTS", range->first, range->second});

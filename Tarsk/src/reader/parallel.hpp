@@ -9,6 +9,7 @@
 #include <tarsk/sections/document.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,12 +45,16 @@ struct ObjectsOutput {
 };
 
 // A chunk thread that ends abnormally gives ParseError "Entity parse thread panicked" (line 0).
+// `lines_before`: the text's lines before the range when the caller knows them (else counted).
 [[nodiscard]] DxfResult<EntitiesOutput> read_entities_range(std::optional<ByteRange> range, std::string_view text,
-                                                            const ParallelOptions& options = {});
+                                                            const ParallelOptions& options = {},
+                                                            std::optional<std::uint64_t> lines_before = {});
 [[nodiscard]] DxfResult<BlocksOutput> read_blocks_range(std::optional<ByteRange> range, std::string_view text,
-                                                        const ParallelOptions& options = {});
+                                                        const ParallelOptions& options = {},
+                                                        std::optional<std::uint64_t> lines_before = {});
 // Also the section's raw text (start of body through its ENDSEC line).
-[[nodiscard]] DxfResult<ObjectsOutput> read_objects_range(std::optional<ByteRange> range, std::string_view text);
+[[nodiscard]] DxfResult<ObjectsOutput> read_objects_range(std::optional<ByteRange> range, std::string_view text,
+                                                          std::optional<std::uint64_t> lines_before = {});
 
 // One chunk of an ENTITIES body read on its own; `lines_before` counts the text's lines before it.
 [[nodiscard]] DxfResult<EntitiesOutput> read_entities_chunk(std::string_view chunk, std::uint64_t lines_before);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string.h>
 
 namespace tarsk {
 
@@ -19,25 +20,23 @@ std::string_view trim_ascii(std::string_view s) {
   return s;
 }
 
-// Offsets of the first letter of every "\n<word>\r\n" / "\n<word>\n" line.
+// Offsets of the first letter of every "\n<word>\r\n" / "\n<word>\n" line, ascending.
 std::vector<std::size_t> find_marker_lines(std::string_view text, std::string_view word) {
   std::vector<std::size_t> found;
-  std::string lf(1, '\n');
-  lf.append(word);
-  std::string crlf = lf;
-  lf.push_back('\n');
-  crlf.append("\r\n");
-  for (const std::string& needle : {lf, crlf}) {
-    std::size_t from = 0;
-    for (;;) {
-      const std::size_t at = text.find(needle, from);
-      if (at == std::string_view::npos) break;
+  std::string needle(1, '\n');
+  needle.append(word);
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const void* hit = memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
+    if (hit == nullptr) break;
+    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+    const std::size_t after = at + needle.size();
+    if ((after < text.size() && text[after] == '\n') ||
+        (after + 1 < text.size() && text[after] == '\r' && text[after + 1] == '\n')) {
       found.push_back(at + 1);
-      from = at + needle.size();
     }
+    from = at + 1;
   }
-  std::sort(found.begin(), found.end());
-  found.erase(std::unique(found.begin(), found.end()), found.end());
   return found;
 }
 
@@ -59,7 +58,8 @@ std::vector<std::size_t> find_markers(std::string_view text, std::string_view wo
 }  // namespace
 
 std::uint64_t count_lines(std::string_view text, std::size_t offset) {
-  return static_cast<std::uint64_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+  const std::size_t end = std::min(offset, text.size());
+  return static_cast<std::uint64_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
 }
 
 std::vector<SectionSpan> scan_sections(std::string_view text) {

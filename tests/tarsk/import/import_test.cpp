@@ -151,6 +151,23 @@ TEST(ParseDxfTextThreaded, DamagedEntityWarningsNameFileLines) {
   EXPECT_TRUE(threaded->warnings[0].starts_with("Line 425: LINE entity skipped")) << threaded->warnings[0];
 }
 
+TEST(ParseDxfTextThreaded, BrokenCodeLinesGiveTheSingleThreadOutcome) {
+  // A line that is no group code shifts the pairs; chunks cut around it are not trusted.
+  for (const char* broken : {"xx\n", "xx\n0\n", "0\n0\n"}) {
+    std::string body = lines_entities(40) + "0\nLINE\n" + broken + "10\n1\n" + lines_entities(40);
+    const std::string text = section("ENTITIES", body);
+    auto sequential = tarsk::parse_dxf_text(text);
+    auto threaded = tarsk::parse_dxf_text_threaded(text, kManyWorkers);
+    ASSERT_EQ(sequential.has_value(), threaded.has_value()) << broken;
+    if (!sequential) {
+      EXPECT_EQ(sequential.error(), threaded.error());
+      continue;
+    }
+    EXPECT_EQ(tarsk_test::document_difference(sequential->document, threaded->document), "") << broken;
+    EXPECT_EQ(sequential->warnings, threaded->warnings);
+  }
+}
+
 TEST(ParseDxfTextThreaded, EveryLargeSectionIsRead) {
   const std::string text = section("ENTITIES", lines_entities(2)) + dxf({{0, "EOF"}}) +
                            section("ENTITIES", lines_entities(3));
