@@ -69,6 +69,57 @@ const std::vector<Point3>& cached_samples(const CurveCache& cache, const geom::C
   return scratch;
 }
 
+// A traced curve lies on the two surfaces only to its fitting accuracy, so the points where it
+// leaves faces of one body and of the other may sit apart along the true intersection by more than
+// the model tolerance. Moving each end onto both surfaces exactly (minimum-norm Newton steps, far
+// below the tracer's own acceptance) makes ends that stand for one point coincide. The point is
+// kept when the iteration does not settle.
+Point3 polish_on_both(const geom::Surface& s1, const geom::Surface& s2, Point3 p) {
+  Point3 q = p;
+  for (int it = 0; it < 20; ++it) {
+    const double f1 = implicit_value(s1, q), f2 = implicit_value(s2, q);
+    const Point3 g1 = implicit_normal(s1, q), g2 = implicit_normal(s2, q);
+    const double a11 = g1.dot(g1), a12 = g1.dot(g2), a22 = g2.dot(g2);
+    const double det = a11 * a22 - a12 * a12;
+    if (!(std::abs(det) > 1e-20)) return p;
+    const double l1 = (a22 * f1 - a12 * f2) / det, l2 = (a11 * f2 - a12 * f1) / det;
+    const Point3 step = (g1 * l1 + g2 * l2) * -1.0;
+    q += step;
+    if (!q.is_finite()) return p;
+    if (step.length() < 1e-14) break;
+  }
+  return q.distance(p) < 1e-3 ? q : p;
+}
+
+// Parameter of a point along a closed conic or a B-spline's domain, for ordering samples.
+double sample_parameter(const geom::Curve& curve, Point3 p) {
+  double t = curve.parameter_of(p);
+  if (curve.kind_index() != geom::CurveKind::BSpline && t < 0.0) t += 2.0 * std::numbers::pi;
+  return t;
+}
+
+// Every piece end on the curve, from faces of either body, becomes a point of the shared sample
+// (replacing a sample within 10 v of it), so the polylines cut into both bodies have the same
+// vertices wherever one body's faces split the curve and the other's do not.
+void add_piece_ends(std::vector<Point3>& samples, const geom::Curve& curve, std::span<const Point3> ends, double v) {
+  if (samples.size() < 3) return;
+  std::vector<std::pair<double, Point3>> list;
+  list.reserve(samples.size() + ends.size());
+  for (const Point3& p : samples) list.emplace_back(sample_parameter(curve, p), p);
+  if (curve.kind_index() != geom::CurveKind::BSpline) list.front().first = 0.0;
+  for (const Point3& e : ends) {
+    auto near = std::find_if(list.begin(), list.end(), [&](const auto& q) { return q.second.distance(e) <= 10 * v; });
+    if (near != list.end()) {
+      near->second = e;
+      continue;
+    }
+    list.emplace_back(sample_parameter(curve, e), e);
+  }
+  std::stable_sort(list.begin(), list.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  samples.clear();
+  for (const auto& [t, p] : list) samples.push_back(p);
+}
+
 std::string point_text(Point3 p) { return kit::fixed(p.x, 2) + "," + kit::fixed(p.y, 2) + "," + kit::fixed(p.z, 2); }
 
 // One open chain of face pieces, placed on whichever candidate face holds it.
@@ -103,7 +154,11 @@ kit::Result<FaceHandle, KernelError> imprint_chain_curved(Model& model, std::spa
       pts = {first};
       if (ia != ib) {
         const std::size_t fwd = (m + ib - ia) % m, bwd = (m + ia - ib) % m;
-        const bool forward = fwd <= bwd;
+        // The way round that runs over the face; the shorter one when that does not decide (a
+        // piece may cover more than half of a closed curve).
+        const bool fwd_on = fwd >= 2 && point_on_face(model, face, s[(ia + fwd / 2) % m]);
+        const bool bwd_on = bwd >= 2 && point_on_face(model, face, s[(ia + m - bwd / 2) % m]);
+        const bool forward = fwd_on != bwd_on ? fwd_on : fwd <= bwd;
         const std::size_t g = forward ? fwd : bwd;
         for (std::size_t j = 1; g >= 2 && j < g; ++j) {
           const Point3 q = s[forward ? (ia + j) % m : (ia + m - j) % m];
@@ -112,7 +167,11 @@ kit::Result<FaceHandle, KernelError> imprint_chain_curved(Model& model, std::spa
       }
       pts.push_back(last);
     }
-    if (pts.size() == 2) curves.emplace_back(detail::conic_for_arc(piece->curve, pts[0], pts[1]));
+    // One edge along the exact curve. Not for B-splines: a closed one's edge between two near
+    // points could be sampled the long way round across the curve's closure.
+    if (pts.size() == 2 && piece->curve.kind_index() != geom::CurveKind::BSpline) {
+      curves.emplace_back(detail::conic_for_arc(piece->curve, pts[0], pts[1]));
+    }
   }
   if (curves.empty()) curves.assign(pts.size() - 1, std::nullopt);
 
@@ -370,11 +429,19 @@ kit::Result<std::uint32_t, KernelError> imprint_curved(Model& model, topo::BodyH
   const GroupTable groups_a = group_faces(model, faces_a, v);
   const GroupTable groups_b = group_faces(model, faces_b, v);
   PieceMap pieces;
+  const geom::Surface* pair_a = nullptr;
+  const geom::Surface* pair_b = nullptr;
   auto clip_group = [&](const SurfaceGroup& g, const std::vector<geom::Curve>& curves, BoundarySampling sampling) {
     for (FaceHandle f : g.faces) {
       const std::vector<Point3> boundary = face_boundary_points(model, f, sampling);
       for (const geom::Curve& c : curves) {
-        for (const CurveSegment& s : clip_curve_to_face(c, *g.surface, boundary, v)) push_unique_segment(pieces[f], s, v);
+        for (CurveSegment s : clip_curve_to_face(c, *g.surface, boundary, v)) {
+          if (c.kind_index() == geom::CurveKind::BSpline) {
+            s.start = polish_on_both(*pair_a, *pair_b, s.start);
+            s.end = polish_on_both(*pair_a, *pair_b, s.end);
+          }
+          push_unique_segment(pieces[f], s, v);
+        }
       }
     }
   };
@@ -385,6 +452,8 @@ kit::Result<std::uint32_t, KernelError> imprint_curved(Model& model, topo::BodyH
       if (plane_a && plane_b) continue;
       const std::vector<geom::Curve> curves = march_intersection(*ga.surface, *gb.surface, v, ang);
       if (curves.empty()) continue;
+      pair_a = ga.surface;
+      pair_b = gb.surface;
       const BoundarySampling sampling = !plane_a && !plane_b ? BoundarySampling::WithCurves : BoundarySampling::VerticesOnly;
       clip_group(ga, curves, sampling);
       clip_group(gb, curves, sampling);
@@ -393,14 +462,20 @@ kit::Result<std::uint32_t, KernelError> imprint_curved(Model& model, topo::BodyH
   CurveCache cache;
   std::vector<FaceHandle> order = faces_a;
   order.insert(order.end(), faces_b.begin(), faces_b.end());
+  std::map<std::array<std::int64_t, 9>, std::vector<Point3>> piece_ends;
+  std::map<std::array<std::int64_t, 9>, geom::Curve> key_curve;
   for (FaceHandle f : order) {
     const auto it = pieces.find(f);
     if (it == pieces.end()) continue;
     for (const CurveSegment& s : it->second) {
       const auto key = curve_key(s.curve, v);
       if (!cache.contains(key)) cache.emplace(key, sample_curve(s.curve, kSharedSamples));
+      key_curve.try_emplace(key, s.curve);
+      piece_ends[key].push_back(s.start);
+      piece_ends[key].push_back(s.end);
     }
   }
+  for (auto& [key, samples] : cache) add_piece_ends(samples, key_curve.at(key), piece_ends[key], v);
   std::uint32_t count = 0;
   for (FaceHandle f : order) {
     const auto it = pieces.find(f);

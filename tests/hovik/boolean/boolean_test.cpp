@@ -142,18 +142,7 @@ const Case kCases[] = {
     {"box_cylinder_through_hole",
      [](topo::Model& m) { return Operands{box(m, {-2, -2, -1}, {2, 2, 1}), cylinder(m, 0.5, 4, {0, 0, -2})}; }, 32,
      kCylinderVolume, {32 + kCylinderVolume / 2, {2}}, {kCylinderVolume / 2, {2}}, {32 - kCylinderVolume / 2, {0}}},
-    {"sphere_box",
-     [](topo::Model& m) {
-       auto s = topo::make_sphere(m, 1.0, {0, 0, 0});
-       EXPECT_TRUE(s.has_value());
-       return Operands{*s, box(m, {-2, -2, 0.3}, {2, 2, 2})};
-     },
-     kSphere, 4 * 4 * 1.7, {kSphere + 27.2 - kCap, {2}}, {kCap, {2}}, {kSphere - kCap, {2}}},
-};
-
-// Two curved operands: traced intersection curves on both, face outlines sampled along curved
-// edges. Not yet closed: the pieces cut into the two bodies do not share all their vertices.
-const Case kCurvedPairCases[] = {
+    // Traced intersection curves on both operands, face outlines sampled along curved edges.
     {"cylinder_cylinder_crossing",
      [](topo::Model& m) {
        const topo::BodyHandle a = cylinder(m, 0.5, 4, {0, 0, -2});
@@ -163,11 +152,16 @@ const Case kCurvedPairCases[] = {
      },
      kCylinderVolume, kThinCylinder, {kCylinderVolume + kThinCylinder - kCrossing, {2}}, {kCrossing, {2}},
      {kCylinderVolume - kCrossing, {0}}},
+    {"sphere_box",
+     [](topo::Model& m) {
+       auto s = topo::make_sphere(m, 1.0, {0, 0, 0});
+       EXPECT_TRUE(s.has_value());
+       return Operands{*s, box(m, {-2, -2, 0.3}, {2, 2, 2})};
+     },
+     kSphere, 4 * 4 * 1.7, {kSphere + 27.2 - kCap, {2}}, {kCap, {2}}, {kSphere - kCap, {2}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BooleanCases, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& p) { return p.param.name; });
-INSTANTIATE_TEST_SUITE_P(DISABLED_CurvedPairs, BooleanCases, ::testing::ValuesIn(kCurvedPairCases),
                          [](const ::testing::TestParamInfo<Case>& p) { return p.param.name; });
 
 // The keep rules, checked over every combination.
