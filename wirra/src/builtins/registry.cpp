@@ -1,6 +1,7 @@
 #include <wirra/builtins/registry.hpp>
 
 #include <wirra/builtins/handlers.hpp>
+#include <wirra/dcl/dcl_builtins.hpp>
 #include <wirra/interp/args.hpp>
 #include <wirra/interp/interp.hpp>
 
@@ -148,6 +149,7 @@ void install_builtins(Interp& interp) {
   }
   interp.set_global(interp.symbols.intern("pi"), Value::real(std::numbers::pi));
   interp.set_global(interp.symbols.intern("pause"), Value::str("\\"));
+  dcl::install_dcl_builtins(interp);
 }
 
 kit::Result<std::array<double, 3>, LispError> point3_arg(const Value& value) {
