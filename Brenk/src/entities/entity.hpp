@@ -249,9 +249,53 @@ struct DwgPolyline {
   std::int16_t flags = 0, curve_type = 0;
   std::uint8_t kind = 0;  // 0 POLYLINE_2D, 1 POLYLINE_3D
 };
-using DwgLeader = DwgPending<19>;
+struct DwgLeader {
+  DwgEntityHeader header;
+  std::uint8_t unknown_bit = 0;
+  std::uint16_t annotation_type = 3;
+  std::uint16_t path_type = 0;
+  std::vector<Point3> points;
+  Point3 origin;
+  Point3 extrusion = kUnitZ;
+  Point3 x_direction{1, 0, 0};
+  Point3 block_offset;
+  Point3 end_point_projection;
+  double dimgap = 0.625, box_height = 0, box_width = 0;
+  std::uint8_t hookline_on_x_dir = 0, arrowhead_on = 0;
+  std::uint16_t arrowhead_type = 0;
+  double dimasz = 0.18;
+  std::uint16_t byblock_color = 256;
+  std::uint64_t dimstyle_handle = 0, annotation_handle = 0;
+};
 using DwgMLine = DwgPending<20>;
-using DwgDimension = DwgPending<21>;
+struct DwgDimension {
+  DwgEntityHeader header;
+  std::uint8_t kind = 0;  // 0 ordinate ... 6 diameter, 7 arc, 8 large radial
+  std::string text;
+  Point3 extrusion = kUnitZ;
+  Point2 text_midpoint;
+  double elevation = 0;
+  std::uint8_t flags = 0;
+  double text_rotation = 0, horizontal_direction = 0;
+  Point3 insert_scale{1, 1, 1};
+  double insert_rotation = 0;
+  std::uint16_t attachment_point = 5, line_spacing_style = 1;
+  double line_spacing_factor = 1.0, actual_measurement = 0;
+  std::uint8_t unknown_bit = 0, flip_arrow_1 = 0, flip_arrow_2 = 0;
+  Point2 clone_insertion_point;
+  Point3 definition_point, ext_line1_point, ext_line2_point, chord_point;
+  Point2 arc_point;
+  double ext_line_rotation = 0, dim_rotation = 0, leader_length = 0;
+  Point3 arc_center;
+  std::uint8_t is_partial = 0;
+  double arc_start_param = 0, arc_end_param = 0;
+  std::uint8_t has_leader = 0;
+  Point3 leader_point_1, leader_point_2, override_center, jog_point;
+  std::uint8_t flags2 = 0;
+  std::uint64_t dimstyle_handle = 0, block_handle = 0;
+  RawRecord raw;                    // class-based kinds (arc, large radial)
+  std::uint16_t class_number = 0;
+};
 struct DwgOle2Frame {
   DwgEntityHeader header;
   std::vector<std::uint8_t> data;

@@ -160,6 +160,30 @@ void read_kind_handle(BitReader& r, const EntityCommonData& common, std::uint64_
   if (auto ref = r.read_handle()) field = resolve_handle_ref(ref->value, ref->code, common.handle);
 }
 
+std::optional<std::uint8_t> dimension_kind(std::string_view name) {
+  if (name == "DIMENSION_ORDINATE") return 0;
+  if (name == "DIMENSION_LINEAR") return 1;
+  if (name == "DIMENSION_ALIGNED") return 2;
+  if (name == "DIMENSION_ANG3PT") return 3;
+  if (name == "DIMENSION_ANG2LN") return 4;
+  if (name == "DIMENSION_RADIUS") return 5;
+  if (name == "DIMENSION_DIAMETER") return 6;
+  if (name == "ARC_DIMENSION") return 7;
+  if (name == "LARGE_RADIAL_DIMENSION") return 8;
+  return std::nullopt;
+}
+
+// A leader's annotation and style: an absolute reference of value 0 is a null reference.
+void read_leader_handle(BitReader& r, const EntityCommonData& common, std::uint64_t& field) {
+  auto ref = r.read_handle();
+  if (!ref) return;
+  if (ref->code >= 2 && ref->code <= 5 && ref->value == 0) {
+    field = 0;
+    return;
+  }
+  field = resolve_handle_ref(ref->value, ref->code, common.handle);
+}
+
 void read_viewport_handles(BitReader& r, const EntityCommonData& common, DwgVersion v, DwgViewport& e) {
   const auto count = static_cast<std::uint64_t>(std::max(e.frozen_layer_count, 0));
   e.frozen_layer_handles.reserve(static_cast<std::size_t>(std::min(count, r.bits_left() / 8)));
@@ -219,6 +243,8 @@ DwgResult<std::optional<DwgEntity>> decode_kind(std::string_view name, BitReader
   if (name == "LWPOLYLINE") return wrap(detail::decode_lwpolyline(r, std::move(header), v));
   if (name == "SPLINE") return wrap(detail::decode_spline(r, std::move(header), v));
   if (name == "HELIX") return wrap(detail::decode_helix(r, std::move(header), v));
+  if (name == "LEADER") return wrap(detail::decode_leader(r, std::move(header), v));
+  if (auto kind = dimension_kind(name)) return wrap(detail::decode_dimension(r, std::move(header), v, *kind));
   if (name == "VIEWPORT") return wrap(detail::decode_viewport(r, std::move(header), v, handle_stream_start));
   if (name == "OLEFRAME") return wrap(detail::decode_ole_frame(r, std::move(header)));
   if (name == "OLE2FRAME") return wrap(detail::decode_ole2_frame(r, std::move(header), v));
@@ -352,6 +378,14 @@ DwgResult<DwgEntity> decode_entity(std::span<const std::uint8_t> data, std::uint
   if (auto* attrib = std::get_if<DwgAttribute>(&*entity)) read_kind_handle(r, common, attrib->style_handle);
   if (auto* mtext = std::get_if<DwgMText>(&*entity)) read_kind_handle(r, common, mtext->style_handle);
   if (auto* insert = std::get_if<DwgInsert>(&*entity)) read_kind_handle(r, common, insert->block_handle);
+  if (auto* dim = std::get_if<DwgDimension>(&*entity)) {
+    read_kind_handle(r, common, dim->dimstyle_handle);
+    read_kind_handle(r, common, dim->block_handle);
+  }
+  if (auto* leader = std::get_if<DwgLeader>(&*entity)) {
+    read_leader_handle(r, common, leader->annotation_handle);
+    read_leader_handle(r, common, leader->dimstyle_handle);
+  }
   if (auto* tolerance = std::get_if<DwgTolerance>(&*entity)) read_kind_handle(r, common, tolerance->dimstyle_handle);
   if (auto* viewport = std::get_if<DwgViewport>(&*entity)) read_viewport_handles(r, common, v, *viewport);
   return std::move(*entity);

@@ -44,4 +44,8 @@ enum class VertexKind : std::uint8_t { TwoD, ThreeD, Mesh, PFace, PFaceFace };
 [[nodiscard]] DwgResult<entities::DwgSpline> decode_spline(BitReader& r, entities::DwgEntityHeader header, DwgVersion v);
 [[nodiscard]] DwgResult<entities::DwgHelix> decode_helix(BitReader& r, entities::DwgEntityHeader header, DwgVersion v);
 
+[[nodiscard]] DwgResult<entities::DwgDimension> decode_dimension(BitReader& r, entities::DwgEntityHeader header,
+                                                                 DwgVersion v, std::uint8_t kind);
+[[nodiscard]] DwgResult<entities::DwgLeader> decode_leader(BitReader& r, entities::DwgEntityHeader header, DwgVersion v);
+
 }  // namespace brenk::reader::detail
