@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace wirra::dcl {
@@ -284,6 +287,38 @@ TEST_F(DialogFixture, UnloadRemovesTheFileAndItsDialogs) {
   EXPECT_EQ(eval("(new_dialog \"dlg\" id)"), "nil");
   EXPECT_EQ(eval("(get_tile \"accept\")"), "\"\"");  // the "other" dialog answers now
   EXPECT_EQ(eval("(unload_dialog id2) (start_dialog)"), "0");
+}
+
+// A renderer on another thread closes each dialog the program marks done, while the program
+// keeps opening and editing dialogs through the same shared state.
+TEST_F(DialogFixture, RendererThreadSharesTheState) {
+  ASSERT_EQ(eval("(setq id (load_dialog " + lisp_string(dir_ / "dlg") + "))"), "1");
+  constexpr int kRounds = 200;
+  std::atomic<bool> stop{false};
+  std::vector<std::int32_t> closed;
+  std::thread renderer([&] {
+    while (!stop.load()) {
+      auto state = lisp_.interp.dcl->lock();
+      DialogInstance* top = state->top_dialog();
+      if (top != nullptr && top->done) {
+        closed.push_back(top->status);
+        state->dialogs.pop_back();
+      }
+    }
+  });
+  for (int i = 0; i < kRounds; ++i) {
+    const std::string n = std::to_string(i);
+    EXPECT_EQ(eval("(new_dialog \"dlg\" id) (set_tile \"name\" \"" + n + "\") (start_list \"lb\") (add_list \"x\")"
+                   "(end_list) (done_dialog " + n + ")"),
+              "(0 0)");
+  }
+  while (!lisp_.interp.dcl->lock()->dialogs.empty()) std::this_thread::yield();
+  stop.store(true);
+  renderer.join();
+  // Dialogs opened while an older one was still waiting close later, so compare as sets.
+  std::sort(closed.begin(), closed.end());
+  ASSERT_EQ(closed.size(), static_cast<std::size_t>(kRounds));
+  for (int i = 0; i < kRounds; ++i) EXPECT_EQ(closed[static_cast<std::size_t>(i)], i);
 }
 
 TEST_F(DialogFixture, JunkArgumentsNeverCrash) {
