@@ -41,17 +41,22 @@ shx::SharedFont run_shx_font(const MText& m, const MTextRun* run) {
 
 double entity_width_factor(const MText& m) { return m.width_factor > 0.0 ? m.width_factor : 1.0; }
 
-// Width in cap heights from registered metrics; none when the font has none.
-std::optional<double> metrics_width(std::string_view font, std::string_view text) {
-  std::optional<text_metrics::FontMetrics> fm = font.empty() ? std::nullopt : text_metrics::metrics_for_font(font);
-  if (!fm) fm = text_metrics::metrics_for_font(text_metrics::kProportionalFont);
-  if (!fm) return std::nullopt;
-  double w = 0.0;
-  for (char32_t c : kit::utf8::decode(text)) {
-    const auto it = fm->advances.find(c);
-    w += it != fm->advances.end() ? it->second : fm->mean_advance;
+// The metrics key of a TrueType font name: the named family the font resolves to when it has
+// metrics, else the proportional fallback.
+std::string metrics_key(std::string_view name) {
+  if (!name.empty()) {
+    const text_metrics::GuiFamily family = text_metrics::font_data_by_name(name, false, false);
+    if (family.kind == text_metrics::GuiFamily::Kind::Named && text_metrics::metrics_for_font(family.key)) {
+      return family.key;
+    }
   }
-  return w;
+  return std::string(text_metrics::kProportionalFont);
+}
+
+// Width in cap heights from registered metrics; none when not even the fallback has any.
+std::optional<double> metrics_width(std::string_view font, std::string_view text, MeasureMode mode = MeasureMode::Advance) {
+  const std::string key = metrics_key(font);
+  return mode == MeasureMode::Ink ? text_metrics::text_width_ink(key, text) : text_metrics::text_width(key, text);
 }
 
 double measure_tabs(const MText& m, const MTextParagraph& line, std::string_view text, MeasureMode mode) {
@@ -108,9 +113,7 @@ double tracking_extra(const MText& m, const MTextRun& run, double h) {
     k = 0.75;
   } else {
     const std::string_view name = run.font ? std::string_view(*run.font) : std::string_view(m.font);
-    std::optional<text_metrics::FontMetrics> fm = name.empty() ? std::nullopt : text_metrics::metrics_for_font(name);
-    if (!fm) fm = text_metrics::metrics_for_font(text_metrics::kProportionalFont);
-    if (fm) k = fm->average_width;
+    if (const text_metrics::SharedMetrics fm = text_metrics::metrics_for_font(metrics_key(name))) k = fm->average_width;
   }
   return h * a * k;
 }
@@ -157,7 +160,7 @@ double measure_mtext_run(const MText& m, const MTextParagraph& line, std::string
   const std::string_view family =
       first && first->font_is_family && first->font ? std::string_view(*first->font) : std::string_view(m.font);
   double width = 0.0;
-  if (const std::optional<double> w = metrics_width(family, text)) {
+  if (const std::optional<double> w = metrics_width(family, text, mode)) {
     width = c * *w;
   } else {
     width = c * n * kFallbackAdvance;
@@ -204,14 +207,18 @@ StackBox measure_text_box(std::string_view entity_font, const MTextRun& run, std
     box.descent = (text_has_descender(text) && font->above != 0) ? -h * font->below / font->above : 0.0;
     return box;
   }
-  const std::string_view family = run.font ? std::string_view(*run.font) : entity_font;
-  if (const std::optional<double> w = metrics_width(family, text)) {
-    box.ink_width = wf * h * *w;
-    box.advance = box.ink_width;
-  } else {
-    box.ink_width = 0.7 * h * wf * static_cast<double>(kit::utf8::code_point_count(text));
-    box.advance = box.ink_width;
+  const std::string key = metrics_key(run.font ? std::string_view(*run.font) : entity_font);
+  if (text_metrics::metrics_for_font(key)) {
+    box.left_offset = wf * h * text_metrics::leading_bearing(key, text).value_or(0.0);
+    box.ink_width = wf * h * text_metrics::text_width_ink(key, text).value_or(0.0);
+    box.advance = wf * h * text_metrics::text_width(key, text).value_or(0.0);
+    const std::optional<double> top = text_metrics::ink_top(key, text);
+    box.ascent = top ? h * *top : (inked ? h : 0.0);
+    box.descent = h * text_metrics::ink_bottom(key, text).value_or(0.0);
+    return box;
   }
+  box.ink_width = 0.7 * h * wf * static_cast<double>(kit::utf8::code_point_count(text));
+  box.advance = box.ink_width;
   box.ascent = inked ? h : 0.0;
   return box;
 }
@@ -276,8 +283,7 @@ double font_descent_ratio(std::string_view font) {
       return static_cast<double>(shx_font->below) / shx_font->above;
     }
   }
-  std::optional<text_metrics::FontMetrics> fm = font.empty() ? std::nullopt : text_metrics::metrics_for_font(font);
-  if (!fm) fm = text_metrics::metrics_for_font(text_metrics::kProportionalFont);
+  const text_metrics::SharedMetrics fm = text_metrics::metrics_for_font(metrics_key(font));
   return fm ? fm->descent : kDefaultDescentRatio;
 }
 

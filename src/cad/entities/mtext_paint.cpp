@@ -168,13 +168,20 @@ void MText::draw(core::paint::Painter& painter, const core::paint::ScreenMap& to
 
   // Font of the entity.
   const std::string key = font.empty() ? style : font;
-  const double ratio = text_metrics::em_per_cap(key)
-                           .value_or(text_metrics::em_per_cap(text_metrics::kProportionalFont).value_or(1.4));
+  const text_metrics::GuiFamily entity_family = text_metrics::font_data_by_name(key, false, false);
+  std::optional<double> named_ratio;
+  if (entity_family.kind == text_metrics::GuiFamily::Kind::Named) named_ratio = text_metrics::em_per_cap(entity_family.key);
+  const double ratio =
+      named_ratio.value_or(text_metrics::em_per_cap(text_metrics::kProportionalFont).value_or(1.4));
   const double f = p * ratio;
   if (!(f > 0.0) || !std::isfinite(f)) return;
   const float glyph_scale = f > kMaxLayoutSize ? static_cast<float>(f / kMaxLayoutSize) : 1.0f;
   const float layout_size = std::max(std::min(static_cast<float>(f), kMaxLayoutSize), 1.0f);
-  const std::string base_family = is_monospace_key(key) ? std::string(kMonospaceFamily) : std::string();
+  const std::string base_family = is_monospace_key(key)                                          ? std::string(kMonospaceFamily)
+                                  : entity_family.kind == text_metrics::GuiFamily::Kind::Named ? entity_family.key
+                                  : entity_family.kind == text_metrics::GuiFamily::Kind::Monospace
+                                      ? std::string(kMonospaceFamily)
+                                      : std::string();
 
   // Content and layout.
   const std::vector<MTextParagraph> paragraphs = parse_mtext(field::substitute_fields(content));

@@ -30,10 +30,11 @@ TEST(MTextLayout, HeightsWithSpacingDescendersAndColumns) {
   text_metrics::reset_for_tests();
   text_metrics::FontMetrics fm;
   fm.descent = 0.2;
-  text_metrics::store_metrics("descent02", fm);
+  fm.mean_advance = 0.7f;
+  text_metrics::store_metrics(std::string(text_metrics::kProportionalFont), fm);  // unknown families use it
   MText ag = mtext("Ag", 2.5), aa = mtext("AA", 2.5);
-  ag.font = aa.font = "descent02";
-  EXPECT_NEAR(layout_mtext_entity(ag)->height - layout_mtext_entity(aa)->height, 0.5, 1e-12);
+  ag.font = aa.font = "Some Family";
+  EXPECT_NEAR(layout_mtext_entity(ag)->height - layout_mtext_entity(aa)->height, 0.5, 1e-6);  // float metrics
   ag.line_spacing_style = aa.line_spacing_style = 2;
   EXPECT_DOUBLE_EQ(layout_mtext_entity(ag)->height, layout_mtext_entity(aa)->height);
   EXPECT_DOUBLE_EQ(layout_mtext_entity(aa)->height, 2.5 + 2.5 / 3);
