@@ -160,7 +160,19 @@ std::vector<CurveSegment> clip_curve_to_face(const geom::Curve& curve, const geo
     poly.push_back({u_next, buv[i].uv.y});
   }
 
-  const Range range = curve_range(curve);
+  Range range = curve_range(curve);
+  if (const geom::Line* line = curve.as_line()) {
+    // A fixed window of +-1000 sampled 128 times steps 15.6 units and misses every face narrower
+    // than that; the window is the face's own extent along the line instead, a little widened.
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (const Point3& p : boundary) {
+      const double t = (p - line->origin).dot(line->direction);
+      lo = std::min(lo, t);
+      hi = std::max(hi, t);
+    }
+    const double pad = 0.01 * (hi - lo) + 10.0 * tol;
+    range = {lo - pad, hi + pad, false};
+  }
   const double r = range.t1 - range.t0;
   if (!(tol < r)) return {};
   const bool is_spline = curve.kind_index() == geom::CurveKind::BSpline;
