@@ -7,6 +7,7 @@
 #include <kit/text/utf8.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <utility>
 
@@ -206,6 +207,37 @@ std::string stack_plain_text(std::string_view argument) {
            std::string(kit::utf8::trim(argument.substr(hash + 1)));
   }
   return std::string(argument);
+}
+
+WrapEstimate wrap_text_estimate(std::string_view text, double box_width, double height, double width_factor) {
+  const std::string plain = strip_mtext_codes(text);
+  const double c = std::max(width_factor, 1e-6) * height * 0.85;
+  const bool limited = box_width > 1e-9;
+  const double per_line = limited ? std::max(box_width / c, 1.0) : 0.0;
+  std::size_t lines = 0;
+  double longest = 0.0;
+  std::size_t n = 0;
+  const auto piece_done = [&] {
+    if (limited) {
+      const double count = static_cast<double>(std::max<std::size_t>(n, 1));
+      lines += static_cast<std::size_t>(std::max(std::ceil(count / per_line), 1.0));
+      longest = std::max(longest, count);
+    } else {
+      lines += 1;
+      longest = std::max(longest, static_cast<double>(n));
+    }
+    n = 0;
+  };
+  for (char32_t ch : kit::utf8::decode(plain)) {
+    if (ch == '\n') {
+      piece_done();
+    } else {
+      ++n;
+    }
+  }
+  piece_done();
+  if (longest == 0.0) longest = 1.0;
+  return WrapEstimate{std::max<std::size_t>(lines, 1), c * (limited ? std::min(per_line, longest) : longest)};
 }
 
 std::string strip_mtext_codes(std::string_view text) { return core::document::text_utils::strip_mtext_codes(text); }

@@ -5,6 +5,7 @@
 
 #include <orvo/cad/mtext_format.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,15 @@ ParagraphFormat parse_paragraph_format(const ParagraphFormat& current, std::stri
 std::optional<MTextStack> parse_stack(std::string_view argument);
 // The readable form of a stack where stacks are not drawn.
 std::string stack_plain_text(std::string_view argument);
+
+// Cheap wrap estimate of text too small to lay out: (line count, width) with 0.85 x height per
+// character at the width factor, `box_width` <= 1e-9 meaning no wrapping.
+struct WrapEstimate {
+  std::size_t lines = 1;
+  double width = 0.0;
+  bool operator==(const WrapEstimate&) const = default;
+};
+WrapEstimate wrap_text_estimate(std::string_view text, double box_width, double height, double width_factor);
 
 // The plain text of an MTEXT string: coded arguments skipped up to ';', other escapes reduced to
 // their character, braces dropped.

@@ -5,6 +5,7 @@
 #include <orvo/cad/entities/text_paint_state.hpp>
 #include <orvo/cad/mtext_layout.hpp>
 #include <orvo/cad/text_metrics.hpp>
+#include <orvo/cad/text_utils.hpp>
 #include <orvo/core/document/render_cache.hpp>
 #include <orvo/cad/field.hpp>
 
@@ -146,9 +147,9 @@ void MText::draw(core::paint::Painter& painter, const core::paint::ScreenMap& to
   // Marks in place of unreadable text.
   if (p < text_mark_px()) {
     if (k <= 0.0 || p < 0.15) return;
-    const std::vector<MTextParagraph> lines = mtext_lines(*this);
-    const std::size_t n = std::max<std::size_t>(lines.size(), 1);
-    const double w = cad::text_utils::estimate_text_box(*this).width;
+    const cad::text_utils::WrapEstimate estimate = cad::text_utils::wrap_text_estimate(content, width, k, 1.0);
+    const std::size_t n = estimate.lines;
+    const double w = estimate.width;
     const double x0 = col_of_attachment == 0 ? 0.0 : col_of_attachment == 1 ? -w / 2.0 : -w;
     const double pitch = 5.0 / 3.0 * k * (s > 0.0 ? s : 1.0);
     const double block = static_cast<double>(n - 1) * pitch + k;
