@@ -88,6 +88,9 @@ DxfResult<std::optional<DxfEntityBox>> read_section_entity(R& r, const std::stri
   if (name == "3DFACE") return boxed(parse_face3d(r));
   if (name == "LWPOLYLINE") return boxed(parse_lwpolyline(r));
   if (name == "MTEXT") return boxed(parse_mtext_entity(r));
+  if (name == "PDFUNDERLAY") return boxed(parse_underlay(r, UnderlayType::Pdf));
+  if (name == "DWFUNDERLAY") return boxed(parse_underlay(r, UnderlayType::Dwf));
+  if (name == "DGNUNDERLAY") return boxed(parse_underlay(r, UnderlayType::Dgn));
   // Every other kind, known or not, is kept whole under its name until it has a parser.
   return boxed(parse_proxy_entity(r, name));
 }

@@ -847,4 +847,48 @@ DxfResult<ProxyEntity> parse_proxy_entity(R& r, std::string name) {
   return proxy;
 }
 
+template <PairSource R>
+DxfResult<Underlay> parse_underlay(R& r, UnderlayType type) {
+  Underlay u;
+  std::optional<Point3D> open_point;
+  std::optional<std::int16_t> flag_bits;
+  if (auto loop = detail::entity_loop(r, u.common, detail::FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 10: case 20: case 30: return detail::coord_into(u.insertion_point, p);
+      case 41: return detail::f64_into(u.scale.x, p);
+      case 42: return detail::f64_into(u.scale.y, p);
+      case 43: return detail::f64_into(u.scale.z, p);
+      case 50: return detail::f64_into(u.rotation, p);
+      case 11: {
+        KIT_TRY_ASSIGN(double x, p.as_f64());
+        if (open_point) u.boundary_points.push_back(*open_point);
+        open_point = Point3D{x, 0.0, 0.0};
+        return {};
+      }
+      case 21: case 31: {
+        KIT_TRY_ASSIGN(double v, p.as_f64());
+        if (open_point) (p.code == 21 ? open_point->y : open_point->z) = v;
+        return {};
+      }
+      case 280: {
+        KIT_TRY_ASSIGN(std::int16_t v, p.as_i16());
+        flag_bits = v;
+        return {};
+      }
+      case 281: return detail::i16_into(u.contrast, p);
+      case 282: return detail::i16_into(u.fade, p);
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  if (open_point) u.boundary_points.push_back(*open_point);
+  const auto bits = static_cast<std::uint16_t>(flag_bits.value_or(0));
+  u.flags = UnderlayFlags{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0};
+  u.definition_handle = u.common.pointers.soft_pointers.empty() ? 0 : u.common.pointers.soft_pointers.front();
+  u.normal = Point3D{0.0, 0.0, 1.0};
+  u.underlay_type = type;
+  return u;
+}
+
 }  // namespace tarsk

@@ -35,6 +35,7 @@
   PREFIX DxfResult<Attrib> parse_attrib<R>(R&);                                                    \
   PREFIX DxfResult<AttDef> parse_attdef<R>(R&);                                                    \
   PREFIX DxfResult<ProxyEntity> parse_proxy_entity<R>(R&, std::string);                            \
+  PREFIX DxfResult<Underlay> parse_underlay<R>(R&, UnderlayType);                                  \
   PREFIX DxfResult<std::string> skip_acdsdata_section<R>(R&);                                      \
   PREFIX DxfResult<DxfBlockRecord> read_block_record<R>(R&);                                       \
   PREFIX DxfResult<DxfAppId> read_appid<R>(R&);                                                    \

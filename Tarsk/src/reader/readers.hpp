@@ -40,6 +40,8 @@ template <PairSource R> [[nodiscard]] DxfResult<MText> parse_mtext_entity(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Attrib> parse_attrib(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<AttDef> parse_attdef(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<ProxyEntity> parse_proxy_entity(R& r, std::string name);
+// PDFUNDERLAY, DWFUNDERLAY, DGNUNDERLAY; the kind comes from the entity name.
+template <PairSource R> [[nodiscard]] DxfResult<Underlay> parse_underlay(R& r, UnderlayType type);
 
 // MTEXT completion from its own XDATA (columns, then background mask). Never fail.
 void read_mtext_column_xdata(MText& mtext);
