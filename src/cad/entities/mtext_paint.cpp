@@ -4,6 +4,7 @@
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/text_paint_state.hpp>
 #include <orvo/cad/mtext_layout.hpp>
+#include <orvo/cad/shx_font_cache.hpp>
 #include <orvo/cad/text_metrics.hpp>
 #include <orvo/cad/text_utils.hpp>
 #include <orvo/core/document/render_cache.hpp>
@@ -256,8 +257,15 @@ void MText::draw(core::paint::Painter& painter, const core::paint::ScreenMap& to
       }
       start += column_offset;
       const double line_base = top + baseline[i];
+      // A run is in an SHX font when its own font file is loaded, or, without a font, when the
+      // entity's font is an SHX font.
+      const auto in_shx = [&](const MTextRun& q) {
+        if (!q.font) return shx::is_shx_font_name(font);
+        return !q.font_is_family && shx::is_font_loaded(shx::shx_key(*q.font));
+      };
       const bool plain = line.runs.empty() || (widen == 0.0 && line.text.find('\t') == std::string::npos &&
-                                               std::none_of(line.runs.begin(), line.runs.end(), is_formatted));
+                                               std::none_of(line.runs.begin(), line.runs.end(), is_formatted) &&
+                                               std::none_of(line.runs.begin(), line.runs.end(), in_shx));
       if (plain) {
         const double ascent = 0.75 * layout_size;
         const kit::Vec2f at{static_cast<float>(start), static_cast<float>(line_base - ascent * glyph_scale)};
@@ -294,9 +302,48 @@ void MText::draw(core::paint::Painter& painter, const core::paint::ScreenMap& to
         const core::paint::Rgba8 run_color = (highlighted || !run.color_set) ? text_color : aci(run.color_index);
         const float size = std::max(static_cast<float>(t * ratio), 1.0f);
         const double ascent = 0.8 * size;
-        const kit::Vec2f at{static_cast<float>(x), static_cast<float>(run_base - ascent)};
         const std::string family = run.font_is_family && run.font ? *run.font : base_family;
-        painter.text(out.turn(at), core::paint::Anchor::TopLeft, run.text, core::paint::FontSpec{family, size}, run_color);
+        const double run_wf = (width_factor > 0.0 ? width_factor : 1.0) * run.width_factor.value_or(1.0);
+        shx::SharedFont run_shx;
+        if (!run.font_is_family) {
+          if (run.font) {
+            run_shx = shx::lookup_font(shx::shx_key(*run.font));
+          } else if (!font.empty() && std::none_of(line.runs.begin(), line.runs.end(),
+                                                    [](const MTextRun& q) { return q.font.has_value(); })) {
+            run_shx = shx::lookup_font(shx::shx_key(font));
+          }
+        }
+        const shx::ShxTextOptions shx_options{static_cast<float>(out.rotated ? out.angle : 0.0),
+                                              static_cast<float>(run_wf), false, false};
+        // One piece of text at (px, baseline), in the run's SHX or GUI font; returns nothing.
+        const auto paint_piece = [&](std::string_view piece, double px, double base) {
+          if (run_shx) {
+            const kit::Vec2f at = out.turn({static_cast<float>(px), static_cast<float>(base)});
+            run_shx->paint_text(painter, piece, at, static_cast<float>(t), run_color, shx_options);
+          } else {
+            const kit::Vec2f at{static_cast<float>(px), static_cast<float>(base - ascent)};
+            painter.text(out.turn(at), core::paint::Anchor::TopLeft, piece, core::paint::FontSpec{family, size},
+                         run_color);
+          }
+        };
+        if (run.stack) {
+          if (const std::optional<StackLayout> st = stack_layout(font, run, t, p)) {
+            if (!kit::utf8::trim(run.stack->top).empty()) {
+              paint_piece(run.stack->top, x + st->upper_offset.x, run_base - st->upper_offset.y);
+            }
+            if (!kit::utf8::trim(run.stack->bottom).empty()) {
+              paint_piece(run.stack->bottom, x + st->lower_offset.x, run_base - st->lower_offset.y);
+            }
+            if (st->has_bar) {
+              painter.line(out.turn({static_cast<float>(x + st->bar_start.x), static_cast<float>(run_base - st->bar_start.y)}),
+                           out.turn({static_cast<float>(x + st->bar_end.x), static_cast<float>(run_base - st->bar_end.y)}),
+                           core::paint::Stroke{1.0f, run_color});
+            }
+            x += st->width;
+            continue;
+          }
+        }
+        paint_piece(run.text, x, run_base);
         MTextParagraph one = line;
         one.runs = {run};
         one.text = run.text;

@@ -1,5 +1,6 @@
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/text_paint_state.hpp>
+#include <orvo/cad/shx_font_cache.hpp>
 #include <orvo/core/paint/recording_painter.hpp>
 
 #include <gtest/gtest.h>
@@ -133,6 +134,48 @@ TEST(MTextPaint, MarksForTinyTextAndDecoratedRuns) {
   const auto& red = std::get<op::Text>(q.ops()[2]);
   EXPECT_EQ(red.color, (Rgba8{255, 0, 0, 255}));
   EXPECT_FLOAT_EQ(red.pos.x, 114.0f);
+}
+
+}  // namespace
+}  // namespace orvo::cad::entities
+
+namespace orvo::cad::entities {
+namespace {
+
+// An SHX font whose 'A' is one vertical stroke, 10 units high and 10 wide.
+std::shared_ptr<shx::ShxFont> stroke_font() {
+  auto f = std::make_shared<shx::ShxFont>();
+  f->above = 10;
+  f->fallback_advance = 10;
+  f->glyphs['A'] = shx::ShxGlyph{{shx::ShapeCmd::Line{0, 10}, shx::ShapeCmd::End{}}, {}, 'A', 10, 0, 0, 10, 0};
+  return f;
+}
+
+TEST(MTextPaint, ShxRunsAndStacks) {
+  shx::reset_for_tests();
+  shx::register_font("romans", stroke_font());
+  MText m(EntityId{4}, {10, 20}, 1.0, "AA");
+  m.font = "romans.shx";
+  RecordingPainter p;
+  m.draw(p, ScreenMap::plan({10, 20}, 10.0, 200, 200), Rgba8{7, 7, 7, 255}, false);
+  std::size_t strokes = 0, texts = 0;
+  for (const auto& o : p.ops()) {
+    strokes += std::holds_alternative<op::Polyline>(o) ? 1 : 0;
+    texts += std::holds_alternative<op::Text>(o) ? 1 : 0;
+  }
+  EXPECT_EQ(strokes, 2u);  // one stroke per glyph, no GUI text
+  EXPECT_EQ(texts, 0u);
+
+  MText frac(EntityId{5}, {10, 20}, 1.0, "\\S1/2;");
+  RecordingPainter q;
+  frac.draw(q, ScreenMap::plan({10, 20}, 10.0, 200, 200), Rgba8{7, 7, 7, 255}, false);
+  ASSERT_EQ(q.ops().size(), 3u);
+  EXPECT_EQ(std::get<op::Text>(q.ops()[0]).text, "1");
+  EXPECT_EQ(std::get<op::Text>(q.ops()[1]).text, "2");
+  const auto& bar = std::get<op::Line>(q.ops()[2]);
+  EXPECT_FLOAT_EQ(bar.a.y, bar.b.y);  // a horizontal bar
+  EXPECT_FLOAT_EQ(bar.b.x - bar.a.x, 7.0f);  // as wide as the wider part: 0.7 x 10 px
+  shx::reset_for_tests();
 }
 
 }  // namespace
