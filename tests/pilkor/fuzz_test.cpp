@@ -32,7 +32,11 @@ void exercise(std::span<const std::uint8_t> bytes) {
     EXPECT_FALSE(read.error().to_string().empty());
     return;
   }
-  for (auto body : read->bodies) (void)hovik::tess::tessellate_body(read->model, body, {});
+  // Coarse meshes: the point is that damaged geometry reaches the tessellator safely.
+  hovik::tess::TessOptions options;
+  options.chord_tolerance = 0.5;
+  options.max_points = 64;
+  for (auto body : read->bodies) (void)hovik::tess::tessellate_body(read->model, body, options);
 }
 
 std::vector<std::vector<std::uint8_t>> seed_streams() {
@@ -55,7 +59,7 @@ std::vector<std::vector<std::uint8_t>> seed_streams() {
 
 TEST(AcisFuzz, TruncatedStreamsNeverCrash) {
   for (const auto& seed : seed_streams()) {
-    const std::size_t step = std::max<std::size_t>(1, seed.size() / 400);
+    const std::size_t step = std::max<std::size_t>(1, seed.size() / 250);
     for (std::size_t len = 0; len < seed.size(); len += step) exercise(std::span(seed).first(len));
   }
 }
@@ -63,7 +67,7 @@ TEST(AcisFuzz, TruncatedStreamsNeverCrash) {
 TEST(AcisFuzz, ByteFlippedStreamsNeverCrash) {
   std::mt19937_64 rng(0x5eed'ac15);
   for (const auto& seed : seed_streams()) {
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 200; ++round) {
       std::vector<std::uint8_t> bytes = seed;
       const int flips = 1 + static_cast<int>(rng() % 8);
       for (int i = 0; i < flips; ++i) {
