@@ -1,5 +1,6 @@
 #include <brenk/reader/entity.hpp>
 #include <brenk/reader/entity_common.hpp>
+#include <brenk/reader/entity_kinds.hpp>
 
 #include "bits.hpp"
 
@@ -120,6 +121,43 @@ TEST(EntityCommon, LineweightCodes) {
   EXPECT_EQ(brenk::reader::lineweight_from_code(24).kind, 0);
   EXPECT_EQ(brenk::reader::lineweight_from_code(30).kind, 1);
   EXPECT_EQ(brenk::reader::lineweight_from_code(31).kind, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// An R2000 hatch body with one edge path holding one edge of the given code (a line for 1).
+std::vector<std::uint8_t> hatch_with_edge(std::uint8_t code) {
+  Bits b;
+  b.bits(2, 2);                          // elevation 0
+  b.bits(2, 2).bits(2, 2).bits(1, 2);    // extrusion (0, 0, 1)
+  b.bits(2, 2);                          // pattern name: empty
+  b.bit(true).bit(false);                // solid, not associative
+  b.bits(1, 2).rc(1);                    // one path
+  b.bits(2, 2);                          // path flag 0: an edge path
+  b.bits(1, 2).rc(1);                    // one edge
+  b.rc(code);
+  for (int i = 0; i < 4; ++i) b.rs(0).rs(0).rs(0).rs(0);  // start and end: four raw doubles 0
+  b.bits(2, 2);                          // boundary handle count 0
+  b.bits(2, 2).bits(2, 2);               // style, pattern type
+  b.bits(2, 2);                          // no seeds
+  return b.data();
+}
+
+TEST(DecodeHatch, UnknownEdgeCodeRefusesTheHatch) {
+  const auto good = hatch_with_edge(1);
+  brenk::reader::BitReader r(good);
+  auto hatch = brenk::reader::detail::decode_hatch(r, {}, DwgVersion::R2000);
+  ASSERT_TRUE(hatch) << hatch.error().to_string();
+  ASSERT_EQ(hatch->boundary_paths.size(), 1U);
+  EXPECT_EQ(hatch->boundary_paths[0].edges.size(), 1U);
+
+  const auto bad = hatch_with_edge(5);
+  brenk::reader::BitReader rb(bad);
+  auto refused = brenk::reader::detail::decode_hatch(rb, {}, DwgVersion::R2000);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().code(), brenk::DwgErrc::Parse);
 }
 
 }  // namespace

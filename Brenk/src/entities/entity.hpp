@@ -199,7 +199,69 @@ struct DwgSpline {
   std::uint32_t degree = 0;
   std::uint8_t rational = 0, closed = 0, periodic = 0;
 };
-using DwgHatch = DwgPending<9>;
+struct DwgHatchGradientColor {
+  double shift = 0;
+  std::optional<std::string> color_name, book_name;
+  std::uint32_t rgb_value = 0;
+  std::uint16_t color_index = 0;
+  std::uint8_t color_flags = 0;
+};
+
+struct DwgHatchEdge {
+  struct Line { Point2 start, end; };
+  struct CircularArc { Point2 center; double radius = 0, start_angle = 0, end_angle = 0; std::uint8_t is_ccw = 0; };
+  struct EllipticArc {
+    Point2 center, major_axis_end;
+    double ratio = 0, start_angle = 0, end_angle = 0;
+    std::uint8_t is_ccw = 0;
+  };
+  struct ControlPoint { Point2 point; bool weight_present = false; double weight = 0; };
+  struct Spline {
+    std::uint16_t degree = 0;
+    std::uint8_t rational = 0, periodic = 0;
+    std::vector<double> knots;
+    std::vector<ControlPoint> control_points;
+    std::vector<Point2> fit_points;
+    std::optional<Point2> start_tangent, end_tangent;
+  };
+  std::variant<Line, CircularArc, EllipticArc, Spline> value;  // edge codes 1 to 4
+};
+
+struct DwgHatchPath {
+  std::vector<Point2> polyline_points;
+  std::vector<double> bulges;
+  std::vector<DwgHatchEdge> edges;
+  std::uint32_t path_flag = 0;
+  std::uint32_t boundary_handle_count = 0;
+  std::uint8_t is_polyline = 0;
+  std::uint8_t closed = 0;
+};
+
+struct DwgHatchPatternLine {
+  double angle = 0;
+  Point2 base_point, offset;
+  std::vector<double> dashes;
+};
+
+struct DwgHatch {
+  DwgEntityHeader header;
+  std::vector<DwgHatchPatternLine> pattern_lines;
+  std::vector<Point2> seed_points;
+  std::vector<DwgHatchPath> boundary_paths;
+  std::vector<std::uint64_t> boundary_handles;
+  std::optional<std::vector<DwgHatchGradientColor>> gradient_colors;
+  std::string gradient_name;
+  double gradient_angle = 0, gradient_shift = 0, gradient_tint = 0;
+  std::uint32_t gradient_reserved = 0;
+  std::uint8_t is_gradient = 0, single_color = 0;
+  std::string pattern_name;
+  double elevation = 0;
+  Point3 extrusion = kUnitZ;
+  double pattern_angle = 0, pattern_scale = 0, pixel_size = 0;
+  std::uint16_t style = 0, pattern_type = 0;
+  std::uint8_t solid_fill = 0, associative = 0;
+  std::uint32_t pattern_double = 0;
+};
 struct DwgAttribute;
 
 struct DwgVertex {

@@ -243,6 +243,7 @@ DwgResult<std::optional<DwgEntity>> decode_kind(std::string_view name, BitReader
   if (name == "LWPOLYLINE") return wrap(detail::decode_lwpolyline(r, std::move(header), v));
   if (name == "SPLINE") return wrap(detail::decode_spline(r, std::move(header), v));
   if (name == "HELIX") return wrap(detail::decode_helix(r, std::move(header), v));
+  if (name == "HATCH") return wrap(detail::decode_hatch(r, std::move(header), v));
   if (name == "LEADER") return wrap(detail::decode_leader(r, std::move(header), v));
   if (auto kind = dimension_kind(name)) return wrap(detail::decode_dimension(r, std::move(header), v, *kind));
   if (name == "VIEWPORT") return wrap(detail::decode_viewport(r, std::move(header), v, handle_stream_start));
@@ -378,6 +379,15 @@ DwgResult<DwgEntity> decode_entity(std::span<const std::uint8_t> data, std::uint
   if (auto* attrib = std::get_if<DwgAttribute>(&*entity)) read_kind_handle(r, common, attrib->style_handle);
   if (auto* mtext = std::get_if<DwgMText>(&*entity)) read_kind_handle(r, common, mtext->style_handle);
   if (auto* insert = std::get_if<DwgInsert>(&*entity)) read_kind_handle(r, common, insert->block_handle);
+  if (auto* hatch = std::get_if<DwgHatch>(&*entity)) {
+    std::int32_t total = 0;
+    for (const auto& path : hatch->boundary_paths) total += static_cast<std::int32_t>(path.boundary_handle_count);
+    for (std::int32_t i = 0; i < total; ++i) {
+      auto ref = r.read_handle();
+      if (!ref) break;  // every later read fails too
+      hatch->boundary_handles.push_back(resolve_handle_ref(ref->value, ref->code, common.handle));
+    }
+  }
   if (auto* dim = std::get_if<DwgDimension>(&*entity)) {
     read_kind_handle(r, common, dim->dimstyle_handle);
     read_kind_handle(r, common, dim->block_handle);

@@ -48,4 +48,6 @@ enum class VertexKind : std::uint8_t { TwoD, ThreeD, Mesh, PFace, PFaceFace };
                                                                  DwgVersion v, std::uint8_t kind);
 [[nodiscard]] DwgResult<entities::DwgLeader> decode_leader(BitReader& r, entities::DwgEntityHeader header, DwgVersion v);
 
+[[nodiscard]] DwgResult<entities::DwgHatch> decode_hatch(BitReader& r, entities::DwgEntityHeader header, DwgVersion v);
+
 }  // namespace brenk::reader::detail
