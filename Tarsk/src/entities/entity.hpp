@@ -63,6 +63,9 @@ class DxfEntity {
 using DxfEntityBox = std::unique_ptr<DxfEntity>;
 
 // Per-record facts, one overload per record type (entities/entity.cpp).
+DxfEntityKind kind_of(const Helix&);
+DxfEntityKind kind_of(const Light&);
+DxfEntityKind kind_of(const Camera&);
 DxfEntityKind kind_of(const Line&);
 DxfEntityKind kind_of(const Point&);
 DxfEntityKind kind_of(const Circle&);
@@ -123,6 +126,9 @@ std::optional<BoundingBox> bounds_of(const Image&);
 std::optional<BoundingBox> bounds_of(const Wipeout&);
 std::optional<BoundingBox> bounds_of(const Underlay&);
 std::optional<BoundingBox> bounds_of(const Mesh&);
+std::optional<BoundingBox> bounds_of(const Helix&);
+std::optional<BoundingBox> bounds_of(const Light&);
+std::optional<BoundingBox> bounds_of(const Camera&);
 
 // Renames of the names a record holds beyond its common header (none for most records).
 template <class R>

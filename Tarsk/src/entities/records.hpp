@@ -532,4 +532,75 @@ struct Underlay {
   bool operator==(const Underlay&) const = default;
 };
 
+enum class HelixHandedness : std::uint8_t { Left = 0, Right = 1 };
+enum class HelixConstraint : std::uint8_t { ConstrainTurnHeight = 0, ConstrainTurns = 1, ConstrainHeight = 2 };
+
+struct Helix {
+  EntityCommon common;
+  Point3D axis_base_point;
+  Point3D start_point{1.0, 0.0, 0.0};
+  Point3D axis_vector{0.0, 0.0, 1.0};
+  double radius = 1.0;
+  double turns = 3.0;
+  double turn_height = 1.0;
+  HelixHandedness handedness = HelixHandedness::Right;
+  HelixConstraint constraint = HelixConstraint::ConstrainTurnHeight;
+  std::int32_t major_version = 33;
+  std::int32_t maint_version = 427;
+  std::int32_t degree = 3;
+  std::int16_t spline_flags = 0;
+  std::vector<double> knots;
+  std::vector<Point3D> control_points;
+  bool operator==(const Helix&) const = default;
+};
+
+enum class LightType : std::uint8_t { Distant = 1, Point = 2, Spot = 3, Web = 4 };
+enum class LightAttenuation : std::uint8_t { None = 0, InverseLinear = 1, InverseSquare = 2 };
+enum class LightShadowType : std::uint8_t { RayTraced = 0, ShadowMaps = 1 };
+
+struct Light {
+  EntityCommon common;
+  std::string name = "Light1";
+  LightType light_type = LightType::Point;
+  bool is_on = true;
+  bool plot_glyph = false;
+  double intensity = 1.0;
+  Point3D position;
+  Point3D target{0.0, 0.0, -1.0};
+  double hotspot_angle = 45.0;   // degrees, as stored
+  double falloff_angle = 50.0;
+  std::int16_t color_index = 7;
+  std::optional<std::uint32_t> color_rgb;
+  LightAttenuation attenuation_type = LightAttenuation::None;
+  double attenuation_start = 0.0;
+  double attenuation_end = 0.0;
+  bool use_attenuation_limits = false;
+  bool cast_shadows = true;
+  LightShadowType shadow_type = LightShadowType::RayTraced;
+  std::int32_t shadow_map_size = 256;
+  std::int16_t shadow_softness = 1;
+  bool operator==(const Light&) const = default;
+};
+
+enum class CameraProjection : std::uint8_t { Perspective = 0, Orthographic = 1 };
+
+struct Camera {
+  EntityCommon common;
+  std::string name = "Camera1";
+  Point3D location{0.0, 0.0, 100.0};
+  Point3D target;
+  Point3D up_vector{0.0, 1.0, 0.0};
+  double lens_length = 50.0;
+  double field_of_view = 45.0;
+  double front_clip = 0.0;
+  double back_clip = 0.0;
+  double view_height = 100.0;
+  double roll_angle = 0.0;   // degrees, as stored
+  CameraProjection projection = CameraProjection::Perspective;
+  bool front_clip_enabled = false;
+  bool back_clip_enabled = false;
+  bool plot_glyph = false;
+  bool operator==(const Camera&) const = default;
+};
+
 }  // namespace tarsk

@@ -91,6 +91,9 @@ DxfResult<std::optional<DxfEntityBox>> read_section_entity(R& r, const std::stri
   if (name == "PDFUNDERLAY") return boxed(parse_underlay(r, UnderlayType::Pdf));
   if (name == "DWFUNDERLAY") return boxed(parse_underlay(r, UnderlayType::Dwf));
   if (name == "DGNUNDERLAY") return boxed(parse_underlay(r, UnderlayType::Dgn));
+  if (name == "HELIX") return boxed(parse_helix(r));
+  if (name == "LIGHT") return boxed(parse_light(r));
+  if (name == "CAMERA") return boxed(parse_camera(r));
   // Every other kind, known or not, is kept whole under its name until it has a parser.
   return boxed(parse_proxy_entity(r, name));
 }

@@ -891,4 +891,150 @@ DxfResult<Underlay> parse_underlay(R& r, UnderlayType type) {
   return u;
 }
 
+template <PairSource R>
+DxfResult<Helix> parse_helix(R& r) {
+  Helix h;
+  std::optional<Point3D> pending;   // the control point being read
+  Point3D pending_yz;
+  if (auto loop = detail::entity_loop(r, h.common, detail::FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    // Spline and helix parts share codes; the last subclass marker says whose pair it is.
+    const bool spline = !h.common.subclass_markers.empty() && h.common.subclass_markers.back() == "AcDbSpline";
+    switch (p.code) {
+      case 90: return detail::i32_into(h.major_version, p);
+      case 91: return detail::i32_into(h.maint_version, p);
+      case 280: {
+        KIT_TRY_ASSIGN(std::int16_t v, p.as_i16());
+        h.constraint = v == 1 ? HelixConstraint::ConstrainTurns
+                       : v == 2 ? HelixConstraint::ConstrainHeight
+                                : HelixConstraint::ConstrainTurnHeight;
+        return {};
+      }
+      case 290: {
+        KIT_TRY_ASSIGN(std::int16_t v, p.as_i16());
+        h.handedness = v == 0 ? HelixHandedness::Left : HelixHandedness::Right;
+        return {};
+      }
+      default: break;
+    }
+    if (spline) {
+      switch (p.code) {
+        case 71: return detail::i32_into(h.degree, p);
+        case 70: return detail::i16_into(h.spline_flags, p);
+        case 40: {
+          KIT_TRY_ASSIGN(double k, p.as_f64());
+          h.knots.push_back(k);
+          return {};
+        }
+        case 10: {
+          KIT_TRY_ASSIGN(double x, p.as_f64());
+          if (pending) h.control_points.push_back(*pending);
+          pending = Point3D{x, 0.0, 0.0};
+          return {};
+        }
+        case 20: case 30: {
+          KIT_TRY_ASSIGN(double v, p.as_f64());
+          Point3D& target = pending ? *pending : pending_yz;
+          (p.code == 20 ? target.y : target.z) = v;
+          return {};
+        }
+        default: return {};
+      }
+    }
+    switch (p.code) {
+      case 10: case 20: case 30: return detail::coord_into(h.axis_base_point, p);
+      case 11: case 21: case 31: return detail::coord_into(h.start_point, p);
+      case 12: case 22: case 32: return detail::coord_into(h.axis_vector, p);
+      case 40: return detail::f64_into(h.radius, p);
+      case 41: return detail::f64_into(h.turns, p);
+      case 42: return detail::f64_into(h.turn_height, p);
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  if (pending) h.control_points.push_back(*pending);
+  return h;
+}
+
+template <PairSource R>
+DxfResult<Light> parse_light(R& r) {
+  Light l;
+  if (auto loop = detail::entity_loop(r, l.common, detail::FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 1: l.name = std::string(p.value_str()); return {};
+      case 70: {
+        KIT_TRY_ASSIGN(std::int16_t v, p.as_i16());
+        l.light_type = v == 1 ? LightType::Distant : v == 3 ? LightType::Spot : v == 4 ? LightType::Web : LightType::Point;
+        return {};
+      }
+      case 290: return detail::flag_into(l.is_on, p);
+      case 291: return detail::flag_into(l.plot_glyph, p);
+      case 40: return detail::f64_into(l.intensity, p);
+      case 10: case 20: case 30: return detail::coord_into(l.position, p);
+      case 11: case 21: case 31: return detail::coord_into(l.target, p);
+      case 50: return detail::f64_into(l.hotspot_angle, p);
+      case 51: return detail::f64_into(l.falloff_angle, p);
+      case 63: return detail::i16_into(l.color_index, p);
+      case 421: {
+        KIT_TRY_ASSIGN(std::int32_t v, p.as_i32());
+        l.color_rgb = static_cast<std::uint32_t>(v);
+        return {};
+      }
+      case 72: {
+        KIT_TRY_ASSIGN(std::int16_t v, p.as_i16());
+        l.attenuation_type = v == 1   ? LightAttenuation::InverseLinear
+                             : v == 2 ? LightAttenuation::InverseSquare
+                                      : LightAttenuation::None;
+        return {};
+      }
+      case 41: return detail::f64_into(l.attenuation_start, p);
+      case 42: return detail::f64_into(l.attenuation_end, p);
+      case 292: return detail::flag_into(l.use_attenuation_limits, p);
+      case 293: return detail::flag_into(l.cast_shadows, p);
+      case 73: {
+        KIT_TRY_ASSIGN(std::int16_t v, p.as_i16());
+        l.shadow_type = v == 1 ? LightShadowType::ShadowMaps : LightShadowType::RayTraced;
+        return {};
+      }
+      case 91: return detail::i32_into(l.shadow_map_size, p);
+      case 280: return detail::i16_into(l.shadow_softness, p);
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return l;
+}
+
+template <PairSource R>
+DxfResult<Camera> parse_camera(R& r) {
+  Camera c;
+  if (auto loop = detail::entity_loop(r, c.common, detail::FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 1: c.name = std::string(p.value_str()); return {};
+      case 10: case 20: case 30: return detail::coord_into(c.location, p);
+      case 11: case 21: case 31: return detail::coord_into(c.target, p);
+      case 12: case 22: case 32: return detail::coord_into(c.up_vector, p);
+      case 40: return detail::f64_into(c.lens_length, p);
+      case 41: return detail::f64_into(c.field_of_view, p);
+      case 42: return detail::f64_into(c.front_clip, p);
+      case 43: return detail::f64_into(c.back_clip, p);
+      case 44: return detail::f64_into(c.view_height, p);
+      case 50: return detail::f64_into(c.roll_angle, p);
+      case 70: {
+        KIT_TRY_ASSIGN(std::int16_t v, p.as_i16());
+        c.projection = v == 1 ? CameraProjection::Orthographic : CameraProjection::Perspective;
+        return {};
+      }
+      case 71: return detail::flag_into(c.front_clip_enabled, p);
+      case 72: return detail::flag_into(c.back_clip_enabled, p);
+      case 73: return detail::flag_into(c.plot_glyph, p);
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return c;
+}
+
 }  // namespace tarsk

@@ -36,6 +36,9 @@
   PREFIX DxfResult<AttDef> parse_attdef<R>(R&);                                                    \
   PREFIX DxfResult<ProxyEntity> parse_proxy_entity<R>(R&, std::string);                            \
   PREFIX DxfResult<Underlay> parse_underlay<R>(R&, UnderlayType);                                  \
+  PREFIX DxfResult<Helix> parse_helix<R>(R&);                                                      \
+  PREFIX DxfResult<Light> parse_light<R>(R&);                                                      \
+  PREFIX DxfResult<Camera> parse_camera<R>(R&);                                                    \
   PREFIX DxfResult<std::string> skip_acdsdata_section<R>(R&);                                      \
   PREFIX DxfResult<DxfBlockRecord> read_block_record<R>(R&);                                       \
   PREFIX DxfResult<DxfAppId> read_appid<R>(R&);                                                    \

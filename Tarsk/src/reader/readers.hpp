@@ -42,6 +42,9 @@ template <PairSource R> [[nodiscard]] DxfResult<AttDef> parse_attdef(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<ProxyEntity> parse_proxy_entity(R& r, std::string name);
 // PDFUNDERLAY, DWFUNDERLAY, DGNUNDERLAY; the kind comes from the entity name.
 template <PairSource R> [[nodiscard]] DxfResult<Underlay> parse_underlay(R& r, UnderlayType type);
+template <PairSource R> [[nodiscard]] DxfResult<Helix> parse_helix(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Light> parse_light(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Camera> parse_camera(R& r);
 
 // MTEXT completion from its own XDATA (columns, then background mask). Never fail.
 void read_mtext_column_xdata(MText& mtext);

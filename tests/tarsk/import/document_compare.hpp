@@ -35,7 +35,8 @@ using AllRecords = RecordList<tarsk::Line, tarsk::Point, tarsk::Circle, tarsk::A
                               tarsk::Polyline, tarsk::LwPolyline, tarsk::Face3D, tarsk::Dimension, tarsk::MText,
                               tarsk::Viewport, tarsk::Ray, tarsk::XLine, tarsk::Sun, tarsk::GeoPositionMarker,
                               tarsk::CoordinationModel, tarsk::NavisworksModel, tarsk::Mesh, tarsk::ProxyEntity,
-                              tarsk::Image, tarsk::Wipeout, tarsk::Underlay>;
+                              tarsk::Image, tarsk::Wipeout, tarsk::Underlay, tarsk::Helix, tarsk::Light,
+                              tarsk::Camera>;
 
 inline std::string entity_difference(const std::vector<tarsk::DxfEntityBox>& a,
                                      const std::vector<tarsk::DxfEntityBox>& b, const std::string& where) {

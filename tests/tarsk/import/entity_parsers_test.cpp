@@ -50,4 +50,72 @@ TEST(ParseUnderlay, PointsFlagsAndDefinition) {
   EXPECT_EQ(u->contrast, 100);
 }
 
+template <class R>
+const R* only_entity(const tarsk::DxfResult<tarsk::LenientReadResult>& result) {
+  if (!result || result->document.entities.size() != 1) return nullptr;
+  return tarsk::entity_cast<R>(*result->document.entities[0]);
+}
+
+TEST(ParseHelix, SplineAndHelixPartsShareCodes) {
+  const std::string text = section(
+      "ENTITIES", dxf({{0, "HELIX"}, {100, "AcDbEntity"}, {100, "AcDbSpline"}, {10, "1"}, {20, "2"}, {10, "3"},
+                       {40, "0"}, {40, "1"}, {11, "9"}, {71, "5"}, {100, "AcDbHelix"}, {10, "5"}, {40, "2.5"},
+                       {71, "7"}, {290, "0"}, {280, "5"}}));
+  for (auto& result : read_everywhere(text)) {
+    const auto* h = only_entity<tarsk::Helix>(result);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->control_points, (std::vector<tarsk::Point3D>{{1, 2, 0}, {3, 0, 0}}));
+    EXPECT_EQ(h->knots, (std::vector<double>{0, 1}));
+    EXPECT_EQ(h->axis_base_point, (tarsk::Point3D{5, 0, 0}));
+    EXPECT_EQ(h->start_point, (tarsk::Point3D{1, 0, 0}));
+    EXPECT_EQ(h->radius, 2.5);
+    EXPECT_EQ(h->degree, 5);
+    EXPECT_EQ(h->handedness, tarsk::HelixHandedness::Left);
+    EXPECT_EQ(h->constraint, tarsk::HelixConstraint::ConstrainTurnHeight);
+  }
+  // Another spelling of the marker leaves the pairs to the helix part.
+  auto lower = tarsk::parse_dxf_text(section("ENTITIES", dxf({{0, "HELIX"}, {100, "acdbspline"}, {10, "4"}})));
+  const auto* h = only_entity<tarsk::Helix>(lower);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->axis_base_point.x, 4.0);
+  EXPECT_TRUE(h->control_points.empty());
+}
+
+TEST(ParseLight, EnumerationsFallBackAndColourKeepsItsBits) {
+  const std::string text = section("ENTITIES", dxf({{0, "LIGHT"}, {1, " Sun "}, {70, "7"}, {72, "3"}, {73, "2"},
+                                                   {290, "-1"}, {421, "-1"}, {10, "1"}, {50, "30"}}));
+  for (auto& result : read_everywhere(text)) {
+    const auto* l = only_entity<tarsk::Light>(result);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->name, "Sun");
+    EXPECT_EQ(l->light_type, tarsk::LightType::Point);
+    EXPECT_EQ(l->attenuation_type, tarsk::LightAttenuation::None);
+    EXPECT_EQ(l->shadow_type, tarsk::LightShadowType::RayTraced);
+    EXPECT_TRUE(l->is_on);
+    EXPECT_EQ(l->color_rgb, std::optional<std::uint32_t>(0xFFFFFFFFu));
+    EXPECT_EQ(l->position.x, 1.0);
+    EXPECT_EQ(l->hotspot_angle, 30.0);
+    EXPECT_EQ(l->target, (tarsk::Point3D{0, 0, -1}));
+  }
+}
+
+TEST(ParseCamera, ProjectionAndDefaults) {
+  const std::string text = section("ENTITIES", dxf({{0, "CAMERA"}, {70, "1"}, {50, "30"}, {71, "1.0"}}));
+  for (auto& result : read_everywhere(text)) {
+    const auto* c = only_entity<tarsk::Camera>(result);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->projection, tarsk::CameraProjection::Orthographic);
+    EXPECT_EQ(c->roll_angle, 30.0);
+    EXPECT_TRUE(c->front_clip_enabled);
+    EXPECT_EQ(c->location, (tarsk::Point3D{0, 0, 100}));
+    EXPECT_EQ(c->name, "Camera1");
+  }
+  // A half-integer flag is no i16: the entity is skipped with a warning naming the kind.
+  auto bad = tarsk::parse_dxf_text(section("ENTITIES", dxf({{0, "CAMERA"}, {71, "1.5"}})));
+  ASSERT_TRUE(bad.has_value());
+  EXPECT_TRUE(bad->document.entities.empty());
+  ASSERT_EQ(bad->warnings.size(), 1u);
+  EXPECT_NE(bad->warnings[0].find("i16 integer"), std::string::npos);
+}
+
 }  // namespace

@@ -1,0 +1,24 @@
+// Entity facts of the HELIX, LIGHT and CAMERA records.
+#include <tarsk/entities/entity.hpp>
+
+#include <cmath>
+
+namespace tarsk {
+
+DxfEntityKind kind_of(const Helix&) { return DxfEntityKind::Helix; }
+DxfEntityKind kind_of(const Light&) { return DxfEntityKind::Light; }
+DxfEntityKind kind_of(const Camera&) { return DxfEntityKind::Camera; }
+
+std::optional<BoundingBox> bounds_of(const Helix& h) {
+  if (h.control_points.empty()) return BoundingBox{h.axis_base_point, h.axis_base_point};
+  BoundingBox box{h.control_points.front(), h.control_points.front()};
+  for (const Point3D& p : h.control_points) {
+    box.min = Point3D{std::fmin(box.min.x, p.x), std::fmin(box.min.y, p.y), std::fmin(box.min.z, p.z)};
+    box.max = Point3D{std::fmax(box.max.x, p.x), std::fmax(box.max.y, p.y), std::fmax(box.max.z, p.z)};
+  }
+  return box;
+}
+std::optional<BoundingBox> bounds_of(const Light& l) { return BoundingBox{l.position, l.position}; }
+std::optional<BoundingBox> bounds_of(const Camera& c) { return BoundingBox{c.location, c.location}; }
+
+}  // namespace tarsk
