@@ -104,3 +104,53 @@ TEST(AcisRoundTrip, ColourSurvivesAsItsIndex) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body with one loopless face on a rational B-spline surface: the surface record reads back
+// to the same surface in both encodings.
+TEST(AcisRoundTrip, SplineSurfaceRecordsKeepTheirData) {
+  using namespace hovik;
+  topo::Model model;
+  std::vector<geom::Point3> points;
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 3; ++j) points.push_back({double(i), double(j), 0.25 * i * j});
+  }
+  std::vector<double> weights(points.size(), 1.0);
+  weights[4] = 2.5;
+  auto surface = geom::BSplineSurface::make(3, 2, 4, 3, points, {0, 0, 0, 0, 1, 1, 1, 1}, {0, 0, 0, 1, 1, 1}, weights);
+  ASSERT_TRUE(surface.has_value());
+  const auto sh = model.surfaces.insert(geom::Surface{*surface});
+  const auto body = model.bodies.insert(topo::Body{});
+  const auto lump = model.lumps.insert(topo::Lump{{}, body});
+  const auto shell = model.shells.insert(topo::Shell{{}, lump, false});
+  const auto face = model.faces.insert(topo::Face{{}, shell, sh, false});
+  model.shells.get_mut(shell)->faces.push_back(face);
+  model.lumps.get_mut(lump)->shells.push_back(shell);
+  model.bodies.get_mut(body)->lumps.push_back(lump);
+
+  auto check = [&](const pilkor::AcisImport& read) {
+    ASSERT_EQ(read.bodies.size(), 1u);
+    const auto faces = read.model.body_faces(read.bodies[0]);
+    ASSERT_EQ(faces.size(), 1u);
+    const auto* f = read.model.faces.get(faces[0]);
+    EXPECT_FALSE(f->same_sense);
+    const auto* s = read.model.surfaces.get(f->surface);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(*s, geom::Surface{*surface});
+  };
+  auto text = pilkor::write_sat(model);
+  ASSERT_TRUE(text.has_value());
+  auto sat = pilkor::read_acis(std::span(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()));
+  ASSERT_TRUE(sat.has_value());
+  check(*sat);
+  for (std::uint32_t version : {400u, 22300u}) {
+    auto bytes = pilkor::write_sab(model, version);
+    ASSERT_TRUE(bytes.has_value());
+    auto sab = pilkor::read_acis(*bytes);
+    ASSERT_TRUE(sab.has_value());
+    check(*sab);
+  }
+}
+
+}  // namespace

@@ -73,7 +73,7 @@ AcisResult<std::vector<Position>> read_points(L& lx, std::int64_t count) {
   std::vector<Position> points;
   points.reserve(static_cast<std::size_t>(count));
   for (std::int64_t i = 0; i < count; ++i) {
-    KIT_TRY_ASSIGN(Position p, lx.read_position());
+    KIT_TRY_ASSIGN(Position p, lx.read_control_point());
     points.push_back(p);
   }
   return points;

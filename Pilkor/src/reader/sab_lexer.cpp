@@ -155,6 +155,20 @@ AcisResult<Position> SabLexer::read_position() {
   return Position{x, y, z};
 }
 
+AcisResult<Position> SabLexer::read_control_point() {
+  if (pending_.empty() && pos_ < data_.size() && (data_[pos_] == sab_tag::kPosition || data_[pos_] == sab_tag::kVector)) {
+    ++pos_;
+    KIT_TRY_ASSIGN(double x, payload_f64());
+    KIT_TRY_ASSIGN(double y, payload_f64());
+    KIT_TRY_ASSIGN(double z, payload_f64());
+    return Position{x, y, z};
+  }
+  KIT_TRY_ASSIGN(double x, read_real());
+  KIT_TRY_ASSIGN(double y, read_real());
+  KIT_TRY_ASSIGN(double z, read_real());
+  return Position{x, y, z};
+}
+
 AcisResult<std::int64_t> SabLexer::read_pointer() {
   KIT_TRY_ASSIGN(std::uint8_t t, tag());
   if (t != sab_tag::kPointer) {

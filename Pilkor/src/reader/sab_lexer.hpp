@@ -42,6 +42,9 @@ class SabLexer {
   [[nodiscard]] AcisResult<std::int64_t> read_int();
   [[nodiscard]] AcisResult<double> read_real();
   [[nodiscard]] AcisResult<Position> read_position();
+  // B-spline control points are written as three DOUBLE reals whatever the stream's mode, so they
+  // are read with read_real; a position token (0x13/0x14 with three raw reals) is taken too.
+  [[nodiscard]] AcisResult<Position> read_control_point();
   [[nodiscard]] AcisResult<std::int64_t> read_pointer();
   [[nodiscard]] AcisResult<bool> read_logical(std::uint32_t version);
   [[nodiscard]] AcisResult<std::string> read_string(std::uint32_t version);

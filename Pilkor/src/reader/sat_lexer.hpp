@@ -31,6 +31,7 @@ class SatLexer {
   [[nodiscard]] AcisResult<std::int64_t> read_int();
   [[nodiscard]] AcisResult<double> read_real();
   [[nodiscard]] AcisResult<Position> read_position();
+  [[nodiscard]] AcisResult<Position> read_control_point() { return read_position(); }
   [[nodiscard]] AcisResult<std::int64_t> read_pointer();
   [[nodiscard]] AcisResult<bool> read_logical(std::uint32_t version);
   [[nodiscard]] AcisResult<std::string> read_string(std::uint32_t version);

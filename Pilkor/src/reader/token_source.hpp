@@ -41,6 +41,7 @@ concept TokenSource = requires(L& lx, std::uint32_t version, std::uint64_t pos) 
   { lx.read_int() } -> std::same_as<AcisResult<std::int64_t>>;
   { lx.read_real() } -> std::same_as<AcisResult<double>>;
   { lx.read_position() } -> std::same_as<AcisResult<Position>>;
+  { lx.read_control_point() } -> std::same_as<AcisResult<Position>>;  // three tagged reals, or one position token
   { lx.read_pointer() } -> std::same_as<AcisResult<std::int64_t>>;
   { lx.read_logical(version) } -> std::same_as<AcisResult<bool>>;
   { lx.read_string(version) } -> std::same_as<AcisResult<std::string>>;
