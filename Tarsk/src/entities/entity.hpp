@@ -66,6 +66,8 @@ using DxfEntityBox = std::unique_ptr<DxfEntity>;
 DxfEntityKind kind_of(const Helix&);
 DxfEntityKind kind_of(const Light&);
 DxfEntityKind kind_of(const Camera&);
+DxfEntityKind kind_of(const OleFrame&);
+DxfEntityKind kind_of(const Section&);
 DxfEntityKind kind_of(const Line&);
 DxfEntityKind kind_of(const Point&);
 DxfEntityKind kind_of(const Circle&);
@@ -129,6 +131,8 @@ std::optional<BoundingBox> bounds_of(const Mesh&);
 std::optional<BoundingBox> bounds_of(const Helix&);
 std::optional<BoundingBox> bounds_of(const Light&);
 std::optional<BoundingBox> bounds_of(const Camera&);
+std::optional<BoundingBox> bounds_of(const OleFrame&);
+std::optional<BoundingBox> bounds_of(const Section&);
 
 // Renames of the names a record holds beyond its common header (none for most records).
 template <class R>

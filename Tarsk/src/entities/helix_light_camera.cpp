@@ -1,4 +1,4 @@
-// Entity facts of the HELIX, LIGHT and CAMERA records.
+// Entity facts of the HELIX, LIGHT, CAMERA, OLEFRAME and SECTION records.
 #include <tarsk/entities/entity.hpp>
 
 #include <cmath>
@@ -8,6 +8,8 @@ namespace tarsk {
 DxfEntityKind kind_of(const Helix&) { return DxfEntityKind::Helix; }
 DxfEntityKind kind_of(const Light&) { return DxfEntityKind::Light; }
 DxfEntityKind kind_of(const Camera&) { return DxfEntityKind::Camera; }
+DxfEntityKind kind_of(const OleFrame&) { return DxfEntityKind::OleFrame; }
+DxfEntityKind kind_of(const Section&) { return DxfEntityKind::Section; }
 
 std::optional<BoundingBox> bounds_of(const Helix& h) {
   if (h.control_points.empty()) return BoundingBox{h.axis_base_point, h.axis_base_point};
@@ -20,5 +22,15 @@ std::optional<BoundingBox> bounds_of(const Helix& h) {
 }
 std::optional<BoundingBox> bounds_of(const Light& l) { return BoundingBox{l.position, l.position}; }
 std::optional<BoundingBox> bounds_of(const Camera& c) { return BoundingBox{c.location, c.location}; }
+std::optional<BoundingBox> bounds_of(const OleFrame&) { return std::nullopt; }
+std::optional<BoundingBox> bounds_of(const Section& s) {
+  if (s.vertices.empty()) return std::nullopt;
+  BoundingBox box{s.vertices.front(), s.vertices.front()};
+  for (const Point3D& p : s.vertices) {
+    box.min = Point3D{std::fmin(box.min.x, p.x), std::fmin(box.min.y, p.y), std::fmin(box.min.z, p.z)};
+    box.max = Point3D{std::fmax(box.max.x, p.x), std::fmax(box.max.y, p.y), std::fmax(box.max.z, p.z)};
+  }
+  return box;
+}
 
 }  // namespace tarsk

@@ -603,4 +603,30 @@ struct Camera {
   bool operator==(const Camera&) const = default;
 };
 
+struct OleFrame {
+  EntityCommon common;
+  std::int16_t ole_version = 1;
+  std::int32_t data_length = 0;
+  std::vector<std::string> binary_data;   // 310 chunks as text, in file order
+  bool operator==(const OleFrame&) const = default;
+};
+
+enum class SectionState : std::uint8_t { Plane = 1, Boundary = 2, Volume = 4 };
+
+struct Section {
+  EntityCommon common;
+  SectionState state = SectionState::Plane;
+  std::int32_t flags = 0;
+  std::string name = "Section1";
+  Point3D vertical_direction{0.0, 0.0, 1.0};
+  std::vector<Point3D> vertices{{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {1.0, 1.0, 0.0}, {0.0, 1.0, 0.0}};
+  std::vector<Point3D> back_line_vertices;
+  double top_height = 0.0;
+  double bottom_height = 0.0;
+  std::int16_t indicator_transparency = 70;
+  std::int16_t indicator_color = 1;
+  std::optional<std::int32_t> indicator_true_color;
+  bool operator==(const Section&) const = default;
+};
+
 }  // namespace tarsk

@@ -94,6 +94,8 @@ DxfResult<std::optional<DxfEntityBox>> read_section_entity(R& r, const std::stri
   if (name == "HELIX") return boxed(parse_helix(r));
   if (name == "LIGHT") return boxed(parse_light(r));
   if (name == "CAMERA") return boxed(parse_camera(r));
+  if (name == "OLEFRAME") return boxed(parse_ole_frame(r));
+  if (name == "SECTION") return boxed(parse_section(r));
   // Every other kind, known or not, is kept whole under its name until it has a parser.
   return boxed(parse_proxy_entity(r, name));
 }
@@ -159,7 +161,6 @@ DxfResult<std::vector<DxfEntityBox>> read_entities_section(R& r, ReadDiagnostics
   for (;;) {
     KIT_TRY_ASSIGN(const DxfPair* peeked, r.peek_pair());
     if (peeked == nullptr) return list;
-    if (peeked->is_section()) return list;   // no ENDSEC: the next section begins
     if (peeked->is_endsec()) {
       KIT_TRY_ASSIGN(std::optional<DxfPair> endsec, r.next_pair());
       return list;
@@ -205,7 +206,7 @@ DxfResult<DxfBlock> read_block(R& r, ReadDiagnostics& diag) {
     }
     // A block without its ENDBLK ends at the next block or at the end of the section, so the
     // rest of the file is not read into it (and a block read on its own ends the same way).
-    if (pair->is_marker("BLOCK") || pair->is_endsec() || pair->is_section() || pair->is_marker("EOF")) {
+    if (pair->is_marker("BLOCK") || pair->is_endsec() || pair->is_marker("EOF")) {
       diag.warnings.push_back(fmt::format("Line {}: block '{}' has no ENDBLK", pair->line, block.name));
       r.push_back(std::move(*pair));
       return block;

@@ -1037,4 +1037,74 @@ DxfResult<Camera> parse_camera(R& r) {
   return c;
 }
 
+template <PairSource R>
+DxfResult<OleFrame> parse_ole_frame(R& r) {
+  OleFrame o;
+  if (auto loop = detail::entity_loop(r, o.common, detail::FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 70: return detail::i16_into(o.ole_version, p);
+      case 90: return detail::i32_into(o.data_length, p);
+      case 310: o.binary_data.emplace_back(p.value_str()); return {};
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return o;
+}
+
+template <PairSource R>
+DxfResult<Section> parse_section(R& r) {
+  Section s;
+  s.vertices.clear();   // a parsed section has only the outline its file gives
+  double vx = 0.0, vy = 0.0, bx = 0.0, by = 0.0;
+  if (auto loop = detail::entity_loop(r, s.common, detail::FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 90: {
+        KIT_TRY_ASSIGN(std::int32_t v, p.as_i32());
+        s.state = v == 2 ? SectionState::Boundary : v == 4 ? SectionState::Volume : SectionState::Plane;
+        return {};
+      }
+      case 91: return detail::i32_into(s.flags, p);
+      case 1: s.name = std::string(p.value_str()); return {};
+      case 10: case 20: case 30: return detail::coord_into(s.vertical_direction, p);
+      case 11: return detail::f64_into(vx, p);
+      case 21: return detail::f64_into(vy, p);
+      case 31: {
+        KIT_TRY_ASSIGN(double z, p.as_f64());
+        s.vertices.push_back(Point3D{vx, vy, z});
+        vx = vy = 0.0;
+        return {};
+      }
+      case 12: return detail::f64_into(bx, p);
+      case 22: return detail::f64_into(by, p);
+      case 32: {
+        KIT_TRY_ASSIGN(double z, p.as_f64());
+        s.back_line_vertices.push_back(Point3D{bx, by, z});
+        bx = by = 0.0;
+        return {};
+      }
+      case 40: return detail::f64_into(s.top_height, p);
+      case 41: return detail::f64_into(s.bottom_height, p);
+      case 70: return detail::i16_into(s.indicator_transparency, p);
+      case 63: return detail::i16_into(s.indicator_color, p);
+      case 411: {
+        KIT_TRY_ASSIGN(std::int32_t v, p.as_i32());
+        s.indicator_true_color = v;
+        return {};
+      }
+      case 92: case 93: {
+        // Counts are checked as numbers and not trusted: the lists come from the points.
+        KIT_TRY_ASSIGN(std::int32_t count, p.as_i32());
+        (void)count;
+        return {};
+      }
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return s;
+}
+
 }  // namespace tarsk

@@ -39,6 +39,8 @@
   PREFIX DxfResult<Helix> parse_helix<R>(R&);                                                      \
   PREFIX DxfResult<Light> parse_light<R>(R&);                                                      \
   PREFIX DxfResult<Camera> parse_camera<R>(R&);                                                    \
+  PREFIX DxfResult<OleFrame> parse_ole_frame<R>(R&);                                               \
+  PREFIX DxfResult<Section> parse_section<R>(R&);                                                  \
   PREFIX DxfResult<std::string> skip_acdsdata_section<R>(R&);                                      \
   PREFIX DxfResult<DxfBlockRecord> read_block_record<R>(R&);                                       \
   PREFIX DxfResult<DxfAppId> read_appid<R>(R&);                                                    \

@@ -49,9 +49,21 @@ bool code_zero_before(std::string_view text, std::size_t line_start) {
   return trim_ascii(text.substr(begin, end - begin)) == "0";
 }
 
+// Whether the line after the one starting at `line_start` holds the group code 2 (a section
+// name follows), which tells a SECTION marker from a SECTION entity.
+bool code_two_after(std::string_view text, std::size_t line_start) {
+  const std::size_t lf = text.find('\n', line_start);
+  if (lf == std::string_view::npos) return false;
+  const std::size_t end = text.find('\n', lf + 1);
+  return trim_ascii(text.substr(lf + 1, end == std::string_view::npos ? std::string_view::npos : end - lf - 1)) == "2";
+}
+
 std::vector<std::size_t> find_markers(std::string_view text, std::string_view word) {
   std::vector<std::size_t> found = find_marker_lines(text, word);
-  std::erase_if(found, [&](std::size_t at) { return !code_zero_before(text, at); });
+  const bool section = word == "SECTION";
+  std::erase_if(found, [&](std::size_t at) {
+    return !code_zero_before(text, at) || (section && !code_two_after(text, at));
+  });
   return found;
 }
 

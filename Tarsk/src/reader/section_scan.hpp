@@ -20,7 +20,9 @@ struct SectionSpan {
 
 // Every section whose marker line is exactly "SECTION" after a line end, in file order. A SECTION
 // or ENDSEC line counts as a marker only when the line before it holds the group code 0, so a
-// text value that reads ENDSEC or SECTION never cuts a section. Never fails.
+// text value that reads ENDSEC or SECTION never cuts a section, and a SECTION line only when the
+// group code 2 of a name follows, so a SECTION entity is no marker either. A section without its
+// ENDSEC ends before the next section's marker. Never fails.
 [[nodiscard]] std::vector<SectionSpan> scan_sections(std::string_view text);
 
 // The first section named `name` (upper case), from its body's start through its ENDSEC line

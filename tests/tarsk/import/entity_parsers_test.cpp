@@ -118,4 +118,36 @@ TEST(ParseCamera, ProjectionAndDefaults) {
   EXPECT_NE(bad->warnings[0].find("i16 integer"), std::string::npos);
 }
 
+TEST(ParseSection, SectionEntitiesAreNoSectionMarkers) {
+  // An entity named SECTION inside ENTITIES stays an entity for both text entries.
+  const std::string text =
+      section("ENTITIES", dxf({{0, "LINE"}, {10, "1"}, {0, "SECTION"}, {5, "1A"}, {90, "4"}, {92, "many"}}) +
+                              dxf({{0, "SECTION"}, {5, "1B"}, {11, "5"}, {21, "6"}, {12, "1"}, {22, "2"}, {32, "3"},
+                                   {31, "7"}, {11, "8"}, {411, "-5"}, {0, "LINE"}, {10, "2"}})) +
+      section("OBJECTS", dxf({{0, "DICTIONARY"}, {5, "C"}}));
+  for (auto& result : read_everywhere(text)) {
+    ASSERT_TRUE(result.has_value());
+    ASSERT_EQ(result->document.entities.size(), 3u);   // the SECTION with a bad count is skipped
+    const auto* s = tarsk::entity_cast<tarsk::Section>(*result->document.entities[1]);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->vertices, (std::vector<tarsk::Point3D>{{5, 6, 7}}));
+    EXPECT_EQ(s->back_line_vertices, (std::vector<tarsk::Point3D>{{1, 2, 3}}));
+    EXPECT_EQ(s->indicator_true_color, std::optional<std::int32_t>(-5));
+    EXPECT_EQ(s->name, "Section1");
+    EXPECT_EQ(result->document.objects.items.size(), 1u);
+  }
+}
+
+TEST(ParseOleFrame, ChunksStayText) {
+  const std::string text = section("ENTITIES", dxf({{0, "OLEFRAME"}, {90, "100"}, {310, " 0A0B "}, {310, ""},
+                                                   {1, "OLE"}}));
+  for (auto& result : read_everywhere(text)) {
+    const auto* o = only_entity<tarsk::OleFrame>(result);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->data_length, 100);
+    EXPECT_EQ(o->ole_version, 1);
+    EXPECT_EQ(o->binary_data, (std::vector<std::string>{"0A0B", ""}));
+  }
+}
+
 }  // namespace
