@@ -48,25 +48,45 @@ TEST(RealAcisFiles, EveryFileReadsAndItsBodiesTessellate) {
     ASSERT_TRUE(read.has_value()) << read.error().to_string();
     const auto& imp = *read;
     ASSERT_EQ(imp.bodies.size(), imp.layer_names.size());
-    if (starts_with(name, "adapy-")) {
-      // A newer record layout (an extra integer in every entity prefix, bounding boxes): the
-      // records stay as unknown records and nothing is built.
-      EXPECT_FALSE(imp.unmapped.empty());
-      continue;
+    // Newer writers (ACIS 24 and later, the adapy-*.sat files) use procedural spline forms the
+    // kernel cannot hold ("exactsur", "lawintcur") and, from 3100, further record fields: their
+    // faces are skipped with warnings and a shell may end up empty.
+    const bool newer_writer = starts_with(name, "adapy-");
+    if (!newer_writer) {
+      EXPECT_FALSE(imp.bodies.empty());
+      for (const auto& d : imp.diagnostics) EXPECT_EQ(d.severity, pilkor::map::Severity::Info) << d.message;
     }
-    EXPECT_FALSE(imp.bodies.empty());
-    for (const auto& d : imp.diagnostics) EXPECT_EQ(d.severity, pilkor::map::Severity::Info) << d.message;
     for (const auto& finding : hovik::topo::validate_model(imp.model)) {
-      EXPECT_TRUE(expected_finding(finding)) << finding;
+      const bool empty_shell = finding.find("yüz içermiyor") != std::string::npos;
+      EXPECT_TRUE(expected_finding(finding) || (newer_writer && empty_shell)) << finding;
     }
     for (auto body : imp.bodies) {
       const auto mesh = hovik::tess::tessellate_body(imp.model, body, {});
-      EXPECT_GT(mesh.triangle_indices.size(), 0u);
       EXPECT_TRUE(mesh.diagnostics.empty());
+      if (newer_writer) continue;
+      EXPECT_GT(mesh.triangle_indices.size(), 0u);
       ++bodies;
     }
   }
   EXPECT_GE(bodies, 17u);
+}
+
+TEST(RealAcisFiles, NewerSatLayoutsStillBuildFlatPlates) {
+  // Record numbers before type names, a second prefix integer, bounding boxes after the fields
+  // and (from 2600) a key line after the header.
+  for (const char* file : {"sat/adapy-flat_plate_abaqus_1x1.sat", "sat/adapy-flat_plate_x2_sesam_10x10_shared_vertex.sat"}) {
+    SCOPED_TRACE(file);
+    TALVERN_REQUIRE_TESTDATA(path, file);
+    auto read = pilkor::read_acis(read_all(path));
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->bodies.size(), 1u);
+    EXPECT_TRUE(hovik::topo::validate_model(read->model).empty());
+    EXPECT_GT(hovik::tess::tessellate_body(read->model, read->bodies[0], {}).triangle_indices.size(), 0u);
+  }
+  TALVERN_REQUIRE_TESTDATA(keyed, "sat/adapy-plate_3_curved.sat");
+  auto read = pilkor::read_acis(read_all(keyed));
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->bodies.size(), 1u);
 }
 
 TEST(RealAcisFiles, KnownVolumes) {

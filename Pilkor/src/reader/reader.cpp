@@ -76,6 +76,22 @@ kit::Result<std::string, AcisError> next_type_name(Lexer& lx) {
   return name;
 }
 
+// Streams of newer SAT writers carry a fourth header line, "T" and a counted key text, before the
+// first record (adapy-plate_3_curved.sat and its siblings). It holds nothing the reader uses.
+void skip_key_line(SatLexer& lx) {
+  const std::uint64_t start = lx.position();
+  auto word = lx.next_word();
+  if (word && *word == "T") {
+    const std::uint64_t after = lx.position();
+    auto key = lx.next_word();
+    if (key && !key->empty() && key->front() == '@') {
+      lx.rewind_to(after);
+      if (lx.read_string(700)) return;
+    }
+  }
+  lx.rewind_to(start);
+}
+
 template <class Lexer>
 bool section_ended(Lexer& lx) {
   if constexpr (Lexer::kBinary) {
@@ -224,6 +240,7 @@ kit::Result<AcisStream, AcisError> read_acis_stream(std::span<const std::uint8_t
     KIT_TRY_ASSIGN(HeaderRead head, read_sat_header(bytes));
     stream.header = std::move(head.header);
     SatLexer lx(bytes.subspan(head.records_offset));
+    skip_key_line(lx);
     KIT_TRY(read_records(lx, stream));
   }
   return stream;

@@ -38,10 +38,28 @@ AcisResult<void> entity_prefix(L& lx, std::uint32_t version) {
   if (version >= 700) {
     KIT_TRY_ASSIGN(std::int64_t history, lx.read_int());
     (void)history;
+    // Newer SAT writers put a second integer here (the adapy-*.sat files); it is dropped.
+    if constexpr (!L::kBinary) {
+      KIT_TRY(lx.skip_optional_int());
+    }
     KIT_TRY_ASSIGN(std::int64_t extra, lx.read_pointer());
     (void)extra;
   }
   return {};
+}
+
+// The end of a body, lump, shell, loop or edge record. Newer SAT writers append a bounding box
+// and loop kinds after the fields read here (the adapy-*.sat files); in SAT text those trailing
+// fields are read to the record end and dropped.
+template <TokenSource L>
+AcisResult<void> end_topology_record(L& lx) {
+  if constexpr (L::kBinary) {
+    return lx.expect_record_end();
+  } else {
+    KIT_TRY_ASSIGN(std::string trailing, lx.read_rest_of_record());
+    (void)trailing;
+    return {};
+  }
 }
 
 template <TokenSource L>
@@ -495,7 +513,7 @@ AcisResult<std::optional<AcisRecord>> restore_plain(std::string_view name, L& lx
     KIT_TRY_ASSIGN(r.first_lump, lx.read_pointer());
     KIT_TRY(skip_pointers(lx, 1));
     KIT_TRY_ASSIGN(r.transform, lx.read_pointer());
-    KIT_TRY(lx.expect_record_end());
+    KIT_TRY(end_topology_record(lx));
     return R{r};
   }
   if (name == "lump") {
@@ -504,7 +522,7 @@ AcisResult<std::optional<AcisRecord>> restore_plain(std::string_view name, L& lx
     KIT_TRY_ASSIGN(r.next_lump, lx.read_pointer());
     KIT_TRY_ASSIGN(r.first_shell, lx.read_pointer());
     KIT_TRY(skip_pointers(lx, 1));
-    KIT_TRY(lx.expect_record_end());
+    KIT_TRY(end_topology_record(lx));
     return R{r};
   }
   if (name == "shell") {
@@ -514,7 +532,7 @@ AcisResult<std::optional<AcisRecord>> restore_plain(std::string_view name, L& lx
     KIT_TRY_ASSIGN(r.subshell, lx.read_pointer());
     KIT_TRY_ASSIGN(r.first_face, lx.read_pointer());
     KIT_TRY(skip_pointers(lx, 2));
-    KIT_TRY(lx.expect_record_end());
+    KIT_TRY(end_topology_record(lx));
     return R{r};
   }
   if (name == "subshell") {
@@ -569,7 +587,7 @@ AcisResult<std::optional<AcisRecord>> restore_plain(std::string_view name, L& lx
     KIT_TRY_ASSIGN(r.next_loop, lx.read_pointer());
     KIT_TRY_ASSIGN(r.first_coedge, lx.read_pointer());
     KIT_TRY(skip_pointers(lx, 1));
-    KIT_TRY(lx.expect_record_end());
+    KIT_TRY(end_topology_record(lx));
     return R{r};
   }
   if (name == "coedge") {
@@ -608,7 +626,7 @@ AcisResult<std::optional<AcisRecord>> restore_plain(std::string_view name, L& lx
       KIT_TRY_ASSIGN(std::string convexity, lx.read_string(version));
       (void)convexity;
     }
-    KIT_TRY(lx.expect_record_end());
+    KIT_TRY(end_topology_record(lx));
     return R{r};
   }
   if (name == "vertex") {
