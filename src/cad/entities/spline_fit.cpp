@@ -14,41 +14,61 @@ constexpr double kTinyLength = 1e-12;  // chord lengths and knot gaps at or belo
 constexpr double kTinyBasis = 1e-14;   // basis-recurrence denominators below this drop their term
 constexpr double kTinyPivot = 1e-12;
 
-// Row-major square matrix with two right-hand sides (x and y).
-struct LinearSystem {
-  std::size_t size = 0;
-  std::vector<double> a;
-  std::vector<Point2> rhs;
-
-  explicit LinearSystem(std::size_t n) : size(n), a(n * n, 0.0), rhs(n) {}
-  double& at(std::size_t r, std::size_t c) { return a[r * size + c]; }
+// One equation: coefficients on the columns first .. first + values.size() - 1, with the x and
+// y right-hand sides.
+struct SparseRow {
+  std::size_t first = 0;
+  std::vector<double> values;
+  Point2 rhs;
 };
 
-// Gaussian elimination with partial pivoting; none when a pivot falls below kTinyPivot.
-std::optional<std::vector<Point2>> solve(LinearSystem sys) {
-  const std::size_t n = sys.size;
+// Gaussian elimination with partial pivoting over the band the rows occupy; none when a pivot
+// falls below kTinyPivot. Skipping the zeros outside the band changes no result, and keeps a
+// long fit-point list (as a damaged file may hold) from needing a square matrix.
+std::optional<std::vector<Point2>> solve(const std::vector<SparseRow>& rows) {
+  const std::size_t n = rows.size();
+  std::size_t below = 0, above = 0;  // lower and upper bandwidths
+  for (std::size_t r = 0; r < n; ++r) {
+    if (rows[r].values.empty()) continue;
+    const std::size_t last = rows[r].first + rows[r].values.size() - 1;
+    if (last >= n) return std::nullopt;
+    if (rows[r].first < r) below = std::max(below, r - rows[r].first);
+    if (last > r) above = std::max(above, last - r);
+  }
+  // Row swaps widen the upper band by the lower one.
+  const std::size_t reach = below + above;
+  const std::size_t width = below + reach + 1;
+  std::vector<double> band(n * width, 0.0);
+  std::vector<Point2> rhs(n);
+  const auto at = [&](std::size_t r, std::size_t c) -> double& { return band[r * width + (c + below - r)]; };
+  for (std::size_t r = 0; r < n; ++r) {
+    for (std::size_t j = 0; j < rows[r].values.size(); ++j) at(r, rows[r].first + j) = rows[r].values[j];
+    rhs[r] = rows[r].rhs;
+  }
   for (std::size_t col = 0; col < n; ++col) {
+    const std::size_t last_row = std::min(n - 1, col + below);
+    const std::size_t last_col = std::min(n - 1, col + reach);
     std::size_t pivot = col;
-    for (std::size_t r = col + 1; r < n; ++r) {
-      if (std::abs(sys.at(r, col)) > std::abs(sys.at(pivot, col))) pivot = r;
+    for (std::size_t r = col + 1; r <= last_row; ++r) {
+      if (std::abs(at(r, col)) > std::abs(at(pivot, col))) pivot = r;
     }
-    if (!(std::abs(sys.at(pivot, col)) >= kTinyPivot)) return std::nullopt;
+    if (!(std::abs(at(pivot, col)) >= kTinyPivot)) return std::nullopt;
     if (pivot != col) {
-      for (std::size_t c = 0; c < n; ++c) std::swap(sys.at(pivot, c), sys.at(col, c));
-      std::swap(sys.rhs[pivot], sys.rhs[col]);
+      for (std::size_t c = col; c <= last_col; ++c) std::swap(at(pivot, c), at(col, c));
+      std::swap(rhs[pivot], rhs[col]);
     }
-    for (std::size_t r = col + 1; r < n; ++r) {
-      const double f = sys.at(r, col) / sys.at(col, col);
+    for (std::size_t r = col + 1; r <= last_row; ++r) {
+      const double f = at(r, col) / at(col, col);
       if (f == 0.0) continue;
-      for (std::size_t c = col; c < n; ++c) sys.at(r, c) -= f * sys.at(col, c);
-      sys.rhs[r] -= sys.rhs[col] * f;
+      for (std::size_t c = col; c <= last_col; ++c) at(r, c) -= f * at(col, c);
+      rhs[r] -= rhs[col] * f;
     }
   }
   std::vector<Point2> x(n);
   for (std::size_t r = n; r-- > 0;) {
-    Point2 acc = sys.rhs[r];
-    for (std::size_t c = r + 1; c < n; ++c) acc -= x[c] * sys.at(r, c);
-    x[r] = acc / sys.at(r, r);
+    Point2 acc = rhs[r];
+    for (std::size_t c = r + 1; c <= std::min(n - 1, r + reach); ++c) acc -= x[c] * at(r, c);
+    x[r] = acc / at(r, r);
   }
   return x;
 }
@@ -85,13 +105,17 @@ std::vector<double> basis_functions(const std::vector<double>& knots, std::size_
   return out;
 }
 
-// Fills `row` of the system with the basis functions at t (degree p, last control index h).
-void put_basis_row(LinearSystem& sys, std::size_t row, const std::vector<double>& knots, std::size_t h,
-                   std::size_t p, double t, Point2 value) {
+// The interpolation equation at t: the basis functions (degree p, last control index h).
+SparseRow basis_row(const std::vector<double>& knots, std::size_t h, std::size_t p, double t, Point2 value) {
   const std::size_t g = find_span(knots, h, p, t);
-  const std::vector<double> n = basis_functions(knots, g, p, t);
-  for (std::size_t j = 0; j <= p; ++j) sys.at(row, g - p + j) = n[j];
-  sys.rhs[row] = value;
+  SparseRow row{g - p, basis_functions(knots, g, p, t), value};
+  // Exact zeros at either end only widen the band.
+  while (row.values.size() > 1 && row.values.back() == 0.0) row.values.pop_back();
+  std::size_t lead = 0;
+  while (lead + 1 < row.values.size() && row.values[lead] == 0.0) ++lead;
+  row.values.erase(row.values.begin(), row.values.begin() + static_cast<std::ptrdiff_t>(lead));
+  row.first += lead;
+  return row;
 }
 
 bool all_finite(const std::vector<Point2>& pts) {
@@ -122,18 +146,17 @@ std::optional<Fit> fit_natural_cubic(const std::vector<Point2>& fit, const std::
   if (!(start_a > kTinyLength) || !(start_b > kTinyLength) || !(end_a > kTinyLength) || !(end_b > kTinyLength)) {
     return std::nullopt;
   }
-  LinearSystem sys(count);
-  put_basis_row(sys, 0, knots, h, 3, 0.0, fit[0]);
-  sys.at(1, 0) = 1.0 / start_a;
-  sys.at(1, 1) = -1.0 / start_a - 1.0 / start_b;
-  sys.at(1, 2) = 1.0 / start_b;
-  for (std::size_t row = 2; row < m; ++row) put_basis_row(sys, row, knots, h, 3, s[row - 1], fit[row - 1]);
-  sys.at(m, m - 1) = 1.0 / end_a;
-  sys.at(m, m) = -1.0 / end_b - 1.0 / end_a;
-  sys.at(m, m + 1) = 1.0 / end_b;
-  put_basis_row(sys, m + 1, knots, h, 3, total, fit[m - 1]);
+  std::vector<SparseRow> rows;
+  rows.reserve(count);
+  rows.push_back(basis_row(knots, h, 3, 0.0, fit[0]));
+  // Zero second derivative at the start.
+  rows.push_back(SparseRow{0, {1.0 / start_a, -1.0 / start_a - 1.0 / start_b, 1.0 / start_b}, Point2{}});
+  for (std::size_t k = 1; k + 1 < m; ++k) rows.push_back(basis_row(knots, h, 3, s[k], fit[k]));
+  // Zero second derivative at the end.
+  rows.push_back(SparseRow{m - 1, {1.0 / end_a, -1.0 / end_b - 1.0 / end_a, 1.0 / end_b}, Point2{}});
+  rows.push_back(basis_row(knots, h, 3, total, fit[m - 1]));
 
-  std::optional<std::vector<Point2>> cps = solve(std::move(sys));
+  std::optional<std::vector<Point2>> cps = solve(rows);
   if (!cps || !all_finite(*cps)) return std::nullopt;
   return Fit{3, std::move(*cps), std::move(knots)};
 }
@@ -155,9 +178,10 @@ std::optional<Fit> fit_averaged(const std::vector<Point2>& fit, const std::vecto
   }
   knots.insert(knots.end(), p + 1, 1.0);
 
-  LinearSystem sys(m);
-  for (std::size_t k = 0; k < m; ++k) put_basis_row(sys, k, knots, m - 1, p, u[k], fit[k]);
-  std::optional<std::vector<Point2>> cps = solve(std::move(sys));
+  std::vector<SparseRow> rows;
+  rows.reserve(m);
+  for (std::size_t k = 0; k < m; ++k) rows.push_back(basis_row(knots, m - 1, p, u[k], fit[k]));
+  std::optional<std::vector<Point2>> cps = solve(rows);
   if (!cps || !all_finite(*cps)) return std::nullopt;
   return Fit{static_cast<std::uint8_t>(p), std::move(*cps), std::move(knots)};
 }

@@ -142,6 +142,16 @@ TEST(SplineFit, FourOrMorePointsGiveTheNaturalCubic) {
   }
 }
 
+TEST(SplineFit, LongFitListsStayCheap) {
+  // A damaged file may carry very many fit points; the refit must not need a square matrix.
+  Spline s;
+  for (int k = 0; k < 50000; ++k) s.fit_points.push_back({k * 0.5, std::sin(k * 0.01)});
+  ASSERT_TRUE(s.fit_control_points());
+  EXPECT_EQ(s.control_points.size(), 50002u);
+  const double chord = s.fit_points[1].distance(s.fit_points[0]) + s.fit_points[2].distance(s.fit_points[1]);
+  expect_point(reference_point(s, chord), s.fit_points[2], 1e-7);
+}
+
 TEST(SplineFit, FewPointsInterpolateAtNormalisedChordLengths) {
   Spline two;
   two.fit_points = {{1, 1}, {4, 5}};
