@@ -68,6 +68,8 @@ DxfEntityKind kind_of(const Light&);
 DxfEntityKind kind_of(const Camera&);
 DxfEntityKind kind_of(const OleFrame&);
 DxfEntityKind kind_of(const Section&);
+DxfEntityKind kind_of(const Centerline&);
+DxfEntityKind kind_of(const CenterMark&);
 DxfEntityKind kind_of(const Line&);
 DxfEntityKind kind_of(const Point&);
 DxfEntityKind kind_of(const Circle&);
@@ -133,6 +135,8 @@ std::optional<BoundingBox> bounds_of(const Light&);
 std::optional<BoundingBox> bounds_of(const Camera&);
 std::optional<BoundingBox> bounds_of(const OleFrame&);
 std::optional<BoundingBox> bounds_of(const Section&);
+std::optional<BoundingBox> bounds_of(const Centerline&);
+std::optional<BoundingBox> bounds_of(const CenterMark&);
 
 // Renames of the names a record holds beyond its common header (none for most records).
 template <class R>

@@ -1,4 +1,4 @@
-// Entity facts of the HELIX, LIGHT, CAMERA, OLEFRAME and SECTION records.
+// Entity facts of the HELIX, LIGHT, CAMERA, OLEFRAME, SECTION, CENTERLINE and CENTERMARK records.
 #include <tarsk/entities/entity.hpp>
 
 #include <cmath>
@@ -10,6 +10,8 @@ DxfEntityKind kind_of(const Light&) { return DxfEntityKind::Light; }
 DxfEntityKind kind_of(const Camera&) { return DxfEntityKind::Camera; }
 DxfEntityKind kind_of(const OleFrame&) { return DxfEntityKind::OleFrame; }
 DxfEntityKind kind_of(const Section&) { return DxfEntityKind::Section; }
+DxfEntityKind kind_of(const Centerline&) { return DxfEntityKind::Centerline; }
+DxfEntityKind kind_of(const CenterMark&) { return DxfEntityKind::CenterMark; }
 
 std::optional<BoundingBox> bounds_of(const Helix& h) {
   if (h.control_points.empty()) return BoundingBox{h.axis_base_point, h.axis_base_point};
@@ -32,5 +34,13 @@ std::optional<BoundingBox> bounds_of(const Section& s) {
   }
   return box;
 }
+
+std::optional<BoundingBox> bounds_of(const Centerline& c) {
+  return BoundingBox{Point3D{std::fmin(c.start_point.x, c.end_point.x), std::fmin(c.start_point.y, c.end_point.y),
+                             std::fmin(c.start_point.z, c.end_point.z)},
+                     Point3D{std::fmax(c.start_point.x, c.end_point.x), std::fmax(c.start_point.y, c.end_point.y),
+                             std::fmax(c.start_point.z, c.end_point.z)}};
+}
+std::optional<BoundingBox> bounds_of(const CenterMark& m) { return BoundingBox{m.center, m.center}; }
 
 }  // namespace tarsk

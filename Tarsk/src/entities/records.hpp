@@ -629,4 +629,40 @@ struct Section {
   bool operator==(const Section&) const = default;
 };
 
+enum class CenterlineType : std::uint8_t { BetweenLines = 0, AngleBisector = 1 };
+
+struct Centerline {
+  EntityCommon common;
+  CenterlineType centerline_type = CenterlineType::BetweenLines;
+  Point3D start_point;
+  Point3D end_point{1.0, 0.0, 0.0};
+  double start_extension = 0.0;
+  double end_extension = 0.0;
+  double cross_gap = 0.0;
+  double cross_length = 0.0;
+  Handle edge1_handle = 0;
+  Handle edge2_handle = 0;
+  Handle action_body_handle = 0;
+  bool operator==(const Centerline&) const = default;
+};
+
+enum class CenterMarkExtensionMode : std::uint8_t { None = 0, Lines = 1 };
+
+struct CenterMark {
+  EntityCommon common;
+  Point3D center;
+  double cross_size = 0.1;
+  double cross_gap = 0.0;
+  CenterMarkExtensionMode extension_mode = CenterMarkExtensionMode::None;
+  double extension_left = 0.0;
+  double extension_right = 0.0;
+  double extension_top = 0.0;
+  double extension_bottom = 0.0;
+  double rotation = 0.0;   // radians (the file holds degrees)
+  Handle associated_handle = 0;
+  Handle action_body_handle = 0;
+  double associated_radius = 0.0;
+  bool operator==(const CenterMark&) const = default;
+};
+
 }  // namespace tarsk

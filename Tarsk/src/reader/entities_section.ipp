@@ -96,6 +96,8 @@ DxfResult<std::optional<DxfEntityBox>> read_section_entity(R& r, const std::stri
   if (name == "CAMERA") return boxed(parse_camera(r));
   if (name == "OLEFRAME") return boxed(parse_ole_frame(r));
   if (name == "SECTION") return boxed(parse_section(r));
+  if (name == "CENTERLINE") return boxed(parse_centerline(r));
+  if (name == "CENTERMARK") return boxed(parse_center_mark(r));
   // Every other kind, known or not, is kept whole under its name until it has a parser.
   return boxed(parse_proxy_entity(r, name));
 }

@@ -1107,4 +1107,84 @@ DxfResult<Section> parse_section(R& r) {
   return s;
 }
 
+namespace detail {
+
+// The CENTERLINE and CENTERMARK loop: every 340 is the record's own action-body handle, taken
+// before the common codes see it; then common codes, then the record's own codes.
+template <PairSource R, class Own>
+DxfResult<void> center_entity_loop(R& r, EntityCommon& common, Handle& action_body, Own&& own) {
+  for (;;) {
+    KIT_TRY_ASSIGN(const DxfPair* p, r.peek_pair());
+    if (p == nullptr) return {};
+    if (p->code == 340) {
+      KIT_TRY_ASSIGN(std::optional<DxfPair> taken, r.next_pair());
+      action_body = parse_handle_hex(taken->value).value_or(0);
+      continue;
+    }
+    if (p->code == 0) return {};
+    KIT_TRY_ASSIGN(bool was_common, read_common_entity_code(r, common));
+    if (was_common) continue;
+    KIT_TRY_ASSIGN(std::optional<DxfPair> pair, r.next_pair());
+    if (!pair) return {};
+    KIT_TRY(own(*pair));
+  }
+}
+
+}  // namespace detail
+
+template <PairSource R>
+DxfResult<Centerline> parse_centerline(R& r) {
+  Centerline c;
+  if (auto loop = detail::center_entity_loop(r, c.common, c.action_body_handle, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 90: {
+        KIT_TRY_ASSIGN(std::int32_t v, p.as_i32());
+        c.centerline_type = v == 1 ? CenterlineType::AngleBisector : CenterlineType::BetweenLines;
+        return {};
+      }
+      case 10: case 20: case 30: return detail::coord_into(c.start_point, p);
+      case 11: case 21: case 31: return detail::coord_into(c.end_point, p);
+      case 40: return detail::f64_into(c.start_extension, p);
+      case 41: return detail::f64_into(c.end_extension, p);
+      case 71: return detail::f64_into(c.cross_gap, p);      // reals here, not 16-bit integers
+      case 72: return detail::f64_into(c.cross_length, p);
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return c;
+}
+
+template <PairSource R>
+DxfResult<CenterMark> parse_center_mark(R& r) {
+  CenterMark m;
+  if (auto loop = detail::center_entity_loop(r, m.common, m.action_body_handle, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 10: case 20: case 30: return detail::coord_into(m.center, p);
+      case 40: return detail::f64_into(m.cross_size, p);
+      case 41: return detail::f64_into(m.cross_gap, p);
+      case 90: {
+        KIT_TRY_ASSIGN(std::int32_t v, p.as_i32());
+        m.extension_mode = v == 0 ? CenterMarkExtensionMode::None : CenterMarkExtensionMode::Lines;
+        return {};
+      }
+      case 42: return detail::f64_into(m.extension_left, p);
+      case 43: return detail::f64_into(m.extension_right, p);
+      case 44: return detail::f64_into(m.extension_top, p);
+      case 45: return detail::f64_into(m.extension_bottom, p);
+      case 46: return detail::f64_into(m.associated_radius, p);
+      case 50: {
+        KIT_TRY_ASSIGN(double degrees, p.as_f64());
+        m.rotation = degrees * 0.017453292519943295;
+        return {};
+      }
+      default: return {};
+    }
+  }); !loop) {
+    return kit::Err(std::move(loop).error());
+  }
+  return m;
+}
+
 }  // namespace tarsk

@@ -36,7 +36,8 @@ using AllRecords = RecordList<tarsk::Line, tarsk::Point, tarsk::Circle, tarsk::A
                               tarsk::Viewport, tarsk::Ray, tarsk::XLine, tarsk::Sun, tarsk::GeoPositionMarker,
                               tarsk::CoordinationModel, tarsk::NavisworksModel, tarsk::Mesh, tarsk::ProxyEntity,
                               tarsk::Image, tarsk::Wipeout, tarsk::Underlay, tarsk::Helix, tarsk::Light,
-                              tarsk::Camera, tarsk::OleFrame, tarsk::Section>;
+                              tarsk::Camera, tarsk::OleFrame, tarsk::Section,
+                              tarsk::Centerline, tarsk::CenterMark>;
 
 inline std::string entity_difference(const std::vector<tarsk::DxfEntityBox>& a,
                                      const std::vector<tarsk::DxfEntityBox>& b, const std::string& where) {

@@ -150,4 +150,27 @@ TEST(ParseOleFrame, ChunksStayText) {
   }
 }
 
+TEST(ParseCenterEntities, ActionBodyHandleBeforeCommonCodes) {
+  const std::string text = section(
+      "ENTITIES", dxf({{0, "CENTERLINE"}, {340, "1A"}, {330, "5"}, {71, "2.5"}, {90, "1"}, {340, "+1f"},
+                       {0, "CENTERMARK"}, {340, "xyz"}, {50, "90"}, {90, "3"}}));
+  for (auto& result : read_everywhere(text)) {
+    ASSERT_TRUE(result.has_value());
+    ASSERT_EQ(result->document.entities.size(), 2u);
+    const auto* c = tarsk::entity_cast<tarsk::Centerline>(*result->document.entities[0]);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->action_body_handle, 0x1Fu);
+    EXPECT_EQ(c->cross_gap, 2.5);
+    EXPECT_EQ(c->centerline_type, tarsk::CenterlineType::AngleBisector);
+    EXPECT_EQ(c->end_point, (tarsk::Point3D{1, 0, 0}));
+    EXPECT_TRUE(c->common.pointers.soft_pointers.empty());
+    const auto* m = tarsk::entity_cast<tarsk::CenterMark>(*result->document.entities[1]);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->action_body_handle, 0u);
+    EXPECT_DOUBLE_EQ(m->rotation, 1.5707963267948966);
+    EXPECT_EQ(m->extension_mode, tarsk::CenterMarkExtensionMode::Lines);
+    EXPECT_EQ(m->cross_size, 0.1);
+  }
+}
+
 }  // namespace
