@@ -1,11 +1,16 @@
 #include <orvo/cad/entities/mtext.hpp>
+#include <orvo/cad/entities/polyline.hpp>
+#include <orvo/cad/entities/text.hpp>
 #include <orvo/cad/entities/text_paint_state.hpp>
 #include <orvo/cad/shx_font_cache.hpp>
 #include <orvo/core/paint/recording_painter.hpp>
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+
+#include <kit/hash.hpp>
 
 namespace orvo::cad::entities {
 namespace {
@@ -176,6 +181,47 @@ TEST(MTextPaint, ShxRunsAndStacks) {
   EXPECT_FLOAT_EQ(bar.a.y, bar.b.y);  // a horizontal bar
   EXPECT_FLOAT_EQ(bar.b.x - bar.a.x, 7.0f);  // as wide as the wider part: 0.7 x 10 px
   shx::reset_for_tests();
+}
+
+}  // namespace
+}  // namespace orvo::cad::entities
+
+namespace orvo::cad::entities {
+namespace {
+
+// The digest feeds texts as their bytes and one 0xFF, floats as their 8 little-endian bytes.
+void feed_text(std::vector<std::uint8_t>& b, std::string_view s) {
+  b.insert(b.end(), s.begin(), s.end());
+  b.push_back(0xFF);
+}
+void feed_f64(std::vector<std::uint8_t>& b, double v) {
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  for (int i = 0; i < 8; ++i) b.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+}
+
+TEST(CacheKeys, FixedDigestsOfTheFedFields) {
+  MText m(EntityId{1}, {5, 5}, 2.5, "abc");
+  m.rotation = 30;
+  std::vector<std::uint8_t> bytes;
+  feed_text(bytes, "abc");
+  feed_text(bytes, "STANDARD");
+  feed_f64(bytes, 2.5);
+  feed_f64(bytes, 30);
+  EXPECT_EQ(m.cache_key(), kit::siphash13(bytes, 0, 0));
+
+  Text t(EntityId{1}, "abc", {1, 1}, 2.5);
+  bytes.clear();
+  feed_text(bytes, "abc");
+  feed_text(bytes, "STANDARD");
+  feed_f64(bytes, 2.5);
+  feed_f64(bytes, 0);
+  feed_f64(bytes, 1);
+  EXPECT_EQ(t.cache_key(), kit::siphash13(bytes, 0, 0));
+
+  Polyline p(EntityId{1}, {{1, 2, 0.5, 3, 4}}, true);
+  bytes = {1, 0, 0};
+  for (double v : {1.0, 2.0, 0.5, 3.0, 4.0}) feed_f64(bytes, v);
+  EXPECT_EQ(p.cache_key(), kit::siphash13(bytes, 0, 0));
 }
 
 }  // namespace

@@ -98,6 +98,17 @@ TEST(ParseMText, ParagraphFormatCarriesOver) {
   EXPECT_EQ(parse_mtext("\\pqj;x")[0].justify, 1);
 }
 
+TEST(ParseMText, WidthObliqueTrackingAndDecorations) {
+  const auto p = parse_mtext("\\W2;\\Q15;\\T1.5;\\O\\Kx\\W abc;y");
+  ASSERT_EQ(p[0].runs.size(), 1u);  // "\W abc;" does not parse and is ignored
+  const MTextRun& r = p[0].runs[0];
+  EXPECT_EQ(r.text, "xy");
+  EXPECT_EQ(r.width_factor, 2.0);
+  EXPECT_EQ(r.oblique, 15.0);
+  EXPECT_EQ(r.tracking, 1.5);
+  EXPECT_TRUE(r.overline && r.strikethrough);
+}
+
 TEST(ParseMText, UnicodeEscapeMakesCodes) {
   // An escaped backslash starts a code once escapes are decoded.
   EXPECT_EQ(texts(parse_mtext("\\U+005CPx")), (Lines{"", "x"}));
