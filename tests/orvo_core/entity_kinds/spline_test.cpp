@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <thread>
 #include <variant>
 
 namespace orvo::cad::entities {
@@ -199,6 +200,17 @@ TEST(SplineEntity, SamplesCacheAndDisplayPoints) {
   s.translate(1, 0);
   EXPECT_FALSE(s.samples_filled());
   expect_point(s.samples().front(), {1, 0});
+}
+
+TEST(SplineEntity, ConcurrentReadersFillTheCacheOnce) {
+  const Spline s = cubic();
+  std::vector<const std::vector<Point2>*> seen(8, nullptr);
+  {
+    std::vector<std::jthread> readers;
+    for (std::size_t i = 0; i < seen.size(); ++i) readers.emplace_back([&, i] { seen[i] = &s.samples(); });
+  }
+  for (const auto* p : seen) EXPECT_EQ(p, seen[0]);
+  EXPECT_EQ(seen[0]->size(), 49u);
 }
 
 TEST(SplineEntity, BoundsHitAndSnaps) {
