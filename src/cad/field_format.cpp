@@ -74,8 +74,13 @@ std::string format_number(double value, std::optional<std::string_view> format) 
 }
 
 std::string format_date(std::int64_t seconds, std::string_view picture) {
-  const std::int64_t days = seconds >= 0 ? seconds / 86400 : -((-(seconds + 1)) / 86400) - 1;
-  const std::int64_t sod = seconds - days * 86400;
+  // Floor division without forming days * 86400, which overflows near the ends of the range.
+  std::int64_t days = seconds / 86400;
+  std::int64_t sod = seconds % 86400;
+  if (sod < 0) {
+    sod += 86400;
+    days -= 1;
+  }
   const CivilDate date = civil_from_days(days);
   const std::int64_t weekday = ((days + 4) % 7 + 7) % 7;
   const std::int64_t hour = sod / 3600, minute = (sod % 3600) / 60, second = sod % 60;

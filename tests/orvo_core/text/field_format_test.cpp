@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace orvo::cad::field {
 namespace {
 
@@ -20,6 +22,9 @@ TEST(FormatDate, Pictures) {
   EXPECT_EQ(format_date(12 * 3600, "h t"), "12 P");
   EXPECT_EQ(format_date(43199, "t"), "A");
   EXPECT_EQ(format_date(-454211LL * 86400, "yyy yy y"), "0726 26 26");  // 0726-06-01
+  // The ends of the range format without overflow.
+  EXPECT_FALSE(format_date(std::numeric_limits<std::int64_t>::min(), "yyyy-MM-dd HH:mm:ss").empty());
+  EXPECT_FALSE(format_date(std::numeric_limits<std::int64_t>::max(), "yyyy-MM-dd HH:mm:ss").empty());
 }
 
 TEST(FormatNumber, PrecisionCodes) {
