@@ -70,6 +70,7 @@ DxfEntityKind kind_of(const OleFrame&);
 DxfEntityKind kind_of(const Section&);
 DxfEntityKind kind_of(const Centerline&);
 DxfEntityKind kind_of(const CenterMark&);
+DxfEntityKind kind_of(const GeoData&);
 DxfEntityKind kind_of(const Line&);
 DxfEntityKind kind_of(const Point&);
 DxfEntityKind kind_of(const Circle&);
@@ -137,6 +138,7 @@ std::optional<BoundingBox> bounds_of(const OleFrame&);
 std::optional<BoundingBox> bounds_of(const Section&);
 std::optional<BoundingBox> bounds_of(const Centerline&);
 std::optional<BoundingBox> bounds_of(const CenterMark&);
+std::optional<BoundingBox> bounds_of(const GeoData&);
 
 // Renames of the names a record holds beyond its common header (none for most records).
 template <class R>

@@ -1,4 +1,5 @@
-// Entity facts of the HELIX, LIGHT, CAMERA, OLEFRAME, SECTION, CENTERLINE and CENTERMARK records.
+// Entity facts of the HELIX, LIGHT, CAMERA, OLEFRAME, SECTION, CENTERLINE, CENTERMARK and GEODATA
+// records.
 #include <tarsk/entities/entity.hpp>
 
 #include <cmath>
@@ -12,6 +13,7 @@ DxfEntityKind kind_of(const OleFrame&) { return DxfEntityKind::OleFrame; }
 DxfEntityKind kind_of(const Section&) { return DxfEntityKind::Section; }
 DxfEntityKind kind_of(const Centerline&) { return DxfEntityKind::Centerline; }
 DxfEntityKind kind_of(const CenterMark&) { return DxfEntityKind::CenterMark; }
+DxfEntityKind kind_of(const GeoData&) { return DxfEntityKind::GeoData; }
 
 std::optional<BoundingBox> bounds_of(const Helix& h) {
   if (h.control_points.empty()) return BoundingBox{h.axis_base_point, h.axis_base_point};
@@ -42,5 +44,6 @@ std::optional<BoundingBox> bounds_of(const Centerline& c) {
                              std::fmax(c.start_point.z, c.end_point.z)}};
 }
 std::optional<BoundingBox> bounds_of(const CenterMark& m) { return BoundingBox{m.center, m.center}; }
+std::optional<BoundingBox> bounds_of(const GeoData& g) { return BoundingBox{g.design_point, g.design_point}; }
 
 }  // namespace tarsk

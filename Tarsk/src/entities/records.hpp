@@ -665,4 +665,37 @@ struct CenterMark {
   bool operator==(const CenterMark&) const = default;
 };
 
+enum class GeoCoordinateType : std::uint8_t { Unknown = 0, LocalGrid = 1, ProjectedGrid = 2, Geographic = 3 };
+enum class GeoScaleEstimation : std::uint8_t { None = 1, UserSpecified = 2, GridScale = 3, Prismoidal = 4 };
+
+struct GeoData {
+  EntityCommon common;
+  std::int32_t version = 2;
+  GeoCoordinateType coordinate_type = GeoCoordinateType::Unknown;
+  std::string coord_system_def;
+  std::string geo_rss_tag;
+  std::string observation_from;
+  std::string observation_to;
+  std::string observation_coverage;
+  Point3D design_point;
+  Point3D reference_point;
+  Point3D north_direction{0.0, 1.0, 0.0};
+  double unit_scale_factor = 1.0;
+  double vertical_unit_scale = 1.0;
+  std::int32_t horizontal_units = 0;
+  std::int32_t vertical_units = 0;
+  Point3D up_direction{0.0, 0.0, 1.0};
+  GeoScaleEstimation scale_estimation = GeoScaleEstimation::None;
+  double user_scale_factor = 1.0;
+  bool sea_level_correction = false;
+  double sea_level_elevation = 0.0;
+  double coordinate_projection_radius = 0.0;
+  std::int32_t source_mesh_count = 0;
+  std::int32_t dest_mesh_count = 0;
+  std::vector<Point3D> source_mesh_points;
+  std::vector<Point3D> dest_mesh_points;
+  std::vector<std::int32_t> face_indices;
+  bool operator==(const GeoData&) const = default;
+};
+
 }  // namespace tarsk

@@ -98,6 +98,7 @@ DxfResult<std::optional<DxfEntityBox>> read_section_entity(R& r, const std::stri
   if (name == "SECTION") return boxed(parse_section(r));
   if (name == "CENTERLINE") return boxed(parse_centerline(r));
   if (name == "CENTERMARK") return boxed(parse_center_mark(r));
+  if (name == "GEODATA") return boxed(parse_geo_data(r));
   // Every other kind, known or not, is kept whole under its name until it has a parser.
   return boxed(parse_proxy_entity(r, name));
 }

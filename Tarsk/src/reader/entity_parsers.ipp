@@ -1187,4 +1187,87 @@ DxfResult<CenterMark> parse_center_mark(R& r) {
   return m;
 }
 
+template <PairSource R>
+DxfResult<GeoData> parse_geo_data(R& r) {
+  GeoData g;
+  double source_x = 0.0;
+  double dest_x = 0.0;
+  for (;;) {
+    KIT_TRY_ASSIGN(const DxfPair* peeked, r.peek_pair());
+    if (peeked == nullptr) break;
+    // 210/220/230 are the up direction here, never the common extrusion.
+    if (peeked->code == 210 || peeked->code == 220 || peeked->code == 230) {
+      KIT_TRY_ASSIGN(std::optional<DxfPair> taken, r.next_pair());
+      KIT_TRY_ASSIGN(double v, taken->as_f64());
+      (taken->code == 210 ? g.up_direction.x : taken->code == 220 ? g.up_direction.y : g.up_direction.z) = v;
+      continue;
+    }
+    if (peeked->code == 0) break;
+    KIT_TRY_ASSIGN(bool was_common, read_common_entity_code(r, g.common));
+    if (was_common) continue;
+    KIT_TRY_ASSIGN(std::optional<DxfPair> taken, r.next_pair());
+    if (!taken) break;
+    const DxfPair& p = *taken;
+    switch (p.code) {
+      case 90: KIT_TRY(detail::i32_into(g.version, p)); break;
+      case 70: {
+        KIT_TRY_ASSIGN(std::int16_t v, p.as_i16());
+        g.coordinate_type = v >= 0 && v <= 3 ? static_cast<GeoCoordinateType>(v) : GeoCoordinateType::Unknown;
+        break;
+      }
+      case 301: g.coord_system_def = std::string(p.value_str()); break;
+      case 302: g.geo_rss_tag = std::string(p.value_str()); break;
+      case 305: g.observation_from = std::string(p.value_str()); break;
+      case 306: g.observation_to = std::string(p.value_str()); break;
+      case 307: g.observation_coverage = std::string(p.value_str()); break;
+      case 10: case 20: case 30: KIT_TRY(detail::coord_into(g.design_point, p)); break;
+      case 11: case 21: case 31: KIT_TRY(detail::coord_into(g.reference_point, p)); break;
+      case 12: KIT_TRY(detail::f64_into(g.north_direction.x, p)); break;
+      case 22: KIT_TRY(detail::f64_into(g.north_direction.y, p)); break;
+      case 40: KIT_TRY(detail::f64_into(g.unit_scale_factor, p)); break;
+      case 41: KIT_TRY(detail::f64_into(g.vertical_unit_scale, p)); break;
+      case 91: KIT_TRY(detail::i32_into(g.horizontal_units, p)); break;
+      case 92: KIT_TRY(detail::i32_into(g.vertical_units, p)); break;
+      case 95: {
+        KIT_TRY_ASSIGN(std::int32_t v, p.as_i32());
+        const auto low = static_cast<std::uint16_t>(static_cast<std::uint32_t>(v) & 0xFFFF);
+        g.scale_estimation = low >= 2 && low <= 4 ? static_cast<GeoScaleEstimation>(low) : GeoScaleEstimation::None;
+        break;
+      }
+      case 141: KIT_TRY(detail::f64_into(g.user_scale_factor, p)); break;
+      case 294: KIT_TRY(detail::flag_into(g.sea_level_correction, p)); break;
+      case 142: KIT_TRY(detail::f64_into(g.sea_level_elevation, p)); break;
+      case 143: KIT_TRY(detail::f64_into(g.coordinate_projection_radius, p)); break;
+      case 93: {
+        KIT_TRY_ASSIGN(std::int32_t count, p.as_i32());
+        g.source_mesh_count = count;   // one count in the file for both lists
+        g.dest_mesh_count = count;
+        break;
+      }
+      case 96: { KIT_TRY_ASSIGN(std::int32_t faces, p.as_i32()); (void)faces; break; }
+      case 13: KIT_TRY(detail::f64_into(source_x, p)); break;
+      case 23: {
+        KIT_TRY_ASSIGN(double y, p.as_f64());
+        g.source_mesh_points.push_back(Point3D{source_x, y, 0.0});
+        source_x = 0.0;
+        break;
+      }
+      case 14: KIT_TRY(detail::f64_into(dest_x, p)); break;
+      case 24: {
+        KIT_TRY_ASSIGN(double y, p.as_f64());
+        g.dest_mesh_points.push_back(Point3D{dest_x, y, 0.0});
+        dest_x = 0.0;
+        break;
+      }
+      case 97: case 98: case 99: {
+        KIT_TRY_ASSIGN(std::int32_t index, p.as_i32());
+        g.face_indices.push_back(index);
+        break;
+      }
+      default: break;
+    }
+  }
+  return g;
+}
+
 }  // namespace tarsk

@@ -43,6 +43,7 @@
   PREFIX DxfResult<Section> parse_section<R>(R&);                                                  \
   PREFIX DxfResult<Centerline> parse_centerline<R>(R&);                                            \
   PREFIX DxfResult<CenterMark> parse_center_mark<R>(R&);                                           \
+  PREFIX DxfResult<GeoData> parse_geo_data<R>(R&);                                                 \
   PREFIX DxfResult<std::string> skip_acdsdata_section<R>(R&);                                      \
   PREFIX DxfResult<DxfBlockRecord> read_block_record<R>(R&);                                       \
   PREFIX DxfResult<DxfAppId> read_appid<R>(R&);                                                    \

@@ -49,6 +49,7 @@ template <PairSource R> [[nodiscard]] DxfResult<OleFrame> parse_ole_frame(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Section> parse_section(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Centerline> parse_centerline(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<CenterMark> parse_center_mark(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<GeoData> parse_geo_data(R& r);
 
 // MTEXT completion from its own XDATA (columns, then background mask). Never fail.
 void read_mtext_column_xdata(MText& mtext);

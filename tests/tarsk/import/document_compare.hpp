@@ -37,7 +37,7 @@ using AllRecords = RecordList<tarsk::Line, tarsk::Point, tarsk::Circle, tarsk::A
                               tarsk::CoordinationModel, tarsk::NavisworksModel, tarsk::Mesh, tarsk::ProxyEntity,
                               tarsk::Image, tarsk::Wipeout, tarsk::Underlay, tarsk::Helix, tarsk::Light,
                               tarsk::Camera, tarsk::OleFrame, tarsk::Section,
-                              tarsk::Centerline, tarsk::CenterMark>;
+                              tarsk::Centerline, tarsk::CenterMark, tarsk::GeoData>;
 
 inline std::string entity_difference(const std::vector<tarsk::DxfEntityBox>& a,
                                      const std::vector<tarsk::DxfEntityBox>& b, const std::string& where) {

@@ -173,4 +173,26 @@ TEST(ParseCenterEntities, ActionBodyHandleBeforeCommonCodes) {
   }
 }
 
+TEST(ParseGeoData, UpDirectionMeshAndCounts) {
+  const std::string text = section(
+      "ENTITIES", dxf({{0, "GEODATA"}, {210, "0"}, {220, "-1"}, {230, "0"}, {12, "0.5"}, {22, "0.5"}, {32, "9"},
+                       {93, "3"}, {13, "1"}, {23, "2"}, {24, "4"}, {13, "7"}, {97, "1"}, {98, "2"}, {70, "9"},
+                       {95, "65539"}, {301, " CS "}, {303, "more"}}));
+  for (auto& result : read_everywhere(text)) {
+    const auto* g = only_entity<tarsk::GeoData>(result);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->up_direction, (tarsk::Point3D{0, -1, 0}));
+    EXPECT_EQ(g->common.extrusion, (tarsk::Point3D{0, 0, 1}));
+    EXPECT_EQ(g->north_direction, (tarsk::Point3D{0.5, 0.5, 0}));
+    EXPECT_EQ(g->source_mesh_count, 3);
+    EXPECT_EQ(g->dest_mesh_count, 3);
+    EXPECT_EQ(g->source_mesh_points, (std::vector<tarsk::Point3D>{{1, 2, 0}}));
+    EXPECT_EQ(g->dest_mesh_points, (std::vector<tarsk::Point3D>{{0, 4, 0}}));
+    EXPECT_EQ(g->face_indices, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(g->coordinate_type, tarsk::GeoCoordinateType::Unknown);
+    EXPECT_EQ(g->scale_estimation, tarsk::GeoScaleEstimation::GridScale);
+    EXPECT_EQ(g->coord_system_def, "CS");
+  }
+}
+
 }  // namespace
