@@ -31,6 +31,8 @@ struct WriteContext {
   Handle paper_space_record = 0;
   // The document's own objects are written back (so handles pointing at them stay valid).
   bool keep_objects = false;
+  // $DWGCODEPAGE of the written file (the encoding of its text before R2007).
+  std::string code_page;
   WriteReport report;
 
   [[nodiscard]] bool modern() const { return version >= DxfVersion::R13; }

@@ -147,6 +147,7 @@ void write_header_section(WriteContext& ctx, const DxfDocument& doc) {
   out.string(2, "HEADER");
   DxfHeader h = doc.header;
   h.handseed = std::max<Handle>(ctx.next_handle, 0x30);
+  h.dwgcodepage = ctx.code_page;
   for (const HeaderOut& var : kHeaderOrder) {
     if (ctx.version < var.since) continue;
     if (const HeaderVarSpec* spec = find_header_variable(var.name)) write_header_variable(ctx, h, *spec);
@@ -673,12 +674,19 @@ void plan_handles(WriteContext& ctx, const DxfDocument& doc, const std::vector<c
 
 }  // namespace
 
-WrittenDxf write_dxf_bytes(DxfDocument& document, DxfVersion version, DxfFormat format) {
-  prepare(document);
+namespace {
+
+struct Rendered {
+  WrittenDxf written;
+  std::uint64_t escaped = 0;
+};
+
+Rendered render(const DxfDocument& document, DxfVersion version, DxfFormat format, std::string_view code_page) {
   std::optional<kit::codepage::CodePage> encoding;
-  if (version < DxfVersion::R2007) encoding = encoding_for_code_page(document.header.dwgcodepage);
+  if (version < DxfVersion::R2007) encoding = encoding_for_code_page(code_page);
 
   WriteContext ctx(format, version, encoding);
+  ctx.code_page = std::string(code_page);
   // R12 and older keep the space blocks implicit, so make sure the modern ones exist here.
   std::vector<const DxfBlock*> blocks = blocks_to_write(ctx, document);
   DxfBlock model_space;
@@ -710,16 +718,44 @@ WrittenDxf write_dxf_bytes(DxfDocument& document, DxfVersion version, DxfFormat 
   std::string body = ctx.out.take();
 
   PairOutput header_out(format, version, encoding);
+  const std::uint64_t escaped = ctx.out.escaped();
   std::swap(ctx.out, header_out);
   write_header_section(ctx, document);
   std::string bytes = ctx.out.take();
   if (format == DxfFormat::Binary) body.erase(0, kBinarySentinel.size());
   bytes += body;
-  document.header.handseed = std::max<Handle>(ctx.next_handle, 0x30);
   ctx.report.bytes = bytes.size();
-  KIT_LOG_DEBUG(kLogTarget, "wrote {} bytes ({} entities) as {}", bytes.size(), ctx.report.entities,
-                acadver_of(version));
-  return WrittenDxf{std::move(bytes), std::move(ctx.report)};
+  return Rendered{WrittenDxf{std::move(bytes), std::move(ctx.report)}, escaped + ctx.out.escaped()};
+}
+
+// Code pages tried, in order, when the drawing's own cannot hold all of its text.
+constexpr std::array<std::string_view, 14> kCodePageCandidates{
+    "ANSI_1252", "ANSI_1250", "ANSI_1251", "ANSI_1253", "ANSI_1254", "ANSI_1255", "ANSI_1256",
+    "ANSI_1257", "ANSI_1258", "ANSI_874",  "ANSI_932",  "ANSI_936",  "ANSI_949",  "ANSI_950"};
+
+}  // namespace
+
+WrittenDxf write_dxf_bytes(DxfDocument& document, DxfVersion version, DxfFormat format) {
+  prepare(document);
+  Rendered rendered = render(document, version, format, document.header.dwgcodepage);
+  // Before R2007 text is written in one code page. When the drawing's own lacks characters
+  // the text uses, a page that holds them all is taken instead, so names stay names (an
+  // escaped layer name is not a valid name to every reader).
+  if (rendered.escaped > 0 && version < DxfVersion::R2007) {
+    for (std::string_view candidate : kCodePageCandidates) {
+      if (candidate == document.header.dwgcodepage) continue;
+      Rendered attempt = render(document, version, format, candidate);
+      if (attempt.escaped == 0) {
+        KIT_LOG_DEBUG(kLogTarget, "code page {} instead of {}", candidate, document.header.dwgcodepage);
+        rendered = std::move(attempt);
+        break;
+      }
+    }
+  }
+  document.header.handseed = std::max<Handle>(document.next_handle, 0x30);
+  KIT_LOG_DEBUG(kLogTarget, "wrote {} bytes ({} entities) as {}", rendered.written.bytes.size(),
+                rendered.written.report.entities, acadver_of(version));
+  return std::move(rendered.written);
 }
 
 namespace {

@@ -508,6 +508,54 @@ void write_dimension(WriteContext& ctx, const Dimension& r, DxfEntityKind kind) 
   }
 }
 
+bool has_mview_xdata(const EntityCommon& c) {
+  const XDataBlock* acad = c.xdata.find("ACAD");
+  if (acad == nullptr || acad->values.empty()) return false;
+  const auto* first = std::get_if<xdata::String>(&acad->values.front());
+  return first != nullptr && first->text == "MVIEW";
+}
+
+// R12 keeps a viewport's view in the "ACAD" "MVIEW" extended data; readers of that version
+// take the view from there.
+void write_r12_viewport_xdata(WriteContext& ctx, const Viewport& r) {
+  PairOutput& out = ctx.out;
+  if (!has_mview_xdata(r.common)) {
+    out.string(1001, "ACAD");
+    out.string(1000, "MVIEW");
+    out.string(1002, "{");
+    out.integer(1070, 16);
+    out.point(1010, r.view_target);
+    out.point(1010, r.view_direction);
+    out.real(1040, r.twist_angle);
+    out.real(1040, r.view_height);
+    out.real(1040, r.view_center.x);
+    out.real(1040, r.view_center.y);
+    out.real(1040, r.lens_length);
+    out.real(1040, r.front_clip);
+    out.real(1040, r.back_clip);
+    for (std::int64_t v : {0, 1000, 1, 3, 0, 0, 0, 0}) out.integer(1070, v);   // view mode .. snap isopair
+    out.real(1040, r.snap_angle);
+    out.real(1040, r.snap_base.x);
+    out.real(1040, r.snap_base.y);
+    out.real(1040, r.snap_spacing.x);
+    out.real(1040, r.snap_spacing.y);
+    out.real(1040, r.grid_spacing.x);
+    out.real(1040, r.grid_spacing.y);
+    out.integer(1070, 0);
+    out.string(1002, "{");
+    for (const std::string& layer : r.frozen_layer_names) out.string(1003, layer);
+    out.string(1002, "}");
+    out.string(1002, "}");
+    EntityCommon rest;
+    for (const XDataBlock& b : r.common.xdata.blocks) {
+      if (b.app_name != "ACAD") rest.xdata.blocks.push_back(b);
+    }
+    write_xdata(ctx, rest);
+    return;
+  }
+  write_xdata(ctx, r.common);
+}
+
 void write(WriteContext& ctx, const Viewport& r) {
   PairOutput& out = ctx.out;
   write_head(ctx, "VIEWPORT", r.common, ctx.owner);
@@ -517,7 +565,10 @@ void write(WriteContext& ctx, const Viewport& r) {
   out.real(41, r.height);
   out.integer(68, r.status);
   out.integer(69, r.id);
-  if (!ctx.modern()) return;
+  if (!ctx.modern()) {
+    write_r12_viewport_xdata(ctx, r);
+    return;
+  }
   out.point2(12, r.view_center.x, r.view_center.y);
   out.point2(13, r.snap_base.x, r.snap_base.y);
   out.point2(14, r.snap_spacing.x, r.snap_spacing.y);
@@ -646,7 +697,10 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
     case DxfEntityKind::ArcDimension:
       if (const Dimension* d = entity_cast<Dimension>(e)) write_dimension(ctx, *d, kind);
       break;
-    case DxfEntityKind::Viewport: write_kind<Viewport>(ctx, e); break;
+    case DxfEntityKind::Viewport:
+      write_kind<Viewport>(ctx, e);
+      if (!ctx.modern()) return;   // the R12 form wrote its extended data
+      break;
     case DxfEntityKind::Ray:
       if (const Ray* r = entity_cast<Ray>(e)) write_ray_like(ctx, "RAY", "AcDbRay", *r, r->start);
       break;

@@ -103,6 +103,16 @@ kit::codepage::CodePage encoding_for_code_page(std::string_view name) {
   for (const auto& [page_name, page] : kPages) {
     if (key == page_name) return page;
   }
+  // The other Windows pages a drawing may declare (Thai, Vietnamese, the CJK double-byte
+  // pages) are honoured too: writing their text as windows-1252 would garble it.
+  if (auto page = kit::codepage::from_name(key)) {
+    switch (*page) {
+      case CodePage::Ansi874: case CodePage::Ansi932: case CodePage::Ansi936: case CodePage::Ansi949:
+      case CodePage::Ansi950: case CodePage::Ansi1258:
+        return *page;
+      default: break;
+    }
+  }
   return CodePage::Ansi1252;
 }
 
@@ -120,25 +130,28 @@ void PairOutput::code_line(std::int32_t code) {
   out_.append("\r\n");
 }
 
-void PairOutput::text_line(std::string_view text) {
-  const bool has_break = text.find_first_of("\r\n") != std::string_view::npos;
-  std::string cleaned;
-  if (has_break) {
-    cleaned = escape_line_breaks(text);
-    text = cleaned;
-  }
+void PairOutput::append_encoded(std::string_view text) {
   const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (!ascii && encoding_) {
+  if (ascii || !encoding_) {
+    out_.append(text);
+    return;
+  }
+  auto encoded = kit::codepage::encode(text, *encoding_, kit::codepage::Unmappable::Fail);
+  if (!encoded) {
     // Characters the code page lacks become \U+XXXX, which DXF readers decode back; the
     // numeric character reference form would stay in the drawing as literal text.
-    auto encoded = kit::codepage::encode(text, *encoding_, kit::codepage::Unmappable::DxfEscape);
-    if (encoded) {
-      out_.append(reinterpret_cast<const char*>(encoded->data()), encoded->size());
-      out_.append("\r\n");
-      return;
-    }
+    ++escaped_;
+    encoded = kit::codepage::encode(text, *encoding_, kit::codepage::Unmappable::DxfEscape);
   }
-  out_.append(text);
+  if (encoded) out_.append(reinterpret_cast<const char*>(encoded->data()), encoded->size());
+}
+
+void PairOutput::text_line(std::string_view text) {
+  if (text.find_first_of("\r\n") != std::string_view::npos) {
+    append_encoded(escape_line_breaks(text));
+  } else {
+    append_encoded(text);
+  }
   out_.append("\r\n");
 }
 
@@ -159,16 +172,9 @@ void PairOutput::binary_code(std::int32_t code) {
 
 void PairOutput::binary_text(std::string_view text) {
   std::string cleaned = escape_line_breaks(text);
-  const bool ascii =
-      std::all_of(cleaned.begin(), cleaned.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (!ascii && encoding_) {
-    if (auto encoded = kit::codepage::encode(cleaned, *encoding_, kit::codepage::Unmappable::DxfEscape)) {
-      cleaned.assign(reinterpret_cast<const char*>(encoded->data()), encoded->size());
-    }
-  }
   // A NUL inside would end the value early; it cannot be expressed in either form.
   cleaned.erase(std::remove(cleaned.begin(), cleaned.end(), '\0'), cleaned.end());
-  out_.append(cleaned);
+  append_encoded(cleaned);
   out_.push_back('\0');
 }
 
@@ -269,7 +275,10 @@ void PairOutput::raw(std::int32_t code, std::string_view text) {
       return;
     case BinaryValue::Real: {
       binary_code(code);
-      const double v = parse_f64_fast(trimmed).value_or(0.0);
+      // Correctly rounded, so a value read from binary and written again keeps its bits.
+      std::optional<double> parsed = kit::parse_f64(trimmed);
+      if (!parsed) parsed = parse_f64_fast(trimmed);
+      const double v = parsed && std::isfinite(*parsed) ? *parsed : 0.0;
       binary_le(std::bit_cast<std::uint64_t>(v), 8);
       return;
     }

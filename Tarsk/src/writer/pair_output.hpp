@@ -33,7 +33,8 @@ inline constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0"
 [[nodiscard]] std::string display_handle(Handle handle);
 // Two upper-case hexadecimal digits per byte.
 [[nodiscard]] std::string hex_bytes(std::string_view bytes);
-// "ANSI_1250".."ANSI_1257" (trimmed, ASCII case ignored) to that page; anything else ANSI_1252.
+// "ANSI_1250".."ANSI_1258", "ANSI_874", "ANSI_932", "ANSI_936", "ANSI_949", "ANSI_950" (trimmed,
+// ASCII case ignored) to that page; anything else ANSI_1252.
 [[nodiscard]] kit::codepage::CodePage encoding_for_code_page(std::string_view name);
 
 class PairOutput {
@@ -58,6 +59,8 @@ class PairOutput {
   [[nodiscard]] DxfVersion version() const { return version_; }
   [[nodiscard]] std::string& bytes() { return out_; }
   [[nodiscard]] std::string take() { return std::move(out_); }
+  // Characters written as \U+XXXX because the code page lacks them.
+  [[nodiscard]] std::uint64_t escaped() const { return escaped_; }
 
  private:
   void code_line(std::int32_t code);
@@ -66,11 +69,14 @@ class PairOutput {
   void binary_text(std::string_view text);
   void binary_le(std::uint64_t value, int size);
   void binary_chunk(std::string_view hex_text);
+  // The text in the output code page (UTF-8 when there is none); unmappable characters escaped.
+  void append_encoded(std::string_view text);
 
   DxfFormat format_;
   DxfVersion version_;
   std::optional<kit::codepage::CodePage> encoding_;
   std::string out_;
+  std::uint64_t escaped_ = 0;
 };
 
 }  // namespace tarsk::writer

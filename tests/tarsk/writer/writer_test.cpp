@@ -1,6 +1,7 @@
 // The DXF writers: value texts, the whole-file rule, and round trips of every real drawing of
 // the shared test data through every written version, read back by our reader.
 #include <tarsk/reader/document_reader.hpp>
+#include <tarsk/reader/import.hpp>
 #include <tarsk/writer/writer.hpp>
 
 #include "support/temp_dir.hpp"
@@ -99,6 +100,23 @@ TEST(WriteFile, WritesAndReplaces) {
   EXPECT_FALSE(std::filesystem::exists(dir / "new.dxf.orvotmp"));
 }
 
+// Before R2007 all text shares one code page: a drawing whose text its own page cannot hold is
+// written in one that can, and the header names it.
+TEST(CodePage, ChosenToHoldTheDrawingsText) {
+  for (const auto& [name, page] : std::vector<std::pair<std::string, std::string>>{
+           {"\xD0\x9F\xD0\xBB\xD0\xB0\xD0\xBD", "ANSI_1251"}, {"\xE4\xB8\xAD\xE6\x96\x87", "ANSI_932"}}) {
+    DxfDocument doc;
+    DxfLayer layer;
+    layer.name = name;
+    doc.add_layer(layer);
+    const std::string bytes = write_dxf_bytes(doc, DxfVersion::R2000, DxfFormat::Ascii).bytes;
+    EXPECT_EQ(bytes.find("\\U+"), std::string::npos);
+    auto back = read_dxf_text(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->document.header.dwgcodepage, page);
+  }
+}
+
 // --- Round trips over the real drawings ---------------------------------------------------------
 
 struct Target {
@@ -122,10 +140,10 @@ std::vector<std::filesystem::path> corpus(const std::filesystem::path& dir) {
   return files;
 }
 
-// The written bytes as ASCII text our reader takes.
-std::string as_text(const WrittenDxf& written, DxfFormat format) {
-  if (format == DxfFormat::Ascii) return written.bytes;
-  return binary_to_ascii(written.bytes).value_or(std::string());
+// The written bytes read back by our reader of that format.
+DxfResult<LenientReadResult> read_back(const WrittenDxf& written, DxfFormat format) {
+  if (format == DxfFormat::Ascii) return read_dxf_text(written.bytes);
+  return read_binary_dxf(std::span(reinterpret_cast<const std::uint8_t*>(written.bytes.data()), written.bytes.size()));
 }
 
 // The entity counts a written file must give: the source's, less what the version drops, with
@@ -154,9 +172,7 @@ TEST(WriterRoundTrip, EveryDrawingEveryVersion) {
       ASSERT_TRUE(again);
       DxfDocument& doc = again->document;
       const WrittenDxf written = write_dxf_bytes(doc, t.version, t.format);
-      const std::string text = as_text(written, t.format);
-      ASSERT_FALSE(text.empty());
-      auto back = read_dxf_text(text);
+      auto back = read_back(written, t.format);
       ASSERT_TRUE(back) << back.error().to_string();
       EXPECT_EQ(back->skipped, 0u);
       EXPECT_EQ(back->section_errors, 0u);
@@ -192,10 +208,10 @@ TEST(WriterRoundTrip, RewriteIsStable) {
       auto doc = read_dxf_file(path);
       ASSERT_TRUE(doc);
       const WrittenDxf first = write_dxf_bytes(doc->document, t.version, t.format);
-      auto back = read_dxf_text(as_text(first, t.format));
+      auto back = read_back(first, t.format);
       ASSERT_TRUE(back);
       const WrittenDxf second = write_dxf_bytes(back->document, t.version, t.format);
-      auto back2 = read_dxf_text(as_text(second, t.format));
+      auto back2 = read_back(second, t.format);
       ASSERT_TRUE(back2);
       ASSERT_EQ(back2->document.entities.size(), back->document.entities.size());
       std::size_t differing = 0;
@@ -209,7 +225,7 @@ TEST(WriterRoundTrip, RewriteIsStable) {
         if (a.type_name() != b.type_name() || a.handle() != b.handle() || !same_box) ++differing;
       }
       EXPECT_EQ(differing, 0u);
-      EXPECT_EQ(back2->document.header.unknown_variables, back->document.header.unknown_variables);
+      EXPECT_TRUE(back2->document.header.unknown_variables == back->document.header.unknown_variables);
       EXPECT_EQ(back2->document.layers.size(), back->document.layers.size());
     }
   }

@@ -1,0 +1,170 @@
+// dxf_save: writes a drawing as ASCII DXF R2018 and binary DXF R2018 and prints the time and
+// throughput of each, beside the time ezdxf (python3-ezdxf, the independent writer) takes to
+// save the same drawing in the same run (its load is not counted).
+//   dxf_save [FILE] [--out=DIR] [--version=R12|R2000|...|R2018] [--repeat=N]
+// Without FILE it takes the largest ASCII DXF of the test data (ORVO_TESTDATA_DIR, else
+// ../shared/testdata). The written files stay in DIR (default: a folder under /tmp).
+
+#include <tarsk/reader/document_reader.hpp>
+#include <tarsk/writer/writer.hpp>
+
+#include <kit/num_text.hpp>
+#include <kit/stopwatch.hpp>
+
+#include <fmt/format.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path testdata_root() {
+  if (const char* env = std::getenv("ORVO_TESTDATA_DIR")) return env;
+  return "../shared/testdata";
+}
+
+std::optional<fs::path> largest_ascii_dxf() {
+  std::optional<fs::path> best;
+  std::uintmax_t best_size = 0;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(testdata_root() / "dxf", ec)) {
+    if (!e.is_regular_file(ec) || e.path().extension() != ".dxf") continue;
+    const auto size = e.file_size(ec);
+    if (size > best_size) {
+      best_size = size;
+      best = e.path();
+    }
+  }
+  return best;
+}
+
+// Seconds ezdxf needs for saveas of `path` (loaded first, untimed), or none when it cannot run.
+std::optional<double> ezdxf_save_seconds(const fs::path& path, const fs::path& out) {
+  const std::string python = "/usr/bin/python3";
+  const std::string script =
+      "import ezdxf,sys,time\n"
+      "doc=ezdxf.readfile(sys.argv[1])\n"
+      "t=time.perf_counter(); doc.saveas(sys.argv[2]); print(time.perf_counter()-t)\n";
+  const fs::path log = out / "ezdxf_save.txt";
+  const std::string in_text = path.string();
+  const std::string out_text = (out / "ezdxf_saved.dxf").string();
+  std::vector<char*> argv{const_cast<char*>(python.c_str()), const_cast<char*>("-c"),
+                          const_cast<char*>(script.c_str()), const_cast<char*>(in_text.c_str()),
+                          const_cast<char*>(out_text.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, python.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return std::nullopt;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  FILE* f = std::fopen(log.c_str(), "rb");
+  if (f == nullptr) return std::nullopt;
+  char buf[64] = {};
+  const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  return kit::parse_f64(std::string_view(buf, n).substr(0, std::string_view(buf, n).find('\n')));
+}
+
+std::optional<tarsk::DxfVersion> parse_version(std::string_view text) {
+  using tarsk::DxfVersion;
+  const std::pair<std::string_view, DxfVersion> names[] = {
+      {"R10", DxfVersion::R10},     {"R12", DxfVersion::R12},     {"R13", DxfVersion::R13},
+      {"R14", DxfVersion::R14},     {"R2000", DxfVersion::R2000}, {"R2004", DxfVersion::R2004},
+      {"R2007", DxfVersion::R2007}, {"R2010", DxfVersion::R2010}, {"R2013", DxfVersion::R2013},
+      {"R2018", DxfVersion::R2018}};
+  for (const auto& [name, v] : names) {
+    if (name == text) return v;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<fs::path> input;
+  fs::path out_dir = fs::temp_directory_path() / "dxf_save";
+  tarsk::DxfVersion version = tarsk::DxfVersion::R2018;
+  int repeat = 3;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with("--out=")) {
+      out_dir = std::string(arg.substr(6));
+    } else if (arg.starts_with("--version=")) {
+      auto v = parse_version(arg.substr(10));
+      if (!v) {
+        fmt::print(stderr, "unknown version {}\n", arg.substr(10));
+        return 2;
+      }
+      version = *v;
+    } else if (arg.starts_with("--repeat=")) {
+      repeat = std::max(1, kit::parse_int<int>(arg.substr(9)).value_or(3));
+    } else {
+      input = fs::path(std::string(arg));
+    }
+  }
+  if (!input) input = largest_ascii_dxf();
+  if (!input) {
+    fmt::print(stderr, "no input file (and no test data at {})\n", testdata_root().string());
+    return 2;
+  }
+  std::error_code ec;
+  fs::create_directories(out_dir, ec);
+
+  auto read = tarsk::read_dxf_file(*input);
+  if (!read) {
+    fmt::print(stderr, "{}: {}\n", input->string(), read.error().to_string());
+    return 1;
+  }
+  const std::string stem = input->stem().string();
+  fmt::print("{} ({} bytes, {} entities)\n", input->string(), fs::file_size(*input, ec),
+             read->document.entities.size());
+  for (const tarsk::writer::DxfFormat format : {tarsk::writer::DxfFormat::Ascii, tarsk::writer::DxfFormat::Binary}) {
+    const bool ascii = format == tarsk::writer::DxfFormat::Ascii;
+    const fs::path target = out_dir / fmt::format("{}.{}.{}.dxf", stem, tarsk::acadver_of(version), ascii ? "ascii" : "bin");
+    double best = 1e300;
+    tarsk::writer::WriteReport report;
+    for (int r = 0; r < repeat; ++r) {
+      kit::Stopwatch watch;
+      auto written = ascii ? tarsk::writer::write_fast_ascii_dxf(read->document, target, version)
+                           : tarsk::writer::write_binary_dxf(read->document, target, version);
+      const double seconds = watch.elapsed_seconds();
+      if (!written) {
+        fmt::print(stderr, "{}: {}\n", target.string(), written.error().to_string());
+        return 1;
+      }
+      report = *written;
+      best = std::min(best, seconds);
+    }
+    const double mb = static_cast<double>(report.bytes) / 1e6;
+    std::string dropped;
+    for (const auto& [name, n] : report.dropped) dropped += fmt::format(" {}={}", name, n);
+    fmt::print("  {} {}: {} MB in {} ms = {} MB/s{}{}\n", ascii ? "ASCII " : "binary", tarsk::acadver_of(version),
+               kit::fixed(mb, 2), kit::fixed(best * 1e3, 1), kit::fixed(mb / best, 1),
+               dropped.empty() ? "" : "  dropped:", dropped);
+  }
+  if (auto ezdxf = ezdxf_save_seconds(*input, out_dir)) {
+    const auto size = fs::file_size(out_dir / "ezdxf_saved.dxf", ec);
+    const double mb = static_cast<double>(size) / 1e6;
+    fmt::print("  ezdxf saveas: {} MB in {} ms = {} MB/s\n", kit::fixed(mb, 2), kit::fixed(*ezdxf * 1e3, 1),
+               kit::fixed(mb / *ezdxf, 1));
+  } else {
+    fmt::print("  ezdxf saveas: not available\n");
+  }
+  return 0;
+}

@@ -1,0 +1,128 @@
+// Independent check (checker): every file our writers produce from the real drawings is read by
+// ezdxf and audited with no errors. Skipped, with the reason, when /usr/bin/python3 or its
+// ezdxf module is not installed.
+#include <tarsk/reader/document_reader.hpp>
+#include <tarsk/writer/writer.hpp>
+
+#include "support/temp_dir.hpp"
+#include "support/testdata.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace tarsk;
+using namespace tarsk::writer;
+
+constexpr const char* kPython = "/usr/bin/python3";
+
+// Runs the program with an argument vector (never through a shell); standard output and error
+// go to `log`. Returns the exit status, or -1 when it could not be started or did not exit.
+int run(const std::vector<std::string>& args, const std::filesystem::path& log) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// Reads every file named on the command line, audits it and prints one line per problem. A
+// "--source=PATH" argument names the drawing the following files were written from: when ezdxf
+// cannot read that original itself, its written copies are passed over (and counted).
+constexpr const char* kCheckScript = R"PY(
+import sys
+import ezdxf
+bad = 0
+checked = 0
+passed_over = 0
+source_ok = True
+for path in sys.argv[1:]:
+    if path.startswith("--source="):
+        try:
+            ezdxf.readfile(path[len("--source="):]).audit()
+            source_ok = True
+        except Exception:
+            source_ok = False
+        continue
+    if not source_ok:
+        passed_over += 1
+        continue
+    checked += 1
+    try:
+        doc = ezdxf.readfile(path)
+        auditor = doc.audit()
+        if auditor.has_errors:
+            bad += 1
+            for e in auditor.errors[:5]:
+                print(f"{path}: audit: {e.message}")
+    except Exception as exc:
+        bad += 1
+        print(f"{path}: {type(exc).__name__}: {exc}")
+print(f"checked {checked} files, {bad} with errors, {passed_over} passed over (ezdxf refuses their source)")
+sys.exit(1 if bad else 0)
+)PY";
+
+struct Target {
+  DxfVersion version;
+  DxfFormat format;
+  const char* suffix;
+};
+constexpr std::array kTargets{
+    Target{DxfVersion::R12, DxfFormat::Ascii, "r12"},     Target{DxfVersion::R2000, DxfFormat::Ascii, "r2000"},
+    Target{DxfVersion::R2004, DxfFormat::Ascii, "r2004"}, Target{DxfVersion::R2007, DxfFormat::Ascii, "r2007"},
+    Target{DxfVersion::R2010, DxfFormat::Ascii, "r2010"}, Target{DxfVersion::R2013, DxfFormat::Ascii, "r2013"},
+    Target{DxfVersion::R2018, DxfFormat::Ascii, "r2018"}, Target{DxfVersion::R2018, DxfFormat::Binary, "bin2018"},
+};
+
+TEST(EzdxfChecker, WrittenFilesReadAndAuditClean) {
+  if (!std::filesystem::exists(kPython)) GTEST_SKIP() << "checker skipped: " << kPython << " is not installed";
+  talvern::test::TempDir tmp;
+  if (run({kPython, "-c", "import ezdxf"}, tmp / "probe.log") != 0) {
+    GTEST_SKIP() << "checker skipped: the python3 ezdxf module is not installed (Debian package python3-ezdxf)";
+  }
+  TALVERN_REQUIRE_TESTDATA(dir, "dxf");
+  std::vector<std::filesystem::path> sources;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".dxf") sources.push_back(entry.path());
+  }
+  std::sort(sources.begin(), sources.end());
+  std::vector<std::string> args{kPython, "-c", kCheckScript};
+  for (const auto& source : sources) {
+    args.push_back("--source=" + source.string());
+    for (const Target& t : kTargets) {
+      auto read = read_dxf_file(source);
+      if (!read) break;
+      const auto out = tmp / (source.stem().string() + "." + t.suffix + ".dxf");
+      auto written = t.format == DxfFormat::Ascii ? write_fast_ascii_dxf(read->document, out, t.version)
+                                                  : write_binary_dxf(read->document, out, t.version);
+      ASSERT_TRUE(written) << written.error().to_string();
+      args.push_back(out.string());
+    }
+  }
+  const auto log = tmp / "ezdxf.log";
+  const int status = run(args, log);
+  EXPECT_EQ(status, 0) << talvern::test::read_file(log);
+}
+
+}  // namespace
