@@ -635,6 +635,98 @@ void write(WriteContext& ctx, const Mesh& r) {
   for (const RawPair& p : r.property_overrides) out.raw(p.code, p.value);
 }
 
+// --- Modern-only kinds ------------------------------------------------------------------------
+
+// A kind the target version does not have: counted and left out. True when it may be written.
+bool version_has(WriteContext& ctx, DxfVersion since, std::string_view name) {
+  if (ctx.version >= since) return true;
+  ++ctx.report.dropped[std::string(name)];
+  return false;
+}
+
+void write(WriteContext& ctx, const Helix& r) {
+  if (!version_has(ctx, DxfVersion::R2007, "HELIX")) return;
+  PairOutput& out = ctx.out;
+  write_head(ctx, "HELIX", r.common, ctx.owner);
+  subclass(ctx, "AcDbSpline");
+  out.integer(70, r.spline_flags);
+  out.integer(71, r.degree);
+  out.integer(72, static_cast<std::int64_t>(r.knots.size()));
+  out.integer(73, static_cast<std::int64_t>(r.control_points.size()));
+  out.integer(74, 0);
+  out.real(42, 1e-10);
+  out.real(43, 1e-10);
+  for (double k : r.knots) out.real(40, k);
+  for (const Point3D& p : r.control_points) out.point(10, p);
+  subclass(ctx, "AcDbHelix");
+  out.integer(90, r.major_version);
+  out.integer(91, r.maint_version);
+  out.point(10, r.axis_base_point);
+  out.point(11, r.start_point);
+  out.point(12, r.axis_vector);
+  out.real(40, r.radius);
+  out.real(41, r.turns);
+  out.real(42, r.turn_height);
+  out.integer(290, r.handedness == HelixHandedness::Left ? 0 : 1);
+  out.integer(280, r.constraint == HelixConstraint::ConstrainTurns ? 1
+                   : r.constraint == HelixConstraint::ConstrainHeight ? 2 : 0);
+}
+
+void write(WriteContext& ctx, const Light& r) {
+  if (!version_has(ctx, DxfVersion::R2007, "LIGHT")) return;
+  PairOutput& out = ctx.out;
+  write_head(ctx, "LIGHT", r.common, ctx.owner);
+  subclass(ctx, "AcDbLight");
+  out.integer(90, 1);
+  out.string(1, r.name);
+  out.integer(70, static_cast<std::int64_t>(r.light_type));
+  out.integer(290, r.is_on ? 1 : 0);
+  out.integer(291, r.plot_glyph ? 1 : 0);
+  out.real(40, r.intensity);
+  out.point(10, r.position);
+  out.point(11, r.target);
+  out.integer(72, static_cast<std::int64_t>(r.attenuation_type));
+  out.integer(292, r.use_attenuation_limits ? 1 : 0);
+  out.real(41, r.attenuation_start);
+  out.real(42, r.attenuation_end);
+  out.real(50, r.hotspot_angle);
+  out.real(51, r.falloff_angle);
+  out.integer(293, r.cast_shadows ? 1 : 0);
+  out.integer(73, static_cast<std::int64_t>(r.shadow_type));
+  out.integer(91, r.shadow_map_size);
+  out.integer(280, r.shadow_softness);
+  out.integer(63, r.color_index);
+  if (r.color_rgb) out.integer(421, static_cast<std::int32_t>(*r.color_rgb));
+}
+
+void write(WriteContext& ctx, const Underlay& r) {
+  const std::string_view name = r.underlay_type == UnderlayType::Pdf   ? "PDFUNDERLAY"
+                                : r.underlay_type == UnderlayType::Dwf ? "DWFUNDERLAY"
+                                                                       : "DGNUNDERLAY";
+  // The reference means nothing without its definition object, which comes with the objects.
+  if (!version_has(ctx, DxfVersion::R2007, name)) return;
+  if (!ctx.keep_objects || r.definition_handle == 0) {
+    ++ctx.report.dropped[std::string(name)];
+    return;
+  }
+  PairOutput& out = ctx.out;
+  write_head(ctx, name, r.common, ctx.owner);
+  subclass(ctx, "AcDbUnderlayReference");
+  out.handle(340, r.definition_handle);
+  out.point(10, r.insertion_point);
+  out.real(41, r.scale.x);
+  out.real(42, r.scale.y);
+  out.real(43, r.scale.z);
+  out.real(50, r.rotation);
+  if (!default_extrusion(r.normal)) out.point(210, r.normal);
+  const std::int64_t flags = (r.flags.clipping_on ? 1 : 0) | (r.flags.is_on ? 2 : 0) | (r.flags.monochrome ? 4 : 0) |
+                             (r.flags.adjust_for_background ? 8 : 0) | (r.flags.clip_inside ? 16 : 0);
+  out.integer(280, flags);
+  out.integer(281, r.contrast);
+  out.integer(282, r.fade);
+  for (const Point3D& p : r.boundary_points) out.point2(11, p.x, p.y);
+}
+
 // --- Records kept whole ------------------------------------------------------------------------
 
 // The kinds an R12 file can hold; anything else kept as raw pairs is left out of one.
@@ -708,6 +800,11 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
       if (const XLine* r = entity_cast<XLine>(e)) write_ray_like(ctx, "XLINE", "AcDbXline", *r, r->base_point);
       break;
     case DxfEntityKind::Mesh: write_kind<Mesh>(ctx, e); break;
+    case DxfEntityKind::Helix: write_kind<Helix>(ctx, e); break;
+    case DxfEntityKind::Light: write_kind<Light>(ctx, e); break;
+    case DxfEntityKind::PdfUnderlay:
+    case DxfEntityKind::DwfUnderlay:
+    case DxfEntityKind::DgnUnderlay: write_kind<Underlay>(ctx, e); break;
     case DxfEntityKind::ProxyEntity: write_kind<ProxyEntity>(ctx, e); break;
     default:
       // A record kind without a writer yet (a lone VERTEX, images, underlays, sun, model
