@@ -217,12 +217,10 @@ TEST_F(DialogFixture, Lists) {
   EXPECT_EQ(items(), (Items{"a", "b", "c"}));
   EXPECT_EQ(eval("(add_list \"late\")"), "nil");  // after end_list: nothing
   EXPECT_EQ(items(), (Items{"a", "b", "c"}));
-  EXPECT_EQ(eval("(start_list \"lb\" 2 1) (add_list \"x\")"), "nil");
-  EXPECT_EQ(items(), (Items{"a", "c"}));
-  EXPECT_EQ(eval("(add_list \"x\") (add_list \"x\") (end_list)"), "nil");
-  EXPECT_EQ(items(), (Items{"a"}));
-  EXPECT_EQ(eval("(start_list \"lb\" 1) (add_list \"d\") (end_list)"), "nil");
-  EXPECT_EQ(items(), (Items{"a", "d"}));
+  EXPECT_EQ(eval("(start_list \"lb\" 1 1) (add_list \"B\") (end_list)"), "nil");  // change item 1
+  EXPECT_EQ(items(), (Items{"a", "B", "c"}));
+  EXPECT_EQ(eval("(start_list \"lb\" 2) (add_list \"d\") (add_list \"e\") (end_list)"), "nil");  // append
+  EXPECT_EQ(items(), (Items{"a", "B", "c", "d", "e"}));
   EXPECT_EQ(eval("(start_list \"lb\" 3.0)"), "nil");  // not an integer: the default, which empties at once
   EXPECT_EQ(items(), Items{});
   EXPECT_EQ(eval("(end_list)"), "nil");

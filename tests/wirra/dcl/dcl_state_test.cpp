@@ -173,26 +173,24 @@ TEST(DclState, Lists) {
   state.add_list("after end");
   EXPECT_EQ(top.lists.at("l"), (std::vector<std::string>{"a", "b", "c"}));
 
-  state.start_list("l", kListDelete, 1);
-  state.add_list("ignored");
-  EXPECT_EQ(top.lists.at("l"), (std::vector<std::string>{"a", "c"}));
-  state.add_list("ignored");
-  EXPECT_EQ(top.lists.at("l"), (std::vector<std::string>{"a"}));
-  state.add_list("ignored");   // past the end: nothing
-  EXPECT_EQ(top.lists.at("l"), (std::vector<std::string>{"a"}));
+  state.start_list("l", kListChange, 1);
+  state.add_list("B");
+  EXPECT_EQ(top.lists.at("l"), (std::vector<std::string>{"a", "B", "c"}));
   state.end_list();
-  EXPECT_EQ(state.list_operation, kListDelete);
+  EXPECT_EQ(state.list_operation, kListChange);
   EXPECT_EQ(state.list_index, 1);
+  state.start_list("l", kListChange, 3);   // past the end: nothing
+  state.add_list("x");
+  state.start_list("l", kListChange, -1);  // negative: nothing
+  state.add_list("x");
+  EXPECT_EQ(top.lists.at("l"), (std::vector<std::string>{"a", "B", "c"}));
 
-  state.start_list("l", 1);   // append
+  state.start_list("l", kListAppend);
   state.add_list("z");
-  EXPECT_EQ(top.lists.at("l"), (std::vector<std::string>{"a", "z"}));
+  EXPECT_EQ(top.lists.at("l"), (std::vector<std::string>{"a", "B", "c", "z"}));
 
   state.start_list("l");   // replace: the items go at once
   EXPECT_FALSE(top.lists.contains("l"));
-  state.start_list("l", kListDelete, -1);
-  state.add_list("x");   // a negative index removes nothing
-  EXPECT_TRUE(top.lists.at("l").empty());
 }
 
 TEST(DclState, ImagesKeepOnlyTheLastCommand) {
@@ -251,7 +249,7 @@ TEST(DclState, SharedBetweenThreads) {
   std::thread worker([shared] {
     for (int i = 0; i < 1000; ++i) {
       auto state = shared->lock();
-      state->start_list("l", 1);
+      state->start_list("l", kListAppend);
       state->add_list("x");
       state->end_list();
     }

@@ -176,9 +176,12 @@ void DclState::add_list(std::string item) {
   DialogInstance* top = top_dialog();
   if (!list_key || top == nullptr) return;
   std::vector<std::string>& list = top->lists[*list_key];
-  if (list_operation == kListDelete) {
-    // The index stays, so repeated calls remove the items that follow.
-    if (list_index >= 0 && static_cast<std::size_t>(list_index) < list.size()) list.erase(list.begin() + list_index);
+  if (list_operation == kListChange) {
+    // Programs written for the classic dialect change one item with operation 1 and append with
+    // 2; removing items on 2 would empty the lists they build.
+    if (list_index >= 0 && static_cast<std::size_t>(list_index) < list.size()) {
+      list[static_cast<std::size_t>(list_index)] = std::move(item);
+    }
     return;
   }
   list.push_back(std::move(item));

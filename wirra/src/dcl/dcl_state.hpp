@@ -21,9 +21,11 @@ namespace wirra::dcl {
 // The values key whose value names the image tile that the image operations draw into.
 inline constexpr std::string_view kImageTargetKey = "__image_target__";
 
-// The list operation that replaces a list (start_list's default); 2 removes items.
+// start_list operations as LISP programs use them: 1 changes the item at the index, 2 appends,
+// 3 (the default) starts a new list.
+inline constexpr std::int32_t kListChange = 1;
+inline constexpr std::int32_t kListAppend = 2;
 inline constexpr std::int32_t kListReplace = 3;
-inline constexpr std::int32_t kListDelete = 2;
 
 struct DialogInstance {
   std::string name;                         // as given to new_dialog
@@ -64,8 +66,8 @@ struct DclState {
   void unload_file(std::int32_t dcl_id);
 
   // The list being built (start_list, add_list, end_list). Operation kListReplace drops the
-  // key's list at once; kListDelete makes each add_list remove the item at `index`; any other
-  // operation makes add_list append.
+  // key's list at once; kListChange makes add_list replace the item at `index` (nothing when the
+  // index is outside the list); any other operation makes add_list append.
   void start_list(std::string key, std::int32_t operation = kListReplace, std::int32_t index = 0);
   void add_list(std::string item);
   void end_list();
