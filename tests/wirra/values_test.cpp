@@ -47,7 +47,8 @@ TEST(Lists, StructuralEquality) {
   EXPECT_TRUE(values_equal(Value::real(1.0), Value::real(1.05), 0.1));
   EXPECT_FALSE(values_equal(Value::str("A"), Value::str("a")));
   const Value set = Value::pickset({1});
-  EXPECT_FALSE(values_equal(set, set));
+  EXPECT_TRUE(values_equal(set, set));  // the same set
+  EXPECT_FALSE(values_equal(set, Value::pickset({1})));  // another set with the same names
   EXPECT_FALSE(values_equal(Value::t(), Value::sym(27)));
   const Value a = list_from_values({Value::integer(1), Value::cons(Value::integer(2), Value::integer(3))});
   const Value b = list_from_values({Value::real(1.0), Value::cons(Value::integer(2), Value::integer(3))});

@@ -28,7 +28,7 @@ bool values_eq(const Value& a, const Value& b) {
     case Tag::Usubr:
     case Tag::Pickset:
     case Tag::File:
-    case Tag::CatchAllError: return false;
+    case Tag::CatchAllError: return same_object(a, b);
   }
   return false;
 }

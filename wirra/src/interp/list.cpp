@@ -68,20 +68,45 @@ bool atoms_equal(const Value& a, const Value& b, std::optional<double> fuzz) {
       return a.as_sym() == b.as_sym();
     case Tag::Ename:
       return a.as_ename() == b.as_ename();
-    case Tag::Int:
-    case Tag::Real:
-    case Tag::Cons:
     case Tag::Subr:
     case Tag::Usubr:
     case Tag::Pickset:
     case Tag::File:
     case Tag::CatchAllError:
+      return same_object(a, b);
+    case Tag::Int:
+    case Tag::Real:
+    case Tag::Cons:
       return false;
   }
   return false;
 }
 
 }  // namespace
+
+bool same_object(const Value& a, const Value& b) {
+  if (a.tag() != b.tag()) return false;
+  switch (a.tag()) {
+    case Tag::Subr:
+      // Aliases share a handler (null and not), so the name must match too.
+      return a.as_subr() == b.as_subr() && a.subr_name() == b.subr_name();
+    case Tag::Usubr:
+    case Tag::Pickset:
+    case Tag::File:
+    case Tag::CatchAllError:
+      return a.same(b);
+    case Tag::Nil:
+    case Tag::T:
+    case Tag::Int:
+    case Tag::Real:
+    case Tag::Str:
+    case Tag::Sym:
+    case Tag::Cons:
+    case Tag::Ename:
+      return false;
+  }
+  return false;
+}
 
 bool values_equal(const Value& a, const Value& b, std::optional<double> fuzz) {
   // Pairs still to compare; a cons pair pushes its cdrs then its cars, so the walk is depth-first

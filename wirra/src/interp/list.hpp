@@ -33,4 +33,9 @@ struct LambdaList {
 // car nesting without recursion.
 bool values_equal(const Value& a, const Value& b, std::optional<double> fuzz = std::nullopt);
 
+// True when a and b are the very same function, selection set, file or caught error (a builtin:
+// the same handler under the same name). Programs compare a stored function with the builtin
+// itself, as in (= oper /), and expect T.
+bool same_object(const Value& a, const Value& b);
+
 }  // namespace wirra
