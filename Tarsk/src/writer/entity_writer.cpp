@@ -359,6 +359,7 @@ void write(WriteContext& ctx, const LwPolyline& r) {
     // Lightweight polylines came with R14's successor format here: older files get the
     // old-style POLYLINE with one VERTEX per point.
     ++ctx.report.converted["LWPOLYLINE"];
+    ++ctx.report.produced["POLYLINE"];
     write(ctx, Polyline::from_lwpolyline(r));
     return;
   }
@@ -382,9 +383,75 @@ void write(WriteContext& ctx, const LwPolyline& r) {
 
 // --- MTEXT, DIMENSION, VIEWPORT, RAY, XLINE, MESH ------------------------------------------------
 
+// The lines of an MTEXT as plain text: paragraph breaks split lines, formatting codes go.
+std::vector<std::string> mtext_plain_lines(std::string_view content) {
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    const char c = content[i];
+    if (c == '{' || c == '}') continue;
+    if (c != '\\' || i + 1 >= content.size()) {
+      lines.back().push_back(c);
+      continue;
+    }
+    const char code = content[++i];
+    switch (code) {
+      case 'P': lines.emplace_back(); break;
+      case '~': lines.back().push_back(' '); break;
+      case '\\': case '{': case '}': lines.back().push_back(code); break;
+      case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': case 'N': break;
+      case 'S': {   // stacked text a^b, a/b, a#b: written side by side
+        const std::size_t end = content.find(';', i);
+        const std::string_view stack = content.substr(i + 1, end == std::string_view::npos ? std::string_view::npos : end - i - 1);
+        for (char s : stack) lines.back().push_back(s == '^' || s == '#' ? '/' : s);
+        i = end == std::string_view::npos ? content.size() : end;
+        break;
+      }
+      default: {   // \A1; \H2.5x; \fArial|b0; \C1; \T1.2; \Q15; \W0.8; \p...;: up to the ';'
+        const std::size_t end = content.find(';', i);
+        i = end == std::string_view::npos ? content.size() : end;
+        break;
+      }
+    }
+  }
+  return lines;
+}
+
+// R12 has no MTEXT: one TEXT per line, aligned as the MTEXT's attachment says.
+void write_mtext_as_text(WriteContext& ctx, const MText& r) {
+  ++ctx.report.converted["MTEXT"];
+  const std::vector<std::string> lines = mtext_plain_lines(r.content);
+  double angle = r.rotation;
+  if (r.x_axis_direction && (r.x_axis_direction->x != 0.0 || r.x_axis_direction->y != 0.0)) {
+    angle = std::atan2(r.x_axis_direction->y, r.x_axis_direction->x);
+  }
+  const int column = (static_cast<int>(r.attachment) - 1) % 3;   // left, centre, right
+  const int row = (static_cast<int>(r.attachment) - 1) / 3;      // top, middle, bottom
+  const double step = r.height * 5.0 / 3.0 * r.line_spacing_factor;
+  const double block = step * static_cast<double>(lines.size() - 1);
+  const double first_offset = row == 0 ? 0.0 : row == 1 ? block / 2.0 : block;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const double down = static_cast<double>(i) * step - first_offset;
+    Text t;
+    t.common = r.common;
+    t.common.handle = i == 0 ? r.common.handle : 0;
+    if (i > 0) t.common.xdata = {};
+    t.position = {r.position.x + std::sin(angle) * down, r.position.y - std::cos(angle) * down, r.position.z};
+    t.height = r.height;
+    t.content = lines[i];
+    t.rotation = angle * 180.0 / std::numbers::pi;
+    t.style = r.style;
+    t.halign = column == 0 ? TextHAlign::Left : column == 1 ? TextHAlign::Center : TextHAlign::Right;
+    t.valign = row == 0 ? TextVAlign::Top : row == 1 ? TextVAlign::Middle : TextVAlign::Bottom;
+    if (t.halign != TextHAlign::Left || t.valign != TextVAlign::Baseline) t.alignment_point = t.position;
+    write(ctx, t);
+    if (i == 0) write_xdata(ctx, t.common);
+    ++ctx.report.produced["TEXT"];
+  }
+}
+
 void write(WriteContext& ctx, const MText& r) {
   if (!ctx.modern()) {
-    ++ctx.report.dropped["MTEXT"];
+    write_mtext_as_text(ctx, r);
     return;
   }
   PairOutput& out = ctx.out;
@@ -783,7 +850,10 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
       write_kind<LwPolyline>(ctx, e);
       if (ctx.version < DxfVersion::R2000) return;   // the POLYLINE form wrote its XDATA
       break;
-    case DxfEntityKind::MText: write_kind<MText>(ctx, e); break;
+    case DxfEntityKind::MText:
+      write_kind<MText>(ctx, e);
+      if (!ctx.modern()) return;   // the TEXT form wrote its extended data
+      break;
     case DxfEntityKind::Dimension:
     case DxfEntityKind::LargeRadialDimension:
     case DxfEntityKind::ArcDimension:

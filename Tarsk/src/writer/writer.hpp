@@ -26,6 +26,7 @@ struct WriteReport {
   std::uint64_t entities = 0;                       // entity records written (sub-records included)
   std::map<std::string, std::uint64_t> dropped;     // DXF type name -> entities left out
   std::map<std::string, std::uint64_t> converted;   // DXF type name -> entities written in an older form
+  std::map<std::string, std::uint64_t> produced;    // DXF type name -> records those older forms made
 };
 
 struct WrittenDxf {

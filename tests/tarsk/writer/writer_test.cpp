@@ -117,6 +117,29 @@ TEST(CodePage, ChosenToHoldTheDrawingsText) {
   }
 }
 
+// R12 has no MTEXT: each line becomes a TEXT, formatting codes dropped, the report says so.
+TEST(R12Conversions, MTextBecomesOneTextPerLine) {
+  DxfDocument doc;
+  MText m;
+  m.content = "Top\\P{\\H2x;\\fArial|b1;Bold} 1\\S1/2;";
+  m.height = 2.0;
+  m.position = {10.0, 20.0, 0.0};
+  doc.entities.push_back(make_entity(m));
+  const WrittenDxf written = write_dxf_bytes(doc, DxfVersion::R12, DxfFormat::Ascii);
+  EXPECT_EQ(written.report.converted.at("MTEXT"), 1u);
+  EXPECT_EQ(written.report.produced.at("TEXT"), 2u);
+  auto back = read_dxf_text(written.bytes);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->document.entities.size(), 2u);
+  const Text* first = entity_cast<Text>(*back->document.entities[0]);
+  const Text* second = entity_cast<Text>(*back->document.entities[1]);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->content, "Top");
+  EXPECT_EQ(second->content, "Bold 11/2");
+  EXPECT_TRUE(near(first->alignment_point.value_or(Point3D{}), Point3D{10.0, 20.0, 0.0}));
+  EXPECT_LT(second->alignment_point.value_or(Point3D{}).y, 20.0);
+}
+
 // --- Round trips over the real drawings ---------------------------------------------------------
 
 struct Target {
@@ -150,10 +173,8 @@ DxfResult<LenientReadResult> read_back(const WrittenDxf& written, DxfFormat form
 // converted kinds counted under their new name.
 Counts expected_counts(Counts counts, const WriteReport& report) {
   for (const auto& [name, n] : report.dropped) counts[name] -= n;
-  for (const auto& [name, n] : report.converted) {
-    counts[name] -= n;
-    if (name == "LWPOLYLINE") counts["POLYLINE"] += n;
-  }
+  for (const auto& [name, n] : report.converted) counts[name] -= n;
+  for (const auto& [name, n] : report.produced) counts[name] += n;
   std::erase_if(counts, [](const auto& kv) { return kv.second == 0; });
   return counts;
 }
