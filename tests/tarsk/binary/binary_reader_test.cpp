@@ -216,4 +216,30 @@ TEST(ReadBinaryDxf, EveryBinaryTestFileReads) {
   EXPECT_GE(files, 10u);
 }
 
+TEST(ReadBinaryDxf, FlippedBytesNeverCrash) {
+  TALVERN_REQUIRE_TESTDATA(dir, "dxf-binary");
+  std::uint64_t state = 0x9E3779B97F4A7C15u;   // fixed seed: the same copies every run
+  auto next = [&] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    auto bytes = kit::read_file(e.path());
+    ASSERT_TRUE(bytes.has_value());
+    for (int copy = 0; copy < 20; ++copy) {
+      Bytes damaged = *bytes;
+      for (int flip = 0; flip < 8; ++flip) {
+        const std::size_t at = 22 + next() % (damaged.size() - 22);
+        damaged[at] = static_cast<std::uint8_t>(next());
+      }
+      auto result = tarsk::read_binary_dxf(damaged);
+      if (!result) {
+        EXPECT_FALSE(result.error().to_string().empty());
+      }
+    }
+  }
+}
+
 }  // namespace
