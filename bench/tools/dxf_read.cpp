@@ -8,6 +8,8 @@
 // ../shared/testdata) and a file of about 100 MB made by repeating that file's ENTITIES section.
 // An unreadable file prints its error and the program goes on.
 
+#include "support/bench_files.hpp"
+
 #include <tarsk/reader/ascii_source.hpp>
 #include <tarsk/reader/binary_source.hpp>
 #include <tarsk/reader/document_reader.hpp>
@@ -39,25 +41,8 @@ namespace fs = std::filesystem;
 
 constexpr std::uintmax_t kLargeFileBytes = 100u * 1000u * 1000u;
 
-fs::path testdata_root() {
-  if (const char* env = std::getenv("ORVO_TESTDATA_DIR")) return env;
-  return "../shared/testdata";
-}
-
-std::optional<fs::path> largest_ascii_dxf() {
-  std::optional<fs::path> best;
-  std::uintmax_t best_size = 0;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(testdata_root() / "dxf", ec)) {
-    if (!e.is_regular_file(ec) || e.path().extension() != ".dxf") continue;
-    const auto size = e.file_size(ec);
-    if (size > best_size) {
-      best_size = size;
-      best = e.path();
-    }
-  }
-  return best;
-}
+using talvern::bench::largest_ascii_dxf;
+using talvern::bench::testdata_root;
 
 // The byte range of the ENTITIES section's body: after its name pair, up to its ENDSEC pair.
 std::optional<std::pair<std::size_t, std::size_t>> entities_body(std::string_view text) {

@@ -5,6 +5,8 @@
 // Without FILE it takes the largest ASCII DXF of the test data (ORVO_TESTDATA_DIR, else
 // ../shared/testdata). The written files stay in DIR (default: a folder under /tmp).
 
+#include "support/bench_files.hpp"
+
 #include <tarsk/reader/document_reader.hpp>
 #include <tarsk/writer/writer.hpp>
 
@@ -31,25 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path testdata_root() {
-  if (const char* env = std::getenv("ORVO_TESTDATA_DIR")) return env;
-  return "../shared/testdata";
-}
-
-std::optional<fs::path> largest_ascii_dxf() {
-  std::optional<fs::path> best;
-  std::uintmax_t best_size = 0;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(testdata_root() / "dxf", ec)) {
-    if (!e.is_regular_file(ec) || e.path().extension() != ".dxf") continue;
-    const auto size = e.file_size(ec);
-    if (size > best_size) {
-      best_size = size;
-      best = e.path();
-    }
-  }
-  return best;
-}
+using talvern::bench::largest_ascii_dxf;
+using talvern::bench::testdata_root;
 
 // Seconds ezdxf needs for saveas of `path` (loaded first, untimed), or none when it cannot run.
 std::optional<double> ezdxf_save_seconds(const fs::path& path, const fs::path& out) {
