@@ -6,6 +6,7 @@
 
 #include "mesh_volume.hpp"
 
+#include <hovik/boolean/boolean.hpp>
 #include <hovik/topo/sample.hpp>
 #include <hovik/topo/validate.hpp>
 
@@ -22,6 +23,10 @@ using hovik::topo::Model;
 struct Primitive {
   const char* name;
   std::function<void(Model&)> build;
+  // Relative volume tolerance after a SAT (text) round trip. Curved edges made by a boolean come
+  // back from 15-decimal text a few ulps away, which can move the chord count of a quarter-turn
+  // edge by one and the mesh volume by about 2e-5; the exact geometry is unchanged.
+  double sat_volume_tolerance = 1e-6;
 };
 
 const std::vector<Primitive>& primitives() {
@@ -31,6 +36,23 @@ const std::vector<Primitive>& primitives() {
       {"cone", [](Model& m) { ASSERT_TRUE(hovik::topo::make_cone(m, 2, 3, {1, 0, 0}).has_value()); }},
       {"sphere", [](Model& m) { ASSERT_TRUE(hovik::topo::make_sphere(m, 2.5, {0, 1, 0}).has_value()); }},
       {"pyramid", [](Model& m) { ASSERT_TRUE(hovik::topo::make_pyramid(m, 2, 1, 3, 6, {0, 0, 0}).has_value()); }},
+      {"box minus box",
+       [](Model& m) {
+         auto a = hovik::topo::make_box(m, 2, 2, 2, {0, 0, 0});
+         auto b = hovik::topo::make_box(m, 2, 2, 2, {1, 1, 1});
+         ASSERT_TRUE(a && b);
+         auto r = hovik::boolean::boolean(m, *a, *b, hovik::boolean::BooleanOp::Subtract);
+         ASSERT_TRUE(r.has_value()) << r.error().to_string();
+       }},
+      {"plate with a drilled hole",
+       [](Model& m) {
+         auto plate = hovik::topo::make_box(m, 4, 4, 1, {0, 0, 0});
+         auto drill = hovik::topo::make_cylinder(m, 0.5, 3, {0.3, -0.2, -1.5});
+         ASSERT_TRUE(plate && drill);
+         auto r = hovik::boolean::boolean(m, *plate, *drill, hovik::boolean::BooleanOp::Subtract);
+         ASSERT_TRUE(r.has_value()) << r.error().to_string();
+       },
+       1e-4},
       {"two bodies",
        [](Model& m) {
          ASSERT_TRUE(hovik::topo::make_box(m, 1, 1, 1, {0, 0, 0}).has_value());
@@ -46,14 +68,14 @@ double total_volume(const Model& m, std::span<const hovik::topo::BodyHandle> bod
   return v;
 }
 
-void expect_same(const Model& original, const pilkor::AcisImport& read) {
+void expect_same(const Model& original, const pilkor::AcisImport& read, double volume_tolerance = 1e-6) {
   EXPECT_EQ(pilkor::test::topology_counts(original), pilkor::test::topology_counts(read.model));
   EXPECT_TRUE(hovik::topo::validate_model(read.model).empty());
   const auto original_bodies = original.bodies.handles();
   const double v0 = total_volume(original, original_bodies);
   const double v1 = total_volume(read.model, read.bodies);
   ASSERT_GT(v0, 0.0);
-  EXPECT_NEAR(v1, v0, 1e-6 * v0);
+  EXPECT_NEAR(v1, v0, volume_tolerance * v0);
   for (const auto& d : read.diagnostics) EXPECT_EQ(d.severity, pilkor::map::Severity::Info) << d.message;
 }
 
@@ -67,7 +89,7 @@ TEST(AcisRoundTrip, SatKeepsTopologyAndVolume) {
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text->data()), text->size());
     auto read = pilkor::read_acis(bytes);
     ASSERT_TRUE(read.has_value()) << read.error().to_string();
-    expect_same(model, *read);
+    expect_same(model, *read, p.sat_volume_tolerance);
   }
 }
 
