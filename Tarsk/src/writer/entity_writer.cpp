@@ -360,7 +360,11 @@ void write(WriteContext& ctx, const LwPolyline& r) {
     // old-style POLYLINE with one VERTEX per point.
     ++ctx.report.converted["LWPOLYLINE"];
     ++ctx.report.produced["POLYLINE"];
-    write(ctx, Polyline::from_lwpolyline(r));
+    Polyline p = Polyline::from_lwpolyline(r);
+    // The lightweight form keeps its normal apart from the common part; the old form reads it
+    // from there, and a flipped normal lost here would write the outline mirrored.
+    if (!default_extrusion(r.extrusion)) p.common.extrusion = r.extrusion;
+    write(ctx, p);
     return;
   }
   PairOutput& out = ctx.out;

@@ -140,6 +140,62 @@ TEST(R12Conversions, MTextBecomesOneTextPerLine) {
   EXPECT_LT(second->alignment_point.value_or(Point3D{}).y, 20.0);
 }
 
+// R12 has no LWPOLYLINE: it becomes a POLYLINE whose VERTEXes keep the bulges and widths, with
+// the closed flag, elevation and a flipped normal; beside it a multi-line MTEXT gives TEXTs.
+TEST(R12Conversions, LwPolylineBecomesPolylineBesideMTextLines) {
+  DxfDocument doc;
+  LwPolyline lw;
+  lw.flag = 1;
+  lw.elevation = 3.5;
+  lw.extrusion = {0.0, 0.0, -1.0};
+  lw.vertices = {LwVertex{0.0, 0.0, 0.5, 1.0, 2.0, {}}, LwVertex{10.0, 0.0, 0.0, 0.0, 0.0, {}},
+                 LwVertex{10.0, 5.0, -1.0, 0.25, 0.75, {}}};
+  lw.vertex_count = lw.vertices.size();
+  doc.entities.push_back(make_entity(lw));
+  MText m;
+  m.content = "one\\Ptwo\\Pthree";
+  m.height = 1.0;
+  doc.entities.push_back(make_entity(m));
+
+  const WrittenDxf written = write_dxf_bytes(doc, DxfVersion::R12, DxfFormat::Ascii);
+  EXPECT_TRUE(written.report.dropped.empty());
+  EXPECT_EQ(written.report.converted.at("LWPOLYLINE"), 1u);
+  EXPECT_EQ(written.report.produced.at("POLYLINE"), 1u);
+  EXPECT_EQ(written.report.converted.at("MTEXT"), 1u);
+  EXPECT_EQ(written.report.produced.at("TEXT"), 3u);
+  const std::string text(written.bytes);
+  EXPECT_EQ(text.find("LWPOLYLINE"), std::string::npos);
+  EXPECT_EQ(text.find("MTEXT"), std::string::npos);
+
+  auto back = read_dxf_text(written.bytes);
+  ASSERT_TRUE(back);
+  const auto& entities = back->document.entities;
+  ASSERT_EQ(entities.size(), 4u);
+  const Polyline* p = entity_cast<Polyline>(*entities[0]);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->polyline_type, PolylineType::Polyline2D);
+  EXPECT_TRUE(p->closed);
+  EXPECT_TRUE(near(p->elevation, 3.5));
+  EXPECT_TRUE(near(p->common.extrusion, Point3D{0.0, 0.0, -1.0}));
+  ASSERT_EQ(p->vertices.size(), lw.vertices.size());
+  for (std::size_t i = 0; i < lw.vertices.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Vertex& v = p->vertices[i];
+    const LwVertex& want = lw.vertices[i];
+    EXPECT_TRUE(near(v.location.x, want.x));
+    EXPECT_TRUE(near(v.location.y, want.y));
+    EXPECT_TRUE(near(v.bulge, want.bulge));
+    EXPECT_TRUE(near(v.start_width, want.start_width));
+    EXPECT_TRUE(near(v.end_width, want.end_width));
+  }
+  const std::array<const char*, 3> lines{"one", "two", "three"};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Text* t = entity_cast<Text>(*entities[i + 1]);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->content, lines[i]);
+  }
+}
+
 // --- Round trips over the real drawings ---------------------------------------------------------
 
 struct Target {
