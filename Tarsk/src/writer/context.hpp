@@ -34,6 +34,8 @@ struct WriteContext {
   // $DWGCODEPAGE of the written file (the encoding of its text before R2007).
   std::string code_page;
   WriteReport report;
+  // Box of the drawing's entities, widened; R12 files clip infinite lines to it.
+  std::optional<BoundingBox> extents;
 
   [[nodiscard]] bool modern() const { return version >= DxfVersion::R13; }
   // A fresh handle above every handle of the document.
@@ -48,6 +50,10 @@ struct WriteContext {
     return new_handle();
   }
 };
+
+// The union of the model- and paper-space entities' boxes, widened on every axis by the larger
+// of 5% of its diagonal in x and y and 1; none when no entity has a box.
+[[nodiscard]] std::optional<BoundingBox> drawing_extents(const DxfDocument& document);
 
 // Entities (entity_writer.cpp): one top-level or block entity with its sub-records.
 void write_entity(WriteContext& ctx, const DxfEntity& entity);

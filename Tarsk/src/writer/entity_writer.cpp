@@ -5,7 +5,10 @@
 
 #include <kit/overloaded.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace tarsk::writer::detail {
@@ -663,11 +666,53 @@ void write(WriteContext& ctx, const Viewport& r) {
   }
 }
 
+// An infinite line as the LINE of its stretch across the extents (x and y), or over the
+// parameters -1000 (0 for a ray) to 1000 when it misses them or there are none.
+Line infinite_line_as_line(const std::optional<BoundingBox>& extents, const Point3D& base, const Point3D& dir,
+                           bool is_ray, const EntityCommon& common) {
+  const double default_t0 = is_ray ? 0.0 : -1000.0;
+  const double default_t1 = 1000.0;
+  double t0 = default_t0;
+  double t1 = default_t1;
+  if (extents) {
+    double lo = -std::numeric_limits<double>::infinity();
+    double hi = std::numeric_limits<double>::infinity();
+    bool missed = false;
+    const std::array<std::array<double, 4>, 2> axes{{{base.x, dir.x, extents->min.x, extents->max.x},
+                                                     {base.y, dir.y, extents->min.y, extents->max.y}}};
+    for (const auto& [b, d, mn, mx] : axes) {
+      if (std::fabs(d) < 1e-12) {
+        if (b < mn || b > mx) missed = true;
+        continue;
+      }
+      const double a = (mn - b) / d;
+      const double c = (mx - b) / d;
+      lo = std::max(lo, std::min(a, c));
+      hi = std::min(hi, std::max(a, c));
+    }
+    if (!missed && lo <= hi && std::isfinite(lo) && std::isfinite(hi)) {
+      if (is_ray) lo = std::max(lo, 0.0);
+      if (lo < hi) {
+        t0 = lo;
+        t1 = hi;
+      }
+    }
+  }
+  Line line;
+  line.common = common;
+  line.start = {base.x + t0 * dir.x, base.y + t0 * dir.y, base.z + t0 * dir.z};
+  line.end = {base.x + t1 * dir.x, base.y + t1 * dir.y, base.z + t1 * dir.z};
+  return line;
+}
+
 template <class R>
 void write_ray_like(WriteContext& ctx, std::string_view name, std::string_view marker, const R& r,
                     const Point3D& base) {
   if (!ctx.modern()) {
-    ++ctx.report.dropped[std::string(name)];
+    // R12 has no infinite lines: the stretch that crosses the drawing stands in for one.
+    ++ctx.report.converted[std::string(name)];
+    ++ctx.report.produced["LINE"];
+    write(ctx, infinite_line_as_line(ctx.extents, base, r.direction, name == "RAY", r.common));
     return;
   }
   write_head(ctx, name, r.common, ctx.owner);
@@ -833,6 +878,28 @@ void write_kind(WriteContext& ctx, const DxfEntity& e) {
 }
 
 }  // namespace
+
+std::optional<BoundingBox> drawing_extents(const DxfDocument& document) {
+  std::optional<BoundingBox> box;
+  for (const auto* list : {&document.entities, &document.paper_space_entities}) {
+    for (const DxfEntityBox& e : *list) {
+      const std::optional<BoundingBox> b = e->bounding_box();
+      if (!b) continue;
+      if (!box) {
+        box = b;
+        continue;
+      }
+      box->min = {std::min(box->min.x, b->min.x), std::min(box->min.y, b->min.y), std::min(box->min.z, b->min.z)};
+      box->max = {std::max(box->max.x, b->max.x), std::max(box->max.y, b->max.y), std::max(box->max.z, b->max.z)};
+    }
+  }
+  if (!box) return box;
+  const double margin = std::max(0.05 * std::hypot(box->max.x - box->min.x, box->max.y - box->min.y), 1.0);
+  const double m = std::isnan(margin) ? 1.0 : margin;
+  box->min = {box->min.x - m, box->min.y - m, box->min.z - m};
+  box->max = {box->max.x + m, box->max.y + m, box->max.z + m};
+  return box;
+}
 
 void write_entity(WriteContext& ctx, const DxfEntity& e) {
   const DxfEntityKind kind = e.kind();

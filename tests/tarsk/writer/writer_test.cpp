@@ -196,6 +196,65 @@ TEST(R12Conversions, LwPolylineBecomesPolylineBesideMTextLines) {
   }
 }
 
+// R12 has no XLINE or RAY: each becomes the LINE of its stretch across the drawing's extents
+// (the entities' box widened by 1 here: -5 to 5), or over -1000 to 1000 when it misses them.
+TEST(R12Conversions, InfiniteLinesBecomeLinesAcrossTheExtents) {
+  DxfDocument doc;
+  Line box_line;
+  box_line.start = {-4.0, -4.0, 0.0};
+  box_line.end = {4.0, 4.0, 0.0};
+  doc.entities.push_back(make_entity(box_line));
+  XLine across;
+  across.direction = {1.0, 0.0, 0.0};
+  doc.entities.push_back(make_entity(across));
+  Ray ray;
+  ray.direction = {2.0, 0.0, 0.0};
+  doc.entities.push_back(make_entity(ray));
+  XLine diagonal;
+  diagonal.base_point = {1.0, 0.0, 0.0};
+  diagonal.direction = {1.0, 1.0, 0.0};
+  doc.entities.push_back(make_entity(diagonal));
+  DxfBlock block;
+  block.name = "B";
+  XLine outside;
+  outside.base_point = {0.0, 50.0, 0.0};
+  outside.direction = {1.0, 0.0, 0.0};
+  block.entities.push_back(make_entity(outside));
+  doc.add_block(std::move(block));
+
+  const WrittenDxf written = write_dxf_bytes(doc, DxfVersion::R12, DxfFormat::Ascii);
+  EXPECT_TRUE(written.report.dropped.empty());
+  EXPECT_EQ(written.report.converted.at("XLINE"), 3u);
+  EXPECT_EQ(written.report.converted.at("RAY"), 1u);
+  EXPECT_EQ(written.report.produced.at("LINE"), 4u);
+  auto back = read_dxf_text(written.bytes);
+  ASSERT_TRUE(back);
+  const auto& entities = back->document.entities;
+  ASSERT_EQ(entities.size(), 4u);
+  const auto found = back->document.blocks.find("B");
+  ASSERT_NE(found, back->document.blocks.end());
+  const DxfBlock* read_block = &found->second;
+  ASSERT_EQ(read_block->entities.size(), 1u);
+
+  struct Case {
+    const DxfEntity* entity;
+    Point3D start, end;
+  };
+  const std::array cases{
+      Case{entities[1].get(), {-5.0, 0.0, 0.0}, {5.0, 0.0, 0.0}},
+      Case{entities[2].get(), {0.0, 0.0, 0.0}, {5.0, 0.0, 0.0}},
+      Case{entities[3].get(), {-4.0, -5.0, 0.0}, {5.0, 4.0, 0.0}},   // y limits the start, x the end
+      Case{read_block->entities[0].get(), {-1000.0, 50.0, 0.0}, {1000.0, 50.0, 0.0}},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Line* line = entity_cast<Line>(*cases[i].entity);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(near(line->start, cases[i].start));
+    EXPECT_TRUE(near(line->end, cases[i].end));
+  }
+}
+
 // --- Round trips over the real drawings ---------------------------------------------------------
 
 struct Target {
