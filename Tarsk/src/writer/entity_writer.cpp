@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <set>
+#include <utility>
 
 namespace tarsk::writer::detail {
 
@@ -721,7 +723,41 @@ void write_ray_like(WriteContext& ctx, std::string_view name, std::string_view m
   ctx.out.point(11, r.direction);
 }
 
+// R12 has no MESH: each distinct edge of its faces becomes a two-vertex 3D POLYLINE, in the
+// direction of its first use; indices outside the vertex list are skipped.
+void write_mesh_as_polylines(WriteContext& ctx, const Mesh& r) {
+  ++ctx.report.converted["MESH"];
+  std::set<std::pair<std::int32_t, std::int32_t>> written;
+  const auto count = static_cast<std::int64_t>(r.vertices.size());
+  for (const MeshFace& f : r.faces) {
+    const std::vector<std::int32_t>& idx = f.vertex_indices;
+    if (idx.size() < 2) continue;
+    for (std::size_t i = 0; i < idx.size(); ++i) {
+      const std::int32_t a = idx[i];
+      const std::int32_t b = idx[(i + 1) % idx.size()];
+      if (a == b || a < 0 || b < 0 || a >= count || b >= count) continue;
+      if (!written.insert({std::min(a, b), std::max(a, b)}).second) continue;
+      Polyline edge;
+      edge.common = r.common;
+      edge.common.handle = 0;
+      edge.polyline_type = PolylineType::Polyline3D;
+      for (const std::int32_t at : {a, b}) {
+        Vertex v;
+        v.location = r.vertices[static_cast<std::size_t>(at)];
+        v.flags = 32;   // 3D polyline vertex
+        edge.vertices.push_back(std::move(v));
+      }
+      write(ctx, edge);
+      ++ctx.report.produced["POLYLINE"];
+    }
+  }
+}
+
 void write(WriteContext& ctx, const Mesh& r) {
+  if (!ctx.modern()) {
+    write_mesh_as_polylines(ctx, r);
+    return;
+  }
   if (ctx.version < DxfVersion::R2010) {
     ++ctx.report.dropped["MESH"];
     return;
@@ -789,6 +825,15 @@ void write(WriteContext& ctx, const Helix& r) {
 }
 
 void write(WriteContext& ctx, const Light& r) {
+  if (!ctx.modern()) {   // R12 keeps where the light stands
+    ++ctx.report.converted["LIGHT"];
+    ++ctx.report.produced["POINT"];
+    Point p;
+    p.common = r.common;
+    p.location = r.position;
+    write(ctx, p);
+    return;
+  }
   if (!version_has(ctx, DxfVersion::R2007, "LIGHT")) return;
   PairOutput& out = ctx.out;
   write_head(ctx, "LIGHT", r.common, ctx.owner);

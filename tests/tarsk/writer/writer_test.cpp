@@ -255,6 +255,43 @@ TEST(R12Conversions, InfiniteLinesBecomeLinesAcrossTheExtents) {
   }
 }
 
+// R12 has no LIGHT or MESH: a light becomes a POINT where it stands, a mesh one 3D POLYLINE per
+// distinct edge of its faces (bad indices and repeated edges skipped).
+TEST(R12Conversions, LightBecomesPointAndMeshItsEdges) {
+  DxfDocument doc;
+  Light light;
+  light.position = {1.0, 2.0, 3.0};
+  doc.entities.push_back(make_entity(light));
+  Mesh mesh;
+  mesh.vertices = {{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {1.0, 1.0, 1.0}, {0.0, 1.0, 1.0}};
+  mesh.faces = {MeshFace{{0, 1, 2, 3}}, MeshFace{{0, 2, 9}}, MeshFace{{1, 1}}, MeshFace{{-1, 2}}};
+  doc.entities.push_back(make_entity(mesh));
+
+  const WrittenDxf written = write_dxf_bytes(doc, DxfVersion::R12, DxfFormat::Ascii);
+  EXPECT_TRUE(written.report.dropped.empty());
+  EXPECT_EQ(written.report.converted.at("LIGHT"), 1u);
+  EXPECT_EQ(written.report.converted.at("MESH"), 1u);
+  EXPECT_EQ(written.report.produced.at("POINT"), 1u);
+  EXPECT_EQ(written.report.produced.at("POLYLINE"), 5u);
+  auto back = read_dxf_text(written.bytes);
+  ASSERT_TRUE(back);
+  const auto& entities = back->document.entities;
+  ASSERT_EQ(entities.size(), 6u);
+  const Point* point = entity_cast<Point>(*entities[0]);
+  ASSERT_TRUE(point);
+  EXPECT_TRUE(near(point->location, light.position));
+  const std::array<std::pair<int, int>, 5> edges{{{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}}};
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Polyline* p = entity_cast<Polyline>(*entities[i + 1]);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->polyline_type, PolylineType::Polyline3D);
+    ASSERT_EQ(p->vertices.size(), 2u);
+    EXPECT_TRUE(near(p->vertices[0].location, mesh.vertices[static_cast<std::size_t>(edges[i].first)]));
+    EXPECT_TRUE(near(p->vertices[1].location, mesh.vertices[static_cast<std::size_t>(edges[i].second)]));
+  }
+}
+
 // --- Round trips over the real drawings ---------------------------------------------------------
 
 struct Target {
