@@ -114,4 +114,18 @@ TEST(RealAcisFiles, KnownVolumes) {
   }
 }
 
+// The cone's side face ends at its apex, held by a second loop with the apex vertex alone: the
+// side must still reach the apex. Base radius 0.25, height 1.
+TEST(RealAcisFiles, ConeFaceEndingAtItsApexKeepsItsVolume) {
+  TALVERN_REQUIRE_TESTDATA(path, "sat/ezdxf-3dsolids-cone-v700.sat");
+  auto read = pilkor::read_acis(read_all(path));
+  ASSERT_TRUE(read.has_value());
+  ASSERT_EQ(read->bodies.size(), 1u);
+  const hovik::tess::TessOptions fine{.chord_tolerance = 0.0005, .angle_tolerance = 0.02};
+  const hovik::tess::TessMesh mesh = hovik::tess::tessellate_body(read->model, read->bodies[0], fine);
+  EXPECT_TRUE(mesh.diagnostics.empty());
+  const double exact = 3.14159265358979 * 0.25 * 0.25 * 1.0 / 3.0;
+  EXPECT_NEAR(pilkor::test::mesh_volume(mesh) / exact, 1.0, 1e-3);
+}
+
 }  // namespace

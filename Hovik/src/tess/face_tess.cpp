@@ -138,6 +138,44 @@ SingleLoopPath choose_single_loop_path(const topo::Model& model, topo::FaceHandl
                                                                                     : SingleLoopPath::Chain;
 }
 
+// A loop whose samples all sit on one point, as the lone vertex of a cone's apex.
+bool point_loop(const LoopPolyline& loop) {
+  return std::all_of(loop.begin(), loop.end(), [&](const Point3& p) { return p.distance(loop.front()) < kOnSurface; });
+}
+
+bool on_pole(const geom::Surface& surface, Point3 p) {
+  const kit::Vec2 q = surface.inverse(p);
+  const geom::SurfaceDerivs d = surface.evaluate(q.x, q.y);
+  return (d.point - p).length() <= kOnSurface && is_pole(d);
+}
+
+// A cone or sphere face bounded by one circle of constant v and by loops that shrink to the
+// apex or pole: the face is the whole band between them. Its (u, v) outline is a line with no
+// area, which the chain can only fill with flat slivers; the grid over the box of all boundary
+// points reaches the apex and is the right surface.
+bool band_to_pole(const geom::Surface& surface, std::span<const LoopPolyline> polylines) {
+  const geom::SurfaceKind kind = surface.kind_index();
+  if (kind != geom::SurfaceKind::Cone && kind != geom::SurfaceKind::Sphere) return false;
+  std::size_t lines = 0, points = 0;
+  const LoopPolyline* line = nullptr;
+  for (const LoopPolyline& loop : polylines) {
+    if (loop.empty()) continue;
+    if (!point_loop(loop)) {
+      ++lines;
+      line = &loop;
+    } else if (on_pole(surface, loop.front())) {
+      ++points;
+    } else {
+      return false;
+    }
+  }
+  if (lines != 1 || points == 0) return false;
+  const double v0 = surface.inverse(line->front()).y;
+  return std::all_of(line->begin(), line->end(), [&](const Point3& p) {
+    return std::fabs(surface.inverse(p).y - v0) <= kMinLoopExtent * std::max(1.0, std::fabs(v0));
+  });
+}
+
 }  // namespace
 
 ChainResult triangulate_uv_loops(std::span<const UvLoop> loops, const TessOptions& options) {
@@ -245,6 +283,9 @@ kit::Result<TessMesh, TessFailure> triangulate_face(const topo::Model& model, to
     }
   }
   if (const geom::Plane* plane = surface->as_plane()) return planar_polygon(*plane, loop_polylines, sense);
+  if (band_to_pole(*surface, loop_polylines)) {
+    return grid_over_samples(*surface, loop_polylines, sense, options);
+  }
   if (loop_count >= 2) {
     return triangulate_trimmed_face(model, face_handle, *surface, loop_polylines, samples, sense, options);
   }

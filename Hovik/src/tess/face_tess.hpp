@@ -137,7 +137,8 @@ void push_grid_triangle(TessMesh& mesh, std::uint32_t a, std::uint32_t b, std::u
 // skipped face (stale surface; no loops on a plane, cylinder or cone). Planar faces are
 // ear-clipped in their plane; curved faces with trims go through the chain constrained
 // triangulation → ear clipping with holes → parameter grid; faces whose boundary follows their
-// parameter rectangle, and faces without loops on closed surfaces, are meshed as a grid.
+// parameter rectangle, faces without loops on closed surfaces, and cone or sphere faces running
+// from one circle of constant v to loops that hold only the apex or pole, are meshed as a grid.
 // `loop_polylines` holds one polyline per loop of the face, in the face's loop order.
 // Errors are internal failures (an index out of range, max_points below min_segments).
 [[nodiscard]] kit::Result<TessMesh, TessFailure> triangulate_face(const topo::Model& model, topo::FaceHandle face_handle,

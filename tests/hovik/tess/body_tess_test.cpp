@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <span>
 #include <string>
 
 namespace hovik::tess {
@@ -296,6 +297,70 @@ TEST(TessellateBody, FacesWithHolesKeepTheSolidWhole) {
     // surface itself: the solid stays the whole cylinder (up to the crack along the hole's
     // chord edges, which the grid does not share).
     EXPECT_NEAR(measure(m).volume / (kPi * r * r * h), 1.0, 1e-3);
+    expect_outward_winding(m);
+  }
+}
+
+// A solid whose curved side runs from a base circle (radius r in z = 0) up to a single point
+// on the axis, as ACIS writes a cone: the side face's second loop holds that point alone, on an
+// edge that starts and ends there. A flat disc closes the base.
+topo::BodyHandle solid_closing_at_point(topo::Model& model, geom::Surface side, double r, Point3 tip) {
+  const topo::BodyHandle body = model.bodies.insert(topo::Body{});
+  const topo::LumpHandle lump = model.lumps.insert(topo::Lump{{}, body});
+  const topo::ShellHandle shell = model.shells.insert(topo::Shell{{}, lump, true});
+  const topo::VertexHandle rim_vertex = model.vertices.insert(topo::Vertex{{}, Point3{r, 0, 0}});
+  const topo::VertexHandle tip_vertex = model.vertices.insert(topo::Vertex{{}, tip});
+  const topo::CurveHandle circle = model.curves.insert(geom::Curve{geom::Circle{geom::Frame{}, r}});
+  const topo::EdgeHandle rim = model.edges.insert(topo::Edge{{}, circle, rim_vertex, rim_vertex});
+  // The point edge carries a zero-length line through the point, as the ACIS reader gives it.
+  const topo::CurveHandle point_line = model.curves.insert(geom::Curve{geom::Line{tip, {1, 0, 0}}});
+  const topo::EdgeHandle point_edge = model.edges.insert(topo::Edge{{}, point_line, tip_vertex, tip_vertex});
+
+  const topo::SurfaceHandle side_surface = model.surfaces.insert(std::move(side));
+  const topo::FaceHandle side_face = model.faces.insert(topo::Face{{}, shell, side_surface, true});
+  const topo::LoopEntry rim_forward[] = {{rim, true}};
+  const topo::LoopEntry at_tip[] = {{point_edge, true}};
+  for (const std::span<const topo::LoopEntry> entries : {std::span(rim_forward), std::span(at_tip)}) {
+    const auto loop = model.add_loop(side_face, entries);
+    EXPECT_TRUE(loop);
+    if (loop) model.faces.get_mut(side_face)->loops.push_back(*loop);
+  }
+  const topo::SurfaceHandle base_surface =
+      model.surfaces.insert(geom::Surface{geom::Plane{geom::Frame::from_origin_normal({0, 0, 0}, {0, 0, -1})}});
+  const topo::FaceHandle base_face = model.faces.insert(topo::Face{{}, shell, base_surface, true});
+  const topo::LoopEntry rim_reversed[] = {{rim, false}};
+  const auto base_loop = model.add_loop(base_face, rim_reversed);
+  EXPECT_TRUE(base_loop);
+  if (base_loop) model.faces.get_mut(base_face)->loops.push_back(*base_loop);
+
+  model.shells.get_mut(shell)->faces = {side_face, base_face};
+  model.lumps.get_mut(lump)->shells = {shell};
+  model.bodies.get_mut(body)->lumps = {lump};
+  return body;
+}
+
+// The side's (u, v) outline is a line with no area; it must still be meshed up to the point.
+TEST(TessellateBody, SideEndingAtAPointReachesThePoint) {
+  const double r = 2.0, h = 3.0;
+  const struct {
+    const char* name;
+    geom::Surface side;
+    Point3 tip;
+    double volume;
+  } cases[] = {
+      {"cone to its apex", geom::Surface{geom::Cone{geom::Frame{}, r, -std::atan(r / h)}}, Point3{0, 0, h},
+       kPi * r * r * h / 3.0},
+      {"hemisphere to its pole", geom::Surface{geom::Sphere{geom::Frame{}, r}}, Point3{0, 0, r},
+       2.0 / 3.0 * kPi * r * r * r},
+  };
+  const TessOptions fine{.chord_tolerance = 0.0005, .angle_tolerance = 0.02};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    topo::Model model;
+    const topo::BodyHandle body = solid_closing_at_point(model, c.side, r, c.tip);
+    const TessMesh m = tessellate_body(model, body, fine);
+    EXPECT_TRUE(m.diagnostics.empty());
+    EXPECT_NEAR(measure(m).volume / c.volume, 1.0, 1e-3);
     expect_outward_winding(m);
   }
 }
