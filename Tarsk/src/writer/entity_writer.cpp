@@ -985,7 +985,10 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
     case DxfEntityKind::XLine:
       if (const XLine* r = entity_cast<XLine>(e)) write_ray_like(ctx, "XLINE", "AcDbXline", *r, r->base_point);
       break;
-    case DxfEntityKind::Mesh: write_kind<Mesh>(ctx, e); break;
+    case DxfEntityKind::Mesh:
+      write_kind<Mesh>(ctx, e);
+      if (!ctx.modern()) return;   // each edge POLYLINE wrote its extended data
+      break;
     case DxfEntityKind::Helix: write_kind<Helix>(ctx, e); break;
     case DxfEntityKind::Light: write_kind<Light>(ctx, e); break;
     case DxfEntityKind::PdfUnderlay:

@@ -265,9 +265,20 @@ TEST(R12Conversions, LightBecomesPointAndMeshItsEdges) {
   Mesh mesh;
   mesh.vertices = {{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {1.0, 1.0, 1.0}, {0.0, 1.0, 1.0}};
   mesh.faces = {MeshFace{{0, 1, 2, 3}}, MeshFace{{0, 2, 9}}, MeshFace{{1, 1}}, MeshFace{{-1, 2}}};
+  mesh.common.xdata.block_mut("ACAD").values.push_back(xdata::String{"edge"});
   doc.entities.push_back(make_entity(mesh));
 
   const WrittenDxf written = write_dxf_bytes(doc, DxfVersion::R12, DxfFormat::Ascii);
+  // Extended data closes each POLYLINE head, never a VERTEX or SEQEND.
+  std::string record;
+  int xdata_blocks = 0;
+  for (const auto& [code, value] : pairs_of(written.bytes)) {
+    if (code == 0) record = value;
+    if (code != 1001) continue;
+    ++xdata_blocks;
+    EXPECT_EQ(record, "POLYLINE");
+  }
+  EXPECT_EQ(xdata_blocks, 5);
   EXPECT_TRUE(written.report.dropped.empty());
   EXPECT_EQ(written.report.converted.at("LIGHT"), 1u);
   EXPECT_EQ(written.report.converted.at("MESH"), 1u);
