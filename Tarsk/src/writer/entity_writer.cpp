@@ -11,6 +11,7 @@
 #include <limits>
 #include <numbers>
 #include <set>
+#include <span>
 #include <utility>
 
 namespace tarsk::writer::detail {
@@ -860,10 +861,57 @@ void write(WriteContext& ctx, const Light& r) {
   if (r.color_rgb) out.integer(421, static_cast<std::int32_t>(*r.color_rgb));
 }
 
+// A closed outline standing in for a kind R12 lacks, written with the source's common data.
+void write_outline(WriteContext& ctx, const EntityCommon& common, bool keep_handle, std::span<const Point3D> points) {
+  Polyline outline;
+  outline.common = common;
+  if (!keep_handle) outline.common.handle = 0;
+  outline.closed = true;
+  for (const Point3D& p : points) {
+    Vertex v;
+    v.location = p;
+    outline.vertices.push_back(std::move(v));
+  }
+  write(ctx, outline);
+  ++ctx.report.produced["POLYLINE"];
+}
+
+// R12 has no images or wipeouts: their frame, P, P + su U, P + su U + sv V, P + sv V.
+template <class R>
+void write_frame_for_r12(WriteContext& ctx, std::string_view name, const R& r) {
+  ++ctx.report.converted[std::string(name)];
+  const Point3D& p = r.insertion_point;
+  const Point3D u{r.u_vector.x * r.image_size_u, r.u_vector.y * r.image_size_u, r.u_vector.z * r.image_size_u};
+  const Point3D v{r.v_vector.x * r.image_size_v, r.v_vector.y * r.image_size_v, r.v_vector.z * r.image_size_v};
+  const std::array<Point3D, 4> corners{p, Point3D{p.x + u.x, p.y + u.y, p.z + u.z},
+                                       Point3D{p.x + u.x + v.x, p.y + u.y + v.y, p.z + u.z + v.z},
+                                       Point3D{p.x + v.x, p.y + v.y, p.z + v.z}};
+  write_outline(ctx, r.common, false, corners);
+}
+
+// R12 has no underlays: the clip outline, or a POINT where the underlay sits when it has none.
+void write_underlay_for_r12(WriteContext& ctx, std::string_view name, const Underlay& r) {
+  ++ctx.report.converted[std::string(name)];
+  if (r.boundary_points.size() >= 2) {
+    write_outline(ctx, r.common, true, r.boundary_points);
+    return;
+  }
+  Point p;
+  p.common = r.common;
+  p.location = r.insertion_point;
+  write(ctx, p);
+  write_xdata(ctx, p.common);
+  ++ctx.report.produced["POINT"];
+}
+
 void write(WriteContext& ctx, const Underlay& r) {
   const std::string_view name = r.underlay_type == UnderlayType::Pdf   ? "PDFUNDERLAY"
                                 : r.underlay_type == UnderlayType::Dwf ? "DWFUNDERLAY"
                                                                        : "DGNUNDERLAY";
+  if (!ctx.modern()) {
+    write_underlay_for_r12(ctx, name, r);
+    return;
+  }
   // The reference means nothing without its definition object, which comes with the objects.
   if (!version_has(ctx, DxfVersion::R2007, name)) return;
   if (!ctx.keep_objects || r.definition_handle == 0) {
@@ -993,7 +1041,22 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
     case DxfEntityKind::Light: write_kind<Light>(ctx, e); break;
     case DxfEntityKind::PdfUnderlay:
     case DxfEntityKind::DwfUnderlay:
-    case DxfEntityKind::DgnUnderlay: write_kind<Underlay>(ctx, e); break;
+    case DxfEntityKind::DgnUnderlay:
+      write_kind<Underlay>(ctx, e);
+      if (!ctx.modern()) return;   // the R12 outline wrote its extended data
+      break;
+    case DxfEntityKind::Image:
+    case DxfEntityKind::Wipeout:
+      if (ctx.modern()) {   // no writer of the modern records yet: counted, never silently lost
+        ++ctx.report.dropped[std::string(e.type_name())];
+      } else if (const Image* image = entity_cast<Image>(e)) {
+        write_frame_for_r12(ctx, "IMAGE", *image);
+      } else if (const Wipeout* wipeout = entity_cast<Wipeout>(e)) {
+        write_frame_for_r12(ctx, "WIPEOUT", *wipeout);
+      } else {
+        ++ctx.report.dropped[std::string(e.type_name())];
+      }
+      return;
     case DxfEntityKind::ProxyEntity: write_kind<ProxyEntity>(ctx, e); break;
     default:
       // A record kind without a writer yet (a lone VERTEX, images, underlays, sun, model

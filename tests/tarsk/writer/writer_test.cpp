@@ -303,6 +303,64 @@ TEST(R12Conversions, LightBecomesPointAndMeshItsEdges) {
   }
 }
 
+// R12 has no IMAGE, WIPEOUT or underlay: images and wipeouts become their closed frame, an
+// underlay its clip outline, or a POINT where it sits when it has none.
+TEST(R12Conversions, FramesAndUnderlaysBecomeOutlines) {
+  DxfDocument doc;
+  Image image;
+  image.insertion_point = {1.0, 2.0, 0.0};
+  image.u_vector = {0.5, 0.0, 0.0};
+  image.v_vector = {0.0, 0.25, 0.0};
+  image.image_size_u = 4.0;
+  image.image_size_v = 8.0;
+  doc.entities.push_back(make_entity(image));
+  Wipeout wipeout;
+  wipeout.insertion_point = {0.0, 0.0, 1.0};
+  wipeout.u_vector = {0.0, 1.0, 0.0};
+  wipeout.v_vector = {-1.0, 0.0, 0.0};
+  wipeout.image_size_u = 1.0;
+  wipeout.image_size_v = 1.0;
+  doc.entities.push_back(make_entity(wipeout));
+  Underlay clipped;
+  clipped.boundary_points = {{0.0, 0.0, 0.0}, {3.0, 0.0, 0.0}, {3.0, 3.0, 0.0}};
+  doc.entities.push_back(make_entity(clipped));
+  Underlay bare;
+  bare.underlay_type = UnderlayType::Dgn;
+  bare.insertion_point = {7.0, 8.0, 9.0};
+  doc.entities.push_back(make_entity(bare));
+
+  const WrittenDxf written = write_dxf_bytes(doc, DxfVersion::R12, DxfFormat::Ascii);
+  EXPECT_TRUE(written.report.dropped.empty());
+  EXPECT_EQ(written.report.converted.at("IMAGE"), 1u);
+  EXPECT_EQ(written.report.converted.at("WIPEOUT"), 1u);
+  EXPECT_EQ(written.report.converted.at("PDFUNDERLAY"), 1u);
+  EXPECT_EQ(written.report.converted.at("DGNUNDERLAY"), 1u);
+  EXPECT_EQ(written.report.produced.at("POLYLINE"), 3u);
+  EXPECT_EQ(written.report.produced.at("POINT"), 1u);
+  auto back = read_dxf_text(written.bytes);
+  ASSERT_TRUE(back);
+  const auto& entities = back->document.entities;
+  ASSERT_EQ(entities.size(), 4u);
+  const std::array<std::vector<Point3D>, 3> outlines{{
+      {{1.0, 2.0, 0.0}, {3.0, 2.0, 0.0}, {3.0, 4.0, 0.0}, {1.0, 4.0, 0.0}},
+      {{0.0, 0.0, 1.0}, {0.0, 1.0, 1.0}, {-1.0, 1.0, 1.0}, {-1.0, 0.0, 1.0}},
+      clipped.boundary_points,
+  }};
+  for (std::size_t i = 0; i < outlines.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Polyline* p = entity_cast<Polyline>(*entities[i]);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->closed);
+    ASSERT_EQ(p->vertices.size(), outlines[i].size());
+    for (std::size_t k = 0; k < outlines[i].size(); ++k) {
+      EXPECT_TRUE(near(p->vertices[k].location, outlines[i][k])) << k;
+    }
+  }
+  const Point* point = entity_cast<Point>(*entities[3]);
+  ASSERT_TRUE(point);
+  EXPECT_TRUE(near(point->location, bare.insertion_point));
+}
+
 // --- Round trips over the real drawings ---------------------------------------------------------
 
 struct Target {
