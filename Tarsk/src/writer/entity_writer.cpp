@@ -797,7 +797,13 @@ bool version_has(WriteContext& ctx, DxfVersion since, std::string_view name) {
   return false;
 }
 
+void write_helix_for_r12(WriteContext& ctx, const Helix& h);
+
 void write(WriteContext& ctx, const Helix& r) {
+  if (!ctx.modern()) {
+    write_helix_for_r12(ctx, r);
+    return;
+  }
   if (!version_has(ctx, DxfVersion::R2007, "HELIX")) return;
   PairOutput& out = ctx.out;
   write_head(ctx, "HELIX", r.common, ctx.owner);
@@ -861,19 +867,86 @@ void write(WriteContext& ctx, const Light& r) {
   if (r.color_rgb) out.integer(421, static_cast<std::int32_t>(*r.color_rgb));
 }
 
-// A closed outline standing in for a kind R12 lacks, written with the source's common data.
-void write_outline(WriteContext& ctx, const EntityCommon& common, bool keep_handle, std::span<const Point3D> points) {
+// An outline standing in for a kind R12 lacks, written with the source's common data. Flat
+// outlines are 2D polylines at their height; others are 3D, as readers take a 2D polyline's
+// height from its head and would flatten them.
+void write_outline(WriteContext& ctx, const EntityCommon& common, bool keep_handle, std::span<const Point3D> points,
+                   bool closed = true) {
   Polyline outline;
   outline.common = common;
   if (!keep_handle) outline.common.handle = 0;
-  outline.closed = true;
+  outline.closed = closed;
+  const bool flat = std::all_of(points.begin(), points.end(), [&](const Point3D& p) { return p.z == points[0].z; });
+  if (flat && !points.empty()) {
+    outline.elevation = points[0].z;
+  } else {
+    outline.polyline_type = PolylineType::Polyline3D;
+  }
   for (const Point3D& p : points) {
     Vertex v;
     v.location = p;
+    if (!flat) v.flags = 32;   // 3D polyline vertex
     outline.vertices.push_back(std::move(v));
   }
   write(ctx, outline);
   ++ctx.report.produced["POLYLINE"];
+}
+
+// Points along a helix from its base to its full height, `segments` + 1 of them, starting in the
+// direction of its start point from the axis.
+std::vector<Point3D> helix_points(const Helix& h, std::size_t segments) {
+  auto sub = [](Point3D a, Point3D b) { return Point3D{a.x - b.x, a.y - b.y, a.z - b.z}; };
+  auto scale = [](Point3D a, double k) { return Point3D{a.x * k, a.y * k, a.z * k}; };
+  auto dot = [](Point3D a, Point3D b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+  auto cross = [](Point3D a, Point3D b) {
+    return Point3D{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  };
+  auto length = [&](Point3D a) { return std::sqrt(dot(a, a)); };
+  const double axis_length = length(h.axis_vector);
+  const Point3D z = axis_length > 1e-10 ? scale(h.axis_vector, 1.0 / axis_length) : Point3D{0.0, 0.0, 1.0};
+  Point3D x{1.0, 0.0, 0.0};
+  const Point3D v = sub(h.start_point, h.axis_base_point);
+  const Point3D rest = sub(v, scale(z, dot(v, z)));
+  if (length(rest) > 1e-10) {
+    x = scale(rest, 1.0 / length(rest));
+  } else {
+    const Point3D c = std::fabs(z.x) < 0.9 ? cross(z, {1.0, 0.0, 0.0}) : cross(z, {0.0, 1.0, 0.0});
+    if (length(c) > 1e-10) x = scale(c, 1.0 / length(c));
+  }
+  const Point3D y = cross(z, x);
+  std::vector<Point3D> points;
+  points.reserve(segments + 1);
+  for (std::size_t i = 0; i <= segments; ++i) {
+    const double u = static_cast<double>(i) / static_cast<double>(segments);
+    double theta = u * h.turns * 2.0 * std::numbers::pi;
+    if (h.handedness == HelixHandedness::Left) theta = -theta;
+    const double height = u * h.turn_height * h.turns;
+    const double c = h.radius * std::cos(theta);
+    const double s = h.radius * std::sin(theta);
+    const Point3D& b = h.axis_base_point;
+    points.push_back({b.x + height * z.x + c * x.x + s * y.x, b.y + height * z.y + c * x.y + s * y.y,
+                      b.z + height * z.z + c * x.z + s * y.z});
+  }
+  return points;
+}
+
+// R12 has no HELIX: an open polyline through it, 128 segments a turn (2 to 2000 in all).
+void write_helix_for_r12(WriteContext& ctx, const Helix& h) {
+  ++ctx.report.converted["HELIX"];
+  const double wanted = std::ceil(std::max(std::fabs(h.turns), 1e-6) * 128.0);
+  const std::size_t segments = std::isnan(wanted) ? 2000 : static_cast<std::size_t>(std::clamp(wanted, 2.0, 2000.0));
+  write_outline(ctx, h.common, true, helix_points(h, segments), false);
+}
+
+// R12 has no SECTION: the closed outline of its section line.
+void write_section_for_r12(WriteContext& ctx, const Section& r) {
+  ++ctx.report.converted["SECTION"];
+  if (r.vertices.size() > 1) {
+    write_outline(ctx, r.common, true, r.vertices);
+    return;
+  }
+  const std::array<Point3D, 1> origin{Point3D{0.0, 0.0, 0.0}};
+  write_outline(ctx, r.common, true, origin, false);
 }
 
 // R12 has no images or wipeouts: their frame, P, P + su U, P + su U + sv V, P + sv V.
@@ -1037,7 +1110,10 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
       write_kind<Mesh>(ctx, e);
       if (!ctx.modern()) return;   // each edge POLYLINE wrote its extended data
       break;
-    case DxfEntityKind::Helix: write_kind<Helix>(ctx, e); break;
+    case DxfEntityKind::Helix:
+      write_kind<Helix>(ctx, e);
+      if (!ctx.modern()) return;   // the R12 polyline wrote its extended data
+      break;
     case DxfEntityKind::Light: write_kind<Light>(ctx, e); break;
     case DxfEntityKind::PdfUnderlay:
     case DxfEntityKind::DwfUnderlay:
@@ -1045,6 +1121,13 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
       write_kind<Underlay>(ctx, e);
       if (!ctx.modern()) return;   // the R12 outline wrote its extended data
       break;
+    case DxfEntityKind::Section:
+      if (const Section* section = entity_cast<Section>(e); section && !ctx.modern()) {
+        write_section_for_r12(ctx, *section);
+      } else {   // no writer of the modern record yet: counted, never silently lost
+        ++ctx.report.dropped[std::string(e.type_name())];
+      }
+      return;
     case DxfEntityKind::Image:
     case DxfEntityKind::Wipeout:
       if (ctx.modern()) {   // no writer of the modern records yet: counted, never silently lost

@@ -361,6 +361,55 @@ TEST(R12Conversions, FramesAndUnderlaysBecomeOutlines) {
   EXPECT_TRUE(near(point->location, bare.insertion_point));
 }
 
+// R12 has no HELIX or SECTION: a helix becomes an open 3D POLYLINE through it (128 segments a
+// turn, its height kept), a section the closed outline of its section line.
+TEST(R12Conversions, HelixAndSectionBecomePolylines) {
+  DxfDocument doc;
+  Helix right;
+  right.start_point = {2.0, 0.0, 0.0};
+  right.radius = 2.0;
+  right.turns = 1.0;
+  right.turn_height = 4.0;
+  doc.entities.push_back(make_entity(right));
+  Helix left = right;
+  left.handedness = HelixHandedness::Left;
+  doc.entities.push_back(make_entity(left));
+  Section section;
+  doc.entities.push_back(make_entity(section));
+
+  const WrittenDxf written = write_dxf_bytes(doc, DxfVersion::R12, DxfFormat::Ascii);
+  EXPECT_TRUE(written.report.dropped.empty());
+  EXPECT_EQ(written.report.converted.at("HELIX"), 2u);
+  EXPECT_EQ(written.report.converted.at("SECTION"), 1u);
+  EXPECT_EQ(written.report.produced.at("POLYLINE"), 3u);
+  auto back = read_dxf_text(written.bytes);
+  ASSERT_TRUE(back);
+  const auto& entities = back->document.entities;
+  ASSERT_EQ(entities.size(), 3u);
+  const std::array<double, 2> quarter_turn_y{2.0, -2.0};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const Polyline* p = entity_cast<Polyline>(*entities[i]);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->polyline_type, PolylineType::Polyline3D);
+    EXPECT_FALSE(p->closed);
+    ASSERT_EQ(p->vertices.size(), 129u);
+    EXPECT_TRUE(near(p->vertices.front().location, Point3D{2.0, 0.0, 0.0}));
+    const Point3D quarter = p->vertices[32].location;
+    EXPECT_NEAR(quarter.x, 0.0, 1e-12);
+    EXPECT_NEAR(quarter.y, quarter_turn_y[i], 1e-12);
+    EXPECT_NEAR(quarter.z, 1.0, 1e-12);
+    EXPECT_NEAR(p->vertices.back().location.z, 4.0, 1e-12);
+  }
+  const Polyline* outline = entity_cast<Polyline>(*entities[2]);
+  ASSERT_TRUE(outline);
+  EXPECT_TRUE(outline->closed);
+  ASSERT_EQ(outline->vertices.size(), section.vertices.size());
+  for (std::size_t k = 0; k < section.vertices.size(); ++k) {
+    EXPECT_TRUE(near(outline->vertices[k].location, section.vertices[k])) << k;
+  }
+}
+
 // --- Round trips over the real drawings ---------------------------------------------------------
 
 struct Target {
