@@ -10,9 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <set>
 #include <span>
-#include <utility>
 
 namespace tarsk::writer::detail {
 
@@ -724,39 +722,35 @@ void write_ray_like(WriteContext& ctx, std::string_view name, std::string_view m
   ctx.out.point(11, r.direction);
 }
 
-// R12 has no MESH: each distinct edge of its faces becomes a two-vertex 3D POLYLINE, in the
-// direction of its first use; indices outside the vertex list are skipped.
-void write_mesh_as_polylines(WriteContext& ctx, const Mesh& r) {
+// R12 has no MESH: its faces become 3DFACEs (a triangle repeats its last corner, larger faces
+// are fanned from their first corner); indices outside the vertex list are skipped.
+void write_mesh_as_faces(WriteContext& ctx, const Mesh& r) {
   ++ctx.report.converted["MESH"];
-  std::set<std::pair<std::int32_t, std::int32_t>> written;
-  const auto count = static_cast<std::int64_t>(r.vertices.size());
+  std::vector<Point3D> corners;
   for (const MeshFace& f : r.faces) {
-    const std::vector<std::int32_t>& idx = f.vertex_indices;
-    if (idx.size() < 2) continue;
-    for (std::size_t i = 0; i < idx.size(); ++i) {
-      const std::int32_t a = idx[i];
-      const std::int32_t b = idx[(i + 1) % idx.size()];
-      if (a == b || a < 0 || b < 0 || a >= count || b >= count) continue;
-      if (!written.insert({std::min(a, b), std::max(a, b)}).second) continue;
-      Polyline edge;
-      edge.common = r.common;
-      edge.common.handle = 0;
-      edge.polyline_type = PolylineType::Polyline3D;
-      for (const std::int32_t at : {a, b}) {
-        Vertex v;
-        v.location = r.vertices[static_cast<std::size_t>(at)];
-        v.flags = 32;   // 3D polyline vertex
-        edge.vertices.push_back(std::move(v));
-      }
-      write(ctx, edge);
-      ++ctx.report.produced["POLYLINE"];
+    corners.clear();
+    for (const std::int32_t i : f.vertex_indices) {
+      if (i >= 0 && static_cast<std::size_t>(i) < r.vertices.size()) corners.push_back(r.vertices[static_cast<std::size_t>(i)]);
+    }
+    if (corners.size() < 3) continue;
+    const std::size_t last = corners.size() == 4 ? 2 : corners.size() - 1;
+    for (std::size_t k = 1; k < last; ++k) {
+      Face3D face;
+      face.common = r.common;
+      face.corner1 = corners[0];
+      face.corner2 = corners[k];
+      face.corner3 = corners[k + 1];
+      face.corner4 = corners.size() == 4 ? corners[3] : corners[k + 1];
+      write(ctx, face);
+      write_xdata(ctx, face.common);
+      ++ctx.report.produced["3DFACE"];
     }
   }
 }
 
 void write(WriteContext& ctx, const Mesh& r) {
   if (!ctx.modern()) {
-    write_mesh_as_polylines(ctx, r);
+    write_mesh_as_faces(ctx, r);
     return;
   }
   if (ctx.version < DxfVersion::R2010) {
@@ -1108,7 +1102,7 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
       break;
     case DxfEntityKind::Mesh:
       write_kind<Mesh>(ctx, e);
-      if (!ctx.modern()) return;   // each edge POLYLINE wrote its extended data
+      if (!ctx.modern()) return;   // each 3DFACE wrote its extended data
       break;
     case DxfEntityKind::Helix:
       write_kind<Helix>(ctx, e);

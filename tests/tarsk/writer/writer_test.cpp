@@ -255,35 +255,36 @@ TEST(R12Conversions, InfiniteLinesBecomeLinesAcrossTheExtents) {
   }
 }
 
-// R12 has no LIGHT or MESH: a light becomes a POINT where it stands, a mesh one 3D POLYLINE per
-// distinct edge of its faces (bad indices and repeated edges skipped).
-TEST(R12Conversions, LightBecomesPointAndMeshItsEdges) {
+// R12 has no LIGHT or MESH: a light becomes a POINT where it stands, each mesh face a 3DFACE
+// (triangles repeat their last corner, larger faces are fanned; bad indices skipped), each with
+// the mesh's extended data.
+TEST(R12Conversions, LightBecomesPointAndMeshFaces) {
   DxfDocument doc;
   Light light;
   light.position = {1.0, 2.0, 3.0};
   doc.entities.push_back(make_entity(light));
   Mesh mesh;
   mesh.vertices = {{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {1.0, 1.0, 1.0}, {0.0, 1.0, 1.0}};
-  mesh.faces = {MeshFace{{0, 1, 2, 3}}, MeshFace{{0, 2, 9}}, MeshFace{{1, 1}}, MeshFace{{-1, 2}}};
-  mesh.common.xdata.block_mut("ACAD").values.push_back(xdata::String{"edge"});
+  mesh.faces = {MeshFace{{0, 1, 2, 3}}, MeshFace{{0, 2, 9, 1}}, MeshFace{{0, 1, 2, 3, 1}}, MeshFace{{1, 1}},
+                MeshFace{{-1, 2, 3}}};
+  mesh.common.xdata.block_mut("ACAD").values.push_back(xdata::String{"face"});
   doc.entities.push_back(make_entity(mesh));
 
   const WrittenDxf written = write_dxf_bytes(doc, DxfVersion::R12, DxfFormat::Ascii);
-  // Extended data closes each POLYLINE head, never a VERTEX or SEQEND.
   std::string record;
   int xdata_blocks = 0;
   for (const auto& [code, value] : pairs_of(written.bytes)) {
     if (code == 0) record = value;
     if (code != 1001) continue;
     ++xdata_blocks;
-    EXPECT_EQ(record, "POLYLINE");
+    EXPECT_EQ(record, "3DFACE");
   }
   EXPECT_EQ(xdata_blocks, 5);
   EXPECT_TRUE(written.report.dropped.empty());
   EXPECT_EQ(written.report.converted.at("LIGHT"), 1u);
   EXPECT_EQ(written.report.converted.at("MESH"), 1u);
   EXPECT_EQ(written.report.produced.at("POINT"), 1u);
-  EXPECT_EQ(written.report.produced.at("POLYLINE"), 5u);
+  EXPECT_EQ(written.report.produced.at("3DFACE"), 5u);
   auto back = read_dxf_text(written.bytes);
   ASSERT_TRUE(back);
   const auto& entities = back->document.entities;
@@ -291,15 +292,16 @@ TEST(R12Conversions, LightBecomesPointAndMeshItsEdges) {
   const Point* point = entity_cast<Point>(*entities[0]);
   ASSERT_TRUE(point);
   EXPECT_TRUE(near(point->location, light.position));
-  const std::array<std::pair<int, int>, 5> edges{{{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}}};
-  for (std::size_t i = 0; i < edges.size(); ++i) {
+  const std::array<std::array<std::size_t, 4>, 5> faces{
+      {{0, 1, 2, 3}, {0, 2, 1, 1}, {0, 1, 2, 2}, {0, 2, 3, 3}, {0, 3, 1, 1}}};
+  for (std::size_t i = 0; i < faces.size(); ++i) {
     SCOPED_TRACE(i);
-    const Polyline* p = entity_cast<Polyline>(*entities[i + 1]);
-    ASSERT_TRUE(p);
-    EXPECT_EQ(p->polyline_type, PolylineType::Polyline3D);
-    ASSERT_EQ(p->vertices.size(), 2u);
-    EXPECT_TRUE(near(p->vertices[0].location, mesh.vertices[static_cast<std::size_t>(edges[i].first)]));
-    EXPECT_TRUE(near(p->vertices[1].location, mesh.vertices[static_cast<std::size_t>(edges[i].second)]));
+    const Face3D* f = entity_cast<Face3D>(*entities[i + 1]);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(near(f->corner1, mesh.vertices[faces[i][0]]));
+    EXPECT_TRUE(near(f->corner2, mesh.vertices[faces[i][1]]));
+    EXPECT_TRUE(near(f->corner3, mesh.vertices[faces[i][2]]));
+    EXPECT_TRUE(near(f->corner4, mesh.vertices[faces[i][3]]));
   }
 }
 
