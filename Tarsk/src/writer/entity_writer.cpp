@@ -932,6 +932,40 @@ void write_helix_for_r12(WriteContext& ctx, const Helix& h) {
   write_outline(ctx, h.common, true, helix_points(h, segments), false);
 }
 
+// R12 has no camera: a POINT where it stands.
+void write_camera_for_r12(WriteContext& ctx, const Camera& r) {
+  ++ctx.report.converted["CAMERA"];
+  Point p;
+  p.common = r.common;
+  p.location = r.location;
+  write(ctx, p);
+  write_xdata(ctx, p.common);
+  ++ctx.report.produced["POINT"];
+}
+
+// R12 has no position marker: a POINT as tall as its radius, and its notes as a TEXT beside it.
+void write_geo_marker_for_r12(WriteContext& ctx, const GeoPositionMarker& r) {
+  ++ctx.report.converted["GEOPOSITIONMARKER"];
+  const double radius = r.radius > 0.0 ? r.radius : 1.0;
+  Point p;
+  p.common = r.common;
+  p.location = r.position;
+  p.thickness = radius;
+  write(ctx, p);
+  write_xdata(ctx, p.common);
+  ++ctx.report.produced["POINT"];
+  if (r.notes.empty()) return;
+  Text t;
+  t.common = r.common;
+  t.common.handle = 0;
+  t.common.xdata = {};
+  t.position = {r.position.x + radius, r.position.y, r.position.z};
+  t.height = std::max(radius / 2.0, 0.1);
+  t.content = r.notes;
+  write(ctx, t);
+  ++ctx.report.produced["TEXT"];
+}
+
 // R12 has no SECTION: the closed outline of its section line.
 void write_section_for_r12(WriteContext& ctx, const Section& r) {
   ++ctx.report.converted["SECTION"];
@@ -1115,6 +1149,20 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
       write_kind<Underlay>(ctx, e);
       if (!ctx.modern()) return;   // the R12 outline wrote its extended data
       break;
+    case DxfEntityKind::Camera:
+      if (const Camera* camera = entity_cast<Camera>(e); camera && !ctx.modern()) {
+        write_camera_for_r12(ctx, *camera);
+      } else {   // no writer of the modern record yet: counted, never silently lost
+        ++ctx.report.dropped[std::string(e.type_name())];
+      }
+      return;
+    case DxfEntityKind::GeoPositionMarker:
+      if (const GeoPositionMarker* marker = entity_cast<GeoPositionMarker>(e); marker && !ctx.modern()) {
+        write_geo_marker_for_r12(ctx, *marker);
+      } else {
+        ++ctx.report.dropped[std::string(e.type_name())];
+      }
+      return;
     case DxfEntityKind::Section:
       if (const Section* section = entity_cast<Section>(e); section && !ctx.modern()) {
         write_section_for_r12(ctx, *section);

@@ -412,6 +412,41 @@ TEST(R12Conversions, HelixAndSectionBecomePolylines) {
   }
 }
 
+// R12 has no CAMERA or position marker: a camera becomes a POINT where it stands, a marker a
+// POINT as tall as its radius with its notes in a TEXT beside it.
+TEST(R12Conversions, CameraAndPositionMarkerBecomePoints) {
+  DxfDocument doc;
+  Camera camera;
+  camera.location = {1.0, 2.0, 30.0};
+  doc.entities.push_back(make_entity(camera));
+  GeoPositionMarker marker;
+  marker.position = {5.0, 6.0, 0.0};
+  marker.radius = 0.1;
+  marker.notes = "Survey pin";
+  doc.entities.push_back(make_entity(marker));
+
+  const WrittenDxf written = write_dxf_bytes(doc, DxfVersion::R12, DxfFormat::Ascii);
+  EXPECT_TRUE(written.report.dropped.empty());
+  EXPECT_EQ(written.report.converted.at("CAMERA"), 1u);
+  EXPECT_EQ(written.report.converted.at("GEOPOSITIONMARKER"), 1u);
+  EXPECT_EQ(written.report.produced.at("POINT"), 2u);
+  EXPECT_EQ(written.report.produced.at("TEXT"), 1u);
+  auto back = read_dxf_text(written.bytes);
+  ASSERT_TRUE(back);
+  const auto& entities = back->document.entities;
+  ASSERT_EQ(entities.size(), 3u);
+  const Point* at_camera = entity_cast<Point>(*entities[0]);
+  const Point* at_marker = entity_cast<Point>(*entities[1]);
+  const Text* notes = entity_cast<Text>(*entities[2]);
+  ASSERT_TRUE(at_camera && at_marker && notes);
+  EXPECT_TRUE(near(at_camera->location, camera.location));
+  EXPECT_TRUE(near(at_marker->location, marker.position));
+  EXPECT_TRUE(near(at_marker->thickness != 0.0 ? at_marker->thickness : at_marker->common.thickness, 0.1));
+  EXPECT_EQ(notes->content, "Survey pin");
+  EXPECT_TRUE(near(notes->position, Point3D{5.1, 6.0, 0.0}));
+  EXPECT_TRUE(near(notes->height, 0.1));   // never below 0.1
+}
+
 // --- Round trips over the real drawings ---------------------------------------------------------
 
 struct Target {
