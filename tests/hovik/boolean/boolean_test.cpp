@@ -11,6 +11,7 @@
 #include <functional>
 #include <numbers>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace hovik::boolean {
@@ -47,6 +48,9 @@ struct Case {
   double volume_a, volume_b;
   Expect on_union, on_intersect, on_subtract;
 };
+
+// Names the case in test listings instead of a byte dump of the struct.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 std::string op_name(BooleanOp op) {
   switch (op) {
