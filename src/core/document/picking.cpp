@@ -130,10 +130,13 @@ void push_text_pick_box(Point2 insertion, double height, std::string_view text, 
   if (!(height > 0)) return;
   const std::string shown = text_utils::normalize_display_text(text);
   if (shown.empty()) return;
-  // TrueType advance widths join with the font services; until then the character estimate.
-  (void)font;
+  // Advance width per unit height in the resolved TrueType font (the proportional fallback when
+  // the name resolves to nothing); the character estimate when no metrics are loaded.
+  const std::optional<std::string> key = cad::text_metrics::resolve_ttf_font(font);
+  std::optional<double> measured =
+      cad::text_metrics::text_width(key ? std::string_view(*key) : cad::text_metrics::kProportionalFont, shown);
   const std::size_t chars = kit::utf8::code_point_count(shown);
-  const double u = 0.55 * static_cast<double>(chars == 0 ? 1 : chars);
+  const double u = measured ? *measured : 0.55 * static_cast<double>(chars == 0 ? 1 : chars);
   const double w = std::max(width_factor, 0.1) * u * height;
   double ox = -w / 2, oy = 0.6 * height;
   if (attachment == 1 || attachment == 4 || attachment == 7) ox = w / 2;

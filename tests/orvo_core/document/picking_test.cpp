@@ -155,6 +155,17 @@ TEST(TextPickBox, OffsetsByAttachment) {
   EXPECT_DOUBLE_EQ(boxes[2].center.x, 10 - w / 2 - 1);
   EXPECT_DOUBLE_EQ(boxes[2].center.y, 10 - 1.2 - 1);
   EXPECT_DOUBLE_EQ(boxes[0].half_height, 1.2);
+
+  // With metrics loaded, the proportional font's advances give the width.
+  cad::text_metrics::reset_for_tests();
+  cad::text_metrics::FontMetrics metrics;
+  metrics.advances = {{U'a', 0.5f}, {U'b', 0.75f}};
+  cad::text_metrics::store_metrics(std::string(cad::text_metrics::kProportionalFont), metrics);
+  boxes.clear();
+  push_text_pick_box({10, 10}, 2, "ab", 0, {}, 1.0, 7, {0, 0}, boxes);
+  cad::text_metrics::reset_for_tests();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_DOUBLE_EQ(boxes[0].half_width, 1.25 * 2 / 2);
 }
 
 TEST(BlockWireframe, ChordsPerRecordKind) {
