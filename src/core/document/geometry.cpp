@@ -1,5 +1,7 @@
 #include <orvo/core/document/geometry.hpp>
 
+#include <orvo/cad/entities/insert.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -119,6 +121,15 @@ std::vector<Point2> quad_outline(const Ocs& ocs, double elevation, const std::ar
 
 std::optional<std::vector<Point2>> entity_outline_points(const cad::entities::Entity& e) {
   if (!e.properties().extrusion) return std::nullopt;
+  // A block reference's insertion point and contents lie in its object coordinate system: its
+  // box's corners are carried through that system.
+  if (cad::entities::entity_cast<cad::entities::Insert>(e)) {
+    const Ocs ocs = Ocs::from_normal(*e.properties().extrusion);
+    const Bounds2D b = e.bounds();
+    const double z = e.properties().elevation;
+    return std::vector<Point2>{ocs.to_world(b.min, z), ocs.to_world({b.max.x, b.min.y}, z), ocs.to_world(b.max, z),
+                               ocs.to_world({b.min.x, b.max.y}, z), ocs.to_world(b.min, z)};
+  }
   // The planar kinds (Circle, Arc, Polyline, Solid, Trace) join here through circle_outline,
   // arc_outline, polyline_outline and quad_outline when they exist; other kinds have no outline.
   return std::nullopt;
@@ -126,7 +137,6 @@ std::optional<std::vector<Point2>> entity_outline_points(const cad::entities::En
 
 std::optional<Bounds2D> entity_world_bounds(const cad::entities::Entity& e) {
   const auto& props = e.properties();
-  // Block references are boxed through their own bounds; they join with the Insert kind.
   const auto outline = entity_outline_points(e);
   if (!outline || outline->empty()) return std::nullopt;
   Bounds2D b = Bounds2D::empty();
