@@ -8,8 +8,7 @@ namespace orvo::cad::entities {
 
 namespace {
 
-// Distance of q from the nearest line of the family (measured across the lines) and its
-// position along that line; false for a family whose lines do not repeat.
+// Whether q lies near the nearest line of the family, on one of its dashes.
 bool family_hit(const PatternLine& l, double angle_deg, Point2 q, double t) {
   const double a = angle_deg * kDegToRad;
   const Point2 d{std::cos(a), std::sin(a)};
@@ -19,17 +18,16 @@ bool family_hit(const PatternLine& l, double angle_deg, Point2 q, double t) {
   const Point2 offset = rotate_point(l.offset, {0, 0}, a - l.angle * kDegToRad);
   const double spacing = offset.dot(n);
   const Point2 w = q - l.base;
+  // Families without spacing have no line field.
+  if (!(std::abs(spacing) >= 1e-6)) return false;
   double across = w.dot(n);
-  double shift = 0.0;  // along-line shift of the nearest line's origin
-  if (std::abs(spacing) > 1e-12) {
-    const double k = std::round(across / spacing);
-    across -= k * spacing;
-    shift = k * offset.dot(d);
-  }
+  const double k = std::round(across / spacing);
+  across -= k * spacing;
+  const double shift = k * offset.dot(d);  // along-line shift of the nearest line's origin
   if (!(std::abs(across) <= reach)) return false;
   double total = 0.0;
   for (double dash : l.dashes) total += std::abs(dash);
-  if (l.dashes.empty() || total <= 1e-12) return true;
+  if (l.dashes.empty() || total < 1e-9) return true;
   const double along = w.dot(d) - shift;
   double pos = std::fmod(along, total);
   if (pos < 0) pos += total;
