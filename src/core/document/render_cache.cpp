@@ -11,6 +11,7 @@
 #include <orvo/cad/entities/point.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/spline.hpp>
+#include <orvo/cad/entities/table.hpp>
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/core/document/geometry.hpp>
 
@@ -281,10 +282,10 @@ RenderKind render_kind_of(const cad::entities::Entity& e) {
   if (ent::entity_cast<ent::Point>(e)) return RenderKind::Point;
   if (ent::entity_cast<ent::Ellipse>(e)) return RenderKind::Ellipse;
   if (ent::entity_cast<ent::Spline>(e)) return RenderKind::Spline;
+  if (ent::entity_cast<ent::Table>(e)) return RenderKind::Table;
   // Kinds not built yet are recognised by their type name until they can be cast to.
   const std::string_view t = e.type_name();
   if (t == "AttDef") return RenderKind::Text;
-  if (t == "Table") return RenderKind::Table;
   if (t == "Leader") return RenderKind::Leader;
   if (t == "Solid") return RenderKind::Solid;
   if (t == "MLeader") return RenderKind::MLeader;
