@@ -202,6 +202,9 @@ class Document {
 
   // --- Table accessors ---
   const BlockDefinition* block(std::string_view block_name) const;
+  // A live copy of record `position` of a block, under its sub-entity id (nested_pick.hpp),
+  // carrying the record's handle when the block's handle index names it; nullptr when absent.
+  std::unique_ptr<Entity> block_sub_entity(std::string_view block_name, std::uint64_t position) const;
   // Exact name; sets modified. False when absent.
   bool remove_block(std::string_view block_name);
   // First group equal ignoring ASCII case; sets modified. False when none matches.
