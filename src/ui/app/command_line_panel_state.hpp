@@ -29,6 +29,7 @@ struct CommandLinePanelState {
   bool claims_keys = false;
   bool focus_request = false;
   bool had_focus = false;
+  bool move_cursor_end = false;  // the input box's cursor goes to the end when it next runs active
 };
 
 }  // namespace orvo::ui::app

@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace orvo::ui::app {
@@ -42,6 +43,12 @@ void append_utf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
 }
 
 float round32(float v) { return std::round(v * 32.0f) / 32.0f; }
@@ -92,8 +99,8 @@ void window_placement(App& app, gui::Frame& frame) {
   if (const auto v = kit::env::get("ORVO_WINDOW_POS")) {
     const std::size_t comma = v->find(',');
     if (comma != std::string::npos) {
-      const auto x = kit::parse_f64(std::string_view(*v).substr(0, comma));
-      const auto y = kit::parse_f64(std::string_view(*v).substr(comma + 1));
+      const auto x = kit::parse_f64(trim(std::string_view(*v).substr(0, comma)));
+      const auto y = kit::parse_f64(trim(std::string_view(*v).substr(comma + 1)));
       if (x && y) pos = kit::Vec2f{static_cast<float>(*x), static_cast<float>(*y)};
     }
   }

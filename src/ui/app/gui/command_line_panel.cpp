@@ -122,19 +122,17 @@ void command_line_panel(App& app, gui::Context& ctx, gui::Frame& frame, kit::Vec
   ImGui::PopStyleColor();
   ImGui::SameLine(0.0f, 0.0f);
 
-  const bool focus_requested = panel.focus_request;
-  bool move_to_end = false;
-  if (focus_requested) {
+  if (panel.focus_request) {
     panel.focus_request = false;
     cl.input += panel.pending_insert;
     panel.pending_insert.clear();
-    move_to_end = true;
+    panel.move_cursor_end = true;
     ImGui::SetKeyboardFocusHere();
   }
   ImGui::SetNextItemWidth(-1.0f);
   ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackAlways;
   if (panel.input_locked) flags |= ImGuiInputTextFlags_ReadOnly;
-  const bool changed = ImGui::InputText("##cmd_input", &cl.input, flags, move_cursor_to_end, &move_to_end);
+  const bool changed = ImGui::InputText("##cmd_input", &cl.input, flags, move_cursor_to_end, &panel.move_cursor_end);
   (void)changed;
   const bool has_focus = ImGui::IsItemActive();
   const bool lost_focus = ImGui::IsItemDeactivated();
