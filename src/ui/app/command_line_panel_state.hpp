@@ -29,7 +29,9 @@ struct CommandLinePanelState {
   bool claims_keys = false;
   bool focus_request = false;
   bool had_focus = false;
-  bool move_cursor_end = false;  // the input box's cursor goes to the end when it next runs active
+  bool move_cursor_end = false;
+  // Text for the input box while it is being edited (ImGui owns the text of an active box).
+  std::optional<std::string> replace_input;  // the input box's cursor goes to the end when it next runs active
 };
 
 }  // namespace orvo::ui::app

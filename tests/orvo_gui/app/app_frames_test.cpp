@@ -40,6 +40,21 @@ TEST(AppFrames, TypedLineStartsLineAndShowsItsPrompt) {
   EXPECT_EQ(h.app().command_line.input, "");
 }
 
+TEST(AppFrames, TabAcceptsHighlightedCompletion) {
+  HeadlessApp h;
+  h.start();
+  h.type("3d");
+  h.frame(2);
+  h.key(Key::Down);  // first row
+  h.frame();
+  h.key(Key::Down);  // second row
+  h.frame();
+  h.key(Key::Tab);
+  h.frame(2);
+  EXPECT_EQ(h.app().command_line.input, "3DDISTANCE");
+  EXPECT_TRUE(h.app().command_line.history.back().text != "3DDISTANCE");  // accepted, not submitted
+}
+
 TEST(AppFrames, EscapeOverDrawingAreaCancelsCommand) {
   HeadlessApp h;
   h.start();
