@@ -1,5 +1,6 @@
 #include <orvo/platform/shell/run_native.hpp>
 
+#include <orvo/platform/chrome.hpp>
 #include <orvo/platform/gpu/gl.hpp>
 #include <orvo/platform/gpu/render_target.hpp>
 #include <orvo/platform/shell/gl_gpu_services.hpp>
@@ -17,6 +18,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@ constexpr std::string_view kLogTarget = "orvo::platform::shell::run_native";
 using ui::gui::Event;
 using ui::gui::Key;
 using ui::gui::Mods;
+using platform::HitZone;
 
 std::string& last_glfw_error() {
   static std::string text;  // written by GLFW's error callback on the main thread only
@@ -72,12 +75,21 @@ Mods translate_mods(int m) {
   return out;
 }
 
+// A move or resize of the window started on its own chrome.
+struct ChromeDrag {
+  HitZone zone = HitZone::Gui;
+  double start_x = 0, start_y = 0;  // cursor in screen coordinates at the press
+  int win_x = 0, win_y = 0, win_w = 0, win_h = 0;
+};
+
 // What the GLFW callbacks fill between frames.
 struct InputQueue {
   std::vector<Event> events;
   float ppp = 1.0f;  // points -> physical pixels for the cursor
   float cursor_scale = 1.0f;  // window coordinates -> framebuffer pixels
   Mods mods = Mods::None;
+  std::optional<ChromeDrag> drag;
+  double last_caption_click = -1.0;
 };
 
 InputQueue& queue_of(GLFWwindow* w) { return *static_cast<InputQueue*>(glfwGetWindowUserPointer(w)); }
@@ -85,6 +97,63 @@ InputQueue& queue_of(GLFWwindow* w) { return *static_cast<InputQueue*>(glfwGetWi
 kit::Vec2f cursor_points(GLFWwindow* w, double x, double y) {
   const InputQueue& q = queue_of(w);
   return {static_cast<float>(x) * q.cursor_scale / q.ppp, static_cast<float>(y) * q.cursor_scale / q.ppp};
+}
+
+// A left press on the caption or the resize border starts a move or resize instead of reaching
+// the GUI; a double click on the caption toggles maximised.
+bool start_chrome_drag(GLFWwindow* w, InputQueue& q, double x, double y) {
+  int win_w = 0, win_h = 0, fb_w = 0, fb_h = 0;
+  glfwGetWindowSize(w, &win_w, &win_h);
+  glfwGetFramebufferSize(w, &fb_w, &fb_h);
+  const bool maximized = glfwGetWindowAttrib(w, GLFW_MAXIMIZED) == GLFW_TRUE;
+  const HitZone zone = platform::chrome_hit(platform::published_chrome(), static_cast<std::int32_t>(x * q.cursor_scale),
+                                            static_cast<std::int32_t>(y * q.cursor_scale), fb_w, fb_h, maximized);
+  if (zone == HitZone::Gui) return false;
+  if (zone == HitZone::Caption) {
+    const double now = glfwGetTime();
+    if (q.last_caption_click >= 0 && now - q.last_caption_click < 0.4) {
+      q.last_caption_click = -1.0;
+      if (maximized) {
+        glfwRestoreWindow(w);
+      } else {
+        glfwMaximizeWindow(w);
+      }
+      return true;
+    }
+    q.last_caption_click = now;
+    if (maximized) return true;
+  }
+  ChromeDrag d;
+  d.zone = zone;
+  glfwGetWindowPos(w, &d.win_x, &d.win_y);
+  d.win_w = win_w;
+  d.win_h = win_h;
+  d.start_x = d.win_x + x;
+  d.start_y = d.win_y + y;
+  q.drag = d;
+  return true;
+}
+
+void continue_chrome_drag(GLFWwindow* w, const ChromeDrag& d, double x, double y) {
+  int wx = 0, wy = 0;
+  glfwGetWindowPos(w, &wx, &wy);
+  const int dx = static_cast<int>(wx + x - d.start_x);
+  const int dy = static_cast<int>(wy + y - d.start_y);
+  int left = d.win_x, top = d.win_y, width = d.win_w, height = d.win_h;
+  switch (d.zone) {
+    case HitZone::Caption: left += dx, top += dy; break;
+    case HitZone::Left: left += dx, width -= dx; break;
+    case HitZone::Right: width += dx; break;
+    case HitZone::Top: top += dy, height -= dy; break;
+    case HitZone::Bottom: height += dy; break;
+    case HitZone::TopLeft: left += dx, width -= dx, top += dy, height -= dy; break;
+    case HitZone::TopRight: width += dx, top += dy, height -= dy; break;
+    case HitZone::BottomLeft: left += dx, width -= dx, height += dy; break;
+    case HitZone::BottomRight: width += dx, height += dy; break;
+    case HitZone::Gui: return;
+  }
+  if (d.zone != HitZone::Caption) glfwSetWindowSize(w, std::max(width, 1), std::max(height, 1));
+  glfwSetWindowPos(w, left, top);
 }
 
 void install_callbacks(GLFWwindow* window) {
@@ -117,6 +186,11 @@ void install_callbacks(GLFWwindow* window) {
     queue_of(w).events.push_back(std::move(e));
   });
   glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
+    InputQueue& q = queue_of(w);
+    if (q.drag) {
+      continue_chrome_drag(w, *q.drag, x, y);
+      return;
+    }
     Event e;
     e.kind = Event::Kind::PointerMoved;
     e.pos = cursor_points(w, x, y);
@@ -126,6 +200,12 @@ void install_callbacks(GLFWwindow* window) {
     if (button > 2) return;
     double x = 0, y = 0;
     glfwGetCursorPos(w, &x, &y);
+    InputQueue& q = queue_of(w);
+    if (button == GLFW_MOUSE_BUTTON_LEFT && action == GLFW_RELEASE && q.drag) {
+      q.drag.reset();
+      return;
+    }
+    if (button == GLFW_MOUSE_BUTTON_LEFT && action == GLFW_PRESS && start_chrome_drag(w, q, x, y)) return;
     Event e;
     e.kind = Event::Kind::PointerButton;
     e.button = button == GLFW_MOUSE_BUTTON_LEFT ? ui::gui::Button::Left
@@ -282,6 +362,7 @@ kit::Result<void, std::string> run_native(std::string_view app_name, ui::gui::Wi
     input.framebuffer_px = {static_cast<float>(std::max(fb_w, 1)), static_cast<float>(std::max(fb_h, 1))};
     input.content_scale = scale_x;
     input.now = now();
+    input.maximized = glfwGetWindowAttrib(window, GLFW_MAXIMIZED) == GLFW_TRUE;
 
     ImGui_ImplOpenGL3_NewFrame();
     ui::gui::FrameOutcome outcome = driver.frame(std::move(input));
@@ -336,6 +417,9 @@ kit::Result<void, std::string> run_native(std::string_view app_name, ui::gui::Wi
           break;
         case ui::gui::ViewportCommand::Kind::CancelClose:
           glfwSetWindowShouldClose(window, GLFW_FALSE);
+          break;
+        case ui::gui::ViewportCommand::Kind::Minimized:
+          glfwIconifyWindow(window);
           break;
         case ui::gui::ViewportCommand::Kind::Screenshot:
           break;

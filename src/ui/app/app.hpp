@@ -88,6 +88,7 @@ class App {
   float content_width = 0.0f;
   std::uint32_t perf_frame_counter = 0;
   bool has_gpu = false;
+  bool close_button_pressed = false;  // the title bar's close button: a close request next frame
 
   // --- Automation ---
   std::uint32_t automation_frame_counter = 0;

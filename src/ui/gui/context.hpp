@@ -13,6 +13,7 @@ struct Context {
   Input input;
   float pixels_per_point = 1.0f;
   float zoom_factor = 1.0f;
+  bool window_maximized = false;
 };
 
 }  // namespace orvo::ui::gui

@@ -115,6 +115,7 @@ void FrameDriver::apply_input(const FrameInput& input) {
   ImGuiIO& io = ImGui::GetIO();
   const float ppp = std::max(0.25f, input.content_scale * context_.zoom_factor);
   context_.pixels_per_point = ppp;
+  context_.window_maximized = input.maximized;
   io.DisplaySize = ImVec2(input.framebuffer_px.x / ppp, input.framebuffer_px.y / ppp);
   io.DisplayFramebufferScale = ImVec2(ppp, ppp);
   const double dt = first_frame_ ? 1.0 / 60.0 : input.now - last_time_;

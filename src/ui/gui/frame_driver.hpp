@@ -21,6 +21,7 @@ struct FrameInput {
   kit::Vec2f framebuffer_px{1280, 800};  // physical pixels
   float content_scale = 1.0f;            // the monitor's scale (pixels per point at zoom 1)
   double now = 0.0;                      // seconds on the shell's clock
+  bool maximized = false;
 };
 
 struct FrameOutcome {

@@ -42,7 +42,7 @@ struct WindowOptions {
 };
 
 struct ViewportCommand {
-  enum class Kind : std::uint8_t { Close, CancelClose, Title, OuterPosition, Maximized, Screenshot };
+  enum class Kind : std::uint8_t { Close, CancelClose, Title, OuterPosition, Maximized, Screenshot, Minimized };
   Kind kind = Kind::Close;
   std::string text;
   kit::Vec2f pos;

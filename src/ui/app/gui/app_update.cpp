@@ -234,7 +234,7 @@ void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
   }
   const ImGuiIO& io = ImGui::GetIO();
   app.content_width = round32(io.DisplaySize.x) - round32(0.0f);
-  const bool close_requested = ctx.input.close_requested();
+  const bool close_requested = ctx.input.close_requested() || std::exchange(app.close_button_pressed, false);
   start_switches(app);
   close_handling(app, frame, close_requested);
   window_placement(app, frame);

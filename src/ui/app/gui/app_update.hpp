@@ -18,6 +18,9 @@ void update_app(App& app, gui::Context& ctx, gui::Frame& frame);
 // the bottom.
 void render_main_ui(App& app, gui::Context& ctx, gui::Frame& frame);
 
+// The title bar's text: "Talvern - Alpha", then the drawing and the block being edited.
+std::string title_text(const App& app);
+
 // The docked command-line panel over the region [min, max] (points).
 void command_line_panel(App& app, gui::Context& ctx, gui::Frame& frame, kit::Vec2f min, kit::Vec2f max);
 

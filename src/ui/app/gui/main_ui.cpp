@@ -1,6 +1,8 @@
 #include <orvo/ui/app/gui/app_update.hpp>
 
+#include <orvo/platform/chrome.hpp>
 #include <orvo/ui/gui/imgui_painter.hpp>
+#include <orvo/ui/settings/options_settings.hpp>
 #include <orvo/ui/viewport/viewport.hpp>
 
 #include <kit/num_text.hpp>
@@ -17,6 +19,8 @@ constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWind
                                          ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings |
                                          ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoCollapse;
 constexpr float kStatusHeight = 24.0f;
+constexpr float kTitleHeight = 30.0f;
+constexpr float kBottomPanelHeight = 150.0f;
 
 ImVec4 to_vec4(theme::Rgba8 c) { return ImVec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }
 
@@ -76,6 +80,67 @@ void drawing_area(App& app, viewport::RectF area) {
   ImGui::PopStyleVar(3);
 }
 
+// A title-bar button: a hover fill and a glyph painted by `glyph`; true when clicked.
+template <class Glyph>
+bool title_button(const char* id, ImVec2 pos, ImVec2 size, unsigned hover, std::vector<platform::PointRect>& controls,
+                  Glyph glyph) {
+  ImGui::SetCursorScreenPos(pos);
+  const bool clicked = ImGui::InvisibleButton(id, size);
+  const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+  if (ImGui::IsItemHovered()) ImGui::GetWindowDrawList()->AddRectFilled(a, b, hover);
+  glyph(ImGui::GetWindowDrawList(), ImVec2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f));
+  controls.push_back({{a.x, a.y}, {b.x, b.y}});
+  return clicked;
+}
+
+void title_bar(App& app, gui::Context& ctx, gui::Frame& frame, float width) {
+  const bool dark = app.theme_tone == theme::Tone::Dark;
+  const theme::ThemePalette pal = theme::theme_palette(app.theme_choice, dark);
+  const unsigned text = dark ? IM_COL32(210, 210, 210, 255) : IM_COL32(40, 40, 40, 255);
+  const unsigned hover = dark ? IM_COL32(70, 70, 70, 255) : IM_COL32(205, 205, 205, 255);
+  std::vector<platform::PointRect> controls;
+  ImGui::SetNextWindowPos(ImVec2(0, 0));
+  ImGui::SetNextWindowSize(ImVec2(width, kTitleHeight));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, to_vec4(pal.background));
+  if (ImGui::Begin("##title_bar", nullptr, kPanelFlags | ImGuiWindowFlags_NoScrollbar)) {
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    // The application mark: the accent square with a white diagonal.
+    list->AddRectFilled(ImVec2(8, 7), ImVec2(24, 23), gui::to_imgui_color(pal.accent), 3.0f);
+    list->AddLine(ImVec2(11, 20), ImVec2(21, 10), IM_COL32(255, 255, 255, 255), 2.0f);
+    const std::string title = title_text(app);
+    const ImVec2 ts = ImGui::CalcTextSize(title.c_str());
+    list->AddText(ImVec2(std::max(32.0f, (width - ts.x) * 0.5f), (kTitleHeight - ts.y) * 0.5f), text, title.c_str());
+    const ImVec2 button(46, kTitleHeight);
+    const float x0 = width - 3 * button.x;
+    if (title_button("##minimize", ImVec2(x0, 0), button, hover, controls, [&](ImDrawList* l, ImVec2 c) {
+          l->AddLine(ImVec2(c.x - 5, c.y), ImVec2(c.x + 5, c.y), text, 1.0f);
+        })) {
+      frame.send({gui::ViewportCommand::Kind::Minimized, {}, {}, true});
+    }
+    if (title_button("##maximize", ImVec2(x0 + button.x, 0), button, hover, controls, [&](ImDrawList* l, ImVec2 c) {
+          l->AddRect(ImVec2(c.x - 5, c.y - 5), ImVec2(c.x + 5, c.y + 5), text, 0.0f, 0, 1.0f);
+        })) {
+      frame.send({gui::ViewportCommand::Kind::Maximized, {}, {}, !ctx.window_maximized});
+    }
+    if (title_button("##close", ImVec2(x0 + 2 * button.x, 0), button, IM_COL32(196, 43, 28, 255), controls,
+                     [&](ImDrawList* l, ImVec2 c) {
+                       l->AddLine(ImVec2(c.x - 5, c.y - 5), ImVec2(c.x + 5, c.y + 5), text, 1.0f);
+                       l->AddLine(ImVec2(c.x - 5, c.y + 5), ImVec2(c.x + 5, c.y - 5), text, 1.0f);
+                     })) {
+      app.close_button_pressed = true;
+    }
+  }
+  ImGui::End();
+  ImGui::PopStyleColor();
+  ImGui::PopStyleVar(3);
+  const platform::ChromeHitTest record = platform::make_chrome_hit_test(kTitleHeight, controls, ctx.pixels_per_point);
+  platform::maybe_print_chrome_debug(record);
+  platform::publish_chrome(record);
+}
+
 void status_strip(App& app, viewport::RectF area) {
   ImGui::SetNextWindowPos(ImVec2(area.min.x, area.min.y));
   ImGui::SetNextWindowSize(ImVec2(area.max.x - area.min.x, area.max.y - area.min.y));
@@ -91,6 +156,21 @@ void status_strip(App& app, viewport::RectF area) {
 }
 
 }  // namespace
+
+std::string title_text(const App& app) {
+  std::optional<std::string> document;
+  {
+    const auto docs = app.documents->read();
+    if (const core::document::Document* doc = docs->active_document()) {
+      document = doc->name;
+      if (settings::OptionsSettings::current().full_path_in_title && doc->file_path) document = *doc->file_path;
+    }
+  }
+  std::string title = "Talvern - Alpha";
+  if (document) title += " — " + *document;
+  if (app.block_editor_block) title += " — Block Editor: " + *app.block_editor_block;
+  return title;
+}
 
 void apply_gui_style(theme::ThemeChoice choice, theme::Tone tone) {
   const bool dark = tone == theme::Tone::Dark;
@@ -133,11 +213,11 @@ void render_main_ui(App& app, gui::Context& ctx, gui::Frame& frame) {
   const ImGuiIO& io = ImGui::GetIO();
   const float w = io.DisplaySize.x;
   const float h = io.DisplaySize.y;
-  const float line = ImGui::GetTextLineHeightWithSpacing();
-  const float cmd_height = app.show_command_line ? std::round(line * 7.0f + 36.0f) : 0.0f;
+  title_bar(app, ctx, frame, w);
+  const float cmd_height = app.show_command_line ? kBottomPanelHeight - kStatusHeight : 0.0f;
   const viewport::RectF status{{0, h - kStatusHeight}, {w, h}};
   const viewport::RectF cmd{{0, h - kStatusHeight - cmd_height}, {w, h - kStatusHeight}};
-  const viewport::RectF area{{0, 0}, {w, std::max(1.0f, h - kStatusHeight - cmd_height)}};
+  const viewport::RectF area{{0, kTitleHeight}, {w, std::max(kTitleHeight + 1.0f, h - kStatusHeight - cmd_height)}};
   drawing_area(app, area);
   if (app.show_command_line) {
     ImGui::SetNextWindowPos(ImVec2(cmd.min.x, cmd.min.y));
