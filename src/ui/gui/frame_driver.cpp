@@ -102,6 +102,7 @@ void FrameDriver::build_fonts_headless() {
   int w = 0, h = 0;
   io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(1)));
+  headless_fonts_ = true;
 }
 
 void FrameDriver::create_app(const Creator& creator, double now) {
@@ -185,6 +186,7 @@ void FrameDriver::apply_input(const FrameInput& input) {
 FrameOutcome FrameDriver::frame(FrameInput input) {
   frame_->outcome = FrameOutcome{};
   apply_input(input);
+  if (headless_fonts_ && !ImGui::GetIO().Fonts->IsBuilt()) build_fonts_headless();
   ImGui::NewFrame();
   if (hooks_) hooks_->update(context_, *frame_);
   ImGui::Render();

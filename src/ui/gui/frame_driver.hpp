@@ -77,6 +77,7 @@ class FrameDriver {
   double last_save_ = 0.0;
   bool first_frame_ = true;
   bool shut_down_ = false;
+  bool headless_fonts_ = false;
   std::uint64_t frame_count_ = 0;
 };
 

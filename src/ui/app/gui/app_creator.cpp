@@ -3,6 +3,8 @@
 #include <kit/diag.hpp>
 #include <kit/log.hpp>
 
+#include <imgui.h>
+
 #include <system_error>
 
 namespace orvo::ui::app {
@@ -13,6 +15,9 @@ constexpr std::string_view kLogTarget = "Talvern";
 gui::Creator make_app_creator(std::optional<std::string> first_argument) {
   return [arg = std::move(first_argument)](gui::CreationContext& cc) -> std::unique_ptr<gui::AppHooks> {
     auto app = std::make_unique<App>(AppInit{cc.storage, cc.gpu != nullptr});
+    auto tables = std::make_shared<gui::FontTables>(gui::configure_font_tables(gui::font_folders(), app->startup_messages));
+    cc.gui.fonts.bake(*ImGui::GetIO().Fonts, *tables, cc.gui.pixels_per_point);
+    cc.gui.font_tables = std::move(tables);
     if (cc.gpu != nullptr) {
       const gui::GpuInfoText& a = cc.gpu->adapter();
       KIT_LOG_INFO(kLogTarget, "[GPU] backend={} adapter=\"{}\" type={} driver=\"{}\" {}", a.backend, a.name,

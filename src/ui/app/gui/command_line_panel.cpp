@@ -142,6 +142,8 @@ void command_line_panel(App& app, gui::Context& ctx, gui::Frame& frame, kit::Vec
   // History view: newest line at the bottom, scrolled back to it whenever a line arrives.
   ImGui::SetCursorScreenPos(ImVec2(min.x, min.y));
   if (ImGui::BeginChild("##cmd_history", ImVec2(width, history_h), false, ImGuiWindowFlags_None)) {
+    ImFont* mono = ctx.fonts.font(gui::TextStyle::Monospace);
+    if (mono != nullptr) ImGui::PushFont(mono);
     ImGui::PushTextWrapPos(0.0f);
     for (const command_line::HistoryEntry& e : cl.history) {
       theme::Rgba8 c = colors.message;
@@ -157,6 +159,7 @@ void command_line_panel(App& app, gui::Context& ctx, gui::Frame& frame, kit::Vec
       ImGui::PopStyleColor();
     }
     ImGui::PopTextWrapPos();
+    if (mono != nullptr) ImGui::PopFont();
     if (cl.history_generation != panel.scroll_seen_generation) {
       panel.scroll_seen_generation = cl.history_generation;
       panel.scroll_back = 0.0f;
