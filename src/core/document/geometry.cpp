@@ -1,5 +1,9 @@
 #include <orvo/core/document/geometry.hpp>
 
+#include <orvo/cad/entities/arc.hpp>
+#include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/polyline.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -118,9 +122,23 @@ std::vector<Point2> quad_outline(const Ocs& ocs, double elevation, const std::ar
 }
 
 std::optional<std::vector<Point2>> entity_outline_points(const cad::entities::Entity& e) {
-  if (!e.properties().extrusion) return std::nullopt;
-  // The planar kinds (Circle, Arc, Polyline, Solid, Trace) join here through circle_outline,
-  // arc_outline, polyline_outline and quad_outline when they exist; other kinds have no outline.
+  const auto& props = e.properties();
+  if (!props.extrusion) return std::nullopt;
+  const Ocs ocs = Ocs::from_normal(*props.extrusion);
+  if (const auto* c = cad::entities::entity_cast<cad::entities::Circle>(e)) {
+    return circle_outline(ocs, props.elevation, c->center, c->radius);
+  }
+  if (const auto* a = cad::entities::entity_cast<cad::entities::Arc>(e)) {
+    return arc_outline(ocs, props.elevation, a->center, a->radius, a->start_angle, a->end_angle);
+  }
+  if (const auto* pl = cad::entities::entity_cast<cad::entities::Polyline>(e)) {
+    std::vector<PolylineVertex2> vertices;
+    vertices.reserve(pl->vertices.size());
+    for (const auto& v : pl->vertices) vertices.push_back({v.x, v.y, v.bulge, v.start_width, v.end_width});
+    return polyline_outline(ocs, props.elevation, vertices, pl->closed);
+  }
+  // Solids and traces join here through quad_outline once those kinds exist; other kinds have no
+  // outline.
   return std::nullopt;
 }
 
