@@ -2,6 +2,7 @@
 // and extended data. Kinds a version lacks are written in an older form where one exists and
 // are otherwise left out and counted in the report.
 #include <tarsk/writer/context.hpp>
+#include <tarsk/writer/entity_parts.hpp>
 
 #include <kit/overloaded.hpp>
 
@@ -14,9 +15,9 @@
 
 namespace tarsk::writer::detail {
 
-namespace {
-
 bool default_extrusion(const Point3D& p) { return p.x == 0.0 && p.y == 0.0 && p.z == 1.0; }
+
+namespace {
 
 std::int64_t aci_of(const Color& c) {
   return std::visit(kit::overloaded{[](color::ByBlock) -> std::int64_t { return 0; },
@@ -42,6 +43,8 @@ void write_pointer_groups(WriteContext& ctx, const EntityCommon& c) {
   }
 }
 
+}  // namespace
+
 // 0 name, then the head every entity shares. Returns the handle written (0 for R10).
 Handle write_head(WriteContext& ctx, std::string_view name, const EntityCommon& c, Handle owner) {
   PairOutput& out = ctx.out;
@@ -60,6 +63,10 @@ Handle write_head(WriteContext& ctx, std::string_view name, const EntityCommon& 
   if (c.paper_space) out.integer(67, 1);
   out.string(8, c.layer);
   if (!c.linetype.empty() && c.linetype != "BYLAYER") out.string(6, c.linetype);
+  // Material and plot style name objects, which exist only when the source objects are written.
+  if (ctx.version >= DxfVersion::R2007 && ctx.keep_objects && c.material_handle != 0) {
+    out.handle(347, c.material_handle);
+  }
   if (!std::holds_alternative<color::ByLayer>(c.color)) out.integer(62, aci_of(c.color));
   if (ctx.modern()) {
     if (ctx.version >= DxfVersion::R2004) {
@@ -69,6 +76,10 @@ Handle write_head(WriteContext& ctx, std::string_view name, const EntityCommon& 
     }
     if (ctx.version >= DxfVersion::R2000 && c.lineweight != -1) out.integer(370, c.lineweight);
     if (c.linetype_scale != 1.0) out.real(48, c.linetype_scale);
+    if (ctx.version >= DxfVersion::R2000 && ctx.keep_objects && c.plot_style_handle != 0) {
+      out.handle(390, c.plot_style_handle);
+    }
+    if (ctx.version >= DxfVersion::R2010 && c.shadow_mode) out.integer(284, *c.shadow_mode);
   }
   if (!c.visible) out.integer(60, 1);
   if (!ctx.modern() && !default_extrusion(c.extrusion)) out.point(210, c.extrusion);
@@ -124,6 +135,8 @@ void seqend(WriteContext& ctx, const EntityCommon& parent, Handle parent_handle)
   c.paper_space = parent.paper_space;
   write_head(ctx, "SEQEND", c, parent_handle);
 }
+
+namespace {
 
 // --- Simple kinds ---------------------------------------------------------------------------
 
@@ -782,14 +795,17 @@ void write(WriteContext& ctx, const Mesh& r) {
   for (const RawPair& p : r.property_overrides) out.raw(p.code, p.value);
 }
 
+}  // namespace
+
 // --- Modern-only kinds ------------------------------------------------------------------------
 
-// A kind the target version does not have: counted and left out. True when it may be written.
 bool version_has(WriteContext& ctx, DxfVersion since, std::string_view name) {
   if (ctx.version >= since) return true;
   ++ctx.report.dropped[std::string(name)];
   return false;
 }
+
+namespace {
 
 void write_helix_for_r12(WriteContext& ctx, const Helix& h);
 
@@ -861,11 +877,10 @@ void write(WriteContext& ctx, const Light& r) {
   if (r.color_rgb) out.integer(421, static_cast<std::int32_t>(*r.color_rgb));
 }
 
-// An outline standing in for a kind R12 lacks, written with the source's common data. Flat
-// outlines are 2D polylines at their height; others are 3D, as readers take a 2D polyline's
-// height from its head and would flatten them.
+}  // namespace
+
 void write_outline(WriteContext& ctx, const EntityCommon& common, bool keep_handle, std::span<const Point3D> points,
-                   bool closed = true) {
+                   bool closed) {
   Polyline outline;
   outline.common = common;
   if (!keep_handle) outline.common.handle = 0;
@@ -885,6 +900,12 @@ void write_outline(WriteContext& ctx, const EntityCommon& common, bool keep_hand
   write(ctx, outline);
   ++ctx.report.produced["POLYLINE"];
 }
+
+void write_record(WriteContext& ctx, const Point& r) { write(ctx, r); }
+void write_record(WriteContext& ctx, const Line& r) { write(ctx, r); }
+void write_record(WriteContext& ctx, const Text& r) { write(ctx, r); }
+
+namespace {
 
 // Points along a helix from its base to its full height, `segments` + 1 of them, starting in the
 // direction of its start point from the axis.
@@ -1065,6 +1086,11 @@ void write(WriteContext& ctx, const ProxyEntity& r) {
 }
 
 template <class R>
+void write_own(WriteContext& ctx, const DxfEntity& e, void (*writer)(WriteContext&, const R&)) {
+  if (const R* r = entity_cast<R>(e)) writer(ctx, *r);
+}
+
+template <class R>
 void write_kind(WriteContext& ctx, const DxfEntity& e) {
   const R* r = entity_cast<R>(e);
   if (r == nullptr) return;
@@ -1150,42 +1176,47 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
       if (!ctx.modern()) return;   // the R12 outline wrote its extended data
       break;
     case DxfEntityKind::Camera:
-      if (const Camera* camera = entity_cast<Camera>(e); camera && !ctx.modern()) {
-        write_camera_for_r12(ctx, *camera);
-      } else {   // no writer of the modern record yet: counted, never silently lost
-        ++ctx.report.dropped[std::string(e.type_name())];
+      if (const Camera* camera = entity_cast<Camera>(e)) {
+        if (ctx.modern()) write_camera(ctx, *camera);
+        else write_camera_for_r12(ctx, *camera);
       }
       return;
     case DxfEntityKind::GeoPositionMarker:
-      if (const GeoPositionMarker* marker = entity_cast<GeoPositionMarker>(e); marker && !ctx.modern()) {
-        write_geo_marker_for_r12(ctx, *marker);
-      } else {
-        ++ctx.report.dropped[std::string(e.type_name())];
+      if (const GeoPositionMarker* marker = entity_cast<GeoPositionMarker>(e)) {
+        if (ctx.modern()) write_position_marker(ctx, *marker);
+        else write_geo_marker_for_r12(ctx, *marker);
       }
       return;
     case DxfEntityKind::Section:
-      if (const Section* section = entity_cast<Section>(e); section && !ctx.modern()) {
-        write_section_for_r12(ctx, *section);
-      } else {   // no writer of the modern record yet: counted, never silently lost
-        ++ctx.report.dropped[std::string(e.type_name())];
+      if (const Section* section = entity_cast<Section>(e)) {
+        if (ctx.modern()) write_section(ctx, *section);
+        else write_section_for_r12(ctx, *section);
       }
       return;
     case DxfEntityKind::Image:
-    case DxfEntityKind::Wipeout:
-      if (ctx.modern()) {   // no writer of the modern records yet: counted, never silently lost
-        ++ctx.report.dropped[std::string(e.type_name())];
-      } else if (const Image* image = entity_cast<Image>(e)) {
-        write_frame_for_r12(ctx, "IMAGE", *image);
-      } else if (const Wipeout* wipeout = entity_cast<Wipeout>(e)) {
-        write_frame_for_r12(ctx, "WIPEOUT", *wipeout);
-      } else {
-        ++ctx.report.dropped[std::string(e.type_name())];
+      if (const Image* image = entity_cast<Image>(e)) {
+        if (ctx.modern()) write_image(ctx, *image);
+        else write_frame_for_r12(ctx, "IMAGE", *image);
       }
       return;
+    case DxfEntityKind::Wipeout:
+      if (const Wipeout* wipeout = entity_cast<Wipeout>(e)) {
+        if (ctx.modern()) write_wipeout(ctx, *wipeout);
+        else write_frame_for_r12(ctx, "WIPEOUT", *wipeout);
+      }
+      return;
+    // These write their own extended data.
+    case DxfEntityKind::OleFrame: write_own<OleFrame>(ctx, e, write_ole_frame); return;
+    case DxfEntityKind::Sun: write_own<Sun>(ctx, e, write_sun); return;
+    case DxfEntityKind::GeoData: write_own<GeoData>(ctx, e, write_geo_data); return;
+    case DxfEntityKind::CoordinationModel: write_own<CoordinationModel>(ctx, e, write_coordination_model); return;
+    case DxfEntityKind::NavisworksModel: write_own<NavisworksModel>(ctx, e, write_navisworks_model); return;
+    case DxfEntityKind::Centerline: write_own<Centerline>(ctx, e, write_centerline); return;
+    case DxfEntityKind::CenterMark: write_own<CenterMark>(ctx, e, write_center_mark); return;
     case DxfEntityKind::ProxyEntity: write_kind<ProxyEntity>(ctx, e); break;
     default:
-      // A record kind without a writer yet (a lone VERTEX, images, underlays, sun, model
-      // references): counted, never silently lost.
+      // A record kind without a writer (a VERTEX outside its polyline): counted, never
+      // silently lost.
       ++ctx.report.dropped[std::string(e.type_name())];
       return;
   }

@@ -1,0 +1,46 @@
+#pragma once
+// Pieces every entity record writer shares (internal to writer/): the common head, extended
+// data, version gates and the simple records older forms are made of.
+#include <tarsk/writer/context.hpp>
+
+#include <span>
+#include <string_view>
+
+namespace tarsk::writer::detail {
+
+[[nodiscard]] bool default_extrusion(const Point3D& p);
+// 0 name, then the head every entity shares. Returns the handle written (0 for R10).
+Handle write_head(WriteContext& ctx, std::string_view name, const EntityCommon& c, Handle owner);
+// The record's extended data (1001 groups), written after its own pairs.
+void write_xdata(WriteContext& ctx, const EntityCommon& c);
+// A subclass marker (R13 and later only).
+void subclass(WriteContext& ctx, std::string_view name);
+// A kind the target version does not have: counted and left out. True when it may be written.
+[[nodiscard]] bool version_has(WriteContext& ctx, DxfVersion since, std::string_view name);
+
+// A polyline standing in for a kind an old version lacks, with the source's common data (its
+// handle too when `keep_handle`). Flat outlines are 2D polylines at their height; others are
+// 3D, as readers take a 2D polyline's height from its head and would flatten them.
+void write_outline(WriteContext& ctx, const EntityCommon& common, bool keep_handle, std::span<const Point3D> points,
+                   bool closed = true);
+// Simple records without their extended data (the caller writes it where it belongs).
+void write_record(WriteContext& ctx, const Point& r);
+void write_record(WriteContext& ctx, const Line& r);
+void write_record(WriteContext& ctx, const Text& r);
+
+// Records of outside content, viewing and geography (reference_entities.cpp); each writes its
+// own form for the version or an older stand-in, and counts what it leaves out.
+void write_image(WriteContext& ctx, const Image& r);
+void write_wipeout(WriteContext& ctx, const Wipeout& r);
+void write_ole_frame(WriteContext& ctx, const OleFrame& r);
+void write_sun(WriteContext& ctx, const Sun& r);
+void write_camera(WriteContext& ctx, const Camera& r);
+void write_section(WriteContext& ctx, const Section& r);
+void write_geo_data(WriteContext& ctx, const GeoData& r);
+void write_position_marker(WriteContext& ctx, const GeoPositionMarker& r);
+void write_coordination_model(WriteContext& ctx, const CoordinationModel& r);
+void write_navisworks_model(WriteContext& ctx, const NavisworksModel& r);
+void write_centerline(WriteContext& ctx, const Centerline& r);
+void write_center_mark(WriteContext& ctx, const CenterMark& r);
+
+}  // namespace tarsk::writer::detail
