@@ -27,9 +27,18 @@ void write_outline(WriteContext& ctx, const EntityCommon& common, bool keep_hand
 void write_record(WriteContext& ctx, const Point& r);
 void write_record(WriteContext& ctx, const Line& r);
 void write_record(WriteContext& ctx, const Text& r);
+void write_record(WriteContext& ctx, const Polyline& r);
+// An INSERT writes its extended data itself, before its attributes.
+void write_record(WriteContext& ctx, const Insert& r);
+
+// R12 stand-in of a record kept whole as its pairs (legacy_forms.cpp): written with the
+// record's extended data and counted as converted. False when there is none for the kind or
+// the record's pairs do not give one; nothing is written then.
+[[nodiscard]] bool write_kept_record_for_r12(WriteContext& ctx, const ProxyEntity& r);
 
 // Records of outside content, viewing and geography (reference_entities.cpp); each writes its
 // own form for the version or an older stand-in, and counts what it leaves out.
+// The image record itself: R14 and later, with its definition object among the written objects.
 void write_image(WriteContext& ctx, const Image& r);
 void write_wipeout(WriteContext& ctx, const Wipeout& r);
 void write_ole_frame(WriteContext& ctx, const OleFrame& r);

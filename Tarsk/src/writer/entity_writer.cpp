@@ -762,12 +762,8 @@ void write_mesh_as_faces(WriteContext& ctx, const Mesh& r) {
 }
 
 void write(WriteContext& ctx, const Mesh& r) {
-  if (!ctx.modern()) {
-    write_mesh_as_faces(ctx, r);
-    return;
-  }
   if (ctx.version < DxfVersion::R2010) {
-    ++ctx.report.dropped["MESH"];
+    write_mesh_as_faces(ctx, r);
     return;
   }
   PairOutput& out = ctx.out;
@@ -793,6 +789,7 @@ void write(WriteContext& ctx, const Mesh& r) {
   out.integer(95, static_cast<std::int64_t>(r.edges.size()));
   for (const MeshEdge& e : r.edges) out.real(140, e.crease);
   for (const RawPair& p : r.property_overrides) out.raw(p.code, p.value);
+  write_xdata(ctx, r.common);
 }
 
 }  // namespace
@@ -810,11 +807,10 @@ namespace {
 void write_helix_for_r12(WriteContext& ctx, const Helix& h);
 
 void write(WriteContext& ctx, const Helix& r) {
-  if (!ctx.modern()) {
+  if (ctx.version < DxfVersion::R2007) {
     write_helix_for_r12(ctx, r);
     return;
   }
-  if (!version_has(ctx, DxfVersion::R2007, "HELIX")) return;
   PairOutput& out = ctx.out;
   write_head(ctx, "HELIX", r.common, ctx.owner);
   subclass(ctx, "AcDbSpline");
@@ -839,19 +835,20 @@ void write(WriteContext& ctx, const Helix& r) {
   out.integer(290, r.handedness == HelixHandedness::Left ? 0 : 1);
   out.integer(280, r.constraint == HelixConstraint::ConstrainTurns ? 1
                    : r.constraint == HelixConstraint::ConstrainHeight ? 2 : 0);
+  write_xdata(ctx, r.common);
 }
 
 void write(WriteContext& ctx, const Light& r) {
-  if (!ctx.modern()) {   // R12 keeps where the light stands
+  if (ctx.version < DxfVersion::R2007) {   // older files keep where the light stands
     ++ctx.report.converted["LIGHT"];
     ++ctx.report.produced["POINT"];
     Point p;
     p.common = r.common;
     p.location = r.position;
     write(ctx, p);
+    write_xdata(ctx, p.common);
     return;
   }
-  if (!version_has(ctx, DxfVersion::R2007, "LIGHT")) return;
   PairOutput& out = ctx.out;
   write_head(ctx, "LIGHT", r.common, ctx.owner);
   subclass(ctx, "AcDbLight");
@@ -875,6 +872,7 @@ void write(WriteContext& ctx, const Light& r) {
   out.integer(280, r.shadow_softness);
   out.integer(63, r.color_index);
   if (r.color_rgb) out.integer(421, static_cast<std::int32_t>(*r.color_rgb));
+  write_xdata(ctx, r.common);
 }
 
 }  // namespace
@@ -904,6 +902,8 @@ void write_outline(WriteContext& ctx, const EntityCommon& common, bool keep_hand
 void write_record(WriteContext& ctx, const Point& r) { write(ctx, r); }
 void write_record(WriteContext& ctx, const Line& r) { write(ctx, r); }
 void write_record(WriteContext& ctx, const Text& r) { write(ctx, r); }
+void write_record(WriteContext& ctx, const Polyline& r) { write(ctx, r); }
+void write_record(WriteContext& ctx, const Insert& r) { write(ctx, r); }
 
 namespace {
 
@@ -1030,14 +1030,10 @@ void write(WriteContext& ctx, const Underlay& r) {
   const std::string_view name = r.underlay_type == UnderlayType::Pdf   ? "PDFUNDERLAY"
                                 : r.underlay_type == UnderlayType::Dwf ? "DWFUNDERLAY"
                                                                        : "DGNUNDERLAY";
-  if (!ctx.modern()) {
+  // The reference means nothing without its definition object, which comes with the objects:
+  // without one, as in versions before underlays, the outline keeps where it lay.
+  if (ctx.version < DxfVersion::R2007 || !ctx.keep_objects || r.definition_handle == 0) {
     write_underlay_for_r12(ctx, name, r);
-    return;
-  }
-  // The reference means nothing without its definition object, which comes with the objects.
-  if (!version_has(ctx, DxfVersion::R2007, name)) return;
-  if (!ctx.keep_objects || r.definition_handle == 0) {
-    ++ctx.report.dropped[std::string(name)];
     return;
   }
   PairOutput& out = ctx.out;
@@ -1056,6 +1052,7 @@ void write(WriteContext& ctx, const Underlay& r) {
   out.integer(281, r.contrast);
   out.integer(282, r.fade);
   for (const Point3D& p : r.boundary_points) out.point2(11, p.x, p.y);
+  write_xdata(ctx, r.common);
 }
 
 // --- Records kept whole ------------------------------------------------------------------------
@@ -1066,7 +1063,7 @@ bool r12_kind(std::string_view name) { return name == "SHAPE"; }
 void write(WriteContext& ctx, const ProxyEntity& r) {
   PairOutput& out = ctx.out;
   if (!ctx.modern() && !r12_kind(r.original_type)) {
-    ++ctx.report.dropped[r.original_type];
+    if (!write_kept_record_for_r12(ctx, r)) ++ctx.report.dropped[r.original_type];
     return;
   }
   write_head(ctx, r.original_type, r.common, ctx.owner);
@@ -1160,48 +1157,41 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
     case DxfEntityKind::XLine:
       if (const XLine* r = entity_cast<XLine>(e)) write_ray_like(ctx, "XLINE", "AcDbXline", *r, r->base_point);
       break;
-    case DxfEntityKind::Mesh:
-      write_kind<Mesh>(ctx, e);
-      if (!ctx.modern()) return;   // each 3DFACE wrote its extended data
-      break;
-    case DxfEntityKind::Helix:
-      write_kind<Helix>(ctx, e);
-      if (!ctx.modern()) return;   // the R12 polyline wrote its extended data
-      break;
-    case DxfEntityKind::Light: write_kind<Light>(ctx, e); break;
+    // These write their extended data themselves, in whichever form the version takes.
+    case DxfEntityKind::Mesh: write_kind<Mesh>(ctx, e); return;
+    case DxfEntityKind::Helix: write_kind<Helix>(ctx, e); return;
+    case DxfEntityKind::Light: write_kind<Light>(ctx, e); return;
     case DxfEntityKind::PdfUnderlay:
     case DxfEntityKind::DwfUnderlay:
-    case DxfEntityKind::DgnUnderlay:
-      write_kind<Underlay>(ctx, e);
-      if (!ctx.modern()) return;   // the R12 outline wrote its extended data
-      break;
+    case DxfEntityKind::DgnUnderlay: write_kind<Underlay>(ctx, e); return;
     case DxfEntityKind::Camera:
       if (const Camera* camera = entity_cast<Camera>(e)) {
-        if (ctx.modern()) write_camera(ctx, *camera);
+        if (ctx.version >= DxfVersion::R2007) write_camera(ctx, *camera);
         else write_camera_for_r12(ctx, *camera);
       }
       return;
     case DxfEntityKind::GeoPositionMarker:
       if (const GeoPositionMarker* marker = entity_cast<GeoPositionMarker>(e)) {
-        if (ctx.modern()) write_position_marker(ctx, *marker);
+        if (ctx.version >= DxfVersion::R2010) write_position_marker(ctx, *marker);
         else write_geo_marker_for_r12(ctx, *marker);
       }
       return;
     case DxfEntityKind::Section:
       if (const Section* section = entity_cast<Section>(e)) {
-        if (ctx.modern()) write_section(ctx, *section);
+        if (ctx.version >= DxfVersion::R2007) write_section(ctx, *section);
         else write_section_for_r12(ctx, *section);
       }
       return;
     case DxfEntityKind::Image:
       if (const Image* image = entity_cast<Image>(e)) {
-        if (ctx.modern()) write_image(ctx, *image);
+        // Without its definition object an image keeps only its frame.
+        if (ctx.version >= DxfVersion::R14 && ctx.keep_objects && image->image_def_handle != 0) write_image(ctx, *image);
         else write_frame_for_r12(ctx, "IMAGE", *image);
       }
       return;
     case DxfEntityKind::Wipeout:
       if (const Wipeout* wipeout = entity_cast<Wipeout>(e)) {
-        if (ctx.modern()) write_wipeout(ctx, *wipeout);
+        if (ctx.version >= DxfVersion::R2000) write_wipeout(ctx, *wipeout);
         else write_frame_for_r12(ctx, "WIPEOUT", *wipeout);
       }
       return;
@@ -1213,7 +1203,10 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
     case DxfEntityKind::NavisworksModel: write_own<NavisworksModel>(ctx, e, write_navisworks_model); return;
     case DxfEntityKind::Centerline: write_own<Centerline>(ctx, e, write_centerline); return;
     case DxfEntityKind::CenterMark: write_own<CenterMark>(ctx, e, write_center_mark); return;
-    case DxfEntityKind::ProxyEntity: write_kind<ProxyEntity>(ctx, e); break;
+    case DxfEntityKind::ProxyEntity:
+      write_kind<ProxyEntity>(ctx, e);
+      if (!ctx.modern()) return;   // R12 stand-ins write their extended data themselves
+      break;
     default:
       // A record kind without a writer (a VERTEX outside its polyline): counted, never
       // silently lost.

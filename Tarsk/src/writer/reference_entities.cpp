@@ -1,9 +1,9 @@
 // Records that place outside content (images, wipeouts, OLE frames, coordination models), view
 // and light a drawing (camera, sun, section planes), tie it to the earth (geographic data,
 // position markers) or annotate centres. Pointers to definition objects are written only when
-// the drawing's own objects go with the file; a record that means nothing without its
-// definition is then left out and counted rather than written dangling. Each writer writes its
-// record's extended data itself.
+// the drawing's own objects go with the file, never dangling. Versions before a kind get a
+// simpler record that keeps its place (a point, lines); kinds with nothing to draw are left
+// out and counted. Each writer writes its record's extended data itself.
 #include <tarsk/writer/entity_parts.hpp>
 
 #include <array>
@@ -50,11 +50,10 @@ void write_point_stand_in(WriteContext& ctx, std::string_view name, const R& r, 
 
 template <class Model>
 void write_model_reference(WriteContext& ctx, std::string_view name, std::string_view marker, const Model& r) {
-  if (!ctx.modern()) {
+  if (ctx.version < DxfVersion::R2013) {
     write_point_stand_in(ctx, name, r, r.insertion_point);
     return;
   }
-  if (!version_has(ctx, DxfVersion::R2013, name)) return;
   PairOutput& out = ctx.out;
   write_head(ctx, name, r.common, ctx.owner);
   subclass(ctx, marker);
@@ -77,12 +76,6 @@ void write_model_reference(WriteContext& ctx, std::string_view name, std::string
 }  // namespace
 
 void write_image(WriteContext& ctx, const Image& r) {
-  // Pixels are nothing without the definition object that names the picture file.
-  if (!version_has(ctx, DxfVersion::R14, "IMAGE")) return;
-  if (!ctx.keep_objects || r.image_def_handle == 0) {
-    ++ctx.report.dropped["IMAGE"];
-    return;
-  }
   PairOutput& out = ctx.out;
   write_head(ctx, "IMAGE", r.common, ctx.owner);
   if (r.binary_data_size) out.integer(160, static_cast<std::int64_t>(*r.binary_data_size));
@@ -277,7 +270,7 @@ void write_navisworks_model(WriteContext& ctx, const NavisworksModel& r) {
 }
 
 void write_centerline(WriteContext& ctx, const Centerline& r) {
-  if (!ctx.modern()) {   // R12 keeps the line itself
+  if (ctx.version < DxfVersion::R2013) {   // older files keep the line itself
     ++ctx.report.converted["CENTERLINE"];
     Line line;
     line.common = r.common;
@@ -288,7 +281,6 @@ void write_centerline(WriteContext& ctx, const Centerline& r) {
     ++ctx.report.produced["LINE"];
     return;
   }
-  if (!version_has(ctx, DxfVersion::R2013, "CENTERLINE")) return;
   PairOutput& out = ctx.out;
   write_head(ctx, "CENTERLINE", r.common, ctx.owner);
   subclass(ctx, "AcDbCenterLine");
@@ -305,7 +297,7 @@ void write_centerline(WriteContext& ctx, const Centerline& r) {
 }
 
 void write_center_mark(WriteContext& ctx, const CenterMark& r) {
-  if (!ctx.modern()) {   // R12 keeps the cross: two lines through the centre, turned as the mark
+  if (ctx.version < DxfVersion::R2013) {   // older files keep the cross: two lines, turned as the mark
     ++ctx.report.converted["CENTERMARK"];
     const double half = r.cross_size > 0.0 ? r.cross_size : 0.1;
     const double c = std::cos(r.rotation) * half;
@@ -328,7 +320,6 @@ void write_center_mark(WriteContext& ctx, const CenterMark& r) {
     }
     return;
   }
-  if (!version_has(ctx, DxfVersion::R2013, "CENTERMARK")) return;
   PairOutput& out = ctx.out;
   write_head(ctx, "CENTERMARK", r.common, ctx.owner);
   subclass(ctx, "AcDbCenterMark");

@@ -31,30 +31,32 @@ const R* find_kind(const DxfDocument& doc) {
   return nullptr;
 }
 
-// Which kinds each version keeps; the rest are counted as left out (or, for R12, converted).
+// Which kinds each version keeps; versions before a kind get its stand-in (points, lines,
+// outlines), and kinds with nothing to draw are counted as left out.
 TEST(ReferenceKinds, WrittenFromTheVersionThatHasThem) {
   struct Case {
     DxfVersion version;
     std::vector<std::string> kept;
+    std::vector<std::string> dropped;
   };
   const std::array cases{
-      Case{DxfVersion::R2000, {"OLEFRAME", "WIPEOUT"}},
-      Case{DxfVersion::R2007, {"OLEFRAME", "WIPEOUT", "SUN", "CAMERA", "GEODATA", "SECTIONOBJECT"}},
+      Case{DxfVersion::R2000, {"OLEFRAME", "WIPEOUT"}, {"SUN", "GEODATA"}},
+      Case{DxfVersion::R2007, {"OLEFRAME", "WIPEOUT", "SUN", "CAMERA", "GEODATA", "SECTIONOBJECT"}, {}},
       Case{DxfVersion::R2010,
-           {"OLEFRAME", "WIPEOUT", "SUN", "CAMERA", "GEODATA", "SECTIONOBJECT", "GEOPOSITIONMARKER"}},
+           {"OLEFRAME", "WIPEOUT", "SUN", "CAMERA", "GEODATA", "SECTIONOBJECT", "GEOPOSITIONMARKER"}, {}},
       Case{DxfVersion::R2018,
            {"OLEFRAME", "WIPEOUT", "SUN", "CAMERA", "GEODATA", "SECTIONOBJECT", "GEOPOSITIONMARKER",
-            "COORDINATIONMODEL", "NAVISWORKSMODEL", "CENTERLINE", "CENTERMARK"}},
+            "COORDINATIONMODEL", "NAVISWORKSMODEL", "CENTERLINE", "CENTERMARK"},
+           {}},
   };
   for (const Case& c : cases) {
     for (DxfFormat format : {DxfFormat::Ascii, DxfFormat::Binary}) {
       SCOPED_TRACE(std::string(acadver_of(c.version)) + (format == DxfFormat::Binary ? " binary" : " ascii"));
       DxfDocument doc = reference_drawing();
-      const std::size_t total = doc.entities.size();
       const WrittenDxf written = write_dxf_bytes(doc, c.version, format);
-      std::uint64_t dropped = 0;
-      for (const auto& [name, n] : written.report.dropped) dropped += n;
-      EXPECT_EQ(dropped + c.kept.size(), total);
+      std::map<std::string, std::uint64_t> dropped;
+      for (const std::string& name : c.dropped) ++dropped[name];
+      EXPECT_EQ(written.report.dropped, dropped);
       auto back = format == DxfFormat::Ascii
                       ? read_dxf_text(written.bytes)
                       : read_binary_dxf(std::span(reinterpret_cast<const std::uint8_t*>(written.bytes.data()),
@@ -63,6 +65,7 @@ TEST(ReferenceKinds, WrittenFromTheVersionThatHasThem) {
       EXPECT_EQ(back->section_errors, 0u);
       std::map<std::string, std::size_t> expected;
       for (const std::string& name : c.kept) ++expected[name];
+      for (const auto& [name, n] : written.report.produced) expected[name] += n;
       EXPECT_EQ(count_types(back->document), expected);
     }
   }
@@ -111,17 +114,26 @@ TEST(ReferenceKinds, ValuesSurviveTheRoundTrip) {
 }
 
 // An image is nothing without the definition object naming its picture: with no objects to
-// write, it is counted as left out instead of pointing at a record the file does not hold.
-TEST(ReferenceKinds, ImageWithoutItsDefinitionIsCountedNotWrittenDangling) {
+// write, its frame is written instead of a record pointing at one the file does not hold.
+TEST(ReferenceKinds, ImageWithoutItsDefinitionKeepsItsFrame) {
   DxfDocument doc;
   Image image;
   image.image_def_handle = 0x2A;
+  image.u_vector = {1.0, 0.0, 0.0};
+  image.v_vector = {0.0, 1.0, 0.0};
   image.image_size_u = 640.0;
   image.image_size_v = 480.0;
   doc.entities.push_back(make_entity(image));
   const WrittenDxf written = write_dxf_bytes(doc, DxfVersion::R2018, DxfFormat::Ascii);
-  EXPECT_EQ(written.report.dropped.at("IMAGE"), 1u);
+  EXPECT_EQ(written.report.converted.at("IMAGE"), 1u);
   for (const auto& [code, value] : pairs_of(written.bytes)) EXPECT_NE(value, "IMAGE");
+  auto back = read_dxf_text(written.bytes);
+  ASSERT_TRUE(back);
+  const Polyline* frame = find_kind<Polyline>(back->document);
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(frame->closed);
+  ASSERT_EQ(frame->vertices.size(), 4u);
+  EXPECT_TRUE(near(frame->vertices[2].location, Point3D{640.0, 480.0, 0.0}));
 }
 
 // R12 keeps what it can draw: a centre line as its LINE, a centre mark as its two crossing
