@@ -31,6 +31,18 @@ void write_record(WriteContext& ctx, const Polyline& r);
 // An INSERT writes its extended data itself, before its attributes.
 void write_record(WriteContext& ctx, const Insert& r);
 
+// ELLIPSE, SHAPE, TOLERANCE and HATCH from their modelled records (modelled_curves.cpp), with
+// their extended data; false when the entity is none of them.
+[[nodiscard]] bool write_modelled_curve(WriteContext& ctx, const DxfEntity& e);
+
+void write_record(WriteContext& ctx, const Viewport& r);
+// An MTEXT as one TEXT per line, aligned as its attachment says (counted as produced TEXT).
+void write_text_lines(WriteContext& ctx, const MText& r);
+// A reference to the block that draws a record (a table's or dimension's), standing in for the
+// record in R12: counted as converted, or as left out when the file has no such block.
+void write_drawing_block_reference(WriteContext& ctx, std::string_view kind, const EntityCommon& common,
+                                   std::string_view block, const Point3D& position);
+
 // R12 stand-in of a record kept whole as its pairs (legacy_forms.cpp): written with the
 // record's extended data and counted as converted. False when there is none for the kind or
 // the record's pairs do not give one; nothing is written then.

@@ -440,6 +440,12 @@ std::vector<std::string> mtext_plain_lines(std::string_view content) {
 // R12 has no MTEXT: one TEXT per line, aligned as the MTEXT's attachment says.
 void write_mtext_as_text(WriteContext& ctx, const MText& r) {
   ++ctx.report.converted["MTEXT"];
+  write_text_lines(ctx, r);
+}
+
+}  // namespace
+
+void write_text_lines(WriteContext& ctx, const MText& r) {
   const std::vector<std::string> lines = mtext_plain_lines(r.content);
   double angle = r.rotation;
   if (r.x_axis_direction && (r.x_axis_direction->x != 0.0 || r.x_axis_direction->y != 0.0)) {
@@ -469,6 +475,8 @@ void write_mtext_as_text(WriteContext& ctx, const MText& r) {
     ++ctx.report.produced["TEXT"];
   }
 }
+
+namespace {
 
 void write(WriteContext& ctx, const MText& r) {
   if (!ctx.modern()) {
@@ -518,9 +526,10 @@ void write(WriteContext& ctx, const MText& r) {
 void write_dimension(WriteContext& ctx, const Dimension& r, DxfEntityKind kind) {
   PairOutput& out = ctx.out;
   if (kind != DxfEntityKind::Dimension) {
-    // ARC_DIMENSION and LARGE_RADIAL_DIMENSION: R2004 kinds kept as read.
+    // ARC_DIMENSION and LARGE_RADIAL_DIMENSION: R2004 kinds kept as read. R12 gets a reference
+    // to the block that draws the dimension, when the file has it.
     if (!ctx.modern()) {
-      ++ctx.report.dropped[std::string(dxf_name_of_kind(kind))];
+      write_drawing_block_reference(ctx, dxf_name_of_kind(kind), r.common, r.block_name, {});
       return;
     }
     write_head(ctx, dxf_name_of_kind(kind), r.common, ctx.owner);
@@ -904,6 +913,22 @@ void write_record(WriteContext& ctx, const Line& r) { write(ctx, r); }
 void write_record(WriteContext& ctx, const Text& r) { write(ctx, r); }
 void write_record(WriteContext& ctx, const Polyline& r) { write(ctx, r); }
 void write_record(WriteContext& ctx, const Insert& r) { write(ctx, r); }
+void write_record(WriteContext& ctx, const Viewport& r) { write(ctx, r); }
+
+void write_drawing_block_reference(WriteContext& ctx, std::string_view kind, const EntityCommon& common,
+                                   std::string_view block, const Point3D& position) {
+  if (block.empty() || !ctx.block_names.contains(block)) {
+    ++ctx.report.dropped[std::string(kind)];
+    return;
+  }
+  Insert insert;
+  insert.common = common;
+  insert.block_name = std::string(block);
+  insert.position = position;
+  write(ctx, insert);
+  ++ctx.report.converted[std::string(kind)];
+  ++ctx.report.produced["INSERT"];
+}
 
 namespace {
 
@@ -1203,6 +1228,12 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
     case DxfEntityKind::NavisworksModel: write_own<NavisworksModel>(ctx, e, write_navisworks_model); return;
     case DxfEntityKind::Centerline: write_own<Centerline>(ctx, e, write_centerline); return;
     case DxfEntityKind::CenterMark: write_own<CenterMark>(ctx, e, write_center_mark); return;
+    case DxfEntityKind::Ellipse:
+    case DxfEntityKind::Shape:
+    case DxfEntityKind::Tolerance:
+    case DxfEntityKind::Hatch:
+      if (!write_modelled_curve(ctx, e)) ++ctx.report.dropped[std::string(e.type_name())];
+      return;
     case DxfEntityKind::ProxyEntity:
       write_kind<ProxyEntity>(ctx, e);
       if (!ctx.modern()) return;   // R12 stand-ins write their extended data themselves

@@ -25,6 +25,7 @@ class RawCursor {
   [[nodiscard]] bool done() const { return at_ >= pairs_.size(); }
   [[nodiscard]] std::int32_t code() const { return done() ? -1 : pairs_[at_].code; }
   void skip() { ++at_; }
+  [[nodiscard]] std::size_t index() const { return at_; }
   [[nodiscard]] double real() {
     const double v = done() ? 0.0 : number(pairs_[at_].value);
     ++at_;
@@ -210,16 +211,125 @@ bool rtext(WriteContext& ctx, const ProxyEntity& r) {
 }
 
 // A table draws itself through its anonymous block: a reference to that block keeps it whole.
-bool table(WriteContext& ctx, const ProxyEntity& r) {
-  Insert insert;
-  insert.common = r.common;
+void table(WriteContext& ctx, const ProxyEntity& r) {
+  std::string_view block;
   for (const RawPair& p : r.raw_data) {
-    if (p.code == 2 && insert.block_name.empty()) insert.block_name = p.value;
+    if (p.code == 2) {
+      block = p.value;
+      break;
+    }
   }
-  if (insert.block_name.empty() || !ctx.block_names.contains(insert.block_name)) return false;
-  insert.position = first_point(r.raw_data, 10).value_or(Point3D{});
-  write_record(ctx, insert);
+  write_drawing_block_reference(ctx, "ACAD_TABLE", r.common, block, first_point(r.raw_data, 10).value_or(Point3D{}));
+}
+
+// An image's or wipeout's frame: P, P + su U, P + su U + sv V, P + sv V.
+bool frame(WriteContext& ctx, const ProxyEntity& r) {
+  const auto p = first_point(r.raw_data, 10);
+  const auto u = first_point(r.raw_data, 11);
+  const auto v = first_point(r.raw_data, 12);
+  if (!p || !u || !v) return false;
+  const double su = first_real(r.raw_data, 13).value_or(1.0);
+  const double sv = first_real(r.raw_data, 23).value_or(1.0);
+  const Point3D du{u->x * su, u->y * su, u->z * su};
+  const Point3D dv{v->x * sv, v->y * sv, v->z * sv};
+  const std::array<Point3D, 4> corners{*p, Point3D{p->x + du.x, p->y + du.y, p->z + du.z},
+                                       Point3D{p->x + du.x + dv.x, p->y + du.y + dv.y, p->z + du.z + dv.z},
+                                       Point3D{p->x + dv.x, p->y + dv.y, p->z + dv.z}};
+  outline(ctx, r, true, corners, true);
   return true;
+}
+
+// A paper-space viewport kept as pairs (as inside a layout block) in the R12 form.
+bool viewport(WriteContext& ctx, const ProxyEntity& r) {
+  const auto center = first_point(r.raw_data, 10);
+  if (!center) return false;
+  Viewport vp;
+  vp.common = r.common;
+  vp.center = *center;
+  auto real = [&](std::int32_t code, double fallback) { return first_real(r.raw_data, code).value_or(fallback); };
+  vp.width = real(40, vp.width);
+  vp.height = real(41, vp.height);
+  vp.status = static_cast<std::int16_t>(real(68, vp.status));
+  vp.id = static_cast<std::int16_t>(real(69, vp.id));
+  vp.view_center = {real(12, 0.0), real(22, 0.0), 0.0};
+  vp.snap_base = {real(13, 0.0), real(23, 0.0), 0.0};
+  vp.snap_spacing = {real(14, vp.snap_spacing.x), real(24, vp.snap_spacing.y), 0.0};
+  vp.grid_spacing = {real(15, vp.grid_spacing.x), real(25, vp.grid_spacing.y), 0.0};
+  vp.view_direction = first_point(r.raw_data, 16).value_or(vp.view_direction);
+  vp.view_target = first_point(r.raw_data, 17).value_or(vp.view_target);
+  vp.lens_length = real(42, vp.lens_length);
+  vp.front_clip = real(43, vp.front_clip);
+  vp.back_clip = real(44, vp.back_clip);
+  vp.view_height = real(45, vp.view_height);
+  vp.snap_angle = real(50, vp.snap_angle);
+  vp.twist_angle = real(51, vp.twist_angle);
+  write_record(ctx, vp);
+  return true;
+}
+
+// A multileader as its leader lines (each through its vertices to the landing point) and its
+// text as TEXT lines at the text location.
+bool multileader(WriteContext& ctx, const ProxyEntity& r) {
+  bool first = true;
+  bool in_context = false;
+  bool in_leader = false;
+  bool in_line = false;
+  std::vector<Point3D> line;
+  std::optional<Point3D> landing;
+  MText text;
+  text.attachment = MTextAttachment::TopLeft;
+  text.height = 0.0;
+  bool has_text = false;
+  bool has_location = false;
+  RawCursor c(r.raw_data);
+  while (!c.done()) {
+    const std::int32_t code = c.code();
+    const std::string_view value = r.raw_data[c.index()].value;
+    if (code == 10 && (in_line || (in_leader && !landing))) {
+      const Point3D p = c.point(10);
+      if (in_line) line.push_back(p);
+      else landing = p;
+      continue;
+    }
+    if (code == 12 && in_context && !in_leader && !has_location) {
+      text.position = c.point(12);
+      has_location = true;
+      continue;
+    }
+    if (code == 41 && in_context && !in_leader && text.height == 0.0) {
+      text.height = c.real();
+      continue;
+    }
+    if (code == 300 && value == "CONTEXT_DATA{") {
+      in_context = true;
+    } else if (code == 302 && value == "LEADER{") {
+      in_leader = true;
+      landing.reset();
+    } else if (code == 304 && value == "LEADER_LINE{") {
+      in_line = true;
+      line.clear();
+    } else if (code == 305 && in_line) {
+      in_line = false;
+      if (landing) line.push_back(*landing);
+      if (line.size() >= 2) {
+        outline(ctx, r, first, line, false);
+        first = false;
+      }
+    } else if (code == 303 && in_leader) {
+      in_leader = false;
+    } else if (code == 304 && in_context && !in_leader && !has_text) {
+      text.content = std::string(value);
+      has_text = true;
+    }
+    c.skip();
+  }
+  if (has_text && has_location && !text.content.empty()) {
+    text.common = first_common(r.common, first);
+    if (!(text.height > 0.0)) text.height = 1.0;
+    write_text_lines(ctx, text);
+    first = false;
+  }
+  return !first;
 }
 
 // Hatch boundaries as closed outlines: polyline paths keep their bulges, edge paths become the
@@ -345,8 +455,19 @@ bool write_kept_record_for_r12(WriteContext& ctx, const ProxyEntity& r) {
     done = rtext(ctx, r);
     produced = "TEXT";
   } else if (name == "ACAD_TABLE") {
-    done = table(ctx, r);
-    produced = "INSERT";
+    table(ctx, r);   // counts itself
+    return true;
+  } else if (name == "IMAGE" || name == "WIPEOUT") {
+    done = frame(ctx, r);
+  } else if (name == "VIEWPORT") {
+    done = viewport(ctx, r);
+    produced = "VIEWPORT";
+  } else if (name == "MULTILEADER" || name == "MLEADER") {
+    done = multileader(ctx, r);
+  } else if (name == "SECTIONOBJECT") {
+    const std::vector<Point3D> points = all_points(r.raw_data, 11);
+    done = points.size() >= 2;
+    if (done) outline(ctx, r, true, points, true);
   } else if (name == "HATCH") {
     done = hatch(ctx, r);
   }

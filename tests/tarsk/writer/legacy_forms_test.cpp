@@ -127,4 +127,37 @@ TEST(R12KeptRecords, TableBecomesAReferenceToItsBlock) {
   EXPECT_TRUE(w.back.has_block("*T1"));
 }
 
+// A multileader keeps each leader line, through its vertices to the landing point, and its
+// text as TEXT at the text location; an image kept as pairs keeps its frame.
+TEST(R12KeptRecords, MultileaderLinesAndTextAndImageFrame) {
+  DxfDocument doc;
+  doc.entities.push_back(kept(
+      "MULTILEADER", {{300, "CONTEXT_DATA{"}, {40, "1"}, {10, "9"}, {20, "9"}, {30, "0"}, {41, "2.5"}, {290, "1"},
+                      {304, "Valve\\PDN50"}, {12, "5"}, {22, "6"}, {32, "0"}, {302, "LEADER{"}, {290, "1"},
+                      {10, "4"}, {20, "5"}, {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"}, {304, "LEADER_LINE{"},
+                      {10, "0"}, {20, "0"}, {30, "0"}, {10, "2"}, {20, "3"}, {30, "0"}, {91, "0"}, {305, "}"},
+                      {303, "}"}, {301, "}"}}));
+  doc.entities.push_back(kept("IMAGE", {{100, "AcDbRasterImage"}, {90, "0"}, {10, "1"}, {20, "1"}, {30, "0"},
+                                        {11, "0.5"}, {21, "0"}, {31, "0"}, {12, "0"}, {22, "0.5"}, {32, "0"},
+                                        {13, "640"}, {23, "480"}, {340, "2A"}}));
+  const Written w = write_r12(doc);
+  EXPECT_EQ(w.report.converted.at("MULTILEADER"), 1u);
+  EXPECT_EQ(w.report.converted.at("IMAGE"), 1u);
+  const auto lines = polylines_of(w.back);
+  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines[0]->vertices.size(), 3u);
+  EXPECT_TRUE(near(lines[0]->vertices[1].location, Point3D{2.0, 3.0, 0.0}));
+  EXPECT_TRUE(near(lines[0]->vertices[2].location, Point3D{4.0, 5.0, 0.0}));
+  ASSERT_EQ(lines[1]->vertices.size(), 4u);
+  EXPECT_TRUE(near(lines[1]->vertices[2].location, Point3D{321.0, 241.0, 0.0}));
+  std::vector<std::string> texts;
+  for (const DxfEntityBox& e : w.back.entities) {
+    if (const Text* t = entity_cast<Text>(*e)) {
+      texts.push_back(t->content);
+      EXPECT_TRUE(near(t->height, 2.5));
+    }
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"Valve", "DN50"}));
+}
+
 }  // namespace
