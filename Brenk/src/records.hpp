@@ -192,4 +192,143 @@ struct BlockHeaderRecord {
   bool anonymous = false, has_attributes = false, is_xref = false, xref_overlaid = false;
 };
 
+// A colour as table data and DBCOLOR objects store it.
+struct CellColor {
+  std::int16_t color_index = 0;
+  std::uint32_t true_color = 0;
+  std::uint8_t color_flags = 0;
+  std::string color_name, book_name;  // present when flag bit 0 / bit 1 is set
+};
+
+struct ContentFormat {
+  std::int32_t property_override_flags = 0, property_flags = 0, value_data_type = 0, value_unit_type = 0;
+  std::string value_format;
+  double rotation = 0, block_scale = 0;
+  std::int32_t cell_alignment = 0;
+  CellColor content_color;
+  std::uint64_t text_style = 0;
+  double text_height = 0;
+};
+
+struct CellBorder {
+  std::int32_t edge_flags = 0, property_overrides = 0, border_type = 0;
+  CellColor color;
+  std::int32_t line_weight = 0;
+  std::uint64_t linetype = 0;
+  bool invisible = false;
+  double double_line_spacing = 0;
+};
+
+struct CellStyle {
+  std::int32_t style_type = 0;
+  bool has_data = false;
+  std::int32_t property_override_flags = 0, merge_flags = 0;
+  CellColor background_color;
+  std::int32_t content_layout_flags = 0;
+  ContentFormat content_format;
+  std::int16_t margin_override_flags = 0;
+  double vertical_margin = 0, horizontal_margin = 0, bottom_margin = 0, right_margin = 0,
+         margin_horizontal_spacing = 0, margin_vertical_spacing = 0;
+  std::vector<CellBorder> borders;  // at most 6
+};
+
+struct NamedCellStyle {
+  std::int32_t lead_value = 0;
+  CellStyle cell_style;
+  std::int32_t style_id = 0, style_class = 0;
+  std::string style_name;
+};
+
+// One row style of a table style before R2010; colours are their stored 32-bit values.
+struct TableRowStyle {
+  double text_height = 0;
+  std::uint32_t text_color = 0, fill_color = 0;
+  std::int16_t text_alignment = 0;
+  bool fill_enabled = false;
+  std::uint32_t border_color = 0;
+  std::int16_t border_line_weight = 0;
+  bool border_visible = false;
+};
+
+struct TableStyleRecord {
+  struct RowFormat {
+    double horizontal_margin = 0, vertical_margin = 0;
+    std::array<TableRowStyle, 3> row_styles{};
+    std::int16_t flow_direction = 0, flags = 0;
+    bool suppress_title = false, suppress_header = false;
+  };
+  struct CellFormat {
+    std::uint8_t format_byte = 0;
+    std::int32_t lead_value_1 = 0, lead_value_2 = 0;
+    std::uint64_t style_handle = 0;
+    CellStyle table_cell_style;
+    std::int32_t style_id = 0, style_class = 0;
+    std::string style_name;
+    std::vector<NamedCellStyle> cell_styles;  // at most 64
+  };
+  std::string name;  // empty before R2010 (a post-pass may take it from a dictionary)
+  std::string description;
+  std::optional<RowFormat> row_format;    // before R2010
+  std::optional<CellFormat> cell_format;  // R2010 and later
+};
+
+struct DictionaryVarRecord {
+  std::uint8_t schema = 0;
+  std::string value;
+};
+
+struct ScaleRecord {
+  std::string name;
+  double paper_units = 0, drawing_units = 0;
+  bool is_unit_scale = false;
+};
+
+struct ImageDefRecord {
+  double image_width = 0, image_height = 0, pixel_size = 1.0;
+  std::string file_path;
+  std::uint8_t resolution_units = 0;
+  bool is_loaded = false;
+};
+
+struct SunRecord {
+  std::int32_t class_version = 0;
+  bool is_on = false;
+  std::int16_t color_index = 0;
+  double intensity = 0;
+  std::int32_t julian_day = 0, time = 0;
+  bool daylight_savings = false, cast_shadows = false;
+  std::int32_t shadow_type = 0;
+  std::int16_t shadow_map_size = 0;
+  std::uint8_t shadow_softness = 0;
+};
+
+struct MaterialRecord {
+  std::string name, description;
+};
+
+struct VisualStyleRecord {
+  std::string description;
+  std::int32_t style_type = 0, face_lighting_model = 0, face_lighting_quality = 0, face_color_mode = 0,
+               face_modifier = 0;
+  double face_opacity = 0, face_specular = 0;
+};
+
+struct MLeaderStyleRecord {
+  std::int16_t content_type = 0, mleader_order = 0, leader_order = 0;
+  std::int32_t max_leader_points = 0;
+  double first_segment_angle = 0, second_segment_angle = 0;
+};
+
+// Draw order of one block's entities: (sort handle, entity handle) pairs in stored order.
+struct SortEntsTable {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> entries;
+  std::uint64_t block_handle = 0;
+};
+
+// One record of the AcDs data-storage section: the owning object's handle and its payload.
+struct AcDsEntry {
+  std::uint64_t handle = 0;
+  std::vector<std::uint8_t> data;
+};
+
 }  // namespace brenk

@@ -329,7 +329,22 @@ struct DwgLeader {
   std::uint16_t byblock_color = 256;
   std::uint64_t dimstyle_handle = 0, annotation_handle = 0;
 };
-using DwgMLine = DwgPending<20>;
+struct DwgMLineVertex {
+  Point3 point, vertex_direction, miter_direction;
+};
+struct DwgMLine {
+  DwgEntityHeader header;
+  double scale = 0;
+  std::uint8_t justification = 0;
+  Point3 base_point;
+  Point3 extrusion = kUnitZ;
+  std::uint16_t open_closed = 0;
+  std::uint8_t line_count = 0;  // lines of the style
+  std::vector<DwgMLineVertex> vertices;
+  // Per vertex, per style line, the parameters in stream order.
+  std::vector<std::vector<std::vector<double>>> segment_parameters, area_fill_parameters;
+  std::uint64_t style_handle = 0;
+};
 struct DwgDimension {
   DwgEntityHeader header;
   std::uint8_t kind = 0;  // 0 ordinate ... 6 diameter, 7 arc, 8 large radial
@@ -375,8 +390,27 @@ struct DwgTolerance {
   double height = 0, dimgap = 0;
   std::int16_t unknown_short = 0;
 };
-using DwgImage = DwgPending<24>;
-using DwgWipeout = DwgPending<25>;
+struct ClipRectangle {
+  double x1 = -0.5, y1 = -0.5, x2 = 0.5, y2 = 0.5;
+  bool operator==(const ClipRectangle&) const = default;
+};
+// The body shared by IMAGE and WIPEOUT; the tag keeps the two kinds distinct types.
+template <int Tag>
+struct DwgRaster {
+  std::variant<ClipRectangle, std::vector<Point2>> clip_boundary;  // rectangle, or polygon
+  DwgEntityHeader header;
+  Point3 insertion_point;
+  Point3 u_vector{1, 0, 0}, v_vector{0, 1, 0};
+  double size_u = 1.0, size_v = 1.0;
+  std::uint32_t class_version = 0;
+  std::uint16_t display_props = 7;
+  std::uint8_t clipping = 0, brightness = 50, contrast = 50, fade = 0;
+  std::uint64_t imagedef_handle = 0, imagedef_reactor_handle = 0;
+  RawRecord raw;
+  std::uint16_t class_number = 0;
+};
+using DwgImage = DwgRaster<24>;
+using DwgWipeout = DwgRaster<25>;
 struct DwgOleFrame {
   DwgEntityHeader header;
   std::vector<std::uint8_t> data;
@@ -413,7 +447,26 @@ struct DwgViewport {
   std::uint8_t ucs_at_origin = 0;
   std::uint8_t render_mode = 0;
 };
-using DwgLight = DwgPending<31>;
+struct DwgLight {
+  DwgEntityHeader header;
+  std::uint32_t class_version = 0;
+  std::string name;
+  std::uint32_t light_type = 1;
+  std::uint8_t is_on = 1;
+  std::uint32_t color_value = 0;
+  std::uint8_t plot_glyph = 0;
+  double intensity = 1.0;
+  Point3 position, target;
+  std::uint32_t attenuation_type = 0;
+  std::uint8_t use_attenuation_limits = 0;
+  double attenuation_start = 0, attenuation_end = 0, hotspot_angle = 0, falloff_angle = 0;
+  std::uint8_t cast_shadows = 0;
+  std::uint32_t shadow_type = 0;
+  std::uint16_t shadow_map_size = 0;
+  std::uint8_t shadow_softness = 0;
+  RawRecord raw;
+  std::uint16_t class_number = 0;
+};
 struct DwgHelix {
   DwgEntityHeader header;
   RawRecord raw;
@@ -425,8 +478,32 @@ struct DwgHelix {
   std::uint8_t constraint_type = 0;
   std::uint8_t decoded = 0;
 };
-using DwgMesh = DwgPending<33>;
-using DwgSection = DwgPending<34>;
+struct DwgMesh {
+  DwgEntityHeader header;
+  std::uint16_t version = 0;
+  std::uint8_t blend_crease = 0;
+  std::uint32_t subdivision_level = 0;
+  std::vector<Point3> vertices;
+  std::vector<std::int32_t> face_list;  // as stored: a count, then that many vertex indexes, per face
+  std::vector<std::pair<std::int32_t, std::int32_t>> edges;
+  std::vector<double> creases;
+  std::uint8_t decoded = 0;
+  RawRecord raw;
+  std::uint16_t class_number = 0;
+};
+struct DwgSection {
+  DwgEntityHeader header;
+  std::uint32_t state = 0, flags = 0;
+  std::string name;
+  Point3 vertical_direction;
+  double top_height = 0, bottom_height = 0;
+  std::uint16_t indicator_transparency = 0;
+  DwgColor indicator_color;
+  std::vector<Point3> vertices, back_line_vertices;
+  std::uint8_t decoded = 0;
+  RawRecord raw;
+  std::uint16_t class_number = 0;
+};
 struct RawEedEntry {
   std::uint64_t app_handle = 0;
   std::vector<std::uint8_t> data;

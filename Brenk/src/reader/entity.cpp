@@ -203,6 +203,24 @@ void read_viewport_handles(BitReader& r, const EntityCommonData& common, DwgVers
   }
 }
 
+DwgWipeout as_wipeout(DwgImage image) {
+  DwgWipeout w;
+  w.clip_boundary = std::move(image.clip_boundary);
+  w.header = std::move(image.header);
+  w.insertion_point = image.insertion_point;
+  w.u_vector = image.u_vector;
+  w.v_vector = image.v_vector;
+  w.size_u = image.size_u;
+  w.size_v = image.size_v;
+  w.class_version = image.class_version;
+  w.display_props = image.display_props;
+  w.clipping = image.clipping;
+  w.brightness = image.brightness;
+  w.contrast = image.contrast;
+  w.fade = image.fade;
+  return w;
+}
+
 DwgEntity unknown(DwgEntityHeader header, std::uint16_t type_code) {
   return DwgUnknown{std::move(header), nullptr, type_code, std::nullopt};
 }
@@ -278,6 +296,15 @@ DwgResult<std::optional<DwgEntity>> decode_kind(std::string_view name, BitReader
                           kit::utf8::sanitize(std::string_view(reinterpret_cast<const char*>(e.modeler_data.data()), head)));
     }
     return Out(DwgEntity(std::move(e)));
+  }
+  if (name == "MLINE") return wrap(detail::decode_mline(r, std::move(header), v));
+  if (name == "MESH") return wrap(detail::decode_mesh(r, std::move(header), v));
+  if (name == "LIGHT") return wrap(detail::decode_light(r, std::move(header), v));
+  if (name == "SECTIONOBJECT") return wrap(detail::decode_section(r, std::move(header), v));
+  if (name == "IMAGE") return wrap(detail::decode_image(r, std::move(header), v));
+  if (name == "WIPEOUT") {
+    KIT_TRY_ASSIGN(auto image, detail::decode_image(r, std::move(header), v));
+    return Out(DwgEntity(as_wipeout(std::move(image))));
   }
   if (name == "VERTEX_PFACE_FACE") {
     return wrap(detail::decode_vertex(r, std::move(header), v, detail::VertexKind::PFaceFace));
@@ -397,6 +424,15 @@ DwgResult<DwgEntity> decode_entity(std::span<const std::uint8_t> data, std::uint
     read_leader_handle(r, common, leader->dimstyle_handle);
   }
   if (auto* tolerance = std::get_if<DwgTolerance>(&*entity)) read_kind_handle(r, common, tolerance->dimstyle_handle);
+  if (auto* mline = std::get_if<DwgMLine>(&*entity)) read_kind_handle(r, common, mline->style_handle);
+  if (auto* image = std::get_if<DwgImage>(&*entity)) {
+    read_kind_handle(r, common, image->imagedef_handle);
+    read_kind_handle(r, common, image->imagedef_reactor_handle);
+  }
+  if (auto* wipeout = std::get_if<DwgWipeout>(&*entity)) {
+    read_kind_handle(r, common, wipeout->imagedef_handle);
+    read_kind_handle(r, common, wipeout->imagedef_reactor_handle);
+  }
   if (auto* viewport = std::get_if<DwgViewport>(&*entity)) read_viewport_handles(r, common, v, *viewport);
   return std::move(*entity);
 }

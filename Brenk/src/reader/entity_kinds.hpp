@@ -50,4 +50,13 @@ enum class VertexKind : std::uint8_t { TwoD, ThreeD, Mesh, PFace, PFaceFace };
 
 [[nodiscard]] DwgResult<entities::DwgHatch> decode_hatch(BitReader& r, entities::DwgEntityHeader header, DwgVersion v);
 
+[[nodiscard]] DwgResult<entities::DwgMLine> decode_mline(BitReader& r, entities::DwgEntityHeader header, DwgVersion v);
+[[nodiscard]] DwgResult<entities::DwgMesh> decode_mesh(BitReader& r, entities::DwgEntityHeader header, DwgVersion v);
+[[nodiscard]] DwgResult<entities::DwgLight> decode_light(BitReader& r, entities::DwgEntityHeader header, DwgVersion v);
+[[nodiscard]] DwgResult<entities::DwgSection> decode_section(BitReader& r, entities::DwgEntityHeader header,
+                                                             DwgVersion v);
+// The IMAGE and WIPEOUT body; the dispatch wraps it as either kind.
+using ImageData = entities::DwgImage;
+[[nodiscard]] DwgResult<ImageData> decode_image(BitReader& r, entities::DwgEntityHeader header, DwgVersion v);
+
 }  // namespace brenk::reader::detail

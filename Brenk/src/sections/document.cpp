@@ -1,5 +1,7 @@
 #include <brenk/sections/document.hpp>
 
+#include <brenk/sections/post_pass.hpp>
+
 #include <brenk/reader/bit_reader.hpp>
 #include <brenk/reader/entity.hpp>
 #include <brenk/reader/object.hpp>
@@ -333,6 +335,7 @@ DwgResult<DwgDocument> read_dwg_document(const reader::FileHeader& header, std::
     doc.object_index = build_object_index(doc.objects_bytes(), *doc.object_map, doc.classes, v);
     decode_entities(doc);
     decode_objects(doc);
+    run_post_passes(doc);
   }
   (void)kLogTarget;
   return doc;
