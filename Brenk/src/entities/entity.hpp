@@ -521,7 +521,104 @@ struct DwgSurface {
   std::vector<RawEedEntry> raw_eed;
 };
 using DwgField = DwgPending<36>;
-using DwgMLeader = DwgPending<37>;
+// A colour as multileaders store it: index, true-colour value and flag byte.
+struct DwgPlainColor {
+  std::uint16_t index = 256;
+  std::uint32_t rgb = 0xC0000000;
+  std::uint8_t flags = 0;
+  bool operator==(const DwgPlainColor&) const = default;
+};
+using BreakPair = std::pair<Point3, Point3>;  // start, end
+struct DwgMLeaderLine {
+  std::vector<Point3> points;
+  std::optional<std::vector<BreakPair>> break_pairs;
+  std::uint32_t break_info_count = 0, segment_index = 0;
+  std::uint64_t reserved = 0;
+  std::uint64_t arrow_head_handle = 0;
+  double arrow_size = 0;
+  std::uint64_t extra_handle = 0;
+  std::uint32_t line_index = 0, line_weight = 0, flags = 0;
+  std::uint16_t leader_type = 0, color_index = 256;
+};
+struct DwgMLeaderRoot {
+  std::vector<BreakPair> break_pairs;
+  std::vector<DwgMLeaderLine> lines;
+  Point3 connection_point, direction;
+  double landing_distance = 0;
+  std::uint32_t leader_index = 0;
+  std::uint16_t attachment_direction = 0;
+  std::uint8_t is_content_valid = 0, unknown_flag = 0;
+};
+struct DwgMLeaderContext {
+  std::vector<DwgMLeaderRoot> roots;
+  double overall_scale = 1.0;
+  Point3 content_base_point;
+  double text_height = 0, arrow_head_size = 0, landing_gap = 0;
+  std::uint16_t text_left_attachment = 0, text_right_attachment = 0, text_alignment = 0, block_connection_type = 0;
+  std::uint8_t has_text_content = 0;
+  std::string label_text;
+  Point3 text_normal;
+  Point3 text_location;  // also the block location
+  Point3 text_direction{1, 0, 0};
+  double text_rotation = 0;  // also the block rotation
+  double boundary_width = 0, boundary_height = 0, line_spacing_factor = 1.0;
+  std::uint16_t line_spacing_style = 0;
+  DwgPlainColor text_color;
+  std::uint16_t text_flow_alignment = 0, flow_direction = 0;
+  DwgPlainColor background_color;
+  double background_scale_factor = 1.5;
+  std::uint32_t background_transparency = 0;
+  std::uint8_t background_enabled = 0, background_mask_fill = 0;
+  std::uint16_t column_type = 0;
+  std::uint8_t text_height_automatic = 0;
+  double column_width = 0, column_gutter = 0;
+  std::uint8_t column_flow_reversed = 0;
+  std::vector<double> column_sizes;
+  std::uint8_t word_break = 0, text_unknown_bit = 0;
+  std::uint8_t has_block_content = 0;
+  Point3 block_normal = kUnitZ;
+  Point3 block_scale{1, 1, 1};
+  DwgPlainColor block_color;
+  std::array<double, 16> block_transform{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  Point3 base_point, base_direction, base_vertical;
+  std::uint8_t normal_reversed = 0;
+  std::uint16_t text_top_attachment = 0, text_bottom_attachment = 0;
+};
+struct DwgMLeaderBlockLabel {
+  double width = 0;
+  std::string label_text;
+  std::uint16_t ui_index = 0;
+};
+struct DwgMLeader {
+  DwgEntityHeader header;
+  std::uint16_t class_version = 2;
+  DwgMLeaderContext context;
+  std::uint32_t property_override_flag = 0;
+  std::uint16_t leader_type = 0;
+  DwgPlainColor leader_line_color;
+  std::int32_t leader_line_weight = -1;
+  std::uint8_t enable_landing = 1, enable_dogleg = 1;
+  double dogleg_length = 0, arrow_head_size = 0;
+  std::uint16_t content_type = 0, text_left_attachment = 0, text_right_attachment = 0, text_angle_type = 0,
+                text_alignment = 0;
+  DwgPlainColor text_color;
+  std::uint8_t enable_frame_text = 0;
+  DwgPlainColor block_content_color;
+  Point3 block_content_scale{1, 1, 1};
+  double block_content_rotation = 0;
+  std::uint16_t block_content_connection_type = 0;
+  std::uint8_t enable_annotation_scale = 0;
+  std::vector<std::uint8_t> arrow_head_is_default;
+  std::vector<DwgMLeaderBlockLabel> block_labels;
+  std::uint8_t text_direction_negative = 0;
+  std::uint16_t text_align_in_ipe = 0, text_attachment_point = 0;
+  double scale_factor = 0;
+  std::uint16_t text_attachment_direction = 0, text_top_attachment = 0, text_bottom_attachment = 0;
+  std::uint8_t leader_extended_to_text = 0;
+  std::uint64_t text_style_handle = 0, arrow_head_handle = 0, mleader_style_handle = 0, block_handle = 0;
+  RawRecord raw;
+  std::uint16_t class_number = 0;
+};
 using DwgTable = DwgPending<38>;
 struct DwgAcis {
   DwgEntityHeader header;

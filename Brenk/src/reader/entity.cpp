@@ -203,6 +203,36 @@ void read_viewport_handles(BitReader& r, const EntityCommonData& common, DwgVers
   }
 }
 
+void read_mleader_handles(BitReader& r, const EntityCommonData& common, DwgVersion v, DwgMLeader& e) {
+  if (at_least(v, DwgVersion::R2010)) {
+    for (auto& root : e.context.roots) {
+      for (auto& line : root.lines) {
+        if (auto ref = r.read_handle()) line.arrow_head_handle = ref->value;
+        if (auto ref = r.read_handle()) line.extra_handle = ref->value;
+      }
+    }
+  }
+  if (e.context.has_text_content == 1) {
+    read_kind_handle(r, common, e.text_style_handle);
+  } else if (e.context.has_block_content == 1) {
+    read_kind_handle(r, common, e.block_handle);
+  }
+  read_kind_handle(r, common, e.mleader_style_handle);
+  (void)r.read_handle();
+  // These three repeat references of the context; a reference to the entity itself means none.
+  auto unless_self = [&](std::uint64_t& field, bool only_if_unset) {
+    std::uint64_t value = 0;
+    read_kind_handle(r, common, value);
+    if (value != common.handle && (!only_if_unset || field == 0)) field = value;
+  };
+  unless_self(e.arrow_head_handle, false);
+  unless_self(e.text_style_handle, true);
+  unless_self(e.block_handle, true);
+  const std::size_t skipped = std::min<std::size_t>(e.arrow_head_is_default.size(), 1024) +
+                              std::min<std::size_t>(e.block_labels.size(), 1024);
+  for (std::size_t i = 0; i < skipped; ++i) (void)r.read_handle();
+}
+
 DwgWipeout as_wipeout(DwgImage image) {
   DwgWipeout w;
   w.clip_boundary = std::move(image.clip_boundary);
@@ -306,6 +336,7 @@ DwgResult<std::optional<DwgEntity>> decode_kind(std::string_view name, BitReader
     KIT_TRY_ASSIGN(auto image, detail::decode_image(r, std::move(header), v));
     return Out(DwgEntity(as_wipeout(std::move(image))));
   }
+  if (name == "MULTILEADER") return wrap(detail::decode_mleader(r, std::move(header), v));
   if (name == "VERTEX_PFACE_FACE") {
     return wrap(detail::decode_vertex(r, std::move(header), v, detail::VertexKind::PFaceFace));
   }
@@ -433,6 +464,7 @@ DwgResult<DwgEntity> decode_entity(std::span<const std::uint8_t> data, std::uint
     read_kind_handle(r, common, wipeout->imagedef_handle);
     read_kind_handle(r, common, wipeout->imagedef_reactor_handle);
   }
+  if (auto* mleader = std::get_if<kit::Box<DwgMLeader>>(&*entity)) read_mleader_handles(r, common, v, **mleader);
   if (auto* viewport = std::get_if<DwgViewport>(&*entity)) read_viewport_handles(r, common, v, *viewport);
   return std::move(*entity);
 }

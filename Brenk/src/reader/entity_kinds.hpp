@@ -59,4 +59,7 @@ enum class VertexKind : std::uint8_t { TwoD, ThreeD, Mesh, PFace, PFaceFace };
 using ImageData = entities::DwgImage;
 [[nodiscard]] DwgResult<ImageData> decode_image(BitReader& r, entities::DwgEntityHeader header, DwgVersion v);
 
+[[nodiscard]] DwgResult<kit::Box<entities::DwgMLeader>> decode_mleader(BitReader& r, entities::DwgEntityHeader header,
+                                                                       DwgVersion v);
+
 }  // namespace brenk::reader::detail

@@ -120,7 +120,14 @@ DwgResult<DwgLight> decode_light(BitReader& r, DwgEntityHeader header, DwgVersio
   KIT_TRY_ASSIGN(e.light_type, r.read_bl());
   KIT_TRY_ASSIGN(auto on, r.read_b());
   e.is_on = on ? 1 : 0;
-  KIT_TRY_ASSIGN(e.color_value, r.read_bl());
+  if (version_index(v) >= version_index(DwgVersion::R2004)) {
+    // From R2004 the light's colour is stored as a full colour (index, true colour, flags), not
+    // one BL: read as one BL, every later field of real R2004+ files comes out misaligned.
+    KIT_TRY_ASSIGN(auto color, r.read_cmc_plain(v));
+    e.color_value = color.rgb;
+  } else {
+    KIT_TRY_ASSIGN(e.color_value, r.read_bl());
+  }
   KIT_TRY_ASSIGN(auto glyph, r.read_b());
   e.plot_glyph = glyph ? 1 : 0;
   KIT_TRY_ASSIGN(e.intensity, r.read_bd());

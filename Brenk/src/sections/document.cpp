@@ -175,7 +175,12 @@ entities::DwgEntity placeholder(std::optional<std::string_view> class_name, std:
   using namespace entities;
   if (class_name) {
     if (*class_name == "ACAD_TABLE") return kit::Box<DwgTable>(DwgTable{{}, std::move(raw), type_code});
-    if (*class_name == "MULTILEADER") return kit::Box<DwgMLeader>(DwgMLeader{{}, std::move(raw), type_code});
+    if (*class_name == "MULTILEADER") {
+      kit::Box<DwgMLeader> mleader;
+      mleader->raw = std::move(raw);
+      mleader->class_number = type_code;
+      return mleader;
+    }
     if (auto kind = surface_kind_from_class_name(*class_name)) {
       DwgSurface surface;
       surface.surface_kind = *kind;
