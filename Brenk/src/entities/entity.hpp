@@ -4,6 +4,7 @@
 // alternatives are in their fixed order; kinds whose fields this reader does not decode yet are
 // carried as their raw record (see DwgPending).
 
+#include <brenk/cell_style.hpp>
 #include <brenk/reader/bit_reader.hpp>
 
 #include <kit/box.hpp>
@@ -619,7 +620,171 @@ struct DwgMLeader {
   RawRecord raw;
   std::uint16_t class_number = 0;
 };
-using DwgTable = DwgPending<38>;
+struct DwgTableCellOverrides {
+  std::uint32_t override_flags = 0;
+  std::uint8_t virtual_edge = 0;
+  std::uint16_t alignment = 0;
+  bool background_fill_none = false;
+  CellColor background_color, content_color;
+  std::uint64_t text_style_handle = 0;
+  double text_height = 0;
+  CellColor top_color, right_color, bottom_color, left_color;
+  std::int16_t top_lineweight = 0, right_lineweight = 0, bottom_lineweight = 0, left_lineweight = 0;
+  std::int16_t top_visibility = 0, right_visibility = 0, bottom_visibility = 0, left_visibility = 0;
+};
+struct DwgTableOverrides {
+  std::uint32_t override_flags = 0;
+  bool title_suppressed = false;
+  std::uint16_t flow_direction = 0;
+  double horizontal_margin = 0, vertical_margin = 0;
+  CellColor title_row_color, header_row_color, data_row_color;
+  bool title_fill_none = false, header_fill_none = false, data_fill_none = false;
+  CellColor title_fill_color, header_fill_color, data_fill_color;
+  std::uint16_t title_alignment = 0, header_alignment = 0, data_alignment = 0;
+  std::uint64_t title_text_style = 0, header_text_style = 0, data_text_style = 0;
+  double title_row_height = 0, header_row_height = 0, data_row_height = 0;
+};
+struct DwgBorderColorOverrides {
+  std::uint32_t flags = 0;
+  std::array<std::optional<CellColor>, 18> colors{};
+};
+struct DwgBorderValueOverrides {
+  std::uint32_t flags = 0;
+  std::array<std::optional<std::int16_t>, 18> values{};
+};
+struct DwgCellAttribute {
+  std::uint64_t attdef_handle = 0;
+  std::string text;
+  std::int16_t index = 0;
+};
+struct DwgTableCell {
+  std::uint16_t cell_type = 1;  // 1 text, 2 block
+  std::uint8_t flags = 0;
+  bool merged = false, autofit = false;
+  std::uint32_t merged_width = 1, merged_height = 1;
+  double rotation = 0;
+  std::uint64_t content_handle = 0;
+  std::string text;
+  double block_scale = 1.0;
+  std::vector<DwgCellAttribute> attributes;
+  std::optional<DwgTableCellOverrides> overrides;
+};
+struct DwgTableValue {
+  std::uint32_t flags = 0, data_type = 0;
+  double number = 0;
+  std::uint64_t handle = 0;
+  std::uint32_t unit_type = 0;
+  std::string format, text;
+};
+struct DwgCustomDataItem {
+  std::string name;
+  DwgTableValue value;
+};
+struct DwgContentAttribute {
+  std::uint64_t attdef_handle = 0;
+  std::string text;
+  std::uint32_t trailing_value = 0;
+};
+struct DwgCellContent {
+  std::uint8_t content_type = 0;  // 0 empty, 1 value, 2 field, 3 block
+  DwgTableValue value;
+  std::uint64_t field_handle = 0, block_handle = 0;
+  std::vector<DwgContentAttribute> attributes;
+  bool has_format = false;
+  ContentFormat format;
+};
+struct DwgCellGeometry {
+  std::array<double, 10> values{};
+  std::uint32_t trailing_value = 0;
+};
+struct DwgContentCell {
+  std::uint32_t flags = 0;
+  std::string tooltip;
+  std::uint32_t custom_data = 0;
+  std::vector<DwgCustomDataItem> custom_items;
+  bool has_linked_data = false;
+  std::uint64_t data_link_handle = 0;
+  std::uint32_t linked_rows = 0, linked_columns = 0, linked_value = 0;
+  std::vector<DwgCellContent> contents;
+  CellStyle cell_style;
+  std::uint32_t style_id = 0;
+  bool has_geometry = false;
+  std::uint32_t geometry_flags = 0;
+  double geometry_width = 0, geometry_height = 0;
+  std::uint32_t geometry_record_flag = 0;
+  std::uint64_t geometry_handle = 0;
+  std::optional<DwgCellGeometry> geometry;
+};
+struct DwgTableColumn {
+  std::string name;
+  std::uint32_t custom_data = 0;
+  std::vector<DwgCustomDataItem> custom_items;
+  CellStyle cell_style;
+  std::uint32_t style_id = 0;
+  double width = 0;
+};
+struct DwgTableRow {
+  std::vector<DwgContentCell> cells;
+  std::uint32_t custom_data = 0;
+  std::vector<DwgCustomDataItem> custom_items;
+  CellStyle cell_style;
+  std::uint32_t style_id = 0;
+  double height = 0;
+};
+struct DwgMergedRange {
+  std::uint32_t top_row = 0, left_column = 0, bottom_row = 0, right_column = 0;
+};
+struct DwgBreakHeight {
+  Point3 position;
+  double height = 0;
+  std::uint32_t flags = 0;
+};
+struct DwgBreakRowRange {
+  Point3 position;
+  std::uint32_t start_row = 0, end_row = 0;
+};
+struct DwgTableContent {
+  std::uint8_t preamble_byte = 0;
+  std::uint64_t preamble_handle = 0;
+  std::uint32_t preamble_value = 0;
+  bool preamble_flag = false;
+  std::uint32_t preamble_value2 = 0;
+  std::string name, description;
+  std::vector<DwgTableColumn> columns;
+  std::vector<DwgTableRow> rows;
+  std::vector<std::uint64_t> field_refs;
+  CellStyle cell_style;
+  std::vector<DwgMergedRange> merged_ranges;
+  std::uint64_t table_style_handle = 0;
+  std::uint16_t trailer_short = 0;
+  Point3 direction;
+  bool has_break_data = false;
+  std::uint32_t break_flags = 0, break_flow_direction = 0;
+  double break_spacing = 0;
+  std::uint32_t break_value1 = 0, break_value2 = 0;
+  std::vector<DwgBreakHeight> break_heights;
+  std::vector<DwgBreakRowRange> break_row_ranges;
+};
+struct DwgTable {
+  DwgEntityHeader header;
+  Point3 insertion_point;
+  Point3 scale{1, 1, 1};
+  double rotation = 0;
+  Point3 extrusion = kUnitZ;
+  bool has_attribs = false;
+  std::uint64_t block_header_handle = 0;
+  std::uint16_t table_value_flags = 0;
+  Point3 horizontal_direction{1, 0, 0};
+  std::uint64_t table_style_handle = 0;
+  std::vector<double> column_widths, row_heights;
+  std::vector<DwgTableCell> cells;  // before R2010: row by row, each row left to right
+  std::optional<DwgTableOverrides> table_overrides;
+  std::optional<DwgBorderColorOverrides> border_color_overrides;
+  std::optional<DwgBorderValueOverrides> border_lineweight_overrides, border_visibility_overrides;
+  std::optional<DwgTableContent> content;  // R2010 and later
+  RawRecord raw;
+  std::uint16_t class_number = 0;
+};
 struct DwgAcis {
   DwgEntityHeader header;
   std::vector<std::uint8_t> modeler_data;

@@ -410,6 +410,15 @@ DwgResult<DwgEntity> decode_entity(std::span<const std::uint8_t> data, std::uint
     DwgUnknown u{common.header, nullptr, f.type_code, std::move(*proxy)};
     entity = DwgEntity(std::move(u));
     proxy_end = end;
+  } else if (name == "ACAD_TABLE") {
+    std::optional<std::uint64_t> start;
+    if (stream_known) {
+      start = f.handle_stream_start();
+    } else if (common.data_bits != 0) {
+      start = f.data_start * 8 + common.data_bits;
+    }
+    KIT_TRY_ASSIGN(auto table, detail::decode_table(r, common.header, v, start, common));
+    entity = DwgEntity(std::move(table));
   } else {
     const auto stream_start = stream_known ? std::optional<std::uint64_t>(f.handle_stream_start()) : std::nullopt;
     KIT_TRY_ASSIGN(entity, decode_kind(name, r, common.header, v, stream_start));

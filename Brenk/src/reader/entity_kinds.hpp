@@ -6,6 +6,7 @@
 #include <brenk/entities/entity.hpp>
 #include <brenk/error.hpp>
 #include <brenk/reader/bit_reader.hpp>
+#include <brenk/reader/entity_common.hpp>
 #include <brenk/version.hpp>
 
 #include <optional>
@@ -61,5 +62,12 @@ using ImageData = entities::DwgImage;
 
 [[nodiscard]] DwgResult<kit::Box<entities::DwgMLeader>> decode_mleader(BitReader& r, entities::DwgEntityHeader header,
                                                                        DwgVersion v);
+
+// The table reads its own handles from a second reader at `handle_stream_start`; without that
+// start it fails at once.
+[[nodiscard]] DwgResult<kit::Box<entities::DwgTable>> decode_table(BitReader& r, entities::DwgEntityHeader header,
+                                                                   DwgVersion v,
+                                                                   std::optional<std::uint64_t> handle_stream_start,
+                                                                   const EntityCommonData& common);
 
 }  // namespace brenk::reader::detail

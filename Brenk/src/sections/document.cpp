@@ -174,7 +174,12 @@ entities::DwgEntity placeholder(std::optional<std::string_view> class_name, std:
                                 entities::RawRecord raw, DwgVersion version) {
   using namespace entities;
   if (class_name) {
-    if (*class_name == "ACAD_TABLE") return kit::Box<DwgTable>(DwgTable{{}, std::move(raw), type_code});
+    if (*class_name == "ACAD_TABLE") {
+      kit::Box<DwgTable> table;
+      table->raw = std::move(raw);
+      table->class_number = type_code;
+      return table;
+    }
     if (*class_name == "MULTILEADER") {
       kit::Box<DwgMLeader> mleader;
       mleader->raw = std::move(raw);
