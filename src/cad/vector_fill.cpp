@@ -3,6 +3,7 @@
 #include <orvo/cad/font_index.hpp>
 
 #include <kit/fs.hpp>
+#include <kit/text/utf8.hpp>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -228,6 +229,42 @@ std::optional<GlyphShape> glyph_shape(const GlyphCache& cache, GlyphTables& tabl
   tables.advances[c] = advance;
   auto& stored = tables.triangles[c] = std::move(triangles);
   return GlyphShape{stored, advance};
+}
+
+bool fill_text(core::paint::Painter& painter, std::optional<std::string_view> key, std::string_view text, float x,
+               float baseline_y, float height_px, float width_factor, float angle, std::uint32_t flags,
+               core::paint::Rgba8 colour) {
+  const SharedGlyphCache cache = glyph_cache_for_font(key);
+  if (!cache || !(cache->cap_height > 0.0f) || !(height_px > 0.0f)) return false;
+  const double scale = static_cast<double>(height_px) / cache->cap_height;
+  const double wf = width_factor > 0.0f ? width_factor : 1.0;
+  const double c = std::cos(angle), s = std::sin(angle);
+  const double mirror_x = (flags & kFillBackward) != 0 ? -1.0 : 1.0;
+  const double mirror_y = (flags & kFillUpsideDown) != 0 ? -1.0 : 1.0;
+  std::vector<core::paint::MeshVertex> verts;
+  std::vector<std::uint32_t> idx;
+  {
+    auto tables = cache->tables.lock();
+    double pen = 0.0;
+    for (char32_t ch : kit::utf8::decode(text)) {
+      const auto glyph = glyph_shape(*cache, *tables, ch);
+      if (!glyph) {
+        pen += height_px * wf / 2.0;
+        continue;
+      }
+      for (const kit::Vec2f g : glyph->triangles) {
+        // Font units (y up) to the run's pixels (y down), then turned about the start point.
+        const double lx = mirror_x * (pen + g.x * scale * wf);
+        const double ly = -mirror_y * g.y * scale;
+        idx.push_back(static_cast<std::uint32_t>(verts.size()));
+        verts.push_back({{static_cast<float>(x + c * lx - s * ly), static_cast<float>(baseline_y + s * lx + c * ly)},
+                         colour});
+      }
+      pen += glyph->advance * scale * wf;
+    }
+  }
+  if (!verts.empty()) painter.triangles(verts, idx);
+  return true;
 }
 
 bool point_in_triangles(kit::Vec2f p, std::span<const kit::Vec2f> triangles) {

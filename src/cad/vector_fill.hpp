@@ -3,6 +3,8 @@
 // that cannot be loaded falls back to Arial ("ttf_arial"); the painter fills the per-character
 // tables as it triangulates glyphs.
 
+#include <orvo/core/paint/painter.hpp>
+
 #include <kit/sync.hpp>
 #include <kit/vec.hpp>
 
@@ -42,6 +44,18 @@ struct GlyphShape {
 // The glyph of `c`, triangulated on first use and kept in `tables` (which the caller holds
 // locked, together with the cache it belongs to); none when the font has no glyph for `c`.
 std::optional<GlyphShape> glyph_shape(const GlyphCache& cache, GlyphTables& tables, char32_t c);
+
+// Text flags of fill_text, as the text entity's generation flags number them.
+inline constexpr std::uint32_t kFillBackward = 2;    // mirrored along the baseline
+inline constexpr std::uint32_t kFillUpsideDown = 4;  // mirrored across the baseline
+
+// Paints `text` as filled glyph outlines of the font `key` ("ttf_arial" when none) with the
+// baseline starting at (x, baseline_y) in screen pixels, capitals `height_px` high, turned by
+// `angle` radians about that point (screen y grows downward). A character the font lacks
+// advances the pen by half the height. False, with nothing painted, when no font can be loaded.
+bool fill_text(core::paint::Painter& painter, std::optional<std::string_view> key, std::string_view text, float x,
+               float baseline_y, float height_px, float width_factor, float angle, std::uint32_t flags,
+               core::paint::Rgba8 colour);
 
 // Whether `p` lies in one of the triangles (three points each); points on an edge are inside.
 bool point_in_triangles(kit::Vec2f p, std::span<const kit::Vec2f> triangles);
