@@ -64,7 +64,9 @@ SharedGlyphCache load(std::string_view key) {
   if (!cap) return nullptr;
   auto cache = std::make_shared<GlyphCache>();
   cache->cap_height = *cap;
-  cache->units_per_em = units_per_em_of(*data).value_or(0.0f);
+  const FaceSizes sizes = face_sizes_of(*data).value_or(FaceSizes{});
+  cache->units_per_em = sizes.units_per_em;
+  cache->ascender = sizes.ascender;
   cache->font_data = std::move(data);
   return cache;
 }
@@ -183,13 +185,13 @@ struct FontFace {
   }
 };
 
-std::optional<float> units_per_em_of(std::span<const std::uint8_t> font_bytes) {
+std::optional<FaceSizes> face_sizes_of(std::span<const std::uint8_t> font_bytes) {
   FontFace f;
   if (FT_Init_FreeType(&f.library) != 0) return std::nullopt;
   if (FT_New_Memory_Face(f.library, font_bytes.data(), static_cast<FT_Long>(font_bytes.size()), 0, &f.face) != 0) {
     return std::nullopt;
   }
-  return static_cast<float>(f.face->units_per_EM);
+  return FaceSizes{static_cast<float>(f.face->units_per_EM), static_cast<float>(f.face->ascender)};
 }
 
 std::optional<GlyphShape> glyph_shape(const GlyphCache& cache, GlyphTables& tables, char32_t c) {

@@ -31,6 +31,7 @@ struct GlyphCache {
   std::shared_ptr<const std::vector<std::uint8_t>> font_data;
   float cap_height = 0.0f;    // font units
   float units_per_em = 0.0f;  // font units
+  float ascender = 0.0f;      // font units
   kit::Mutex<GlyphTables> tables;
 };
 
@@ -66,8 +67,12 @@ using SharedGlyphCache = std::shared_ptr<GlyphCache>;
 SharedGlyphCache glyph_cache_for_font(std::optional<std::string_view> key);
 // The cap height of a TrueType/OpenType face in font units; none when the bytes do not parse.
 std::optional<float> cap_height_of(std::span<const std::uint8_t> font_bytes);
-// The units per em of a TrueType/OpenType face; none when the bytes do not parse.
-std::optional<float> units_per_em_of(std::span<const std::uint8_t> font_bytes);
+// The units per em and the ascender of a TrueType/OpenType face; none when the bytes do not parse.
+struct FaceSizes {
+  float units_per_em = 0.0f;
+  float ascender = 0.0f;
+};
+std::optional<FaceSizes> face_sizes_of(std::span<const std::uint8_t> font_bytes);
 void reset_for_tests();
 
 }  // namespace orvo::cad::vector_fill
