@@ -2,7 +2,9 @@
 
 #include <orvo/cad/font_index.hpp>
 
+#include <kit/env.hpp>
 #include <kit/fs.hpp>
+#include <kit/num_text.hpp>
 #include <kit/text/utf8.hpp>
 
 #include <ft2build.h>
@@ -75,6 +77,7 @@ SharedGlyphCache load(std::string_view key) {
 struct ContourSink {
   std::vector<std::vector<kit::Vec2>> contours;
   kit::Vec2 pen;
+  double tolerance = 0.25;  // font units a flattened curve may stray from the true one
 
   static kit::Vec2 at(const FT_Vector* v) { return {static_cast<double>(v->x), static_cast<double>(v->y)}; }
   void line_to(kit::Vec2 p) {
@@ -83,7 +86,11 @@ struct ContourSink {
   }
 };
 
-constexpr int kCurveSteps = 8;
+// Chords a curve needs so that no point strays more than the tolerance; bounded for damaged fonts.
+int curve_steps(double second_difference, double factor, double tolerance) {
+  const double n = std::ceil(std::sqrt(factor * second_difference / tolerance));
+  return std::isfinite(n) ? std::clamp(static_cast<int>(n), 1, 256) : 1;
+}
 
 int move_to(const FT_Vector* to, void* user) {
   auto* sink = static_cast<ContourSink*>(user);
@@ -98,8 +105,9 @@ int line_to(const FT_Vector* to, void* user) {
 int conic_to(const FT_Vector* control, const FT_Vector* to, void* user) {
   auto* sink = static_cast<ContourSink*>(user);
   const kit::Vec2 p0 = sink->pen, p1 = ContourSink::at(control), p2 = ContourSink::at(to);
-  for (int i = 1; i <= kCurveSteps; ++i) {
-    const double t = static_cast<double>(i) / kCurveSteps, u = 1.0 - t;
+  const int steps = curve_steps((p0 - p1 * 2.0 + p2).length(), 1.0 / 8.0, sink->tolerance);
+  for (int i = 1; i <= steps; ++i) {
+    const double t = static_cast<double>(i) / steps, u = 1.0 - t;
     sink->line_to(p0 * (u * u) + p1 * (2 * u * t) + p2 * (t * t));
   }
   return 0;
@@ -107,8 +115,10 @@ int conic_to(const FT_Vector* control, const FT_Vector* to, void* user) {
 int cubic_to(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
   auto* sink = static_cast<ContourSink*>(user);
   const kit::Vec2 p0 = sink->pen, p1 = ContourSink::at(c1), p2 = ContourSink::at(c2), p3 = ContourSink::at(to);
-  for (int i = 1; i <= kCurveSteps; ++i) {
-    const double t = static_cast<double>(i) / kCurveSteps, u = 1.0 - t;
+  const double dd = std::max((p0 - p1 * 2.0 + p2).length(), (p1 - p2 * 2.0 + p3).length());
+  const int steps = curve_steps(dd, 3.0 / 4.0, sink->tolerance);
+  for (int i = 1; i <= steps; ++i) {
+    const double t = static_cast<double>(i) / steps, u = 1.0 - t;
     sink->line_to(p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
   }
   return 0;
@@ -218,6 +228,7 @@ std::optional<GlyphShape> glyph_shape(const GlyphCache& cache, GlyphTables& tabl
   std::vector<kit::Vec2f> triangles;
   if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
     ContourSink sink;
+    sink.tolerance = std::max(face->units_per_EM / 4096.0, 0.25);
     FT_Outline_Funcs funcs{};
     funcs.move_to = move_to;
     funcs.line_to = line_to;
@@ -233,40 +244,53 @@ std::optional<GlyphShape> glyph_shape(const GlyphCache& cache, GlyphTables& tabl
   return GlyphShape{stored, advance};
 }
 
-bool fill_text(core::paint::Painter& painter, std::optional<std::string_view> key, std::string_view text, float x,
-               float baseline_y, float height_px, float width_factor, float angle, std::uint32_t flags,
-               core::paint::Rgba8 colour) {
+float text_stem_px() {
+  static const float value = [] {
+    const auto text = kit::env::get("ORVO_TEXT_STEM_PX");
+    if (!text) return 0.15f;
+    const auto parsed = kit::parse_f64(kit::utf8::trim(*text));
+    if (!parsed || !std::isfinite(*parsed) || *parsed < 0.0 || *parsed > 1.0) return 0.15f;
+    return static_cast<float>(*parsed);
+  }();
+  return value;
+}
+
+std::optional<float> fill_text(core::paint::Painter& painter, std::optional<std::string_view> key, std::string_view text,
+                               float x, float y, const FillTextParams& params) {
   const SharedGlyphCache cache = glyph_cache_for_font(key);
-  if (!cache || !(cache->cap_height > 0.0f) || !(height_px > 0.0f)) return false;
-  const double scale = static_cast<double>(height_px) / cache->cap_height;
-  const double wf = width_factor > 0.0f ? width_factor : 1.0;
-  const double c = std::cos(angle), s = std::sin(angle);
-  const double mirror_x = (flags & kFillBackward) != 0 ? -1.0 : 1.0;
-  const double mirror_y = (flags & kFillUpsideDown) != 0 ? -1.0 : 1.0;
+  if (!cache || !(cache->cap_height > 0.0f)) return std::nullopt;
+  const double scale = static_cast<double>(params.height) / cache->cap_height;
+  const double c = std::cos(params.rotation), s = std::sin(params.rotation);
+  const float stem = text_stem_px();
+  std::vector<kit::Vec2f> offsets{{0.0f, 0.0f}};
+  if (params.height < 12.0f && stem > 0.0f) offsets = {{-stem, -stem}, {stem, -stem}, {-stem, stem}, {stem, stem}};
   std::vector<core::paint::MeshVertex> verts;
   std::vector<std::uint32_t> idx;
+  double pen = 0.0;
   {
     auto tables = cache->tables.lock();
-    double pen = 0.0;
     for (char32_t ch : kit::utf8::decode(text)) {
       const auto glyph = glyph_shape(*cache, *tables, ch);
       if (!glyph) {
-        pen += height_px * wf / 2.0;
+        pen += params.height * 0.5 * params.width_factor;
         continue;
       }
-      for (const kit::Vec2f g : glyph->triangles) {
-        // Font units (y up) to the run's pixels (y down), then turned about the start point.
-        const double lx = mirror_x * (pen + g.x * scale * wf);
-        const double ly = -mirror_y * g.y * scale;
-        idx.push_back(static_cast<std::uint32_t>(verts.size()));
-        verts.push_back({{static_cast<float>(x + c * lx - s * ly), static_cast<float>(baseline_y + s * lx + c * ly)},
-                         colour});
+      for (const kit::Vec2f o : offsets) {
+        for (const kit::Vec2f g : glyph->triangles) {
+          const double sx = g.x * scale, sy = g.y * scale;
+          double X = pen + sx * params.width_factor + sy * params.oblique;
+          if (params.backward) X = -X;
+          const double Y = params.upside_down ? -sy : sy;
+          idx.push_back(static_cast<std::uint32_t>(verts.size()));
+          verts.push_back({{static_cast<float>(x + X * c + Y * s + o.x), static_cast<float>(y + X * s - Y * c + o.y)},
+                           params.color});
+        }
       }
-      pen += glyph->advance * scale * wf;
+      pen += glyph->advance * scale * params.width_factor;
     }
   }
-  if (!verts.empty()) painter.triangles(verts, idx);
-  return true;
+  if (!idx.empty()) painter.triangles(verts, idx);
+  return static_cast<float>(pen);
 }
 
 bool point_in_triangles(kit::Vec2f p, std::span<const kit::Vec2f> triangles) {

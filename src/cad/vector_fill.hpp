@@ -46,17 +46,28 @@ struct GlyphShape {
 // locked, together with the cache it belongs to); none when the font has no glyph for `c`.
 std::optional<GlyphShape> glyph_shape(const GlyphCache& cache, GlyphTables& tables, char32_t c);
 
-// Text flags of fill_text, as the text entity's generation flags number them.
-inline constexpr std::uint32_t kFillBackward = 2;    // mirrored along the baseline
-inline constexpr std::uint32_t kFillUpsideDown = 4;  // mirrored across the baseline
+// One string's placement for fill_text.
+struct FillTextParams {
+  float height = 0.0f;        // cap height, screen pixels
+  float width_factor = 1.0f;  // horizontal stretch
+  float oblique = 0.0f;       // shear: x grows by oblique times the glyph-space y
+  float rotation = 0.0f;      // radians, clockwise on the y-down screen (callers negate drawing angles)
+  core::paint::Rgba8 color;
+  bool backward = false;      // mirror the string in x about the insertion point
+  bool upside_down = false;   // mirror the glyphs in y about the baseline
+};
 
 // Paints `text` as filled glyph outlines of the font `key` ("ttf_arial" when none) with the
-// baseline starting at (x, baseline_y) in screen pixels, capitals `height_px` high, turned by
-// `angle` radians about that point (screen y grows downward). A character the font lacks
-// advances the pen by half the height. False, with nothing painted, when no font can be loaded.
-bool fill_text(core::paint::Painter& painter, std::optional<std::string_view> key, std::string_view text, float x,
-               float baseline_y, float height_px, float width_factor, float angle, std::uint32_t flags,
-               core::paint::Rgba8 colour);
+// baseline starting at (x, y) in screen pixels: one mesh for the whole string, glyphs under 12 px
+// drawn four times slightly offset to thicken thin stems (ORVO_TEXT_STEM_PX). A character the font
+// lacks advances the pen by half the height. The total advance in pixels; none, with nothing
+// painted, when no font can be loaded.
+std::optional<float> fill_text(core::paint::Painter& painter, std::optional<std::string_view> key, std::string_view text,
+                               float x, float y, const FillTextParams& params);
+
+// The stem offset of small text: ORVO_TEXT_STEM_PX when it parses to a finite value in [0, 1],
+// else 0.15. Read once.
+float text_stem_px();
 
 // Whether `p` lies in one of the triangles (three points each); points on an edge are inside.
 bool point_in_triangles(kit::Vec2f p, std::span<const kit::Vec2f> triangles);

@@ -275,11 +275,12 @@ void MText::draw(core::paint::Painter& painter, const core::paint::ScreenMap& to
               entity_family.kind == text_metrics::GuiFamily::Kind::Named ? std::optional<std::string_view>(entity_family.key)
                                                                          : std::nullopt;
           const kit::Vec2f base_at = out.turn({static_cast<float>(start), static_cast<float>(line_base)});
-          if (vector_fill::fill_text(painter, vector_key, line.text, base_at.x, base_at.y, static_cast<float>(p),
-                                     static_cast<float>(width_factor > 0.0 ? width_factor : 1.0), screen_angle, 0,
-                                     text_color)) {
-            continue;
-          }
+          vector_fill::FillTextParams params;
+          params.height = static_cast<float>(p);
+          params.width_factor = static_cast<float>(width_factor > 0.0 ? width_factor : 1.0);
+          params.rotation = screen_angle;
+          params.color = text_color;
+          if (vector_fill::fill_text(painter, vector_key, line.text, base_at.x, base_at.y, params)) continue;
         }
         const double ascent = 0.75 * layout_size;
         const kit::Vec2f at{static_cast<float>(start), static_cast<float>(line_base - ascent * glyph_scale)};

@@ -82,7 +82,10 @@ TEST(FillText, GlyphTrianglesScaledPlacedAndTurned) {
   };
   const auto paint = [](float angle) {
     core::paint::RecordingPainter rec;
-    EXPECT_TRUE(vector_fill::fill_text(rec, "ttf_test", "H", 10, 200, 100, 1, angle, 0, {0, 0, 0, 255}));
+    vector_fill::FillTextParams params;
+    params.height = 100;
+    params.rotation = angle;
+    EXPECT_TRUE(vector_fill::fill_text(rec, "ttf_test", "H", 10, 200, params));
     Box b;
     for (const auto& op : rec.ops()) {
       const auto* t = std::get_if<core::paint::op::Triangles>(&op);
@@ -140,8 +143,57 @@ TEST(FillText, GlyphTrianglesScaledPlacedAndTurned) {
   vector_fill::reset_for_tests();
   font_index::reset_for_tests();
   core::paint::RecordingPainter rec;
-  EXPECT_FALSE(vector_fill::fill_text(rec, "ttf_none", "H", 0, 0, 100, 1, 0, 0, {0, 0, 0, 255}));
+  vector_fill::FillTextParams params;
+  params.height = 100;
+  EXPECT_FALSE(vector_fill::fill_text(rec, "ttf_none", "H", 0, 0, params));
   EXPECT_TRUE(rec.ops().empty());
+}
+
+}  // namespace
+}  // namespace orvo::cad
+
+namespace orvo::cad {
+namespace {
+
+// Small text is drawn four times to thicken its stems; an empty string paints nothing; a backward
+// string lies left of its insertion point; a character the font lacks moves the pen half a height.
+TEST(FillText, StemCopiesEmptyBackwardAndMissingGlyphs) {
+  constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  vector_fill::reset_for_tests();
+  font_index::reset_for_tests();
+  font_index::with_state([&](font_index::FontIndexState& s) { s.key_paths["ttf_test"] = kDejaVu; });
+  const auto vertex_count = [](float height, std::string_view text, bool backward, float* min_x = nullptr) {
+    core::paint::RecordingPainter rec;
+    vector_fill::FillTextParams params;
+    params.height = height;
+    params.backward = backward;
+    const auto advance = vector_fill::fill_text(rec, "ttf_test", text, 100, 100, params);
+    EXPECT_TRUE(advance);
+    std::size_t n = 0;
+    for (const auto& op : rec.ops()) {
+      if (const auto* t = std::get_if<core::paint::op::Triangles>(&op)) {
+        n += t->verts.size();
+        if (min_x) {
+          for (const auto& v : t->verts) *min_x = std::min(*min_x, v.pos.x);
+        }
+      }
+    }
+    return std::pair{n, advance.value_or(-1.0f)};
+  };
+  const auto [at_12, advance_12] = vertex_count(12.0f, "H", false);
+  const auto [at_11, advance_11] = vertex_count(11.9f, "H", false);
+  EXPECT_EQ(at_11, 4 * at_12);
+  EXPECT_NEAR(advance_12, 1540.0f * 12 / 1493, 1e-3);
+  EXPECT_EQ(vertex_count(20.0f, "", false), (std::pair<std::size_t, float>{0, 0.0f}));
+  float min_x = 1e9f;
+  const auto [backward_n, backward_advance] = vertex_count(20.0f, "HH", true, &min_x);
+  EXPECT_GT(backward_n, 0u);
+  EXPECT_NEAR(min_x, 100.0f - backward_advance + 201.0f * 20 / 1493, 0.01);
+  // U+E000 (private use) is not in DejaVu Sans: half the height.
+  EXPECT_NEAR(vertex_count(20.0f, "\uE000", false).second, 10.0f, 1e-4);
+  vector_fill::reset_for_tests();
+  font_index::reset_for_tests();
 }
 
 }  // namespace
