@@ -136,11 +136,13 @@ TEST(MTextPaint, MarksForTinyTextAndDecoratedRuns) {
   MText fmt = mtext("\\Lab\\l\\C1;c");
   RecordingPainter q;
   fmt.draw(q, ScreenMap::plan({10, 20}, 10.0, 200, 200), Rgba8{7, 7, 7, 255}, false);
-  ASSERT_EQ(q.ops().size(), 3u);
-  EXPECT_EQ(std::get<op::Text>(q.ops()[0]).text, "ab");
-  const auto& underline = std::get<op::Line>(q.ops()[1]);
+  // GUI-font runs are painted a character at a time (each advance from the font's metrics).
+  ASSERT_EQ(q.ops().size(), 4u);
+  EXPECT_EQ(std::get<op::Text>(q.ops()[0]).text, "a");
+  EXPECT_EQ(std::get<op::Text>(q.ops()[1]).text, "b");
+  const auto& underline = std::get<op::Line>(q.ops()[2]);
   EXPECT_FLOAT_EQ(underline.b.x - underline.a.x, 14.0f);  // two characters at 0.7 x 10 px
-  const auto& red = std::get<op::Text>(q.ops()[2]);
+  const auto& red = std::get<op::Text>(q.ops()[3]);
   EXPECT_EQ(red.color, (Rgba8{255, 0, 0, 255}));
   EXPECT_FLOAT_EQ(red.pos.x, 114.0f);
 }
