@@ -110,6 +110,16 @@ TEST(AcisBridge, BinaryChunksOf310) {
   EXPECT_FALSE(mesh->triangles.empty());
 }
 
+// A sphere stored without edges is drawn by eight iso-lines of 64 segments.
+TEST(AcisBridge, EdgelessSphereGetsIsoLines) {
+  TALVERN_REQUIRE_TESTDATA(path, "sat/ezdxf-sphere-v22300.sab");
+  const std::string bytes = read_text(path);
+  auto mesh = import_acis_body(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), "file");
+  ASSERT_TRUE(mesh);
+  EXPECT_EQ(mesh->edges.size(), 8u * 64u);
+  EXPECT_FALSE(mesh->triangles.empty());
+}
+
 // The plan bounds of an ACIS stream's bodies, meshed independently of the bridge.
 std::optional<orvo::cad::entities::Bounds2D> triangle_bounds(std::span<const std::uint8_t> bytes) {
   auto imported = pilkor::read_acis(bytes);

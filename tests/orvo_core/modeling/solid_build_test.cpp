@@ -58,6 +58,14 @@ std::vector<BuildCase> build_cases() {
        6000.0},
       {"FaceMove", make_recipe(recipe::FaceMove{{0, 0, 10}, {0, 0, -1}, {0, 0, 5}, box_recipe(cube10())}), 1500.0},
       {"FaceOffset", make_recipe(recipe::FaceOffset{{0, 0, 10}, {0, 0, 1}, 2, box_recipe(cube10())}), 1200.0},
+      {"Mirrored", make_recipe(recipe::Mirrored{{0, 0, 0}, {1, 1, 0}, box_recipe(cube10())}), 1000.0},
+      // Two wall boxes meeting at a corner (the repeated point is skipped), overlapping 1 x 1 x 3.
+      {"Polysolid", make_recipe(recipe::Polysolid{{{0, 0}, {10, 0}, {10, 0}, {10, 5}}, 2, 3, 1, 0}), 60 + 30 - 3},
+      // A square base of circumradius 5 (area 50) rising to an apex 7 above it.
+      {"Pyramid", make_recipe(recipe::Pyramid{{0, 0, 0}, 5, 7, 4, -1}), 50.0 * 7 / 3},
+      {"Loft",
+       make_recipe(recipe::Loft{{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, {{0, 0, 3}, {2, 0, 3}, {2, 2, 3}, {0, 2, 3}}}),
+       12.0},
   };
 }
 
