@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <unordered_set>
@@ -43,6 +44,59 @@ struct Rotation {
             m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z};
   }
 };
+
+// Nesting levels of a history (the deepest branch).
+std::size_t recipe_depth(const SolidRecipe& r) {
+  std::size_t depth = 1;
+  const SolidRecipe* at = &r;
+  for (;;) {
+    if (const auto* b = std::get_if<recipe::Boolean>(&at->kind)) {
+      return depth + std::max(recipe_depth(*b->first), recipe_depth(*b->second));
+    }
+    if (const auto* i = std::get_if<recipe::Imprint>(&at->kind)) {
+      return depth + std::max(recipe_depth(*i->first), recipe_depth(*i->second));
+    }
+    const RecipeBox* inner = std::visit(
+        [](const auto& v) -> const RecipeBox* {
+          if constexpr (requires { v.inner; }) {
+            return &v.inner;
+          } else {
+            return nullptr;
+          }
+        },
+        at->kind);
+    if (!inner) return depth;
+    at = inner->get();
+    ++depth;
+  }
+}
+
+// The axis and angle (degrees) of a rotation matrix; (0, 0, 1) and 0 for the identity.
+std::pair<Point3, double> axis_angle(const Rotation& r) {
+  const double trace = r.m[0][0] + r.m[1][1] + r.m[2][2];
+  const double angle = std::acos(std::clamp((trace - 1) / 2, -1.0, 1.0));
+  Point3 axis{r.m[2][1] - r.m[1][2], r.m[0][2] - r.m[2][0], r.m[1][0] - r.m[0][1]};
+  if (axis.length() > 1e-9) return {axis / axis.length(), angle * 180 / kPi};
+  if (angle < 1e-6) return {{0, 0, 1}, 0.0};
+  // A half turn: the axis is the largest column of R + I.
+  int k = 0;
+  for (int i = 1; i < 3; ++i) {
+    if (r.m[i][i] > r.m[k][k]) k = i;
+  }
+  Point3 col{r.m[0][k], r.m[1][k], r.m[2][k]};
+  col = col + Point3{k == 0 ? 1.0 : 0.0, k == 1 ? 1.0 : 0.0, k == 2 ? 1.0 : 0.0};
+  return {col / col.length(), 180.0};
+}
+
+Rotation compose(const Rotation& a, const Rotation& b) {
+  Rotation out{};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      out.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
+    }
+  }
+  return out;
+}
 
 std::pair<std::int64_t, std::int64_t> snap_key(double x, double y) {
   return {kit::saturating_cast<std::int64_t>(std::round(x * 1e6)),
@@ -159,9 +213,21 @@ void ModelSolid::rotate_3d(Point3 axis, double angle_deg, Point3 translation) {
   const Point3 a = len < 1e-12 || !std::isfinite(len) ? Point3{0, 0, 1} : axis / len;
   const Rotation r = Rotation::about(a, angle_deg * kPi / 180.0);
   transform_mesh([&](Point3 p) { return r.apply(p) + translation; });
-  if (recipe) {
-    recipe = make_recipe(recipe::Placed{a, angle_deg, translation, RecipeBox(std::move(*recipe))});
+  if (!recipe) return;
+  // Every move adds a level, and the replay refuses histories nested beyond its limit; at the
+  // limit the move is folded into the placement it would wrap (the same motion in one step).
+  auto* outer = std::get_if<recipe::Placed>(&recipe->kind);
+  if (outer && recipe_depth(*recipe) + 1 >= kMaxRecipeDepth) {
+    const double inner_len = outer->axis.length();
+    const Point3 inner_axis = inner_len < 1e-12 || !std::isfinite(inner_len) ? Point3{0, 0, 1} : outer->axis / inner_len;
+    const Rotation inner = Rotation::about(inner_axis, outer->angle_deg * kPi / 180.0);
+    const auto [axis_out, angle_out] = axis_angle(compose(r, inner));
+    outer->axis = axis_out;
+    outer->angle_deg = angle_out;
+    outer->translation = r.apply(outer->translation) + translation;
+    return;
   }
+  recipe = make_recipe(recipe::Placed{a, angle_deg, translation, RecipeBox(std::move(*recipe))});
 }
 
 std::optional<ModelSolid> ModelSolid::rebuild(entities::EntityId id, std::span<const entities::XDataValue> history,

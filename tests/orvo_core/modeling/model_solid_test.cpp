@@ -3,6 +3,7 @@
 #include "modeling_support.hpp"
 
 #include <orvo/cad/entities/entity.hpp>
+#include <orvo/core/paint/recording_painter.hpp>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,31 @@ TEST(ModelSolid, TranslateAndRotateWrapTheHistory) {
   ModelSolid z = mesh_only({});
   z.rotate_3d({0, 0, 0}, 10, {});
   EXPECT_EQ(std::get<recipe::Placed>(z.recipe->kind).axis, (Point3{0, 0, 1}));
+}
+
+TEST(ModelSolid, ManyMovesKeepAReplayableHistory) {
+  ModelSolid s = solid_of(box_at({0, 0, 0}, {1, 1, 1}));
+  for (int i = 0; i < 400; ++i) {
+    s.translate(1, 0);
+    s.rotate({0, 0}, std::numbers::pi / 7);
+  }
+  auto replayed = build_solid_from_recipe(*s.recipe);
+  ASSERT_TRUE(replayed) << replayed.error();
+  EXPECT_NEAR(replayed->mesh.bounds.min.x, s.bounds().min.x, 1e-6);
+  EXPECT_NEAR(replayed->mesh.bounds.max.y, s.bounds().max.y, 1e-6);
+}
+
+TEST(ModelSolid, DrawsItsEdgesAsLines) {
+  const ModelSolid s = mesh_only({{Point3{0, 0, 0}, Point3{2, 0, 5}}});
+  orvo::core::paint::RecordingPainter painter;
+  const orvo::core::paint::ScreenMap identity;
+  s.draw(painter, identity, {10, 20, 30, 255}, false);
+  s.draw(painter, identity, {10, 20, 30, 255}, true);
+  ASSERT_EQ(painter.ops().size(), 2u);
+  const auto& plain = std::get<orvo::core::paint::op::Line>(painter.ops()[0]);
+  EXPECT_EQ(plain.stroke, (orvo::core::paint::Stroke{1.0f, {10, 20, 30, 255}}));
+  const auto& lit = std::get<orvo::core::paint::op::Line>(painter.ops()[1]);
+  EXPECT_EQ(lit.stroke, (orvo::core::paint::Stroke{1.0f, {0, 150, 255, 255}}));
 }
 
 TEST(ModelSolid, ScaleAndMirrorChangeOnlyTheMesh) {
