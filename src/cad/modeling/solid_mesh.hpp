@@ -22,9 +22,11 @@ struct SolidMesh {
   std::vector<std::string> notes;
   entities::Bounds2D bounds{};  // all zero when there are no edges
 
-  // The rectangle of the edge end points' x and y (NaN ignored); all zero without edges.
+  // The rectangle of the edge end points' x and y (NaN ignored). A mesh of triangles alone (an
+  // ACIS body of plane faces meshed without edge lines) takes its triangles' rectangle, so that
+  // it stays selectable after a move; with neither the bounds are all zero.
   void recompute_bounds() {
-    if (edges.empty()) {
+    if (edges.empty() && triangles.empty()) {
       bounds = {};
       return;
     }
@@ -32,6 +34,10 @@ struct SolidMesh {
     for (const Segment3& s : edges) {
       bounds.add(s[0].xy());
       bounds.add(s[1].xy());
+    }
+    if (!edges.empty()) return;
+    for (const Triangle3& t : triangles) {
+      for (const kit::Vec3& p : t) bounds.add(p.xy());
     }
   }
 
