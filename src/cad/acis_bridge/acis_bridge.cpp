@@ -195,6 +195,10 @@ std::optional<modeling::ModelSolid> acis_solid(std::span<const std::string> acis
   return solid;
 }
 
+bool set_decoded_body(const DecodedBodyCell& cell, SolidMesh mesh) {
+  return cell && cell->set(std::move(mesh));
+}
+
 std::optional<std::vector<std::uint8_t>> decode_hex(std::string_view text) {
   const std::string_view t = kit::utf8::trim(text);
   std::vector<std::uint8_t> out;

@@ -17,7 +17,10 @@
 
 #include <tarsk/types/point.hpp>
 
+#include <kit/once_cell.hpp>
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,6 +45,15 @@ std::optional<SolidMesh> import_acis_body(std::span<const std::uint8_t> bytes, s
 std::optional<modeling::ModelSolid> acis_solid(std::span<const std::string> acis_data,
                                                std::span<const tarsk::RawPair> raw_modeler_data, entities::EntityId id,
                                                entities::EntityProperties props);
+
+// The display cell of an ACIS-bearing entity: shared by every copy of the entity, filled at
+// most once (by whichever thread decodes first) and never cleared.
+using DecodedBodyCell = std::shared_ptr<kit::OnceCell<SolidMesh>>;
+inline DecodedBodyCell make_decoded_body_cell() { return std::make_shared<kit::OnceCell<SolidMesh>>(); }
+
+// Stores the mesh unless the cell already holds one; the first value stored stays. True when
+// this call stored it.
+bool set_decoded_body(const DecodedBodyCell& cell, SolidMesh mesh);
 
 // One hexadecimal chunk (white space trimmed; two digits per byte, "+d" also one byte); an
 // empty text gives no bytes, an odd length or a bad digit none.

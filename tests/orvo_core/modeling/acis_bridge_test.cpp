@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -70,6 +72,32 @@ TEST(AcisBridge, DecodeCaretNotation) {
   EXPECT_EQ(decode_dxf_acis_text("^J"), "\n");
   EXPECT_EQ(decode_dxf_acis_text("^a"), "^a");
   EXPECT_EQ(decode_dxf_acis_text("x^"), "x^");
+}
+
+TEST(AcisBridge, DecodedBodyCellKeepsTheFirstValue) {
+  const DecodedBodyCell cell = make_decoded_body_cell();
+  const DecodedBodyCell copy = cell;  // a copy of the entity shares the cell
+  SolidMesh first;
+  first.notes = {"first"};
+  SolidMesh second;
+  second.notes = {"second"};
+  EXPECT_TRUE(set_decoded_body(cell, first));
+  EXPECT_FALSE(set_decoded_body(copy, second));
+  ASSERT_NE(copy->get(), nullptr);
+  EXPECT_EQ(copy->get()->notes, first.notes);
+
+  const DecodedBodyCell raced = make_decoded_body_cell();
+  std::atomic<int> stored{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i) {
+    threads.emplace_back([&, i] {
+      SolidMesh m;
+      m.notes = {std::to_string(i)};
+      if (set_decoded_body(raced, std::move(m))) ++stored;
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(stored.load(), 1);
 }
 
 TEST(AcisBridge, NothingToDecodeIsNone) {
