@@ -85,6 +85,22 @@ TEST(NestedPick, LaterEntityWinsAndDegenerateOrCyclicGiveNothing) {
   EXPECT_FALSE(pick_nested_in_block(doc, "FLAT", BlockFrame{}, {5, 0}, 0.1, 0));
 }
 
+TEST(NestedPick, FilledRecordsPickInside) {
+  Document doc("t");
+  block::Hatch fill;
+  fill.solid_fill = true;
+  fill.loops = {{{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, 1}};
+  block::Wipeout mask;
+  mask.vertices = {{10, 10}, {12, 10}, {12, 12}};
+  add_block(doc, "F", {fill, mask});
+  const auto hit = pick_nested_in_block(doc, "F", BlockFrame{}, {2, 2}, 0.01, 0);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->leaf, sub_entity_id("F", 0));
+  EXPECT_EQ(doc.block_sub_entity("F", 0)->type_name(), "Hatch");
+  EXPECT_EQ(doc.block_sub_entity("F", 1)->type_name(), "Wipeout");
+  ASSERT_TRUE(pick_nested_in_block(doc, "F", BlockFrame{}, {11.5, 10.5}, 0.01, 0));
+}
+
 TEST(DocumentPick, BlockReferencesHitTheirContents) {
   Document doc("t");
   add_block(doc, "B", {line({0, 0}, {10, 0})});
