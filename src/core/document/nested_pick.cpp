@@ -252,8 +252,10 @@ std::unique_ptr<ent::Entity> Document::block_sub_entity(std::string_view block_n
   return e;
 }
 
-std::optional<NestedPick> pick_nested_in_block(const Document& doc, std::string_view block_name, const BlockFrame& frame,
-                                               kit::Vec2 p, double aperture, int depth) {
+namespace {
+
+std::optional<NestedPick> pick_in(const Document& doc, std::string_view block_name, const BlockFrame& frame,
+                                  kit::Vec2 p, double aperture, int depth, std::uint64_t& budget) {
   if (depth > kNestedPickDepthLimit) return std::nullopt;
   const kit::Vec2 a = frame.x_axis, b = frame.y_axis, o = frame.origin;
   const double det = a.x * b.y - a.y * b.x;
@@ -267,6 +269,8 @@ std::optional<NestedPick> pick_nested_in_block(const Document& doc, std::string_
   if (!def || def->entities.empty()) return std::nullopt;
   const std::uint64_t last = std::min<std::uint64_t>(def->entities.size() - 1, kSubEntityPositionMask - 1);
   for (std::uint64_t i = last + 1; i-- > 0;) {
+    if (budget == 0) return std::nullopt;
+    --budget;
     const auto e = doc.block_sub_entity(block_name, i);
     if (!e) continue;
     if (const auto* ins = ent::entity_cast<ent::Insert>(*e)) {
@@ -274,7 +278,7 @@ std::optional<NestedPick> pick_nested_in_block(const Document& doc, std::string_
       const double c = std::cos(th), s = std::sin(th);
       const BlockFrame inner{a * (ins->x_scale * c) + b * (ins->x_scale * s), a * (-ins->y_scale * s) + b * (ins->y_scale * c),
                              a * ins->insertion_point.x + b * ins->insertion_point.y + o};
-      if (auto hit = pick_nested_in_block(doc, ins->block_name, inner, p, aperture, depth + 1)) {
+      if (auto hit = pick_in(doc, ins->block_name, inner, p, aperture, depth + 1, budget)) {
         hit->path.push_back(sub_entity_id(block_name, i));
         return hit;
       }
@@ -283,6 +287,14 @@ std::optional<NestedPick> pick_nested_in_block(const Document& doc, std::string_
     if (e->hit_test(local, local_aperture)) return NestedPick{{}, sub_entity_id(block_name, i), frame};
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<NestedPick> pick_nested_in_block(const Document& doc, std::string_view block_name, const BlockFrame& frame,
+                                               kit::Vec2 p, double aperture, int depth) {
+  std::uint64_t budget = kNestedPickVisitBudget;
+  return pick_in(doc, block_name, frame, p, aperture, depth, budget);
 }
 
 }  // namespace orvo::core::document

@@ -6,6 +6,7 @@
 #include <orvo/core/document/geometry.hpp>
 #include <orvo/core/document/nested_pick.hpp>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace orvo::core::document {
@@ -99,6 +100,16 @@ TEST(NestedPick, FilledRecordsPickInside) {
   EXPECT_EQ(doc.block_sub_entity("F", 0)->type_name(), "Hatch");
   EXPECT_EQ(doc.block_sub_entity("F", 1)->type_name(), "Wipeout");
   ASSERT_TRUE(pick_nested_in_block(doc, "F", BlockFrame{}, {11.5, 10.5}, 0.01, 0));
+}
+
+TEST(NestedPick, FanOutOfReferencesStaysBounded) {
+  Document doc("t");
+  for (int level = 0; level < 30; ++level) {
+    std::vector<BlockEntity> es;
+    for (int k = 0; k < 10; ++k) es.emplace_back(ref(fmt::format("N{}", level + 1), {static_cast<double>(k), 0}));
+    add_block(doc, fmt::format("N{}", level), std::move(es));
+  }
+  EXPECT_FALSE(pick_nested_in_block(doc, "N0", BlockFrame{}, {500, 500}, 0.01, 0));  // a miss, in bounded time
 }
 
 TEST(DocumentPick, BlockReferencesHitTheirContents) {
