@@ -7,6 +7,7 @@
 #include <orvo/cad/shx_font_cache.hpp>
 #include <orvo/cad/text_metrics.hpp>
 #include <orvo/cad/text_utils.hpp>
+#include <orvo/cad/vector_fill.hpp>
 #include <orvo/core/document/render_cache.hpp>
 #include <orvo/cad/field.hpp>
 
@@ -267,10 +268,23 @@ void MText::draw(core::paint::Painter& painter, const core::paint::ScreenMap& to
                                                std::none_of(line.runs.begin(), line.runs.end(), is_formatted) &&
                                                std::none_of(line.runs.begin(), line.runs.end(), in_shx));
       if (plain) {
+        const float screen_angle = out.rotated ? static_cast<float>(out.angle) : 0.0f;
+        if (glyph_scale > 1.0f) {
+          // Too large for the GUI's glyph atlas: filled glyph outlines at the line's cap height.
+          const std::optional<std::string_view> vector_key =
+              entity_family.kind == text_metrics::GuiFamily::Kind::Named ? std::optional<std::string_view>(entity_family.key)
+                                                                         : std::nullopt;
+          const kit::Vec2f base_at = out.turn({static_cast<float>(start), static_cast<float>(line_base)});
+          if (vector_fill::fill_text(painter, vector_key, line.text, base_at.x, base_at.y, static_cast<float>(p),
+                                     static_cast<float>(width_factor > 0.0 ? width_factor : 1.0), screen_angle, 0,
+                                     text_color)) {
+            continue;
+          }
+        }
         const double ascent = 0.75 * layout_size;
         const kit::Vec2f at{static_cast<float>(start), static_cast<float>(line_base - ascent * glyph_scale)};
         painter.text(out.turn(at), core::paint::Anchor::TopLeft, line.text,
-                     core::paint::FontSpec{base_family, layout_size * glyph_scale}, text_color);
+                     core::paint::FontSpec{base_family, layout_size * glyph_scale, screen_angle}, text_color);
         continue;
       }
       // Formatted line: run by run along the baseline.
@@ -322,7 +336,8 @@ void MText::draw(core::paint::Painter& painter, const core::paint::ScreenMap& to
             run_shx->paint_text(painter, piece, at, static_cast<float>(t), run_color, shx_options);
           } else {
             const kit::Vec2f at{static_cast<float>(px), static_cast<float>(base - ascent)};
-            painter.text(out.turn(at), core::paint::Anchor::TopLeft, piece, core::paint::FontSpec{family, size},
+            painter.text(out.turn(at), core::paint::Anchor::TopLeft, piece,
+                         core::paint::FontSpec{family, size, out.rotated ? static_cast<float>(out.angle) : 0.0f},
                          run_color);
           }
         };

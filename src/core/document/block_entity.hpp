@@ -265,6 +265,8 @@ struct BlockDefinition {
   std::uint16_t aux_code = 0;
   bool allow_explode = true;
   bool definition_flag = false;
+  std::int16_t insertion_units = 0;  // from the block record's group 70
+  bool scale_uniformly = false;      // from the block record's group 281
   std::vector<std::optional<std::vector<cad::entities::XDataGroup>>> entity_xdata;  // never serialised
 
   bool is_shown(std::size_t index) const { return index >= entity_shown.size() || entity_shown[index]; }

@@ -1,8 +1,10 @@
 #include <orvo/core/document/extents_filters.hpp>
 
+#include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/document/render_cache.hpp>
+#include <orvo/core/document/text_utils.hpp>
 
 #include <kit/text/utf8.hpp>
 
@@ -32,6 +34,9 @@ bool passes_visibility(const VisibilityContext& ctx, const cad::entities::Entity
   if (p.paper_space && !p.aux_text.empty() && p.aux_text != ctx.layout_name) return false;
   if (const auto* text = cad::entities::entity_cast<cad::entities::Text>(e)) {
     if (kit::utf8::trim(text->value).empty()) return false;
+  }
+  if (const auto* mtext = cad::entities::entity_cast<cad::entities::MText>(e)) {
+    if (kit::utf8::trim(text_utils::strip_mtext_codes(mtext->content)).empty()) return false;
   }
   return true;
 }

@@ -1,5 +1,6 @@
-#include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/document/extents_filters.hpp>
@@ -127,6 +128,9 @@ TEST(ExtentsFilters, VisibilityRules) {
   extruded_circle->properties_mut().extrusion = kit::Vec3{0, 0, -1};
   EXPECT_TRUE(passes_visibility(ctx, *extruded_circle));
   EXPECT_FALSE(passes_visibility(ctx, cad::entities::Text(EntityId{6}, "  ", {0, 0}, 1)));
+  // An MTEXT made only of codes is blank too.
+  EXPECT_FALSE(passes_visibility(ctx, cad::entities::MText(EntityId{10}, {0, 0}, 1, "{\\fArial|b0;\\P }")));
+  EXPECT_TRUE(passes_visibility(ctx, cad::entities::MText(EntityId{11}, {0, 0}, 1, "{\\fArial|b0;x}")));
   auto paper = test::segment(7, {0, 0}, {1, 1});
   paper->properties_mut().paper_space = true;
   EXPECT_FALSE(passes_visibility(ctx, *paper));
