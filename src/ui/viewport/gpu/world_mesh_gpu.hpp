@@ -1,0 +1,122 @@
+#pragma once
+// The world mesh on the GPU: the thirteen render pipelines (program, vertex layout, depth state)
+// compiled from the GLSL world-mesh shader, the vertex and index buffers a built mesh is uploaded
+// into, and the 2D draw pass that replays the mesh's draw ranges. Needs a current OpenGL 3.3 core
+// context; main thread only.
+
+#include <orvo/ui/viewport/gpu/world_mesh_shader.hpp>
+#include <orvo/ui/viewport/mesh/patch.hpp>
+#include <orvo/ui/viewport/mesh/world_mesh.hpp>
+
+#include <kit/result.hpp>
+#include <kit/vec.hpp>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvo::ui::viewport::gpu {
+
+// Byte images of the two uniform blocks (std140).
+struct ViewUniform {
+  std::array<float, 16> view_proj{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // column-major
+  std::array<float, 2> screen_size{1, 1};      // logical points
+  std::array<float, 2> view_center{0, 0};      // view centre minus the mesh origin
+  std::array<float, 2> viewport_center{0, 0};  // logical points from the top-left corner
+  std::array<float, 2> view_twist{1, 0};       // cos, sin
+  std::array<float, 4> color_override{0, 0, 0, 0};
+  float zoom = 1.0f;  // logical points per world unit
+  float use_matrix = 0.0f, depth_mode = 0.0f, shade_mode = 0.0f, color_boost = 0.0f, edge_mono = 0.0f;
+  float hairline_snap = 0.0f, px_per_point = 1.0f;
+};
+static_assert(sizeof(ViewUniform) == 144 && offsetof(ViewUniform, screen_size) == 64 &&
+              offsetof(ViewUniform, color_override) == 96 && offsetof(ViewUniform, zoom) == 112 &&
+              offsetof(ViewUniform, px_per_point) == 140);
+
+struct RenderUniform {
+  std::array<float, 4> ambient{1, 1, 1, 0.28f};
+  std::array<float, 4> view_dir{0, 0, 1, 0};
+  std::array<float, 4> material{0.5f, 32, 1, 0};
+  std::array<float, 4> light_count{0, 0, 0, 0};
+  std::array<std::array<float, 16>, 8> lights{};
+};
+static_assert(sizeof(RenderUniform) == 576);
+
+enum class PipelineId : std::uint8_t {
+  Line, LineDepth, Hair, HairDepth, Fill, FillDepth, Face, FaceXray, FaceRendered, Thick, ThickDepth, Point,
+  PointDepth,
+};
+inline constexpr std::size_t kPipelineCount = 13;
+
+// The pipeline's label ("orvo_world_mesh_line_pipeline", ...).
+std::string_view pipeline_label(PipelineId id);
+
+// Line ranges are drawn as anti-aliased hairline quads unless ORVO_HAIRLINE_AA is "0".
+bool hairline_aa_enabled();
+
+class WorldMeshPipelines {
+ public:
+  // Compiles and links all thirteen pipelines for a plain (gamma) or sRGB (linear) target.
+  [[nodiscard]] static kit::Result<WorldMeshPipelines, std::string> create(Framebuffer target);
+  WorldMeshPipelines(WorldMeshPipelines&& other) noexcept;
+  WorldMeshPipelines& operator=(WorldMeshPipelines&& other) noexcept;
+  WorldMeshPipelines(const WorldMeshPipelines&) = delete;
+  WorldMeshPipelines& operator=(const WorldMeshPipelines&) = delete;
+  ~WorldMeshPipelines();
+
+  // Makes the pipeline current: program, vertex array, depth and blend state; binds `vertex_buffer`
+  // to its attributes starting `byte_offset` bytes in (hairlines: two instance bindings).
+  void bind(PipelineId id, unsigned vertex_buffer, std::uintptr_t byte_offset) const;
+  unsigned program(PipelineId id) const { return programs_[static_cast<std::size_t>(id)]; }
+
+ private:
+  WorldMeshPipelines() = default;
+  void release();
+  std::array<unsigned, kPipelineCount> programs_{};
+  std::array<unsigned, kPipelineCount> vaos_{};
+};
+
+// The 2D view a frame draws.
+struct FrameView {
+  kit::Vec2 view_center;          // world
+  double zoom = 1.0;              // logical points per world unit
+  float twist = 0.0f;             // radians
+  std::uint32_t width_px = 1, height_px = 1;
+  float px_per_point = 1.0f;
+  std::array<float, 4> color_override{0, 0, 0, 0};
+};
+
+class WorldMeshGpu {
+ public:
+  [[nodiscard]] static kit::Result<WorldMeshGpu, std::string> create(Framebuffer target);
+  WorldMeshGpu(WorldMeshGpu&& other) noexcept;
+  WorldMeshGpu& operator=(WorldMeshGpu&& other) noexcept;
+  WorldMeshGpu(const WorldMeshGpu&) = delete;
+  WorldMeshGpu& operator=(const WorldMeshGpu&) = delete;
+  ~WorldMeshGpu();
+
+  // Replaces every buffer with the mesh's data and keeps its draw ranges and origin.
+  void upload(const mesh::WorldMesh& mesh);
+  // Applies the pending line patches and appends (the prepare step's drain); `ranges` are the
+  // installed draw ranges after the patches.
+  void apply_line_updates(mesh::WorldMeshFrameData& frame_data, const std::vector<mesh::DrawRange>& ranges);
+  // Draws the uploaded mesh into the bound framebuffer (viewport already set to the target).
+  void draw(const FrameView& view) const;
+
+  const WorldMeshPipelines& pipelines() const { return pipelines_; }
+  std::uint32_t line_vertex_count() const { return line_count_; }
+
+ private:
+  explicit WorldMeshGpu(WorldMeshPipelines pipelines) : pipelines_(std::move(pipelines)) {}
+  void release();
+  WorldMeshPipelines pipelines_;
+  unsigned line_vbo_ = 0, fill_vbo_ = 0, fill_ebo_ = 0, thick_vbo_ = 0, point_vbo_ = 0, face_vbo_ = 0;
+  unsigned view_ubo_ = 0, render_ubo_ = 0;
+  std::uint64_t line_capacity_ = 0;  // bytes
+  std::uint32_t line_count_ = 0;
+  std::vector<mesh::DrawRange> ranges_;
+  kit::Vec2 origin_;
+};
+
+}  // namespace orvo::ui::viewport::gpu

@@ -1,0 +1,119 @@
+#include <orvo/ui/viewport/gpu/world_mesh_gpu.hpp>
+#include <orvo/ui/viewport/mesh/build_driver.hpp>
+
+#include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/polyline.hpp>
+#include <orvo/core/document/document.hpp>
+#include <orvo/platform/gpu/gl.hpp>
+#include <orvo/platform/gpu/render_target.hpp>
+
+#include <support/xvfb.hpp>
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace orvo::ui::viewport::gpu {
+namespace {
+
+namespace ent = cad::entities;
+
+// A hidden 3.3 core context on the test's own Xvfb display, with Mesa's software renderer.
+class GlContext : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!talvern::test::find_xvfb()) GTEST_SKIP() << "Xvfb is not installed; GPU tests need a virtual display";
+    auto display = talvern::test::XvfbDisplay::start(320, 240);
+    ASSERT_TRUE(display) << display.error();
+    xvfb_.emplace(std::move(*display));
+    ::setenv("DISPLAY", xvfb_->display().c_str(), 1);
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    ::setenv("LP_NUM_THREADS", "2", 1);
+    ASSERT_EQ(glfwInit(), GLFW_TRUE);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    window_ = glfwCreateWindow(64, 64, "world mesh test", nullptr, nullptr);
+    ASSERT_NE(window_, nullptr) << "no OpenGL 3.3 core context";
+    glfwMakeContextCurrent(window_);
+  }
+  void TearDown() override {
+    if (window_) glfwDestroyWindow(window_);
+    if (xvfb_) glfwTerminate();
+  }
+
+  std::optional<talvern::test::XvfbDisplay> xvfb_;
+  GLFWwindow* window_ = nullptr;
+};
+
+TEST_F(GlContext, AllPipelinesCompileForBothTargetKinds) {
+  for (Framebuffer target : {Framebuffer::Gamma, Framebuffer::Linear}) {
+    auto pipelines = WorldMeshPipelines::create(target);
+    ASSERT_TRUE(pipelines) << pipelines.error();
+    for (std::size_t i = 0; i < kPipelineCount; ++i) EXPECT_NE(pipelines->program(static_cast<PipelineId>(i)), 0u);
+  }
+  EXPECT_EQ(pipeline_label(PipelineId::FaceRendered), "orvo_world_mesh_face_pipeline_rendered");
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+struct Rgba {
+  int r, g, b, a;
+};
+Rgba probe(const std::vector<std::uint8_t>& px, std::uint32_t width, std::uint32_t x, std::uint32_t y) {
+  const std::size_t i = (std::size_t{y} * width + x) * 4;
+  return {px[i], px[i + 1], px[i + 2], px[i + 3]};
+}
+
+TEST_F(GlContext, SmallDrawingLandsOnItsPixels) {
+  core::document::Document doc("gpu");
+  auto red = std::make_unique<ent::Line>(doc.next_entity_id(), -80, 0, 80, 0);
+  red->properties_mut().color = ent::ColorRgb{255, 0, 0};
+  doc.add_entity(std::move(red));
+  std::vector<ent::PolylineVertex> band{{-80, 40, 0, 10, 10}, {80, 40, 0, 10, 10}};
+  auto green = std::make_unique<ent::Polyline>(doc.next_entity_id(), band, false);
+  green->properties_mut().color = ent::ColorRgb{0, 255, 0};
+  doc.add_entity(std::move(green));
+  auto blue = std::make_unique<ent::Line>(doc.next_entity_id(), -80, -40, 80, -40);
+  blue->properties_mut().color = ent::ColorRgb{0, 0, 255};
+  blue->properties_mut().lineweight = 0.5f;  // 5 px: a thick stroke of half width 2.5
+  doc.add_entity(std::move(blue));
+  doc.update_render_cache(core::document::BuildMode::Sequential);
+  const mesh::WorldMesh m = mesh::build_world_mesh(doc, {.lineweight_scale = 1.0f, .show_lineweights = true});
+  ASSERT_FALSE(m.thick.empty());
+  ASSERT_FALSE(m.fill_pieces.empty());
+
+  auto gpu = WorldMeshGpu::create(Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  gpu->upload(m);
+  platform::gpu::RenderTarget target;
+  ASSERT_TRUE(target.ensure(200, 200, 1, "world_mesh_test"));
+  target.bind();
+  const float black[4] = {0, 0, 0, 1};
+  target.clear(black);
+  gpu->draw({.view_center = {0, 0}, .zoom = 1.0, .width_px = 200, .height_px = 200});
+  target.resolve();
+  const std::vector<std::uint8_t> px = target.read_rgba();
+  ASSERT_EQ(px.size(), 200u * 200u * 4u);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  // The red hairline at y = 0 lies on the boundary of rows 99 and 100.
+  const int red_ink = std::max(probe(px, 200, 130, 99).r, probe(px, 200, 130, 100).r);
+  EXPECT_GT(red_ink, 100);
+  EXPECT_LE(probe(px, 200, 130, 90).r, 2);
+  // The green band covers rows 55..64 (y = 40 +- 5).
+  EXPECT_EQ(probe(px, 200, 100, 60).g, 255);
+  EXPECT_LE(probe(px, 200, 100, 70).g, 2);
+  // The blue stroke around row 140 is 5 points wide.
+  EXPECT_GE(probe(px, 200, 100, 140).b, 250);
+  EXPECT_LE(probe(px, 200, 100, 146).b, 2);
+  // Corners keep the clear colour; nothing is drawn past the line ends (x = 20 +- 80 ... 180).
+  EXPECT_EQ(probe(px, 200, 1, 1).r + probe(px, 200, 1, 1).g + probe(px, 200, 1, 1).b, 0);
+  EXPECT_LE(probe(px, 200, 190, 100).r, 2);
+}
+
+}  // namespace
+}  // namespace orvo::ui::viewport::gpu
