@@ -1,5 +1,6 @@
 #include <orvo/ui/viewport/gpu/world_mesh_gpu.hpp>
 #include <orvo/ui/viewport/mesh/build_driver.hpp>
+#include <orvo/ui/viewport/mesh/gpu_cache.hpp>
 
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/polyline.hpp>
@@ -113,6 +114,56 @@ TEST_F(GlContext, SmallDrawingLandsOnItsPixels) {
   // Corners keep the clear colour; nothing is drawn past the line ends (x = 20 +- 80 ... 180).
   EXPECT_EQ(probe(px, 200, 1, 1).r + probe(px, 200, 1, 1).g + probe(px, 200, 1, 1).b, 0);
   EXPECT_LE(probe(px, 200, 190, 100).r, 2);
+}
+
+TEST_F(GlContext, PatchedLineMovesOnScreen) {
+  core::document::Document doc("patch");
+  auto line = std::make_unique<ent::Line>(doc.next_entity_id(), -80, 0, 80, 0);
+  const cad::entities::EntityId id = line->id();
+  doc.add_entity(std::move(line));
+  doc.update_render_cache(core::document::BuildMode::Sequential);
+  const mesh::WorldMesh m = mesh::build_world_mesh(doc, {});
+  mesh::InstalledWorldMesh installed;
+  mesh::WorldMeshFrameData frame;
+  mesh::upload_world_mesh(installed, frame, m);
+
+  auto gpu = WorldMeshGpu::create(Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  platform::gpu::RenderTarget target;
+  ASSERT_TRUE(target.ensure(200, 200, 1, "world_mesh_patch_test"));
+  const auto render = [&] {
+    gpu->prepare(frame, installed.draw_ranges);
+    target.bind();
+    const float black[4] = {0, 0, 0, 1};
+    target.clear(black);
+    gpu->draw({.view_center = {0, 0}, .zoom = 1.0, .width_px = 200, .height_px = 200});
+    target.resolve();
+    return target.read_rgba();
+  };
+  std::vector<std::uint8_t> px = render();
+  EXPECT_GT(std::max(probe(px, 200, 100, 99).r, probe(px, 200, 100, 100).r), 100);
+
+  // Same vertex count: an in-place patch; then dashed: blanked slice plus an append.
+  static_cast<ent::Line*>(doc.entity_mut(id))->start = {-80, 30};
+  static_cast<ent::Line*>(doc.entity_mut(id))->end = {80, 30};
+  doc.update_render_cache_entity(id);
+  ASSERT_EQ(mesh::patch_world_vbo_entity(installed, frame, doc, id), mesh::PatchKind::InPlace);
+  px = render();
+  EXPECT_LE(std::max(probe(px, 200, 100, 99).r, probe(px, 200, 100, 100).r), 2);
+  EXPECT_GT(std::max(probe(px, 200, 100, 69).r, probe(px, 200, 100, 70).r), 100);
+
+  static_cast<ent::Line*>(doc.entity_mut(id))->start = {-80, -30};
+  static_cast<ent::Line*>(doc.entity_mut(id))->end = {80, -30};
+  doc.entity_mut(id)->properties_mut().linetype_pattern = ent::LinePattern{ent::LinePatternKind::Custom, {20, -20}};
+  doc.update_render_cache_entity(id);
+  ASSERT_EQ(mesh::patch_world_vbo_entity(installed, frame, doc, id), mesh::PatchKind::DeadRangeAndAppend);
+  px = render();
+  EXPECT_GT(gpu->line_vertex_count(), 2u);
+  EXPECT_LE(std::max(probe(px, 200, 100, 69).r, probe(px, 200, 100, 70).r), 2);  // old slice blank
+  int lit = 0;
+  for (std::uint32_t x = 20; x < 180; ++x) lit += std::max(probe(px, 200, x, 129).r, probe(px, 200, x, 130).r) > 100;
+  EXPECT_GT(lit, 60);   // dashes drawn ...
+  EXPECT_LT(lit, 120);  // ... with gaps
 }
 
 }  // namespace

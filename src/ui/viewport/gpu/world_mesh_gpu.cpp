@@ -263,19 +263,35 @@ void WorldMeshGpu::release() {
   }
 }
 
-void WorldMeshGpu::upload(const mesh::WorldMesh& m) {
-  replace_buffer(line_vbo_, GL_ARRAY_BUFFER, m.lines.data(), m.lines.size() * sizeof(mesh::WorldLineVertex));
-  line_capacity_ = std::max<std::uint64_t>(m.lines.size() * sizeof(mesh::WorldLineVertex), 4);
-  line_count_ = static_cast<std::uint32_t>(m.lines.size());
-  const std::vector<mesh::WorldFillVertex> fills = m.fill_vertices();
-  const std::vector<std::uint32_t> indices = m.fill_indices();
+void WorldMeshGpu::upload_lists(const std::vector<mesh::WorldLineVertex>& lines,
+                                const std::vector<mesh::WorldFillVertex>& fills,
+                                const std::vector<std::uint32_t>& indices,
+                                const std::vector<mesh::WorldThickVertex>& thick,
+                                const std::vector<mesh::WorldLineVertex>& points,
+                                const std::vector<mesh::WorldFaceVertex>& faces) {
+  replace_buffer(line_vbo_, GL_ARRAY_BUFFER, lines.data(), lines.size() * sizeof(mesh::WorldLineVertex));
+  line_capacity_ = std::max<std::uint64_t>(lines.size() * sizeof(mesh::WorldLineVertex), 4);
+  line_count_ = static_cast<std::uint32_t>(lines.size());
   replace_buffer(fill_vbo_, GL_ARRAY_BUFFER, fills.data(), fills.size() * sizeof(mesh::WorldFillVertex));
   replace_buffer(fill_ebo_, GL_ARRAY_BUFFER, indices.data(), indices.size() * sizeof(std::uint32_t));
-  replace_buffer(thick_vbo_, GL_ARRAY_BUFFER, m.thick.data(), m.thick.size() * sizeof(mesh::WorldThickVertex));
-  replace_buffer(point_vbo_, GL_ARRAY_BUFFER, m.points.data(), m.points.size() * sizeof(mesh::WorldLineVertex));
-  replace_buffer(face_vbo_, GL_ARRAY_BUFFER, m.faces.data(), m.faces.size() * sizeof(mesh::WorldFaceVertex));
+  replace_buffer(thick_vbo_, GL_ARRAY_BUFFER, thick.data(), thick.size() * sizeof(mesh::WorldThickVertex));
+  replace_buffer(point_vbo_, GL_ARRAY_BUFFER, points.data(), points.size() * sizeof(mesh::WorldLineVertex));
+  replace_buffer(face_vbo_, GL_ARRAY_BUFFER, faces.data(), faces.size() * sizeof(mesh::WorldFaceVertex));
+}
+
+void WorldMeshGpu::upload(const mesh::WorldMesh& m) {
+  upload_lists(m.lines, m.fill_vertices(), m.fill_indices(), m.thick, m.points, m.faces);
   ranges_ = m.draw_ranges;
   origin_ = m.origin;
+}
+
+void WorldMeshGpu::prepare(mesh::WorldMeshFrameData& frame_data, const std::vector<DrawRange>& ranges) {
+  if (std::optional<mesh::PendingUpload> up = frame_data.take_upload()) {
+    upload_lists(up->lines, up->fill_vertices, up->fill_indices, up->thick, up->points, up->faces);
+    origin_ = up->origin;
+    frame_data.reset_after_upload(line_count_);
+  }
+  apply_line_updates(frame_data, ranges);
 }
 
 void WorldMeshGpu::apply_line_updates(mesh::WorldMeshFrameData& frame_data, const std::vector<DrawRange>& ranges) {

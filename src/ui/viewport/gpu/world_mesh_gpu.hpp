@@ -98,6 +98,9 @@ class WorldMeshGpu {
 
   // Replaces every buffer with the mesh's data and keeps its draw ranges and origin.
   void upload(const mesh::WorldMesh& mesh);
+  // The prepare step: takes a pending whole upload from the frame data (when one was queued), then
+  // the pending line patches and appends. `ranges` are the installed draw ranges.
+  void prepare(mesh::WorldMeshFrameData& frame_data, const std::vector<mesh::DrawRange>& ranges);
   // Applies the pending line patches and appends (the prepare step's drain); `ranges` are the
   // installed draw ranges after the patches.
   void apply_line_updates(mesh::WorldMeshFrameData& frame_data, const std::vector<mesh::DrawRange>& ranges);
@@ -109,6 +112,9 @@ class WorldMeshGpu {
 
  private:
   explicit WorldMeshGpu(WorldMeshPipelines pipelines) : pipelines_(std::move(pipelines)) {}
+  void upload_lists(const std::vector<mesh::WorldLineVertex>& lines, const std::vector<mesh::WorldFillVertex>& fills,
+                    const std::vector<std::uint32_t>& indices, const std::vector<mesh::WorldThickVertex>& thick,
+                    const std::vector<mesh::WorldLineVertex>& points, const std::vector<mesh::WorldFaceVertex>& faces);
   void release();
   WorldMeshPipelines pipelines_;
   unsigned line_vbo_ = 0, fill_vbo_ = 0, fill_ebo_ = 0, thick_vbo_ = 0, point_vbo_ = 0, face_vbo_ = 0;
