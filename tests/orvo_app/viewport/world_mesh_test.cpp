@@ -169,6 +169,23 @@ TEST_F(WorldMeshBuild, DashedLayerLinetypeCentresThePattern) {
   EXPECT_NEAR(x(27), 10.0, 1e-5);
 }
 
+// Large drawings are tessellated in chunks on the pool; the joined mesh must keep the draw order.
+TEST_F(WorldMeshBuild, ChunkedBuildKeepsDrawOrderAndSlices) {
+  std::vector<EntityId> ids;
+  for (int i = 0; i < 20000; ++i) ids.push_back(line(i, 0, i, 1 + (i % 3)));
+  const WorldMesh m = build();
+  ASSERT_EQ(m.entity_ranges.size(), ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const EntityRange& r = range_of(m, ids[i]);
+    ASSERT_EQ(r.line_first, 2 * i);
+    ASSERT_EQ(r.line_count, 2u);
+    ASSERT_FLOAT_EQ(m.lines[r.line_first + 1].y + static_cast<float>(m.origin.y), 1.0f + static_cast<float>(i % 3));
+  }
+  ASSERT_EQ(m.draw_ranges.size(), 1u);
+  EXPECT_EQ(m.draw_ranges[0].count, 40000);
+  EXPECT_EQ(build().lines, m.lines);
+}
+
 TEST(LineEmitters, DotsSubdivisionAndBulges) {
   TessellationContext& ctx = tessellation_context();
   ctx.origin = {};

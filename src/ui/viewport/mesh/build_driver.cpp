@@ -19,6 +19,7 @@
 
 #include <kit/diag.hpp>
 #include <kit/env.hpp>
+#include <kit/par.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -177,6 +178,107 @@ struct EntityRecord {
   std::uint32_t line_first, line_count, fill_first, fill_pieces, thick_first, thick_count, point_first, point_count;
 };
 
+
+// The values a worker copies into its own thread's tessellation context.
+struct TessellationSetup {
+  kit::Vec2 origin;
+  double chord_tolerance = 0.0015;
+  double block_culling_size = 0.0;
+  std::uint8_t fine_curves = 0;
+};
+
+// One chunk's output, with slices relative to its own lists.
+struct PartialMesh {
+  std::vector<WorldLineVertex> lines;
+  std::vector<FillPiece> fill_pieces;
+  std::vector<float> fill_depths;
+  std::vector<WorldThickVertex> thick;
+  std::vector<WorldLineVertex> points;
+  std::vector<EntityRecord> records;
+};
+
+constexpr std::size_t kChunkEntries = 8192;
+
+PartialMesh tessellate_entries(const Document& doc, std::span<const RenderCacheEntry* const> entries,
+                               const BuildOptions& options, std::uint64_t max_order, const TessellationSetup& setup) {
+  TessellationContext& ctx = tessellation_context();
+  const double saved_tolerance = ctx.chord_tolerance, saved_culling = ctx.block_culling_size;
+  const std::uint8_t saved_fine = ctx.fine_curves;
+  ctx.chord_tolerance = setup.chord_tolerance;
+  ctx.block_culling_size = setup.block_culling_size;
+  ctx.fine_curves = setup.fine_curves;
+  const OriginScope origin_scope(setup.origin);
+  PartialMesh out;
+  Sink sink{out.lines, out.fill_pieces};
+  for (const RenderCacheEntry* entry_ptr : entries) {
+    const RenderCacheEntry& entry = *entry_ptr;
+    const ent::Entity* e = doc.entity(entry.entity_id);
+    if (!e) continue;
+    const auto line0 = static_cast<std::uint32_t>(out.lines.size());
+    const auto fill0 = static_cast<std::uint32_t>(out.fill_pieces.size());
+    const auto thick0 = static_cast<std::uint32_t>(out.thick.size());
+    const auto point0 = static_cast<std::uint32_t>(out.points.size());
+    emit_entity(doc, *e, entry, sink);
+    std::vector<WorldLineVertex> dots = take_pending_dots();
+    out.points.insert(out.points.end(), dots.begin(), dots.end());
+
+    const float depth =
+        draw_order_depth(static_cast<std::uint64_t>(std::max<std::int64_t>(entry.sequence, 0)), max_order);
+    for (std::size_t i = line0; i < out.lines.size(); ++i) out.lines[i].depth = depth;
+    for (std::size_t i = point0; i < out.points.size(); ++i) out.points[i].depth = depth;
+    for (std::size_t i = fill0; i < out.fill_pieces.size(); ++i) out.fill_depths.push_back(depth);
+
+    if (options.show_lineweights && draws_lineweight(entry.kind)) {
+      const float w = entry.pixel_width * options.lineweight_scale;
+      if (w > 1.01f && out.lines.size() > line0) {
+        emit_thick_strokes(std::span<const WorldLineVertex>(out.lines).subspan(line0), w / 2.0f, out.thick);
+        out.lines.resize(line0);
+      }
+    }
+    const auto line1 = static_cast<std::uint32_t>(out.lines.size());
+    const auto fill1 = static_cast<std::uint32_t>(out.fill_pieces.size());
+    const auto thick1 = static_cast<std::uint32_t>(out.thick.size());
+    const auto point1 = static_cast<std::uint32_t>(out.points.size());
+    if (line1 == line0 && fill1 == fill0 && thick1 == thick0 && point1 == point0) continue;
+    out.records.push_back({entry.entity_id,
+                           {entry.bounds_min.x, entry.bounds_min.y, entry.bounds_max.x, entry.bounds_max.y},
+                           line0, line1 - line0, fill0, fill1 - fill0, thick0, thick1 - thick0, point0,
+                           point1 - point0});
+  }
+  ctx.chord_tolerance = saved_tolerance;
+  ctx.block_culling_size = saved_culling;
+  ctx.fine_curves = saved_fine;
+  return out;
+}
+
+template <class T>
+void append_moved(std::vector<T>& to, std::vector<T>& from) {
+  if (to.empty()) {
+    to = std::move(from);
+  } else {
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+  }
+}
+
+void join_partial(WorldMesh& mesh, std::vector<EntityRecord>& records, PartialMesh part) {
+  const auto line_base = static_cast<std::uint32_t>(mesh.lines.size());
+  const auto fill_base = static_cast<std::uint32_t>(mesh.fill_pieces.size());
+  const auto thick_base = static_cast<std::uint32_t>(mesh.thick.size());
+  const auto point_base = static_cast<std::uint32_t>(mesh.points.size());
+  for (EntityRecord r : part.records) {
+    r.line_first += line_base;
+    r.fill_first += fill_base;
+    r.thick_first += thick_base;
+    r.point_first += point_base;
+    records.push_back(r);
+  }
+  append_moved(mesh.lines, part.lines);
+  append_moved(mesh.fill_pieces, part.fill_pieces);
+  append_moved(mesh.fill_depths, part.fill_depths);
+  append_moved(mesh.thick, part.thick);
+  append_moved(mesh.points, part.points);
+}
+
 }  // namespace
 
 float draw_order_depth(std::uint64_t order, std::uint64_t max_order) {
@@ -249,41 +351,28 @@ WorldMesh build_world_mesh_pass(const Document& doc, double lod_threshold, const
   }
   mesh.max_draw_order = max_order;
 
-  std::vector<EntityRecord> records;
-  Sink sink{mesh.lines, mesh.fill_pieces};
+  // Entities are tessellated in chunks on the pool, each chunk into its own lists with its
+  // thread's context set like this one's; the chunks are then joined in draw order, so the mesh is
+  // the same whatever the schedule.
+  std::vector<const RenderCacheEntry*> visible;
+  visible.reserve(entries.size());
   for (const RenderCacheEntry& entry : entries) {
-    if (entry_hidden(entry)) continue;
-    const ent::Entity* e = doc.entity(entry.entity_id);
-    if (!e) continue;
-    const auto line0 = static_cast<std::uint32_t>(mesh.lines.size());
-    const auto fill0 = static_cast<std::uint32_t>(mesh.fill_pieces.size());
-    const auto thick0 = static_cast<std::uint32_t>(mesh.thick.size());
-    const auto point0 = static_cast<std::uint32_t>(mesh.points.size());
-    emit_entity(doc, *e, entry, sink);
-    std::vector<WorldLineVertex> dots = take_pending_dots();
-    mesh.points.insert(mesh.points.end(), dots.begin(), dots.end());
-
-    const float depth = draw_order_depth(static_cast<std::uint64_t>(std::max<std::int64_t>(entry.sequence, 0)), max_order);
-    for (std::size_t i = line0; i < mesh.lines.size(); ++i) mesh.lines[i].depth = depth;
-    for (std::size_t i = point0; i < mesh.points.size(); ++i) mesh.points[i].depth = depth;
-    for (std::size_t i = fill0; i < mesh.fill_pieces.size(); ++i) mesh.fill_depths.push_back(depth);
-
-    if (options.show_lineweights && draws_lineweight(entry.kind)) {
-      const float w = entry.pixel_width * options.lineweight_scale;
-      if (w > 1.01f && mesh.lines.size() > line0) {
-        emit_thick_strokes(std::span<const WorldLineVertex>(mesh.lines).subspan(line0), w / 2.0f, mesh.thick);
-        mesh.lines.resize(line0);
-      }
-    }
-    const auto line1 = static_cast<std::uint32_t>(mesh.lines.size());
-    const auto fill1 = static_cast<std::uint32_t>(mesh.fill_pieces.size());
-    const auto thick1 = static_cast<std::uint32_t>(mesh.thick.size());
-    const auto point1 = static_cast<std::uint32_t>(mesh.points.size());
-    if (line1 == line0 && fill1 == fill0 && thick1 == thick0 && point1 == point0) continue;
-    records.push_back({entry.entity_id,
-                       {entry.bounds_min.x, entry.bounds_min.y, entry.bounds_max.x, entry.bounds_max.y},
-                       line0, line1 - line0, fill0, fill1 - fill0, thick0, thick1 - thick0, point0, point1 - point0});
+    if (!entry_hidden(entry)) visible.push_back(&entry);
   }
+  const TessellationSetup setup{mesh.origin, ctx.chord_tolerance, ctx.block_culling_size, ctx.fine_curves};
+  const std::size_t chunks = (visible.size() + kChunkEntries - 1) / kChunkEntries;
+  std::vector<PartialMesh> parts;
+  if (chunks <= 1) {
+    parts.push_back(tessellate_entries(doc, visible, options, max_order, setup));
+  } else {
+    parts = kit::par::map_indexed<PartialMesh>(chunks, [&](std::size_t c) {
+      const std::size_t first = c * kChunkEntries;
+      const std::size_t count = std::min(kChunkEntries, visible.size() - first);
+      return tessellate_entries(doc, std::span(visible).subspan(first, count), options, max_order, setup);
+    });
+  }
+  std::vector<EntityRecord> records;
+  for (PartialMesh& part : parts) join_partial(mesh, records, std::move(part));
 
   if (frame_profile_enabled()) {
     std::size_t fill_verts = 0;
@@ -298,6 +387,7 @@ WorldMesh build_world_mesh_pass(const Document& doc, double lod_threshold, const
     piece_offset[i + 1] = piece_offset[i] + static_cast<std::uint32_t>(mesh.fill_pieces[i].indices.size());
   }
   mesh.entity_ranges.reserve(records.size());
+  mesh.entity_index.reserve(records.size());
   for (const EntityRecord& r : records) {
     EntityRange range;
     range.bounds = r.bounds;
