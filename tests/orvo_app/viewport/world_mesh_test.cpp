@@ -3,6 +3,7 @@
 #include <orvo/ui/viewport/mesh/patch.hpp>
 #include <orvo/ui/viewport/mesh/tessellation_context.hpp>
 #include <orvo/ui/viewport/mesh/thick_strokes.hpp>
+#include <orvo/ui/viewport/mesh/view_projection.hpp>
 
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
@@ -381,6 +382,42 @@ TEST(DrawRanges, MergeRules) {
   EXPECT_EQ(lineweight_group_pixels(50), 5.0f);
   EXPECT_EQ(lineweight_group_pixels(211), 15.0f);
   EXPECT_EQ(lineweight_group_pixels(300), 21.0f);
+}
+
+}  // namespace
+}  // namespace orvo::ui::viewport::mesh
+
+namespace orvo::ui::viewport::mesh {
+namespace {
+
+// clip = M * (x, y, z, 1), M column-major.
+std::array<double, 4> apply(const std::array<float, 16>& m, double x, double y, double z) {
+  std::array<double, 4> out{};
+  for (int row = 0; row < 4; ++row) {
+    out[row] = m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row];
+  }
+  return out;
+}
+
+TEST(ViewProjection, TopViewMatchesThe2DPathAndNearerIsSmallerDepth) {
+  ViewProjectionInput in;
+  in.azimuth = -std::numbers::pi / 2;
+  in.elevation = std::numbers::pi / 2;
+  in.zoom = 2.0;
+  in.width = 400;
+  in.height = 300;
+  in.viewport_cx = 200;
+  in.viewport_cy = 150;
+  const std::array<float, 16> m = build_view_proj(in);
+  // 2D path: screen = centre + (dx, -dy) * zoom, clip = (2 sx / W - 1, 1 - 2 sy / H).
+  const auto c = apply(m, 10, 5, 0);
+  EXPECT_NEAR(c[0], 2.0 * (200 + 10 * 2.0) / 400 - 1.0, 1e-6);
+  EXPECT_NEAR(c[1], 1.0 - 2.0 * (150 - 5 * 2.0) / 300, 1e-6);
+  EXPECT_NEAR(c[3], 1.0, 1e-12);
+  EXPECT_LT(apply(m, 0, 0, 10)[2], apply(m, 0, 0, 0)[2]);  // the eye looks down from +z
+  in.perspective = true;
+  const std::array<float, 16> p = build_view_proj(in);
+  EXPECT_LT(apply(p, 0, 0, 10)[3], 1.0);  // nearer the eye: smaller w, larger on screen
 }
 
 }  // namespace
