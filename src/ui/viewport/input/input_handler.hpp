@@ -26,6 +26,7 @@ struct DrawInput {
   kit::Vec2f cursor_raw;
   std::optional<SnapHit> snap;
   bool tracking_active = false;
+  float zoom = 1.0f;  // pixels per world unit
 };
 
 // One frame of drawing input. `doc` is the active document (null when there is none); the caller
