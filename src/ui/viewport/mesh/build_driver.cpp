@@ -1,5 +1,6 @@
 #include <orvo/ui/viewport/mesh/build_driver.hpp>
 
+#include <orvo/ui/viewport/mesh/block_tessellation.hpp>
 #include <orvo/ui/viewport/mesh/curve_emitters.hpp>
 #include <orvo/ui/viewport/mesh/dash_patterns.hpp>
 #include <orvo/ui/viewport/mesh/line_emitters.hpp>
@@ -8,6 +9,7 @@
 
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/ellipse.hpp>
 #include <orvo/cad/entities/face3d.hpp>
 #include <orvo/cad/entities/line.hpp>
@@ -59,6 +61,7 @@ bool draws_lineweight(RenderKind k) {
 struct Sink {
   std::vector<WorldLineVertex>& lines;
   std::vector<FillPiece>& fills;
+  LineweightGroups& groups;
 };
 
 // The curve kinds shared by the full build and the one-entity rebuild. False when the kind is not
@@ -130,6 +133,16 @@ void emit_entity(const Document& doc, const ent::Entity& e, const RenderCacheEnt
         }
       }
       return;
+    case RenderKind::Dimension:
+      if (const auto* d = ent::entity_cast<ent::Dimension>(e); d && !d->block_name.empty()) {
+        if (const core::document::BlockDefinition* def = doc.block(d->block_name)) {
+          BlockReference ref;
+          ref.block = d->block_name;
+          tessellate_block_insert(ref, *def, color, sink.lines, sink.groups, sink.fills, doc, 0,
+                                  viewport_background_color());
+        }
+      }
+      return;
     case RenderKind::Point:
       if (const auto* pt = ent::entity_cast<ent::Point>(e)) {
         emit_point_marker(pt->position.x, pt->position.y, doc.point_display_mode, doc.point_display_size, color,
@@ -195,6 +208,7 @@ struct PartialMesh {
   std::vector<WorldThickVertex> thick;
   std::vector<WorldLineVertex> points;
   std::vector<EntityRecord> records;
+  LineweightGroups groups;
 };
 
 constexpr std::size_t kChunkEntries = 8192;
@@ -209,7 +223,7 @@ PartialMesh tessellate_entries(const Document& doc, std::span<const RenderCacheE
   ctx.fine_curves = setup.fine_curves;
   const OriginScope origin_scope(setup.origin);
   PartialMesh out;
-  Sink sink{out.lines, out.fill_pieces};
+  Sink sink{out.lines, out.fill_pieces, out.groups};
   for (const RenderCacheEntry* entry_ptr : entries) {
     const RenderCacheEntry& entry = *entry_ptr;
     const ent::Entity* e = doc.entity(entry.entity_id);
@@ -260,7 +274,8 @@ void append_moved(std::vector<T>& to, std::vector<T>& from) {
   }
 }
 
-void join_partial(WorldMesh& mesh, std::vector<EntityRecord>& records, PartialMesh part) {
+void join_partial(WorldMesh& mesh, std::vector<EntityRecord>& records, LineweightGroups& groups, PartialMesh part) {
+  for (auto& [weight, group] : part.groups) append_moved(groups[weight], group);
   const auto line_base = static_cast<std::uint32_t>(mesh.lines.size());
   const auto fill_base = static_cast<std::uint32_t>(mesh.fill_pieces.size());
   const auto thick_base = static_cast<std::uint32_t>(mesh.thick.size());
@@ -280,6 +295,8 @@ void join_partial(WorldMesh& mesh, std::vector<EntityRecord>& records, PartialMe
 }
 
 }  // namespace
+
+PackedColor viewport_background_color() { return pack_rgba(33, 40, 48, 255); }
 
 float draw_order_depth(std::uint64_t order, std::uint64_t max_order) {
   const double m = static_cast<double>(std::max<std::uint64_t>(max_order, 1));
@@ -372,7 +389,8 @@ WorldMesh build_world_mesh_pass(const Document& doc, double lod_threshold, const
     });
   }
   std::vector<EntityRecord> records;
-  for (PartialMesh& part : parts) join_partial(mesh, records, std::move(part));
+  LineweightGroups groups;
+  for (PartialMesh& part : parts) join_partial(mesh, records, groups, std::move(part));
 
   if (frame_profile_enabled()) {
     std::size_t fill_verts = 0;
@@ -411,6 +429,25 @@ WorldMesh build_world_mesh_pass(const Document& doc, double lod_threshold, const
     mesh.entity_ranges.push_back(range);
   }
   mesh.group_thick_start = static_cast<std::uint32_t>(mesh.thick.size());
+
+  // Block-nested lines with a lineweight: wide groups become strokes (their ranges go last),
+  // the others stay lines with their pixel width.
+  std::vector<DrawRange> group_strokes;
+  for (auto& [weight, group] : groups) {
+    if (group.empty()) continue;
+    const float px = lineweight_group_pixels(static_cast<std::uint16_t>(weight));
+    if (options.show_lineweights && px > 1.01f) {
+      const auto first = static_cast<std::uint32_t>(mesh.thick.size());
+      emit_thick_strokes(group, px / 2.0f, mesh.thick);
+      const auto count = static_cast<std::uint32_t>(mesh.thick.size()) - first;
+      if (count > 0) group_strokes.push_back({DrawRangeKind::Thick, first, static_cast<std::int32_t>(count), 0.0f});
+    } else {
+      const auto first = static_cast<std::uint32_t>(mesh.lines.size());
+      mesh.lines.insert(mesh.lines.end(), group.begin(), group.end());
+      mesh.draw_ranges.push_back({DrawRangeKind::GroupLines, first, static_cast<std::int32_t>(group.size()), px});
+    }
+  }
+  mesh.draw_ranges.insert(mesh.draw_ranges.end(), group_strokes.begin(), group_strokes.end());
   return mesh;
 }
 
