@@ -7,6 +7,7 @@
 
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/face3d.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/text.hpp>
@@ -185,6 +186,29 @@ TEST_F(WorldMeshBuild, ChunkedBuildKeepsDrawOrderAndSlices) {
   ASSERT_EQ(m.draw_ranges.size(), 1u);
   EXPECT_EQ(m.draw_ranges[0].count, 40000);
   EXPECT_EQ(build().lines, m.lines);
+}
+
+TEST_F(WorldMeshBuild, FacesFollowTheVisualStyle) {
+  // Corners 3 and 4 equal: a triangle with three edges; bit 2 hides the edge 3-1.
+  auto tri = std::make_unique<ent::Face3D>(doc.next_entity_id(), kit::Vec3{0, 0, 1}, kit::Vec3{10, 0, 1},
+                                           kit::Vec3{0, 10, 5}, kit::Vec3{0, 10, 5});
+  const EntityId id = add(std::move(tri));
+  WorldMesh m = build({.visual_style = 0});
+  EXPECT_EQ(range_of(m, id).line_count, 6u);
+  EXPECT_TRUE(m.faces.empty());
+  EXPECT_FLOAT_EQ(m.lines[5].z, 1.0f);  // edges keep their z
+  m = build({.visual_style = 9});
+  ASSERT_EQ(m.faces.size(), 3u);
+  EXPECT_EQ(m.faces[0].color >> 24, 115u);
+  EXPECT_EQ(m.faces[0].material[0], 128);
+  m = build({.visual_style = 3});  // Realistic: faces without wire edges
+  EXPECT_EQ(m.faces.size(), 3u);
+  EXPECT_TRUE(m.lines.empty());
+  m = build({.visual_style = 2});  // Hidden: faces in the background colour
+  EXPECT_EQ(m.faces[0].color, viewport_background_color());
+  static_cast<ent::Face3D*>(doc.entity_mut(id))->edge_flags = 4;
+  m = build({.visual_style = 0});
+  EXPECT_EQ(range_of(m, id).line_count, 4u);
 }
 
 TEST(LineEmitters, DotsSubdivisionAndBulges) {

@@ -3,6 +3,7 @@
 #include <orvo/ui/viewport/mesh/block_tessellation.hpp>
 #include <orvo/ui/viewport/mesh/curve_emitters.hpp>
 #include <orvo/ui/viewport/mesh/dash_patterns.hpp>
+#include <orvo/ui/viewport/mesh/face_emitters.hpp>
 #include <orvo/ui/viewport/mesh/line_emitters.hpp>
 #include <orvo/ui/viewport/mesh/tessellation_context.hpp>
 #include <orvo/ui/viewport/mesh/thick_strokes.hpp>
@@ -62,6 +63,8 @@ struct Sink {
   std::vector<WorldLineVertex>& lines;
   std::vector<FillPiece>& fills;
   LineweightGroups& groups;
+  std::vector<WorldFaceVertex>& faces;
+  std::uint8_t visual_style;
 };
 
 // The curve kinds shared by the full build and the one-entity rebuild. False when the kind is not
@@ -158,22 +161,10 @@ void emit_entity(const Document& doc, const ent::Entity& e, const RenderCacheEnt
         return;
       }
       if (const auto* f = ent::entity_cast<ent::Face3D>(e)) {
-        // A set edge bit hides that edge.
-        const kit::Vec3 c[4] = {f->corner1, f->corner2, f->corner3, f->corner4};
-        const kit::Vec2 o = tessellation_context().origin;
-        const auto edge = [&](const kit::Vec3& a, const kit::Vec3& b) {
-          sink.lines.push_back({static_cast<float>(a.x - o.x), static_cast<float>(a.y - o.y), static_cast<float>(a.z),
-                                color, 0.5f});
-          sink.lines.push_back({static_cast<float>(b.x - o.x), static_cast<float>(b.y - o.y), static_cast<float>(b.z),
-                                color, 0.5f});
-        };
-        if (!(f->edge_flags & 1)) edge(c[0], c[1]);
-        if (!(f->edge_flags & 2)) edge(c[1], c[2]);
-        if (f->is_triangle()) {
-          if (!(f->edge_flags & 4)) edge(c[2], c[0]);
-        } else {
-          if (!(f->edge_flags & 4)) edge(c[2], c[3]);
-          if (!(f->edge_flags & 8)) edge(c[3], c[0]);
+        if (style_draws_edges(sink.visual_style)) emit_face3d_edges(*f, color, sink.lines);
+        if (style_draws_faces(sink.visual_style)) {
+          emit_face3d_faces(*f, face_color(color, sink.visual_style, viewport_background_color()), kDefaultMaterial,
+                            sink.faces);
         }
       }
       return;
@@ -209,6 +200,7 @@ struct PartialMesh {
   std::vector<WorldLineVertex> points;
   std::vector<EntityRecord> records;
   LineweightGroups groups;
+  std::vector<WorldFaceVertex> faces;
 };
 
 constexpr std::size_t kChunkEntries = 8192;
@@ -223,7 +215,7 @@ PartialMesh tessellate_entries(const Document& doc, std::span<const RenderCacheE
   ctx.fine_curves = setup.fine_curves;
   const OriginScope origin_scope(setup.origin);
   PartialMesh out;
-  Sink sink{out.lines, out.fill_pieces, out.groups};
+  Sink sink{out.lines, out.fill_pieces, out.groups, out.faces, options.visual_style};
   for (const RenderCacheEntry* entry_ptr : entries) {
     const RenderCacheEntry& entry = *entry_ptr;
     const ent::Entity* e = doc.entity(entry.entity_id);
@@ -292,6 +284,7 @@ void join_partial(WorldMesh& mesh, std::vector<EntityRecord>& records, Lineweigh
   append_moved(mesh.fill_depths, part.fill_depths);
   append_moved(mesh.thick, part.thick);
   append_moved(mesh.points, part.points);
+  append_moved(mesh.faces, part.faces);
 }
 
 }  // namespace
