@@ -10,10 +10,13 @@
 
 #include <support/xvfb.hpp>
 
+#include <kit/env.hpp>
+
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <numbers>
 #include <optional>
 
 namespace orvo::ui::viewport::gpu {
@@ -164,6 +167,99 @@ TEST_F(GlContext, PatchedLineMovesOnScreen) {
   for (std::uint32_t x = 20; x < 180; ++x) lit += std::max(probe(px, 200, x, 129).r, probe(px, 200, x, 130).r) > 100;
   EXPECT_GT(lit, 60);   // dashes drawn ...
   EXPECT_LT(lit, 120);  // ... with gaps
+}
+
+TEST_F(GlContext, RangesBindPipelinesOnlyWhenTheKindChanges) {
+  ::setenv("ORVO_HAIRLINE_AA", "0", 1);
+  kit::env::reset_cache_for_tests();
+  mesh::WorldMesh m;
+  m.lines.resize(30, mesh::WorldLineVertex{0, 0, 0, 0xFFFFFFFFu, 0.5f});
+  mesh::FillPiece piece;
+  piece.vertices.resize(3);
+  piece.indices = {0, 1, 2};
+  m.fill_pieces = {piece};
+  m.fill_depths = {0.5f};
+  m.draw_ranges = {{mesh::DrawRangeKind::Lines, 0, 10, 0},
+                   {mesh::DrawRangeKind::Lines, 10, 10, 0},
+                   {mesh::DrawRangeKind::Fills, 0, 3, 0},
+                   {mesh::DrawRangeKind::Lines, 20, 10, 0}};
+  auto gpu = WorldMeshGpu::create(Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  gpu->upload(m);
+  const DrawStats stats = gpu->draw({.width_px = 64, .height_px = 64});
+  EXPECT_EQ(stats.pipeline_binds, 3u);  // line, fill, line
+  EXPECT_EQ(stats.draw_calls, 4u);
+  const DrawStats clipped = gpu->draw({.width_px = 64, .height_px = 64, .scissor = std::array<std::uint32_t, 4>{70, 0, 10, 10}});
+  EXPECT_EQ(clipped.draw_calls, 0u);  // a clip rectangle outside the target draws nothing
+  ::unsetenv("ORVO_HAIRLINE_AA");
+  kit::env::reset_cache_for_tests();
+}
+
+TEST_F(GlContext, LineAppendsGrowTheBufferByDoublingWithinTheLimit) {
+  mesh::WorldMesh m;
+  m.lines.resize(3000);
+  m.draw_ranges = {{mesh::DrawRangeKind::Lines, 0, 3000, 0}};
+  auto gpu = WorldMeshGpu::create(Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  gpu->upload(m);
+  EXPECT_EQ(gpu->line_capacity(), 65536u);
+  mesh::WorldMeshFrameData frame;
+  frame.reset_after_upload(3000);
+  const std::vector<mesh::WorldLineVertex> more(1000);
+  EXPECT_EQ(frame.append_line_vertices(more), 3000u);
+  gpu->apply_line_updates(frame, m.draw_ranges);
+  EXPECT_EQ(gpu->line_capacity(), 131072u);
+  EXPECT_EQ(gpu->line_vertex_count(), 4000u);
+  // Beyond the device limit the append is dropped and the count stays.
+  ::setenv("ORVO_GL_MAX_BUFFER", "140000", 1);
+  const std::vector<mesh::WorldLineVertex> too_many(4000);
+  frame.append_line_vertices(too_many);
+  gpu->apply_line_updates(frame, m.draw_ranges);
+  EXPECT_EQ(gpu->line_vertex_count(), 4000u);
+  EXPECT_EQ(gpu->line_capacity(), 131072u);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  ::unsetenv("ORVO_GL_MAX_BUFFER");
+}
+
+TEST_F(GlContext, DepthModeDrawsShadedFacesAndTintsEverything) {
+  mesh::WorldMesh m;
+  const mesh::PackedColor grey = mesh::pack_rgba(200, 200, 200, 255);
+  for (const auto& [x, y] : std::vector<std::pair<float, float>>{{-50, -50}, {50, -50}, {50, 50}}) {
+    mesh::WorldFaceVertex f;
+    f.x = x;
+    f.y = y;
+    f.nz = 1;
+    f.color = grey;
+    m.faces.push_back(f);
+  }
+  auto gpu = WorldMeshGpu::create(Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  gpu->upload(m);
+  platform::gpu::RenderTarget target;
+  ASSERT_TRUE(target.ensure(100, 100, 1, "faces"));
+  const auto render = [&](FrameView view) {
+    target.bind();
+    const float black[4] = {0, 0, 0, 1};
+    target.clear(black);
+    gpu->draw(view);
+    target.resolve();
+    return target.read_rgba();
+  };
+  // A top view (the 3D path reproduces the 2D one) with depth: the face covers the lower right.
+  FrameView view{.zoom = 1.0, .width_px = 100, .height_px = 100, .three_d = true, .depth = true,
+                 .azimuth = -std::numbers::pi / 2, .elevation = std::numbers::pi / 2};
+  std::vector<std::uint8_t> px = render(view);
+  EXPECT_NEAR(probe(px, 100, 80, 60).r, 200, 2);  // flat shade mode keeps the colour
+  EXPECT_EQ(probe(px, 100, 20, 40).r, 0);
+  view.depth = false;  // without depth mode faces are not drawn
+  px = render(view);
+  EXPECT_EQ(probe(px, 100, 80, 60).r, 0);
+  view.depth = true;
+  view.tint_all = true;
+  px = render(view);
+  const Rgba tinted = probe(px, 100, 80, 60);
+  EXPECT_NEAR(tinted.b, 255, 2);
+  EXPECT_NEAR(tinted.r, 80, 2);
 }
 
 }  // namespace

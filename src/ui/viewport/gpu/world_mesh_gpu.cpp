@@ -2,7 +2,12 @@
 
 #include <orvo/platform/gpu/gl.hpp>
 
+#include <orvo/ui/viewport/mesh/view_projection.hpp>
+
 #include <kit/env.hpp>
+#include <kit/log.hpp>
+
+#include <charconv>
 
 #include <cmath>
 #include <utility>
@@ -13,6 +18,8 @@ using mesh::DrawRange;
 using mesh::DrawRangeKind;
 
 namespace {
+
+constexpr std::string_view kLogTarget = "orvo::ui::viewport::gpu::world_mesh_gpu";
 
 enum class Layout : std::uint8_t { Line, Hairline, Fill, Thick, Face };
 
@@ -104,12 +111,6 @@ void unorm_attrib(GLuint loc, GLsizei stride, std::uintptr_t offset, GLuint divi
   glVertexAttribDivisor(loc, divisor);
 }
 
-void replace_buffer(GLuint& buffer, GLenum target, const void* data, std::size_t bytes) {
-  if (buffer == 0) glGenBuffers(1, &buffer);
-  glBindBuffer(target, buffer);
-  glBufferData(target, static_cast<GLsizeiptr>(std::max<std::size_t>(bytes, 4)), nullptr, GL_DYNAMIC_DRAW);
-  if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
-}
 
 }  // namespace
 
@@ -209,47 +210,26 @@ void WorldMeshPipelines::bind(PipelineId id, unsigned vertex_buffer, std::uintpt
 kit::Result<WorldMeshGpu, std::string> WorldMeshGpu::create(Framebuffer target) {
   KIT_TRY_ASSIGN(WorldMeshPipelines pipelines, WorldMeshPipelines::create(target));
   WorldMeshGpu gpu(std::move(pipelines));
-  glGenBuffers(1, &gpu.view_ubo_);
-  glBindBuffer(GL_UNIFORM_BUFFER, gpu.view_ubo_);
-  glBufferData(GL_UNIFORM_BUFFER, sizeof(ViewUniform), nullptr, GL_DYNAMIC_DRAW);
+  for (GLuint* ubo : {&gpu.s_.view_ubo, &gpu.s_.sel_ubo, &gpu.s_.hover_ubo}) {
+    glGenBuffers(1, ubo);
+    glBindBuffer(GL_UNIFORM_BUFFER, *ubo);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(ViewUniform), nullptr, GL_DYNAMIC_DRAW);
+  }
   const RenderUniform render;
-  glGenBuffers(1, &gpu.render_ubo_);
-  glBindBuffer(GL_UNIFORM_BUFFER, gpu.render_ubo_);
+  glGenBuffers(1, &gpu.s_.render_ubo);
+  glBindBuffer(GL_UNIFORM_BUFFER, gpu.s_.render_ubo);
   glBufferData(GL_UNIFORM_BUFFER, sizeof(RenderUniform), &render, GL_DYNAMIC_DRAW);
   return gpu;
 }
 
 WorldMeshGpu::WorldMeshGpu(WorldMeshGpu&& o) noexcept
-    : pipelines_(std::move(o.pipelines_)),
-      line_vbo_(std::exchange(o.line_vbo_, 0)),
-      fill_vbo_(std::exchange(o.fill_vbo_, 0)),
-      fill_ebo_(std::exchange(o.fill_ebo_, 0)),
-      thick_vbo_(std::exchange(o.thick_vbo_, 0)),
-      point_vbo_(std::exchange(o.point_vbo_, 0)),
-      face_vbo_(std::exchange(o.face_vbo_, 0)),
-      view_ubo_(std::exchange(o.view_ubo_, 0)),
-      render_ubo_(std::exchange(o.render_ubo_, 0)),
-      line_capacity_(o.line_capacity_),
-      line_count_(o.line_count_),
-      ranges_(std::move(o.ranges_)),
-      origin_(o.origin_) {}
+    : pipelines_(std::move(o.pipelines_)), s_(std::exchange(o.s_, State{})) {}
 
 WorldMeshGpu& WorldMeshGpu::operator=(WorldMeshGpu&& o) noexcept {
   if (this != &o) {
     release();
     pipelines_ = std::move(o.pipelines_);
-    line_vbo_ = std::exchange(o.line_vbo_, 0);
-    fill_vbo_ = std::exchange(o.fill_vbo_, 0);
-    fill_ebo_ = std::exchange(o.fill_ebo_, 0);
-    thick_vbo_ = std::exchange(o.thick_vbo_, 0);
-    point_vbo_ = std::exchange(o.point_vbo_, 0);
-    face_vbo_ = std::exchange(o.face_vbo_, 0);
-    view_ubo_ = std::exchange(o.view_ubo_, 0);
-    render_ubo_ = std::exchange(o.render_ubo_, 0);
-    line_capacity_ = o.line_capacity_;
-    line_count_ = o.line_count_;
-    ranges_ = std::move(o.ranges_);
-    origin_ = o.origin_;
+    s_ = std::exchange(o.s_, State{});
   }
   return *this;
 }
@@ -257,11 +237,65 @@ WorldMeshGpu& WorldMeshGpu::operator=(WorldMeshGpu&& o) noexcept {
 WorldMeshGpu::~WorldMeshGpu() { release(); }
 
 void WorldMeshGpu::release() {
-  for (GLuint* b : {&line_vbo_, &fill_vbo_, &fill_ebo_, &thick_vbo_, &point_vbo_, &face_vbo_, &view_ubo_, &render_ubo_}) {
-    if (*b != 0) glDeleteBuffers(1, b);
-    *b = 0;
+  for (Buffer& b : s_.buffers) {
+    if (b.id != 0) glDeleteBuffers(1, &b.id);
+    b = Buffer{};
+  }
+  for (GLuint* u : {&s_.view_ubo, &s_.sel_ubo, &s_.hover_ubo, &s_.render_ubo}) {
+    if (*u != 0) glDeleteBuffers(1, u);
+    *u = 0;
   }
 }
+
+namespace {
+
+constexpr std::uint64_t kInitialCapacity = 65536;
+
+// GL has no maximum buffer size: 2 GiB, or ORVO_GL_MAX_BUFFER (bytes) so tests reach the limit.
+std::uint64_t max_buffer_size() {
+  if (const auto text = kit::env::get("ORVO_GL_MAX_BUFFER")) {
+    std::uint64_t v = 0;
+    const auto r = std::from_chars(text->data(), text->data() + text->size(), v);
+    if (r.ec == std::errc{} && r.ptr == text->data() + text->size() && v > 0) return v;
+  }
+  return std::uint64_t{1} << 31;
+}
+
+// The first value of the doubling sequence from max(capacity, 64 KiB) that reaches `need`,
+// capped at `max`.
+std::uint64_t grown_capacity(std::uint64_t capacity, std::uint64_t need, std::uint64_t max) {
+  std::uint64_t c = std::max(capacity, kInitialCapacity);
+  while (c < need) c *= 2;
+  return std::min(c, max);
+}
+
+// Writes a whole byte array into one buffer, growing it (without keeping its contents) when
+// needed; false when the array is larger than a buffer may be.
+bool upload_world_buffer(GLuint& id, std::uint64_t& capacity, GLenum target, const void* data,
+                                std::uint64_t bytes, std::string_view label) {
+  if (bytes == 0) return true;
+  if (capacity < bytes || id == 0) {
+    const std::uint64_t max = max_buffer_size();
+    if (bytes > max) {
+      KIT_LOG_ERROR(kLogTarget,
+                    "{}: {} bytes exceeds GPU max_buffer_size {}B; drawing too large for a single VBO (needs chunking) "
+                    "— skipping",
+                    label, bytes, max);
+      return false;
+    }
+    const std::uint64_t grown = grown_capacity(capacity, bytes, max);
+    if (id != 0) glDeleteBuffers(1, &id);
+    glGenBuffers(1, &id);
+    glBindBuffer(target, id);
+    glBufferData(target, static_cast<GLsizeiptr>(grown), nullptr, GL_DYNAMIC_DRAW);
+    capacity = grown;
+  }
+  glBindBuffer(target, id);
+  glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+  return true;
+}
+
+}  // namespace
 
 void WorldMeshGpu::upload_lists(const std::vector<mesh::WorldLineVertex>& lines,
                                 const std::vector<mesh::WorldFillVertex>& fills,
@@ -269,113 +303,237 @@ void WorldMeshGpu::upload_lists(const std::vector<mesh::WorldLineVertex>& lines,
                                 const std::vector<mesh::WorldThickVertex>& thick,
                                 const std::vector<mesh::WorldLineVertex>& points,
                                 const std::vector<mesh::WorldFaceVertex>& faces) {
-  replace_buffer(line_vbo_, GL_ARRAY_BUFFER, lines.data(), lines.size() * sizeof(mesh::WorldLineVertex));
-  line_capacity_ = std::max<std::uint64_t>(lines.size() * sizeof(mesh::WorldLineVertex), 4);
-  line_count_ = static_cast<std::uint32_t>(lines.size());
-  replace_buffer(fill_vbo_, GL_ARRAY_BUFFER, fills.data(), fills.size() * sizeof(mesh::WorldFillVertex));
-  replace_buffer(fill_ebo_, GL_ARRAY_BUFFER, indices.data(), indices.size() * sizeof(std::uint32_t));
-  replace_buffer(thick_vbo_, GL_ARRAY_BUFFER, thick.data(), thick.size() * sizeof(mesh::WorldThickVertex));
-  replace_buffer(point_vbo_, GL_ARRAY_BUFFER, points.data(), points.size() * sizeof(mesh::WorldLineVertex));
-  replace_buffer(face_vbo_, GL_ARRAY_BUFFER, faces.data(), faces.size() * sizeof(mesh::WorldFaceVertex));
+  const auto put = [&](Slot slot, GLenum target, const auto& list, std::string_view label) {
+    Buffer& b = s_.buffers[slot];
+    using T = typename std::decay_t<decltype(list)>::value_type;
+    if (upload_world_buffer(b.id, b.capacity, target, list.data(), list.size() * sizeof(T), label)) {
+      b.count = static_cast<std::uint32_t>(list.size());
+    }
+  };
+  put(Line, GL_ARRAY_BUFFER, lines, "orvo_world_line_vbo");
+  put(Fill, GL_ARRAY_BUFFER, fills, "orvo_world_fill_vbo");
+  put(FillIndex, GL_ARRAY_BUFFER, indices, "orvo_world_fill_ebo");
+  put(Thick, GL_ARRAY_BUFFER, thick, "orvo_world_thick_vbo");
+  put(Point, GL_ARRAY_BUFFER, points, "orvo_world_point_vbo");
+  put(Face, GL_ARRAY_BUFFER, faces, "orvo_world_face_vbo");
 }
 
 void WorldMeshGpu::upload(const mesh::WorldMesh& m) {
   upload_lists(m.lines, m.fill_vertices(), m.fill_indices(), m.thick, m.points, m.faces);
-  ranges_ = m.draw_ranges;
-  origin_ = m.origin;
+  s_.ranges = m.draw_ranges;
+  s_.origin = m.origin;
+}
+
+void WorldMeshGpu::upload_selection(const std::vector<mesh::WorldLineVertex>& lines) {
+  Buffer& b = s_.buffers[Selection];
+  if (upload_world_buffer(b.id, b.capacity, GL_ARRAY_BUFFER, lines.data(), lines.size() * sizeof(mesh::WorldLineVertex),
+                          "orvo_world_sel_vbo")) {
+    b.count = static_cast<std::uint32_t>(lines.size());
+  }
+}
+
+void WorldMeshGpu::upload_hover(const std::vector<mesh::WorldLineVertex>& lines) {
+  Buffer& b = s_.buffers[Hover];
+  if (upload_world_buffer(b.id, b.capacity, GL_ARRAY_BUFFER, lines.data(), lines.size() * sizeof(mesh::WorldLineVertex),
+                          "orvo_world_hover_vbo")) {
+    b.count = static_cast<std::uint32_t>(lines.size());
+  }
 }
 
 void WorldMeshGpu::prepare(mesh::WorldMeshFrameData& frame_data, const std::vector<DrawRange>& ranges) {
   if (std::optional<mesh::PendingUpload> up = frame_data.take_upload()) {
+    // A whole upload supersedes the pending patches and append.
     upload_lists(up->lines, up->fill_vertices, up->fill_indices, up->thick, up->points, up->faces);
-    origin_ = up->origin;
-    frame_data.reset_after_upload(line_count_);
+    s_.origin = up->origin;
+    frame_data.reset_after_upload(s_.buffers[Line].count);
+  } else {
+    apply_line_updates(frame_data, ranges);
   }
-  apply_line_updates(frame_data, ranges);
+  if (std::optional<std::vector<mesh::WorldLineVertex>> sel = frame_data.take_selection_vertices()) {
+    upload_selection(*sel);
+  }
+  s_.ranges = ranges;
 }
 
 void WorldMeshGpu::apply_line_updates(mesh::WorldMeshFrameData& frame_data, const std::vector<DrawRange>& ranges) {
   const mesh::LineUpdates updates = frame_data.snapshot();
   constexpr std::uint64_t kStride = sizeof(mesh::WorldLineVertex);
-  const std::uint64_t used = std::uint64_t{line_count_} * kStride;
-  const std::uint64_t need = used + updates.append.size() * kStride;
-  if (need > line_capacity_) {
-    // Grow by doubling and copy the uploaded vertices on the device.
-    const std::uint64_t capacity = std::max(line_capacity_ * 2, need);
-    GLuint grown = 0;
-    glGenBuffers(1, &grown);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, grown);
-    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
-    if (used > 0) {
-      glBindBuffer(GL_COPY_READ_BUFFER, line_vbo_);
-      glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0, static_cast<GLsizeiptr>(used));
+  Buffer& line = s_.buffers[Line];
+  if (line.count > 0) {
+    glBindBuffer(GL_ARRAY_BUFFER, line.id);
+    for (const auto& [first, vertices] : updates.patches) {
+      const std::uint64_t offset = std::uint64_t{first} * kStride, bytes = vertices.size() * kStride;
+      if (offset + bytes > line.capacity) continue;
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), vertices.data());
     }
-    glDeleteBuffers(1, &line_vbo_);
-    line_vbo_ = grown;
-    line_capacity_ = capacity;
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, line_vbo_);
-  for (const auto& [first, vertices] : updates.patches) {
-    if (std::uint64_t{first} + vertices.size() > line_count_) continue;
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * kStride),
-                    static_cast<GLsizeiptr>(vertices.size() * kStride), vertices.data());
   }
   if (!updates.append.empty()) {
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(used),
-                    static_cast<GLsizeiptr>(updates.append.size() * kStride), updates.append.data());
+    const std::uint64_t base = std::uint64_t{line.count} * kStride;
+    const std::uint64_t need = base + updates.append.size() * kStride;
+    bool write = true;
+    if (need > line.capacity) {
+      const std::uint64_t max = max_buffer_size();
+      if (need > max) {
+        KIT_LOG_ERROR(kLogTarget,
+                      "line append {} bytes exceeds GPU max_buffer_size {}B; drawing too large for a single VBO (needs "
+                      "chunking) — skipping",
+                      need, max);
+        write = false;
+      } else {
+        // Grow by doubling and copy the uploaded vertices on the device.
+        const std::uint64_t capacity = grown_capacity(line.capacity, need, max);
+        GLuint grown = 0;
+        glGenBuffers(1, &grown);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, grown);
+        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+        if (line.count > 0) {
+          glBindBuffer(GL_COPY_READ_BUFFER, line.id);
+          glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0, static_cast<GLsizeiptr>(base));
+        }
+        if (line.id != 0) glDeleteBuffers(1, &line.id);
+        line.id = grown;
+        line.capacity = capacity;
+      }
+    }
+    if (write) {
+      glBindBuffer(GL_ARRAY_BUFFER, line.id);
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(base),
+                      static_cast<GLsizeiptr>(updates.append.size() * kStride), updates.append.data());
+      line.count += static_cast<std::uint32_t>(updates.append.size());
+    }
   }
-  line_count_ += static_cast<std::uint32_t>(updates.append.size());
-  frame_data.reset_after_upload(line_count_);
-  ranges_ = ranges;
+  frame_data.reset_after_upload(line.count);
+  s_.ranges = ranges;
 }
 
-void WorldMeshGpu::draw(const FrameView& v) const {
+DrawStats WorldMeshGpu::draw(const FrameView& v) const {
+  DrawStats stats;
   ViewUniform u;
   const float ppp = std::max(v.px_per_point, 0.01f);
   u.screen_size = {static_cast<float>(v.width_px) / ppp, static_cast<float>(v.height_px) / ppp};
-  u.view_center = {static_cast<float>(v.view_center.x - origin_.x), static_cast<float>(v.view_center.y - origin_.y)};
+  u.view_center = {static_cast<float>(v.view_center.x - s_.origin.x), static_cast<float>(v.view_center.y - s_.origin.y)};
   u.viewport_center = {u.screen_size[0] / 2.0f, u.screen_size[1] / 2.0f};
   u.view_twist = {std::cos(v.twist), std::sin(v.twist)};
-  u.color_override = v.color_override;
+  if (v.tint_all) u.color_override = v.selection_color;
   u.zoom = static_cast<float>(v.zoom);
   u.px_per_point = ppp;
-  glBindBuffer(GL_UNIFORM_BUFFER, view_ubo_);
-  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(ViewUniform), &u);
-  glBindBufferBase(GL_UNIFORM_BUFFER, 0, view_ubo_);
-  glBindBufferBase(GL_UNIFORM_BUFFER, 1, render_ubo_);
+  u.shade_mode = v.shade_mode;
+  u.edge_mono = v.edge_mono;
+  u.color_boost = v.color_boost ? 1.0f : 0.0f;
+  const bool depth = v.three_d && v.depth;
+  u.depth_mode = depth ? 1.0f : 0.0f;
+  if (v.three_d) {
+    mesh::ViewProjectionInput in;
+    in.azimuth = v.azimuth;
+    in.elevation = v.elevation;
+    in.twist_cos = std::cos(v.twist);
+    in.twist_sin = std::sin(v.twist);
+    in.viewport_cx = u.viewport_center[0];
+    in.viewport_cy = u.viewport_center[1];
+    in.target_height = v.target_height;
+    in.camera_distance = v.camera_distance;
+    in.zoom = v.zoom;
+    in.perspective = v.perspective;
+    in.width = u.screen_size[0];
+    in.height = u.screen_size[1];
+    u.view_proj = mesh::build_view_proj(in);
+    u.use_matrix = 1.0f;
+  }
+  ViewUniform sel = u, hover = u;
+  sel.color_override = v.selection_color;
+  hover.color_override = {0.35f, 0.72f, 1.0f, 1.0f};
+  const std::pair<GLuint, const ViewUniform*> writes[] = {{s_.view_ubo, &u}, {s_.sel_ubo, &sel}, {s_.hover_ubo, &hover}};
+  for (const auto& [ubo, data] : writes) {
+    glBindBuffer(GL_UNIFORM_BUFFER, ubo);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(ViewUniform), data);
+  }
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, s_.view_ubo);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 1, s_.render_ubo);
+  glViewport(0, 0, static_cast<GLsizei>(v.width_px), static_cast<GLsizei>(v.height_px));
+  if (v.scissor) {
+    // Clamp to the target; an empty rectangle draws nothing. GL counts rows from the bottom.
+    const auto [x, y, w, h] = *v.scissor;
+    const std::uint32_t x0 = std::min(x, v.width_px), y0 = std::min(y, v.height_px);
+    const std::uint32_t cw = std::min(w, v.width_px - x0), ch = std::min(h, v.height_px - y0);
+    if (cw == 0 || ch == 0) return stats;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(x0), static_cast<GLint>(v.height_px - y0 - ch), static_cast<GLsizei>(cw),
+              static_cast<GLsizei>(ch));
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
 
   const bool hair = hairline_aa_enabled();
-  for (const DrawRange& r : ranges_) {
+  const auto bind = [&](PipelineId id, GLuint buffer, std::uintptr_t offset) {
+    pipelines_.bind(id, buffer, offset);
+    ++stats.pipeline_binds;
+  };
+  const auto pick = [&](PipelineId flat, PipelineId with_depth) { return depth ? with_depth : flat; };
+  const Buffer& lines = s_.buffers[Line];
+  const auto draw_lines = [&](GLuint buffer, std::uint32_t first, std::int32_t count, bool rebind, bool allow_depth) {
+    const PipelineId id = hair ? (allow_depth ? pick(PipelineId::Hair, PipelineId::HairDepth) : PipelineId::Hair)
+                               : (allow_depth ? pick(PipelineId::Line, PipelineId::LineDepth) : PipelineId::Line);
+    if (hair) {
+      // GL 3.3 has no base instance: the instance bindings start at the range's first segment.
+      bind(id, buffer, std::uintptr_t{first / 2} * 40);
+      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count / 2);
+    } else {
+      if (rebind) bind(id, buffer, 0);
+      glDrawArrays(GL_LINES, static_cast<GLint>(first), count);
+    }
+    ++stats.draw_calls;
+  };
+
+  if (depth && s_.buffers[Face].count > 0) {
+    bind(v.shade_mode > 4.5 ? PipelineId::FaceRendered
+                            : (v.shade_mode > 3.5 ? PipelineId::FaceXray : PipelineId::Face),
+         s_.buffers[Face].id, 0);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s_.buffers[Face].count));
+    ++stats.draw_calls;
+  }
+  std::optional<DrawRangeKind> bound;  // kinds 0 and 1 count as one
+  for (const DrawRange& r : s_.ranges) {
     if (r.count <= 0) continue;
-    switch (r.kind) {
+    const DrawRangeKind kind = r.kind == DrawRangeKind::GroupLines ? DrawRangeKind::Lines : r.kind;
+    const bool rebind = bound != kind;
+    switch (kind) {
       case DrawRangeKind::Lines:
       case DrawRangeKind::GroupLines:
-        if (hair) {
-          // GL 3.3 has no base instance: the instance bindings start at the range's first segment.
-          pipelines_.bind(PipelineId::Hair, line_vbo_, std::uintptr_t{r.first} * 20);
-          glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, r.count / 2);
-        } else {
-          pipelines_.bind(PipelineId::Line, line_vbo_, 0);
-          glDrawArrays(GL_LINES, static_cast<GLint>(r.first), r.count);
-        }
+        if (v.suppress_lines) continue;
+        draw_lines(lines.id, r.first, r.count, rebind, true);
         break;
       case DrawRangeKind::Fills:
-        pipelines_.bind(PipelineId::Fill, fill_vbo_, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fill_ebo_);
+        if (rebind) {
+          bind(pick(PipelineId::Fill, PipelineId::FillDepth), s_.buffers[Fill].id, 0);
+          glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s_.buffers[FillIndex].id);
+        }
         glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(std::uintptr_t{r.first}));
+        ++stats.draw_calls;
         break;
       case DrawRangeKind::Thick:
-        pipelines_.bind(PipelineId::Thick, thick_vbo_, 0);
+        if (rebind) bind(pick(PipelineId::Thick, PipelineId::ThickDepth), s_.buffers[Thick].id, 0);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), r.count);
+        ++stats.draw_calls;
         break;
       case DrawRangeKind::Points:
-        pipelines_.bind(PipelineId::Point, point_vbo_, 0);
+        if (rebind) bind(pick(PipelineId::Point, PipelineId::PointDepth), s_.buffers[Point].id, 0);
         glDrawArrays(GL_POINTS, static_cast<GLint>(r.first), r.count);
+        ++stats.draw_calls;
         break;
     }
+    bound = kind;
   }
+  for (const auto& [slot, ubo] : {std::pair{Hover, s_.hover_ubo}, std::pair{Selection, s_.sel_ubo}}) {
+    const Buffer& b = s_.buffers[slot];
+    if (b.count == 0) continue;
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, ubo);
+    draw_lines(b.id, 0, static_cast<std::int32_t>(b.count), true, false);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, s_.view_ubo);
+  }
+  glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   glUseProgram(0);
+  return stats;
 }
 
 }  // namespace orvo::ui::viewport::gpu

@@ -12,6 +12,7 @@
 #include <kit/vec.hpp>
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -77,14 +78,28 @@ class WorldMeshPipelines {
   std::array<unsigned, kPipelineCount> vaos_{};
 };
 
-// The 2D view a frame draws.
+// The view and switches of one pane's draw.
 struct FrameView {
-  kit::Vec2 view_center;          // world
+  kit::Vec2 view_center{};        // world
   double zoom = 1.0;              // logical points per world unit
   float twist = 0.0f;             // radians
   std::uint32_t width_px = 1, height_px = 1;
   float px_per_point = 1.0f;
-  std::array<float, 4> color_override{0, 0, 0, 0};
+  std::optional<std::array<std::uint32_t, 4>> scissor{};  // x, y, w, h in pixels from the top-left
+  bool tint_all = false;                                // the whole mesh in the selection colour
+  bool suppress_lines = false;
+  float shade_mode = 0.0f, edge_mono = 0.0f;
+  bool color_boost = false;
+  // 3D path: the view angles, target height, distance and perspective of the matrix.
+  bool three_d = false, depth = false, perspective = false;
+  double azimuth = 0.0, elevation = 0.0, target_height = 0.0, camera_distance = 1000.0;
+  std::array<float, 4> selection_color{0.314f, 0.706f, 1.0f, 1.0f};
+};
+
+// What the last draw did (for tests and diagnostics).
+struct DrawStats {
+  std::uint32_t pipeline_binds = 0;
+  std::uint32_t draw_calls = 0;
 };
 
 class WorldMeshGpu {
@@ -104,25 +119,37 @@ class WorldMeshGpu {
   // Applies the pending line patches and appends (the prepare step's drain); `ranges` are the
   // installed draw ranges after the patches.
   void apply_line_updates(mesh::WorldMeshFrameData& frame_data, const std::vector<mesh::DrawRange>& ranges);
-  // Draws the uploaded mesh into the bound framebuffer (viewport already set to the target).
-  void draw(const FrameView& view) const;
+  // Draws the uploaded mesh into the bound framebuffer, projected for the whole target and cut
+  // to the scissor rectangle when one is given.
+  DrawStats draw(const FrameView& view) const;
+  // Highlight lines drawn over the mesh in the selection colour (replaced as a whole).
+  void upload_selection(const std::vector<mesh::WorldLineVertex>& lines);
+  void upload_hover(const std::vector<mesh::WorldLineVertex>& lines);
 
   const WorldMeshPipelines& pipelines() const { return pipelines_; }
-  std::uint32_t line_vertex_count() const { return line_count_; }
+  std::uint32_t line_vertex_count() const { return s_.buffers[Line].count; }
+  std::uint64_t line_capacity() const { return s_.buffers[Line].capacity; }
 
  private:
+  enum Slot : std::uint8_t { Line, Fill, FillIndex, Thick, Point, Face, Selection, Hover, kSlotCount };
+  struct Buffer {
+    unsigned id = 0;
+    std::uint64_t capacity = 0;  // bytes
+    std::uint32_t count = 0;     // elements held
+  };
+  struct State {
+    std::array<Buffer, kSlotCount> buffers{};
+    unsigned view_ubo = 0, sel_ubo = 0, hover_ubo = 0, render_ubo = 0;
+    std::vector<mesh::DrawRange> ranges;
+    kit::Vec2 origin;
+  };
   explicit WorldMeshGpu(WorldMeshPipelines pipelines) : pipelines_(std::move(pipelines)) {}
+  void release();
   void upload_lists(const std::vector<mesh::WorldLineVertex>& lines, const std::vector<mesh::WorldFillVertex>& fills,
                     const std::vector<std::uint32_t>& indices, const std::vector<mesh::WorldThickVertex>& thick,
                     const std::vector<mesh::WorldLineVertex>& points, const std::vector<mesh::WorldFaceVertex>& faces);
-  void release();
   WorldMeshPipelines pipelines_;
-  unsigned line_vbo_ = 0, fill_vbo_ = 0, fill_ebo_ = 0, thick_vbo_ = 0, point_vbo_ = 0, face_vbo_ = 0;
-  unsigned view_ubo_ = 0, render_ubo_ = 0;
-  std::uint64_t line_capacity_ = 0;  // bytes
-  std::uint32_t line_count_ = 0;
-  std::vector<mesh::DrawRange> ranges_;
-  kit::Vec2 origin_;
+  State s_;
 };
 
 }  // namespace orvo::ui::viewport::gpu
