@@ -1,5 +1,6 @@
 #include <orvo/ui/viewport/mesh/block_tessellation.hpp>
 #include <orvo/ui/viewport/mesh/build_driver.hpp>
+#include <orvo/ui/viewport/mesh/fill_triangulation.hpp>
 #include <orvo/ui/viewport/mesh/tessellation_context.hpp>
 
 #include <orvo/cad/entities/dimension.hpp>
@@ -131,6 +132,47 @@ TEST_F(BlockTessellation, DimensionBlocksAndLineweightGroupsInTheWorldMesh) {
   EXPECT_FLOAT_EQ(m.thick[0].width_px, 2.5f);
   m = build_world_mesh(doc, {.show_lineweights = false});
   EXPECT_EQ(m.draw_ranges.back(), (DrawRange{DrawRangeKind::GroupLines, 4, 2, 5.0f}));
+}
+
+TEST(FillTriangulation, PolygonsHolesAndFans) {
+  std::vector<FillPiece> pieces;
+  const std::vector<kit::Vec2> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  const std::vector<std::vector<kit::Vec2>> hole{{{3, 3}, {7, 3}, {7, 7}, {3, 7}}};
+  fill_polygon_with_holes(square, hole, 0xFF, pieces);
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_EQ(pieces[0].vertices.size(), 8u);
+  // The triangles cover the ring's area (100 - 16) and nothing of the hole.
+  double area = 0.0;
+  for (std::size_t t = 0; t + 2 < pieces[0].indices.size(); t += 3) {
+    const auto& a = pieces[0].vertices[pieces[0].indices[t]];
+    const auto& b = pieces[0].vertices[pieces[0].indices[t + 1]];
+    const auto& c = pieces[0].vertices[pieces[0].indices[t + 2]];
+    area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2.0;
+  }
+  EXPECT_NEAR(area, 84.0, 1e-6);
+  pieces.clear();
+  fill_polygon(std::vector<kit::Vec2>{{0, 0}, {1, 0}, {0, 1}}, 0xFF, pieces);
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_EQ(pieces[0].indices.size(), 3u);
+  fill_polygon(std::vector<kit::Vec2>{{0, 0}, {1, 0}}, 0xFF, pieces);  // two points: nothing
+  EXPECT_EQ(pieces.size(), 1u);
+  fan_fill_polygon(square, 0xFF, pieces);
+  EXPECT_EQ(pieces.back().vertices.size(), 5u);
+  EXPECT_EQ(pieces.back().indices.size(), 12u);
+}
+
+TEST_F(BlockTessellation, WipeoutsFillWithTheBackground) {
+  blk::Wipeout wipe;
+  wipe.vertices = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+  block("W", {wipe});
+  std::vector<WorldLineVertex> lines;
+  LineweightGroups groups;
+  std::vector<FillPiece> fills;
+  tessellate_block_insert({"W", {10, 10}}, doc.blocks.at("W"), kInherited, lines, groups, fills, doc, 0,
+                          pack_rgba(1, 2, 3, 0));
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0].vertices[0].color, pack_rgba(1, 2, 3, 255));
+  EXPECT_FLOAT_EQ(fills[0].vertices[2].x, 14.0f);
 }
 
 }  // namespace

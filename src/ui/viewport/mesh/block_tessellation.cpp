@@ -2,6 +2,7 @@
 
 #include <orvo/ui/viewport/mesh/curve_emitters.hpp>
 #include <orvo/ui/viewport/mesh/dash_patterns.hpp>
+#include <orvo/ui/viewport/mesh/fill_triangulation.hpp>
 #include <orvo/ui/viewport/mesh/line_emitters.hpp>
 #include <orvo/ui/viewport/mesh/tessellation_context.hpp>
 
@@ -303,8 +304,27 @@ void draw_entity(Walk& w, const core::document::BlockEntity& entity) {
               w.segment(w.t.apply(d.points[i]), w.t.apply(d.points[i + 1]), c, w.lines);
             }
           },
-          // Text-bearing kinds are drawn by the screen text pass; hatches, splines, leaders and the
-          // full records have no block emitter yet.
+          [&](const blk::Wipeout& wipe) {
+            if (wipe.vertices.size() < 3) return;
+            std::vector<Vec2> pts;
+            for (const Vec2 p : wipe.vertices) pts.push_back(w.t.apply(p));
+            fill_polygon(pts, w.background | 0xFF000000u, w.fills);
+          },
+          [&](const blk::Hatch& h) {
+            // Solid fills: the first loop bounds the area, the others are holes.
+            if (!h.solid_fill || h.loops.empty()) return;
+            const PackedColor c = resolve_block_entity_color(w.colors, h.color, h.true_color, h.layer);
+            std::vector<Vec2> outer;
+            for (const Vec2 p : h.loops[0].points) outer.push_back(w.t.apply(p));
+            std::vector<std::vector<Vec2>> holes;
+            for (std::size_t i = 1; i < h.loops.size(); ++i) {
+              holes.emplace_back();
+              for (const Vec2 p : h.loops[i].points) holes.back().push_back(w.t.apply(p));
+            }
+            fill_polygon_with_holes(outer, holes, c, w.fills);
+          },
+          // Text-bearing kinds are drawn by the screen text pass; pattern hatches, splines, leaders
+          // and the full records have no block emitter yet.
           [](const auto&) {},
       },
       entity);
