@@ -39,7 +39,8 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-bool entry_hidden(const RenderCacheEntry& e) { return e.hidden || e.on_defpoints; }
+// Hidden records, and paper-space records, which a model-space mesh never shows.
+bool entry_hidden(const RenderCacheEntry& e) { return e.hidden || e.on_defpoints || e.paper_space; }
 
 std::vector<BandVertex> band_vertices(const ent::Polyline& p) {
   std::vector<BandVertex> out;
