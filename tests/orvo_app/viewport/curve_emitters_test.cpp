@@ -115,5 +115,17 @@ TEST_F(Emitters, DashedPolylinesRunOnAcrossVertices) {
   EXPECT_TRUE(lines.empty());
 }
 
+TEST_F(Emitters, TinyPeriodsOnLongRunsStayBounded) {
+  // A period of 2e-9 along a kilometre would be 5e11 dashes: the walk stops at its step bound.
+  const std::vector<std::pair<double, bool>> fine{{1e-9, true}, {1e-9, false}};
+  emit_dashed_segment(0, 0, 1000, 0, 1, fine, 1.0, lines);
+  EXPECT_GT(lines.size(), 0u);
+  EXPECT_LE(lines.size(), 2u << 20);
+  lines.clear();
+  const std::vector<BandVertex> run{{0, 0}, {1000, 0}, {1000, 1000}};
+  emit_dashed_polyline(run, true, 1, fine, 1.0, lines);
+  EXPECT_LE(lines.size(), 3u * (2u << 20));
+}
+
 }  // namespace
 }  // namespace orvo::ui::viewport::mesh

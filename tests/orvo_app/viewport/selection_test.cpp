@@ -66,6 +66,9 @@ TEST_F(Selection, LassoWindowAndCrossing) {
   EXPECT_TRUE(lasso(small, true).empty());
   EXPECT_TRUE(lasso(small, false).empty());
   EXPECT_TRUE(select_by_lasso(view, std::nullopt, square, doc, true, cache).empty());
+  // A lasso reaching far off screen stays a small grid; a non-finite point selects nothing.
+  EXPECT_EQ(lasso({{0, 0}, {1e9, 0}, {1e9, 1e9}, {0, 1e9}}, false), (std::vector<EntityId>{inside, half, big}));
+  EXPECT_TRUE(lasso({{0, 0}, {std::nan(""), 0}, {50, 50}}, true).empty());
 }
 
 TEST_F(Selection, OutlineCacheLivesForOneView) {

@@ -162,7 +162,7 @@ void emit_dashed_ellipse(kit::Vec2 centre, kit::Vec2 major, double ratio, double
     return;
   }
   double p = 0.0;
-  std::size_t limit = std::size_t{1} << 22;
+  std::size_t limit = std::size_t{1} << 20;  // bounds a tiny scaled period against a long curve
   if (G > 1e-10 && D > 1e-10 && pen[0]) {
     const double I = len[0];
     const double K = std::clamp((Lc - std::max(std::floor(Lc / F), 1.0) * F) / 2.0 + I / 2.0, 0.0, I);
