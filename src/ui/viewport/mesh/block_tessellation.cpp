@@ -1,5 +1,6 @@
 #include <orvo/ui/viewport/mesh/block_tessellation.hpp>
 
+#include <orvo/ui/viewport/mesh/block_hatch.hpp>
 #include <orvo/ui/viewport/mesh/curve_emitters.hpp>
 #include <orvo/ui/viewport/mesh/dash_patterns.hpp>
 #include <orvo/ui/viewport/mesh/fill_triangulation.hpp>
@@ -311,20 +312,11 @@ void draw_entity(Walk& w, const core::document::BlockEntity& entity) {
             fill_polygon(pts, w.background | 0xFF000000u, w.fills);
           },
           [&](const blk::Hatch& h) {
-            // Solid fills: the first loop bounds the area, the others are holes.
-            if (!h.solid_fill || h.loops.empty()) return;
-            const PackedColor c = resolve_block_entity_color(w.colors, h.color, h.true_color, h.layer);
-            std::vector<Vec2> outer;
-            for (const Vec2 p : h.loops[0].points) outer.push_back(w.t.apply(p));
-            std::vector<std::vector<Vec2>> holes;
-            for (std::size_t i = 1; i < h.loops.size(); ++i) {
-              holes.emplace_back();
-              for (const Vec2 p : h.loops[i].points) holes.back().push_back(w.t.apply(p));
-            }
-            fill_polygon_with_holes(outer, holes, c, w.fills);
+            tessellate_block_hatch(h, w.t, resolve_block_entity_color(w.colors, h.color, h.true_color, h.layer), w.lines,
+                                   w.fills);
           },
-          // Text-bearing kinds are drawn by the screen text pass; pattern hatches, splines, leaders
-          // and the full records have no block emitter yet.
+          // Text-bearing kinds are drawn by the screen text pass; splines, leaders and the full
+          // records have no block emitter yet.
           [](const auto&) {},
       },
       entity);
