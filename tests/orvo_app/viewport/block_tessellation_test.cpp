@@ -134,6 +134,40 @@ TEST_F(BlockTessellation, DimensionBlocksAndLineweightGroupsInTheWorldMesh) {
   EXPECT_EQ(m.draw_ranges.back(), (DrawRange{DrawRangeKind::GroupLines, 4, 2, 5.0f}));
 }
 
+TEST_F(BlockTessellation, LeadersMultilinesImagesAndSplines) {
+  blk::Leader leader;
+  leader.vertices = {{0, 0}, {10, 0}, {10, 5}};
+  leader.arrow_size = 0;  // a leader without a size gets no arrowhead
+  blk::MLeader ml;
+  ml.leader_lines = {{{0, 0}, {10, 0}}};  // arrow size 0: 3.5
+  blk::MLine mline;
+  mline.vertices = {{0, 0}, {10, 0}, {10, 10}};
+  mline.element_offsets = {0.5, -0.5};
+  blk::Image image;
+  image.u_vector = {1, 0};
+  image.v_vector = {0, 1};
+  image.width_px = 4;
+  image.height_px = 3;
+  blk::Spline spline;
+  spline.degree = 3;
+  spline.control_points = {{0, 0}, {1, 2}, {3, 2}, {4, 0}};
+  spline.knots = {0, 0, 0, 0, 1, 1, 1, 1};
+  block("L", {leader, ml, mline, image, spline});
+  std::vector<WorldLineVertex> lines;
+  LineweightGroups groups;
+  std::vector<FillPiece> fills;
+  tessellate_block_insert({"L", {0, 0}}, doc.blocks.at("L"), kInherited, lines, groups, fills, doc, 0, kBlack);
+  ASSERT_EQ(fills.size(), 1u);  // only the multileader's arrowhead
+  EXPECT_EQ(fills[0].indices.size(), 3u);
+  EXPECT_FLOAT_EQ(fills[0].vertices[1].x, 3.5f);
+  // 2 leader segments, 1 multileader segment, 2 x 2 multiline segments, 4 frame edges, then the
+  // spline from (0, 0) to (4, 0).
+  const std::size_t fixed = 2 * (2 + 1 + 4 + 4);
+  ASSERT_GT(lines.size(), fixed + 2);
+  EXPECT_NEAR(lines[fixed].x, 0, 1e-6);
+  EXPECT_NEAR(lines.back().x, 4, 1e-6);
+}
+
 TEST(FillTriangulation, PolygonsHolesAndFans) {
   std::vector<FillPiece> pieces;
   const std::vector<kit::Vec2> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};

@@ -170,6 +170,16 @@ void draw_polyline(Walk& w, const blk::Polyline& p) {
   }
 }
 
+// An arrowhead at `tip` pointing away from `from`, s long and s/3 wide, filled as one triangle.
+void arrowhead(Walk& w, Vec2 tip, Vec2 from, double s, PackedColor color) {
+  const double d = std::hypot(tip.x - from.x, tip.y - from.y);
+  if (!(s > 1e-10) || d < 1e-10) return;
+  const Vec2 u{(tip.x - from.x) / d, (tip.y - from.y) / d};
+  const Vec2 base = tip - u * s, side{-u.y * s / 6.0, u.x * s / 6.0};
+  const Vec2 a = w.t.apply(tip), b = w.t.apply(base + side), c = w.t.apply(base - side);
+  w.fill_quad(a, b, c, c, color);
+}
+
 void draw_entity(Walk& w, const core::document::BlockEntity& entity) {
   std::visit(
       kit::overloaded{
@@ -311,12 +321,58 @@ void draw_entity(Walk& w, const core::document::BlockEntity& entity) {
             for (const Vec2 p : wipe.vertices) pts.push_back(w.t.apply(p));
             fill_polygon(pts, w.background | 0xFF000000u, w.fills);
           },
+          [&](const blk::Spline& sp) {
+            std::vector<Vec2> world;
+            for (const Vec2 p : sp.control_points) world.push_back(w.t.apply(p));
+            emit_block_spline(world, sp.degree, sp.knots, sp.closed,
+                              resolve_block_entity_color(w.colors, sp.color, sp.true_color, sp.layer),
+                              w.list_for(sp.lineweight));
+          },
+          [&](const blk::Leader& l) {
+            const PackedColor c = resolve_block_entity_color(w.colors, l.color, l.true_color, l.layer);
+            for (std::size_t i = 0; i + 1 < l.vertices.size(); ++i) {
+              w.segment(w.t.apply(l.vertices[i]), w.t.apply(l.vertices[i + 1]), c, w.lines);
+            }
+            if (l.has_arrowhead && l.vertices.size() >= 2) arrowhead(w, l.vertices[0], l.vertices[1], l.arrow_size, c);
+          },
+          [&](const blk::MLeader& ml) {
+            const PackedColor c = resolve_block_entity_color(w.colors, ml.color, ml.true_color, ml.layer);
+            const double size = ml.arrow_size > 0.0 ? ml.arrow_size : 3.5;
+            for (const std::vector<Vec2>& leader : ml.leader_lines) {
+              if (leader.size() < 2) continue;
+              for (std::size_t i = 0; i + 1 < leader.size(); ++i) {
+                w.segment(w.t.apply(leader[i]), w.t.apply(leader[i + 1]), c, w.lines);
+              }
+              arrowhead(w, leader[0], leader[1], size, c);
+            }
+          },
+          [&](const blk::MLine& ml) {
+            if (ml.vertices.size() < 2) return;
+            const PackedColor c = resolve_block_entity_color(w.colors, ml.color, ml.true_color, ml.layer);
+            for (double offset : ml.element_offsets) {
+              const double o = offset * ml.scale;
+              for (std::size_t i = 0; i + 1 < ml.vertices.size(); ++i) {
+                const Vec2 m0 = i < ml.miter_directions.size() ? ml.miter_directions[i] : Vec2{0, 1};
+                const Vec2 m1 = i + 1 < ml.miter_directions.size() ? ml.miter_directions[i + 1] : m0;
+                w.segment(w.t.apply(ml.vertices[i] + m0 * o), w.t.apply(ml.vertices[i + 1] + m1 * o), c, w.lines);
+              }
+            }
+          },
+          [&](const blk::Image& im) {
+            const PackedColor c = resolve_block_entity_color(w.colors, im.color, im.true_color, im.layer);
+            const Vec2 p0 = im.insertion, p1 = p0 + im.u_vector * im.width_px;
+            const Vec2 p2 = p1 + im.v_vector * im.height_px, p3 = p0 + im.v_vector * im.height_px;
+            w.segment(w.t.apply(p0), w.t.apply(p1), c, w.lines);
+            w.segment(w.t.apply(p1), w.t.apply(p2), c, w.lines);
+            w.segment(w.t.apply(p2), w.t.apply(p3), c, w.lines);
+            w.segment(w.t.apply(p3), w.t.apply(p0), c, w.lines);
+          },
           [&](const blk::Hatch& h) {
             tessellate_block_hatch(h, w.t, resolve_block_entity_color(w.colors, h.color, h.true_color, h.layer), w.lines,
                                    w.fills);
           },
-          // Text-bearing kinds are drawn by the screen text pass; splines, leaders and the full
-          // records have no block emitter yet.
+          // Text-bearing kinds are drawn by the screen text pass; the full records have no block
+          // emitter yet.
           [](const auto&) {},
       },
       entity);
