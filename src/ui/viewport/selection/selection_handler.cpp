@@ -66,38 +66,6 @@ void rollover(SelectionState& s, const SelectionInput& in, ViewportFrameOutput& 
 
 }  // namespace
 
-std::vector<GripDragItem> grips_at_cursor(const core::document::Document& doc, Vec2 cursor, double tolerance,
-                                          std::uint32_t grip_obj_limit) {
-  std::vector<GripDragItem> out;
-  if (doc.selection.empty() || (grip_obj_limit != 0 && doc.selection.size() > grip_obj_limit)) return out;
-  std::vector<EntityId> ids(doc.selection.begin(), doc.selection.end());
-  std::sort(ids.begin(), ids.end());
-  std::optional<GripDragItem> best;
-  double best_d = tolerance;
-  std::vector<GripDragItem> all;
-  for (EntityId id : ids) {
-    const cad::entities::Entity* e = doc.entity(id);
-    if (!e) continue;
-    const std::vector<cad::entities::SnapPoint> grips = e->grip_points();
-    for (std::size_t i = 0; i < grips.size(); ++i) {
-      const GripDragItem item{id, i, {grips[i].x, grips[i].y}};
-      all.push_back(item);
-      const double d = dist(item.position, cursor);
-      if (d <= best_d && (!best || d < best_d)) {
-        best = item;
-        best_d = d;
-      }
-    }
-  }
-  if (!best) return out;
-  out.push_back(*best);
-  for (const GripDragItem& g : all) {
-    const bool same = g.entity == best->entity && g.grip_index == best->grip_index;
-    if (!same && dist(g.position, best->position) < 1e-9) out.push_back(g);
-  }
-  return out;
-}
-
 void handle_selection_input(SelectionState& s, const SelectionInput& in, ViewportFrameOutput& out,
                             const SelectionOptions& options, const core::document::Document* doc) {
   if (out.skip) return;
@@ -129,7 +97,10 @@ void handle_selection_input(SelectionState& s, const SelectionInput& in, Viewpor
     } else {
       KIT_LOG_DEBUG(kLogTarget, "[GRIP_DRAG] commit mode={} from=({:.2f},{:.2f}) to=({:.2f},{:.2f})",
                     g.click_mode ? "click" : "drag", g.origin.x, g.origin.y, g.last.x, g.last.y);
-      for (const GripDragItem& item : g.items) s.grip_commits.push_back({item.entity, item.grip_index, g.origin, g.last});
+      for (const GripDragItem& item : g.items) {
+        s.grip_commits.push_back(
+            {item.edit, item.target, item.entity, item.grip_index, g.last, g.origin, item.arc_choice, item.grip_kind});
+      }
       s.post_grip_drop_pos = g.last;
       s.skip_next_select_click = true;
       s.grip_drag.reset();
@@ -151,10 +122,10 @@ void handle_selection_input(SelectionState& s, const SelectionInput& in, Viewpor
     s.skip_next_select_click = false;
   }
 
-  const double grip_tol = static_cast<double>(in.grip_size_px) / std::max(zoom, 1e-12);
+  const GripSearch search{in.cursor_world, zoom, options.grip_obj_limit};
   // Press on a grip: click mode, held until the first release.
   if (out.pressed && !s.grip_drag && doc) {
-    std::vector<GripDragItem> grips = grips_at_cursor(*doc, in.cursor_world, grip_tol, options.grip_obj_limit);
+    std::vector<GripDragItem> grips = grip_drag_items(grips_at_cursor(*doc, search), s.grip_choices);
     if (!grips.empty()) {
       start_grip_drag(s, std::move(grips), true);
       return;
@@ -162,7 +133,7 @@ void handle_selection_input(SelectionState& s, const SelectionInput& in, Viewpor
   }
   // Click on grips.
   if (out.clicked && !s.skip_next_select_click && !s.post_grip_drop_pos && doc) {
-    std::vector<GripDragItem> grips = grips_at_cursor(*doc, in.cursor_world, grip_tol, options.grip_obj_limit);
+    std::vector<GripDragItem> grips = grip_drag_items(grips_at_cursor(*doc, search), s.grip_choices);
     if (!grips.empty()) {
       start_grip_drag(s, std::move(grips), true);
       return;
@@ -170,7 +141,7 @@ void handle_selection_input(SelectionState& s, const SelectionInput& in, Viewpor
   }
   // Drag start on grips: drag mode.
   if (in.drag_started && in.primary_down && !s.skip_next_select_click && doc) {
-    std::vector<GripDragItem> grips = grips_at_cursor(*doc, in.cursor_world, grip_tol, options.grip_obj_limit);
+    std::vector<GripDragItem> grips = grip_drag_items(grips_at_cursor(*doc, search), s.grip_choices);
     if (!grips.empty()) {
       start_grip_drag(s, std::move(grips), false);
       return;

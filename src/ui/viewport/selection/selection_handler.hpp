@@ -5,6 +5,7 @@
 // drawing-area handler applies after the frame.
 
 #include <orvo/ui/viewport/input/draw_state.hpp>
+#include <orvo/ui/viewport/selection/grips.hpp>
 #include <orvo/ui/viewport/selection/lasso_selection.hpp>
 
 #include <orvo/core/document/document.hpp>
@@ -23,18 +24,6 @@ struct SelectionOptions {
   bool lasso = true;
   bool preview_when_command_active = true;
   std::uint32_t grip_obj_limit = 100;
-};
-
-struct GripDragItem {
-  EntityId entity;
-  std::size_t grip_index = 0;
-  kit::Vec2 position;
-};
-
-struct GripCommit {
-  EntityId entity;
-  std::size_t grip_index = 0;
-  kit::Vec2 from, to;
 };
 
 struct GripDrag {
@@ -81,6 +70,7 @@ struct SelectionState {
   bool hover_suppressed = false;
   OutlineCache outline_cache;
   std::vector<GripCommit> grip_commits;  // this frame's finished grip moves
+  GripChoices grip_choices;              // the grip menus' current entries
 };
 
 // Live previews stop above this many entities.
@@ -89,10 +79,5 @@ inline constexpr std::size_t kMaxPreviewEntities = 50000;
 // One frame in selection mode. `doc` is the active document (null when none), read only.
 void handle_selection_input(SelectionState& state, const SelectionInput& in, input::ViewportFrameOutput& out,
                             const SelectionOptions& options, const core::document::Document* doc);
-
-// Grips of the selected entities within the grip size of the cursor, nearest first (ties keep
-// the earlier grip); none when the selection is empty or larger than the limit (0 = no limit).
-std::vector<GripDragItem> grips_at_cursor(const core::document::Document& doc, kit::Vec2 cursor, double tolerance,
-                                          std::uint32_t grip_obj_limit);
 
 }  // namespace orvo::ui::viewport::selection
