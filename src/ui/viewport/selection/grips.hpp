@@ -32,6 +32,10 @@ struct DimensionArrow {
   std::uint8_t which = 0;  // 0 first, 1 second
   bool operator==(const DimensionArrow&) const = default;
 };
+struct Spline {
+  bool fit_points = false;  // the spline menu only
+  bool operator==(const Spline&) const = default;
+};
 struct Plain {
   bool operator==(const Plain&) const = default;
 };
@@ -39,7 +43,8 @@ struct Plain {
 
 // What a grip belongs to. Block references (whose dynamic-block grips have their own targets)
 // have no entity kind here yet, so their grips are Plain.
-using GripTarget = std::variant<grip::Arc, grip::Polyline, grip::DimensionText, grip::DimensionArrow, grip::Plain>;
+using GripTarget =
+    std::variant<grip::Arc, grip::Polyline, grip::DimensionText, grip::DimensionArrow, grip::Spline, grip::Plain>;
 
 struct GripRef {
   GripTarget target = grip::Plain{};

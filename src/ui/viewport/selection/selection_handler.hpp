@@ -24,7 +24,24 @@ struct SelectionOptions {
   bool lasso = true;
   bool preview_when_command_active = true;
   std::uint32_t grip_obj_limit = 100;
+  bool grip_dynamic_menu = true;
 };
+
+// A grip under the cursor and its multi-function grip menu.
+struct GripMenuState {
+  GripTarget kind = grip::Plain{};
+  double since = 0.0;  // seconds, when the cursor came onto this grip
+  EntityId entity;
+  std::uint64_t grip_index = 0;
+  kit::Vec2f screen;
+  kit::Vec2 world;
+  bool open = false, opened_by_click = false, opened_by_hover = false;
+  std::uint8_t role = 0, grip_kind = 0;
+};
+
+// The screen rectangle (min x, min y, max x, max y) an open grip menu occupies; none when closed
+// or for kinds without a menu.
+std::optional<std::array<float, 4>> grip_menu_rect(const GripMenuState& menu);
 
 struct GripDrag {
   std::vector<GripDragItem> items;
@@ -42,6 +59,7 @@ struct SelectionInput {
   bool secondary_released = false;  // a secondary click release is among this frame's pointer events
   bool double_click = false;
   bool escape = false;
+  double now = 0.0;  // seconds, monotonic
   kit::Vec2 cursor_world;
   kit::Vec2f cursor_screen;
   std::optional<kit::Vec2> snap_point;  // present when a snap is shown and snapping is active
@@ -65,6 +83,8 @@ struct SelectionState {
   std::optional<kit::Vec2> hover_cache;
   std::optional<GripDrag> grip_drag;
   std::optional<kit::Vec2> post_grip_drop_pos;
+  std::optional<GripMenuState> grip_menu;
+  std::optional<kit::Vec2> grip_hover_cache;
   bool skip_next_select_click = false;
   bool pick_mode = false;
   bool hover_suppressed = false;
