@@ -281,6 +281,14 @@ TEST_F(DrawingInput, ShapesCompleteAndGuardTheNextClick) {
   EXPECT_EQ(state.draw_points, (std::vector<Vec2>{{2, 1}}));
 }
 
+TEST(DrawingAids, GripContextMenu) {
+  EXPECT_FALSE(grip_context_menu_allowed(std::nullopt, true, ViewportMode::MoveEntities, Vec2{0, 0}));
+  EXPECT_TRUE(grip_context_menu_allowed(Vec2{1, 1}, true, ViewportMode::DrawLine, std::nullopt));
+  EXPECT_TRUE(grip_context_menu_allowed(Vec2{1, 1}, false, ViewportMode::RotateEntities, Vec2{1, 1}));
+  EXPECT_FALSE(grip_context_menu_allowed(Vec2{1, 1}, false, ViewportMode::RotateEntities, Vec2{1, 2}));
+  EXPECT_FALSE(grip_context_menu_allowed(Vec2{1, 1}, false, ViewportMode::DrawLine, Vec2{1, 1}));
+}
+
 TEST(ShapeBuilders, RectanglesPolygonsAndArcs) {
   const auto fillet = filleted_rectangle_vertices({0, 0}, {4, 2}, 5, 0);
   EXPECT_EQ(fillet[0].x, 1.0);  // radius limited to half the short side

@@ -595,6 +595,19 @@ void update_polar_tracking(DrawState& s, Vec2& cursor, bool tracking_alignment, 
   cursor = last + u * l;
 }
 
+bool grip_context_menu_allowed(std::optional<Vec2> grip_edit_origin, bool grip_drag_in_progress, ViewportMode mode,
+                               std::optional<Vec2> command_base_point) {
+  if (!grip_edit_origin) return false;
+  if (grip_drag_in_progress) return true;
+  switch (mode) {
+    case ViewportMode::MoveEntities: case ViewportMode::CopyEntities: case ViewportMode::RotateEntities:
+    case ViewportMode::ScaleEntities: case ViewportMode::MirrorEntities: case ViewportMode::StretchEntities:
+      return command_base_point && len(*command_base_point - *grip_edit_origin) <= 1e-9;
+    default:
+      return false;
+  }
+}
+
 void update_ortho_direction(DrawState& s, Vec2 cursor) {
   if (!s.ortho || s.draw_points.empty() || !drawing_aids_apply(s.mode)) return;
   const Vec2 last = s.draw_points.back();

@@ -48,4 +48,10 @@ void update_polar_tracking(DrawState& state, kit::Vec2& cursor, bool tracking_al
 // The ortho direction from the last collected point (polar_hit); the cursor is not moved.
 void update_ortho_direction(DrawState& state, kit::Vec2 cursor);
 
+// Whether a secondary click during a mode opens the drawing-area context menu for a grip edit:
+// there is a grip edit record (with its drag origin), and a grip drag is in progress or the mode
+// is a transform whose base point is that origin.
+bool grip_context_menu_allowed(std::optional<kit::Vec2> grip_edit_origin, bool grip_drag_in_progress, ViewportMode mode,
+                               std::optional<kit::Vec2> command_base_point);
+
 }  // namespace orvo::ui::viewport::input
