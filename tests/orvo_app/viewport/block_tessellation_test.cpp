@@ -6,9 +6,12 @@
 #include <orvo/cad/entities/dimension.hpp>
 #include <orvo/core/document/document.hpp>
 
+#include <kit/env.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace orvo::ui::viewport::mesh {
 namespace {
@@ -166,6 +169,35 @@ TEST_F(BlockTessellation, LeadersMultilinesImagesAndSplines) {
   ASSERT_GT(lines.size(), fixed + 2);
   EXPECT_NEAR(lines[fixed].x, 0, 1e-6);
   EXPECT_NEAR(lines.back().x, 4, 1e-6);
+}
+
+TEST_F(BlockTessellation, CoarseTierDropsSmallBlockContentsOnlyWhenItPays) {
+  std::vector<core::document::BlockEntity> detail;
+  for (int i = 0; i < 100; ++i) detail.push_back(block_line(i * 0.1, 0, i * 0.1 + 0.01, 0));
+  detail.push_back(block_line(0, 0, 10000, 0));
+  block("*D2", detail);
+  auto dim = std::make_unique<cad::entities::Dimension>();
+  dim->set_id(doc.next_entity_id());
+  dim->block_name = "*D2";
+  dim->ext2 = {10000, 10000};  // extents large enough for a coarse size of about 9.9
+  doc.add_entity(std::move(dim));
+  doc.update_render_cache(core::document::BuildMode::Sequential);
+  ::setenv("ORVO_LOD", "1", 1);
+  const WorldMesh m = build_world_mesh(doc, {});
+  ::unsetenv("ORVO_LOD");
+  ASSERT_GT(m.coarse_size, 0.0);
+  ASSERT_EQ(m.coarse_ranges.size(), 1u);
+  // The full tier's 101 segments, then the coarse tier's single long one.
+  EXPECT_EQ(m.lines.size(), 2u * 101u + 2u);
+  EXPECT_EQ(m.coarse_ranges[0].line_first, 202u);
+  EXPECT_EQ(m.coarse_ranges[0].line_count, 2u);
+  // Without enough savings the coarse pass is dropped.
+  block("*D2", {block_line(0, 0, 10000, 0)});
+  ::setenv("ORVO_LOD", "1", 1);
+  const WorldMesh plain = build_world_mesh(doc, {});
+  ::unsetenv("ORVO_LOD");
+  EXPECT_EQ(plain.coarse_size, 0.0);
+  EXPECT_TRUE(plain.coarse_ranges.empty());
 }
 
 TEST(FillTriangulation, PolygonsHolesAndFans) {
