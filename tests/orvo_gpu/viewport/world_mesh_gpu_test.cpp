@@ -15,6 +15,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <numbers>
 #include <optional>
@@ -59,6 +60,11 @@ TEST_F(GlContext, AllPipelinesCompileForBothTargetKinds) {
     auto pipelines = WorldMeshPipelines::create(target);
     ASSERT_TRUE(pipelines) << pipelines.error();
     for (std::size_t i = 0; i < kPipelineCount; ++i) EXPECT_NE(pipelines->program(static_cast<PipelineId>(i)), 0u);
+    const std::vector<std::string>& labels = pipelines->labels();
+    for (const char* want : {"orvo_world_mesh_line_pipeline", "orvo_world_mesh_hair_pipeline_depth_vao",
+                             "orvo_world_mesh_face_pipeline_xray", "orvo_world_mesh_rendered_pl"}) {
+      EXPECT_NE(std::find(labels.begin(), labels.end(), want), labels.end()) << want;
+    }
   }
   EXPECT_EQ(pipeline_label(PipelineId::FaceRendered), "orvo_world_mesh_face_pipeline_rendered");
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

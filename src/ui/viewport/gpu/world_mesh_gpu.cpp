@@ -50,6 +50,22 @@ constexpr std::array<PipelineDesc, kPipelineCount> kPipelines{{
 
 const PipelineDesc& desc(PipelineId id) { return kPipelines[static_cast<std::size_t>(id)]; }
 
+bool has_khr_debug() {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (name && std::string_view(name) == "GL_KHR_debug") return true;
+  }
+  return false;
+}
+
+// Names a GL object for debuggers when KHR_debug is there; the label is recorded either way.
+void label_object(GLenum kind, GLuint id, const std::string& label, bool khr_debug, std::vector<std::string>& labels) {
+  if (khr_debug && id != 0) glObjectLabel(kind, id, static_cast<GLsizei>(label.size()), label.data());
+  labels.push_back(label);
+}
+
 kit::Result<GLuint, std::string> compile(GLenum stage, const std::string& source, std::string_view what) {
   const GLuint shader = glCreateShader(stage);
   const char* text = source.c_str();
@@ -120,21 +136,33 @@ bool hairline_aa_enabled() { return !kit::env::cached_is_exactly("ORVO_HAIRLINE_
 
 kit::Result<WorldMeshPipelines, std::string> WorldMeshPipelines::create(Framebuffer target) {
   WorldMeshPipelines p;
+  const bool khr = has_khr_debug();
+  p.labels_.push_back("orvo_world_mesh_shader");
   for (std::size_t i = 0; i < kPipelineCount; ++i) {
     KIT_TRY_ASSIGN(p.programs_[i], link(kPipelines[i], target));
     glGenVertexArrays(1, &p.vaos_[i]);
+    // A vertex array exists for labelling only once it has been bound.
+    glBindVertexArray(p.vaos_[i]);
+    label_object(GL_PROGRAM, p.programs_[i], std::string(kPipelines[i].label), khr, p.labels_);
+    label_object(GL_VERTEX_ARRAY, p.vaos_[i], std::string(kPipelines[i].label) + "_vao", khr, p.labels_);
   }
+  glBindVertexArray(0);
+  p.labels_.push_back("orvo_world_mesh_pl");
+  p.labels_.push_back("orvo_world_mesh_rendered_pl");
   return p;
 }
 
 WorldMeshPipelines::WorldMeshPipelines(WorldMeshPipelines&& other) noexcept
-    : programs_(std::exchange(other.programs_, {})), vaos_(std::exchange(other.vaos_, {})) {}
+    : programs_(std::exchange(other.programs_, {})),
+      vaos_(std::exchange(other.vaos_, {})),
+      labels_(std::move(other.labels_)) {}
 
 WorldMeshPipelines& WorldMeshPipelines::operator=(WorldMeshPipelines&& other) noexcept {
   if (this != &other) {
     release();
     programs_ = std::exchange(other.programs_, {});
     vaos_ = std::exchange(other.vaos_, {});
+    labels_ = std::move(other.labels_);
   }
   return *this;
 }
@@ -404,6 +432,17 @@ void WorldMeshGpu::apply_line_updates(mesh::WorldMeshFrameData& frame_data, cons
   }
   frame_data.reset_after_upload(line.count);
   s_.ranges = ranges;
+}
+
+std::vector<std::string> WorldMeshGpu::labels() const {
+  std::vector<std::string> out = pipelines_.labels();
+  for (const char* name : {"orvo_world_line_vbo", "orvo_world_fill_vbo", "orvo_world_fill_ebo", "orvo_world_thick_vbo",
+                           "orvo_world_point_vbo", "orvo_world_face_vbo", "orvo_world_sel_vbo", "orvo_world_hover_vbo",
+                           "orvo_world_mesh_uniform", "orvo_world_mesh_sel_uniform", "orvo_world_mesh_hover_uniform",
+                           "orvo_world_mesh_light_uniform"}) {
+    out.emplace_back(name);
+  }
+  return out;
 }
 
 DrawStats WorldMeshGpu::draw(const FrameView& v) const {

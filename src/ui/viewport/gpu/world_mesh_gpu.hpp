@@ -70,12 +70,15 @@ class WorldMeshPipelines {
   // to its attributes starting `byte_offset` bytes in (hairlines: two instance bindings).
   void bind(PipelineId id, unsigned vertex_buffer, std::uintptr_t byte_offset) const;
   unsigned program(PipelineId id) const { return programs_[static_cast<std::size_t>(id)]; }
+  // Every label given to a GL object (programs, shaders, vertex arrays), with or without KHR_debug.
+  const std::vector<std::string>& labels() const { return labels_; }
 
  private:
   WorldMeshPipelines() = default;
   void release();
   std::array<unsigned, kPipelineCount> programs_{};
   std::array<unsigned, kPipelineCount> vaos_{};
+  std::vector<std::string> labels_;
 };
 
 // The view and switches of one pane's draw.
@@ -129,6 +132,8 @@ class WorldMeshGpu {
   const WorldMeshPipelines& pipelines() const { return pipelines_; }
   std::uint32_t line_vertex_count() const { return s_.buffers[Line].count; }
   std::uint64_t line_capacity() const { return s_.buffers[Line].capacity; }
+  // Labels of the pipelines' objects and of this pass's buffers.
+  std::vector<std::string> labels() const;
 
  private:
   enum Slot : std::uint8_t { Line, Fill, FillIndex, Thick, Point, Face, Selection, Hover, kSlotCount };
