@@ -268,5 +268,55 @@ TEST_F(GlContext, DepthModeDrawsShadedFacesAndTintsEverything) {
   EXPECT_NEAR(tinted.r, 80, 2);
 }
 
+// A plain RGBA8 framebuffer or an sRGB one of 16 x 16 pixels, read back after a draw.
+std::vector<std::uint8_t> render_fill_into(GLenum format, Framebuffer kind, mesh::PackedColor color) {
+  GLuint fbo = 0, rb = 0;
+  glGenFramebuffers(1, &fbo);
+  glGenRenderbuffers(1, &rb);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb);
+  glRenderbufferStorage(GL_RENDERBUFFER, format, 16, 16);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
+  if (kind == Framebuffer::Linear) glEnable(GL_FRAMEBUFFER_SRGB);
+  glViewport(0, 0, 16, 16);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  mesh::WorldMesh m;
+  mesh::FillPiece piece;
+  for (const auto& [x, y] : std::vector<std::pair<float, float>>{{-20, -20}, {20, -20}, {20, 20}, {-20, 20}}) {
+    piece.vertices.push_back({x, y, 0, 0, color});
+  }
+  piece.indices = {0, 1, 2, 0, 2, 3};
+  m.fill_pieces = {piece};
+  m.fill_depths = {0.5f};
+  m.draw_ranges = {{mesh::DrawRangeKind::Fills, 0, 6, 0}};
+  std::vector<std::uint8_t> px(16 * 16 * 4);
+  {
+    auto gpu = WorldMeshGpu::create(kind);
+    if (!gpu) return {};
+    gpu->upload(m);
+    gpu->draw({.width_px = 16, .height_px = 16});
+    glReadPixels(0, 0, 16, 16, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  }
+  glDisable(GL_FRAMEBUFFER_SRGB);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteRenderbuffers(1, &rb);
+  glDeleteFramebuffers(1, &fbo);
+  return px;
+}
+
+TEST_F(GlContext, SrgbAndPlainTargetsShowTheSamePixel) {
+  const mesh::PackedColor colour = mesh::pack_rgba(40, 128, 200, 255);
+  const std::vector<std::uint8_t> plain = render_fill_into(GL_RGBA8, Framebuffer::Gamma, colour);
+  const std::vector<std::uint8_t> srgb = render_fill_into(GL_SRGB8_ALPHA8, Framebuffer::Linear, colour);
+  ASSERT_EQ(plain.size(), srgb.size());
+  ASSERT_FALSE(plain.empty());
+  const std::size_t centre = (8 * 16 + 8) * 4;
+  for (int ch = 0; ch < 3; ++ch) {
+    EXPECT_NEAR(plain[centre + ch], srgb[centre + ch], 2) << ch;
+  }
+  EXPECT_NEAR(plain[centre + 1], 128, 2);
+}
+
 }  // namespace
 }  // namespace orvo::ui::viewport::gpu
