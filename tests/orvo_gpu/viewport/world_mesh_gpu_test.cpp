@@ -269,7 +269,8 @@ TEST_F(GlContext, DepthModeDrawsShadedFacesAndTintsEverything) {
 }
 
 // A plain RGBA8 framebuffer or an sRGB one of 16 x 16 pixels, read back after a draw.
-std::vector<std::uint8_t> render_fill_into(GLenum format, Framebuffer kind, mesh::PackedColor color) {
+std::vector<std::uint8_t> render_fill_into(GLenum format, Framebuffer kind, mesh::PackedColor color,
+                                           FrameView view = {.width_px = 16, .height_px = 16}) {
   GLuint fbo = 0, rb = 0;
   glGenFramebuffers(1, &fbo);
   glGenRenderbuffers(1, &rb);
@@ -295,7 +296,7 @@ std::vector<std::uint8_t> render_fill_into(GLenum format, Framebuffer kind, mesh
     auto gpu = WorldMeshGpu::create(kind);
     if (!gpu) return {};
     gpu->upload(m);
-    gpu->draw({.width_px = 16, .height_px = 16});
+    gpu->draw(view);
     glReadPixels(0, 0, 16, 16, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   }
   glDisable(GL_FRAMEBUFFER_SRGB);
@@ -316,6 +317,15 @@ TEST_F(GlContext, SrgbAndPlainTargetsShowTheSamePixel) {
     EXPECT_NEAR(plain[centre + ch], srgb[centre + ch], 2) << ch;
   }
   EXPECT_NEAR(plain[centre + 1], 128, 2);
+}
+
+TEST_F(GlContext, ColourBoostBrightensDimFills) {
+  FrameView view{.width_px = 16, .height_px = 16, .color_boost = true};
+  const std::vector<std::uint8_t> px = render_fill_into(GL_RGBA8, Framebuffer::Gamma, mesh::pack_rgba(0, 76, 0, 255), view);
+  ASSERT_FALSE(px.empty());
+  const std::size_t centre = (8 * 16 + 8) * 4;
+  EXPECT_NEAR(px[centre + 1], 174, 2);  // luma 0.175: factor 0.40 / 0.175
+  EXPECT_EQ(px[centre], 0);
 }
 
 }  // namespace
