@@ -70,7 +70,7 @@ struct Sink {
 
 // The curve kinds shared by the full build and the one-entity rebuild. False when the kind is not
 // one of them (or the entity is not of the kind's type).
-bool emit_curve(const Document& doc, const ent::Entity& e, RenderKind kind, PackedColor color,
+bool emit_curve(const ent::Entity& e, RenderKind kind, PackedColor color,
                 const std::optional<DashPattern>& dash, double scale, std::vector<WorldLineVertex>& lines) {
   const DashSegments segs = dash ? DashSegments(dash->segments) : DashSegments{};
   switch (kind) {
@@ -117,14 +117,13 @@ bool emit_curve(const Document& doc, const ent::Entity& e, RenderKind kind, Pack
     default:
       return false;
   }
-  (void)doc;
 }
 
 void emit_entity(const Document& doc, const ent::Entity& e, const RenderCacheEntry& entry, Sink sink) {
   const PackedColor color = entry.color;
   const std::optional<DashPattern> dash = entity_dash_pattern(doc, e.properties());
   const double scale = dash_scale(doc, e.properties());
-  if (emit_curve(doc, e, entry.kind, color, dash, scale, sink.lines)) return;
+  if (emit_curve(e, entry.kind, color, dash, scale, sink.lines)) return;
   switch (entry.kind) {
     case RenderKind::Polyline:
       if (const auto* p = ent::entity_cast<ent::Polyline>(e)) {
@@ -505,7 +504,7 @@ std::optional<std::vector<WorldLineVertex>> rebuild_entity_lines(const Document&
   const std::optional<DashPattern> dash = entity_dash_pattern(doc, e->properties());
   const double scale = dash_scale(doc, e->properties());
   std::vector<WorldLineVertex> lines;
-  if (!emit_curve(doc, *e, entry.kind, color, dash, scale, lines)) {
+  if (!emit_curve(*e, entry.kind, color, dash, scale, lines)) {
     switch (entry.kind) {
       case RenderKind::Polyline: {
         const auto* p = ent::entity_cast<ent::Polyline>(*e);

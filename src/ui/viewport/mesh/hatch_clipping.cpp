@@ -26,8 +26,9 @@ bool inside_even_odd(Vec2 m, std::span<const Vec2> polygon) {
   return inside;
 }
 
-// Pieces between sorted breakpoints whose midpoint is inside (keep_inside) or outside.
-std::vector<Piece> pieces_between(Vec2 a, Vec2 d, std::vector<double> params, std::span<const Vec2> polygon,
+// Pieces between the breakpoints 0, params (sorted, distinct), 1 whose midpoint is inside
+// (keep_inside) or outside the polygon.
+std::vector<Piece> pieces_between(Vec2 a, Vec2 d, const std::vector<double>& params, std::span<const Vec2> polygon,
                                   bool keep_inside) {
   std::vector<double> breaks{0.0};
   breaks.insert(breaks.end(), params.begin(), params.end());
