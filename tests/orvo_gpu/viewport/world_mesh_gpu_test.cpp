@@ -1,4 +1,5 @@
 #include <orvo/ui/viewport/gpu/world_mesh_gpu.hpp>
+#include <orvo/ui/viewport/gpu/world_mesh_resources.hpp>
 #include <orvo/ui/viewport/mesh/build_driver.hpp>
 #include <orvo/ui/viewport/mesh/gpu_cache.hpp>
 
@@ -6,6 +7,7 @@
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/platform/gpu/gl.hpp>
+#include <orvo/platform/gpu/offscreen.hpp>
 #include <orvo/platform/gpu/render_target.hpp>
 
 #include <support/xvfb.hpp>
@@ -326,6 +328,39 @@ TEST_F(GlContext, ColourBoostBrightensDimFills) {
   const std::size_t centre = (8 * 16 + 8) * 4;
   EXPECT_NEAR(px[centre + 1], 174, 2);  // luma 0.175: factor 0.40 / 0.175
   EXPECT_EQ(px[centre], 0);
+}
+
+TEST_F(GlContext, OffscreenRenderReplaysTheMesh) {
+  platform::gpu::ResourceStore store;
+  auto none = platform::gpu::render_offscreen(store, 64, 64, {0, 0, 0, 1}, std::nullopt);
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error(), "offscreen render: the world mesh has not been prepared yet");
+
+  auto gpu = ensure_world_mesh_gpu(store, Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  mesh::WorldMesh m;
+  mesh::FillPiece piece;
+  const mesh::PackedColor red = mesh::pack_rgba(255, 0, 0, 255);
+  for (const auto& [x, y] : std::vector<std::pair<float, float>>{{0, 0}, {10, 0}, {10, 10}, {0, 10}}) {
+    piece.vertices.push_back({x, y, 0, 0, red});
+  }
+  piece.indices = {0, 1, 2, 0, 2, 3};
+  m.fill_pieces = {piece};
+  m.fill_depths = {0.5f};
+  m.draw_ranges = {{mesh::DrawRangeKind::Fills, 0, 6, 0}};
+  (*gpu)->upload(m);
+  EXPECT_EQ(*ensure_world_mesh_gpu(store, Framebuffer::Gamma), *gpu);  // created once
+  // On screen a 100 x 100 pane shows world -50..50; the square covers its upper right quarter.
+  publish_offscreen_painter(store, {.zoom = 1.0, .width_px = 100, .height_px = 100});
+  auto same = platform::gpu::render_offscreen(store, 100, 100, {0, 0, 0, 1}, std::nullopt);
+  ASSERT_TRUE(same) << same.error();
+  EXPECT_EQ(probe(*same, 100, 55, 45).r, 255);
+  EXPECT_EQ(probe(*same, 100, 65, 45).r, 0);  // x = 15: outside the square at zoom 1
+  // Twice the pixels with the on-screen size as reference: the same extent, so the square doubles.
+  auto doubled = platform::gpu::render_offscreen(store, 200, 200, {0, 0, 0, 1}, kit::Vec2f{100, 100});
+  ASSERT_TRUE(doubled) << doubled.error();
+  EXPECT_EQ(probe(*doubled, 200, 115, 85).r, 255);
+  EXPECT_EQ(probe(*doubled, 200, 125, 85).r, 0);
 }
 
 }  // namespace
