@@ -134,6 +134,8 @@ std::string_view pipeline_label(PipelineId id) { return desc(id).label; }
 
 bool hairline_aa_enabled() { return !kit::env::cached_is_exactly("ORVO_HAIRLINE_AA", "0"); }
 
+bool hairline_snap_enabled() { return !kit::env::cached_is_exactly("ORVO_HAIRLINE_SNAP", "0"); }
+
 kit::Result<WorldMeshPipelines, std::string> WorldMeshPipelines::create(Framebuffer target) {
   WorldMeshPipelines p;
   const bool khr = has_khr_debug();
@@ -373,6 +375,7 @@ void WorldMeshGpu::prepare(mesh::WorldMeshFrameData& frame_data, const std::vect
     // A whole upload supersedes the pending patches and append.
     upload_lists(up->lines, up->fill_vertices, up->fill_indices, up->thick, up->points, up->faces);
     s_.origin = up->origin;
+    s_.snap_guard_length = up->snap_guard_length;
     frame_data.reset_after_upload(s_.buffers[Line].count);
   } else {
     apply_line_updates(frame_data, ranges);
@@ -456,6 +459,9 @@ DrawStats WorldMeshGpu::draw(const FrameView& v) const {
   if (v.tint_all) u.color_override = v.selection_color;
   u.zoom = static_cast<float>(v.zoom);
   u.px_per_point = ppp;
+  // Snapping to pixel centres would merge lines drawn closer than two pixels apart.
+  const float guard = s_.snap_guard_length;
+  u.hairline_snap = hairline_snap_enabled() && (!std::isfinite(guard) || guard * u.zoom >= 2.0f) ? 1.0f : 0.0f;
   u.shade_mode = v.shade_mode;
   u.edge_mono = v.edge_mono;
   u.color_boost = v.color_boost ? 1.0f : 0.0f;

@@ -12,6 +12,7 @@
 #include <kit/vec.hpp>
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <cstdint>
 #include <string>
@@ -55,6 +56,8 @@ std::string_view pipeline_label(PipelineId id);
 
 // Line ranges are drawn as anti-aliased hairline quads unless ORVO_HAIRLINE_AA is "0".
 bool hairline_aa_enabled();
+// 2D line vertices snap to pixel centres unless ORVO_HAIRLINE_SNAP is "0".
+bool hairline_snap_enabled();
 
 class WorldMeshPipelines {
  public:
@@ -147,6 +150,7 @@ class WorldMeshGpu {
     unsigned view_ubo = 0, sel_ubo = 0, hover_ubo = 0, render_ubo = 0;
     std::vector<mesh::DrawRange> ranges;
     kit::Vec2 origin;
+    float snap_guard_length = std::numeric_limits<float>::infinity();  // world units
   };
   explicit WorldMeshGpu(WorldMeshPipelines pipelines) : pipelines_(std::move(pipelines)) {}
   void release();
