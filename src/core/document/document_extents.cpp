@@ -62,14 +62,21 @@ Bounds2D world_box(const Entity& e) {
   return out;
 }
 
+// The rules that need the entity itself (kind, text, layout); space, layer and boundedness are
+// tested apart, so the render cache's records can stand in for them.
+bool passes_entity_rules(const Entity& e, bool paper, const std::string& layout_name) {
+  const auto& props = e.properties();
+  if (props.extrusion && !planar_kind(e)) return false;
+  if (paper && !belongs_to_layout(e, layout_name)) return false;
+  return !blank_text(e);
+}
+
 bool counts(const Entity& e, bool paper, const std::string& layout_name, const LayerTable& layers) {
   const auto& props = e.properties();
   if (props.paper_space != paper) return false;
   if (is_unbounded(e)) return false;
   if (const Layer* layer = layers.get(props.layer); layer != nullptr && layer->frozen) return false;
-  if (props.extrusion && !planar_kind(e)) return false;
-  if (paper && !belongs_to_layout(e, layout_name)) return false;
-  return !blank_text(e);
+  return passes_entity_rules(e, paper, layout_name);
 }
 
 void unite(Bounds2D& acc, const Bounds2D& box) {
@@ -84,12 +91,26 @@ std::optional<Bounds2D> Document::compute_extents() const {
   const bool paper = !current.is_model;
   Bounds2D united = Bounds2D::empty();
   std::size_t boxes = 0;
-  for (const auto& [id, e] : entities_) {
-    if (!counts(*e, paper, current.name, layers)) continue;
-    const Bounds2D box = world_box(*e);
-    if (!(box.max.x >= box.min.x) || !(box.max.y >= box.min.y)) continue;
-    unite(united, box);
-    ++boxes;
+  if (render_cache_valid_) {
+    // The records already hold every entity's world box: no geometry is recomputed.
+    for (const RenderCacheEntry& r : render_cache_) {
+      if (r.paper_space != paper || r.infinite) continue;
+      const Entity* e = entity(r.entity_id);
+      if (e == nullptr || !passes_entity_rules(*e, paper, current.name)) continue;
+      if (const Layer* layer = layers.get(e->properties().layer); layer != nullptr && layer->frozen) continue;
+      const Bounds2D box{r.bounds_min, r.bounds_max};
+      if (!(box.max.x >= box.min.x) || !(box.max.y >= box.min.y)) continue;
+      unite(united, box);
+      ++boxes;
+    }
+  } else {
+    for (const auto& [id, e] : entities_) {
+      if (!counts(*e, paper, current.name, layers)) continue;
+      const Bounds2D box = world_box(*e);
+      if (!(box.max.x >= box.min.x) || !(box.max.y >= box.min.y)) continue;
+      unite(united, box);
+      ++boxes;
+    }
   }
   if (boxes == 0) {
     for (const auto& [id, e] : entities_) {
