@@ -165,6 +165,45 @@ TEST(DxfImportRealFiles, EveryFileOpensAsADocument) {
   }
 }
 
+TEST(DxfImportRealFiles, BinaryFilesOpenThroughTheBinaryReader) {
+  const auto root = talvern::test::testdata_dir();
+  if (!root) GTEST_SKIP() << "test data not available";
+  const auto files = dxf_files(*root / "dxf-binary");
+  if (files.empty()) GTEST_SKIP() << "no binary DXF files";
+  std::cout << "binary file | entities per type after import | skipped with reasons\n";
+  for (const fs::path& file : files) {
+    auto r = imp::import_dxf(file.string(), {});
+    ASSERT_TRUE(r.has_value()) << file << ": " << r.error().debug_text();
+    std::cout << table_row(file, *r) << "\n";
+    check_document(file, *r);
+  }
+  // A binary copy made from a text file gives the text file's document.
+  TALVERN_REQUIRE_TESTDATA(text_file, "dxf/example_r12.dxf");
+  TALVERN_REQUIRE_TESTDATA(binary_file, "dxf-binary/example_r12-gen-bin.dxf");
+  auto from_text = imp::import_dxf(text_file.string(), {});
+  auto from_binary = imp::import_dxf(binary_file.string(), {});
+  ASSERT_TRUE(from_text && from_binary);
+  EXPECT_EQ(from_text->document.entities().size(), from_binary->document.entities().size());
+  EXPECT_EQ(from_text->document.blocks.size(), from_binary->document.blocks.size());
+}
+
+TEST(DxfImportRealFiles, RecoverModeReportsWhatTheLenientReaderSkipped) {
+  const auto root = talvern::test::testdata_dir();
+  if (!root) GTEST_SKIP() << "test data not available";
+  for (const fs::path& file : dxf_files(*root / "dxf" / "damaged")) {
+    SCOPED_TRACE(file.filename().string());
+    imp::DxfImportOptions options;
+    options.recover = true;
+    auto r = imp::import_dxf(file.string(), options);
+    if (!r) continue;
+    ASSERT_TRUE(r->recover_report.has_value());
+    if (r->recover_report->skipped != 0 || r->recover_report->failed != 0) {
+      EXPECT_TRUE(r->incomplete());
+    }
+    check_document(file, *r);
+  }
+}
+
 // Entity by entity: id, kind, properties, bounds, draw order and record form.
 void expect_same_document(const Document& a, const Document& b) {
   ASSERT_EQ(a.entities().size(), b.entities().size());

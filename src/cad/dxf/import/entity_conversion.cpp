@@ -128,6 +128,10 @@ std::string_view kind_display_name(tarsk::DxfEntityKind kind) {
 }
 
 std::string entity_report_name(const tarsk::DxfEntity& e) {
+  if (const auto* pl = tarsk::entity_cast<tarsk::Polyline>(e)) {
+    if (pl->polyline_type == tarsk::PolylineType::PolygonMesh) return "PolygonMesh";
+    if (pl->polyline_type == tarsk::PolylineType::PolyfaceMesh) return "PolyfaceMesh";
+  }
   if (e.kind() == DxfEntityKind::ProxyEntity) {
     const auto* raw = tarsk::entity_cast<tarsk::ProxyEntity>(e);
     if (raw != nullptr && raw->original_type != "ACAD_PROXY_ENTITY") return raw->original_type;
