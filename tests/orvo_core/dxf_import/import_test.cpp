@@ -106,7 +106,7 @@ void check_document(const fs::path& file, const imp::ImportedDrawing& r) {
   // Entities: nothing vanishes without a count, and the document keeps file order.
   const imp::EntityImportStats& s = r.entity_stats;
   EXPECT_EQ(s.imported, doc.entities().size());
-  EXPECT_EQ(s.imported + s.skipped + s.failed, s.total);
+  EXPECT_EQ(s.converted_sources + s.skipped + s.failed, s.total);
   // Walk the drawing's list alongside the document's draw order: each document entity must be found
   // at or after the previous one's place (handles may repeat in damaged files).
   std::size_t cursor = 0;
@@ -116,7 +116,7 @@ void check_document(const fs::path& file, const imp::ImportedDrawing& r) {
     while (i < dxf.entities.size() && imp::handle_text(dxf.entities[i]->handle()) != e->properties().handle) ++i;
     if (i == dxf.entities.size()) break;  // the other layouts' entities follow the section
     EXPECT_EQ(e->properties().paper_space, dxf.entities[i]->common().paper_space) << "entity " << e->properties().handle;
-    cursor = i + 1;
+    cursor = i;  // a proxy draws several entities under one handle
     ++matched;
   }
   std::uint64_t from_section = 0;

@@ -2,6 +2,7 @@
 
 #include <orvo/cad/dxf/import/entity_conversion.hpp>
 #include <orvo/cad/dxf/import/properties.hpp>
+#include <orvo/cad/dxf/import/proxy_graphics.hpp>
 
 #include <kit/log.hpp>
 #include <kit/par.hpp>
@@ -26,7 +27,7 @@ bool passes_filter(const tarsk::DxfEntity& e, const EntityPassOptions& options) 
 struct Converted {
   enum class Kind : std::uint8_t { Entity, Unsupported, Failed, Filtered, Dropped };
   Kind kind = Kind::Dropped;
-  std::unique_ptr<entities::Entity> entity;
+  std::vector<std::unique_ptr<entities::Entity>> made;  // a proxy may draw several
   std::optional<DxfImportError> error;
 };
 
@@ -43,10 +44,15 @@ Converted convert_one(const tarsk::DxfEntity& e, const EntityPassOptions& option
     return out;
   }
   // Ids are given in file order once every conversion is done.
+  if (const auto* proxy = tarsk::entity_cast<tarsk::ProxyEntity>(e); proxy && proxy->original_type == "ACAD_PROXY_ENTITY") {
+    out.made = convert_proxy_multi(*proxy, 0, linetypes);
+    out.kind = out.made.empty() ? Converted::Kind::Dropped : Converted::Kind::Entity;
+    return out;
+  }
   auto converted = convert_entity_with_ocs(e, entities::EntityId{0}, linetypes);
   if (converted) {
     out.kind = Converted::Kind::Entity;
-    out.entity = std::move(*converted);
+    out.made.push_back(std::move(*converted));
     return out;
   }
   out.kind = converted.error().as<DxfImportError::UnsupportedEntity>() ? Converted::Kind::Unsupported
@@ -98,13 +104,16 @@ kit::Result<EntityImportStats, DxfImportError> import_entities(const tarsk::DxfD
                     const std::string& layout) -> std::optional<DxfImportError> {
     switch (c.kind) {
       case Converted::Kind::Entity:
-        c.entity->set_id(entities::EntityId{next_id++});
-        if (!layout.empty()) {
-          c.entity->properties_mut().paper_space = true;
-          c.entity->properties_mut().aux_text = layout;
+        ++stats.converted_sources;
+        for (std::unique_ptr<entities::Entity>& made : c.made) {
+          made->set_id(entities::EntityId{next_id++});
+          if (!layout.empty()) {
+            made->properties_mut().paper_space = true;
+            made->properties_mut().aux_text = layout;
+          }
+          doc.add_entity(std::move(made));
+          ++stats.imported;
         }
-        doc.add_entity(std::move(c.entity));
-        ++stats.imported;
         return std::nullopt;
       case Converted::Kind::Filtered:
         ++stats.skipped;

@@ -38,7 +38,8 @@ struct SkippedEntities {
 
 struct EntityImportStats {
   std::uint64_t total = 0;
-  std::uint64_t imported = 0;
+  std::uint64_t imported = 0;           // document entities added (a proxy may add several)
+  std::uint64_t converted_sources = 0;  // drawing entities that gave at least one document entity
   std::uint64_t skipped = 0;
   std::uint64_t failed = 0;
   SkippedEntities detail;
