@@ -208,6 +208,9 @@ class Document {
 
   // --- Table accessors ---
   const BlockDefinition* block(std::string_view block_name) const;
+  // A live copy of record `position` of a block, under its sub-entity id (nested_pick.hpp),
+  // carrying the record's handle when the block's handle index names it; nullptr when absent.
+  std::unique_ptr<Entity> block_sub_entity(std::string_view block_name, std::uint64_t position) const;
   // Advances the epoch first, then the definition of exactly that name, or nullptr.
   BlockDefinition* block_mut(std::string_view block_name, std::source_location at = std::source_location::current());
   // Exact name; sets modified. False when absent.

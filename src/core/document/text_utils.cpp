@@ -1,6 +1,7 @@
 #include <orvo/core/document/text_utils.hpp>
 
 #include <orvo/cad/field.hpp>
+#include <orvo/cad/mtext_layout.hpp>
 #include <orvo/cad/text_utils.hpp>
 
 #include <kit/num_text.hpp>
@@ -191,15 +192,6 @@ std::string format_stack(std::string_view content) {
   return std::string(content);
 }
 
-bool text_has_descender(std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case 'g': case 'j': case 'p': case 'q': case 'y': case ',': case ';': case '(': case ')': case '[': case ']':
-      case '{': case '}': case '|': case '_': return true;
-      default: break;
-    }
-  }
-  return false;
-}
+bool text_has_descender(std::string_view text) { return cad::text_has_descender(text); }
 
 }  // namespace orvo::core::document::text_utils
