@@ -1,5 +1,6 @@
 #include <orvo/cad/dxf/import/entity_conversion.hpp>
 
+#include <orvo/cad/dxf/import/hatch_loops.hpp>
 #include <orvo/cad/dxf/import/properties.hpp>
 #include <orvo/cad/dxf/import/raw_records.hpp>
 #include <orvo/cad/entities/arc.hpp>
@@ -7,12 +8,19 @@
 #include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/ellipse.hpp>
 #include <orvo/cad/entities/face3d.hpp>
+#include <orvo/cad/entities/hatch.hpp>
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/point.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/text.hpp>
+#include <orvo/cad/entities/viewport.hpp>
+#include <orvo/core/document/render_cache.hpp>
+
+#include <tarsk/entities/curves.hpp>
+#include <tarsk/entities/hatch.hpp>
 #include <orvo/core/document/geometry.hpp>
 
 #include <array>
@@ -282,6 +290,81 @@ EntityResult convert_library_entity(const tarsk::DxfEntity& e, ent::EntityId id,
       out->text_position_y = r->text_midpoint.y;
       out->ordinate_x = !r->flags.ordinate_y_type;
       if (r->dimension_type == tarsk::DimensionType::Ordinate) out->stored_measurement = r->actual_measurement;
+      return finish(std::move(out), props());
+    }
+    case DxfEntityKind::Ellipse: {
+      const auto* r = tarsk::entity_cast<tarsk::Ellipse>(e);
+      if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
+      double start = r->start_param, end = r->end_param;
+      ent::Point2 center{r->center.x, r->center.y}, major{r->major_axis.x, r->major_axis.y};
+      if (is_mirror_extrusion(r->extrusion)) {
+        // Seen from below: x turns over, and the parameters run the other way.
+        center.x = -center.x;
+        major.x = -major.x;
+        start = 2.0 * std::numbers::pi - r->end_param;
+        end = 2.0 * std::numbers::pi - r->start_param;
+      }
+      return finish(std::make_unique<ent::Ellipse>(id, center, major, r->ratio, start, end), props());
+    }
+    case DxfEntityKind::Insert: {
+      const auto* r = tarsk::entity_cast<tarsk::Insert>(e);
+      if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
+      auto out = std::make_unique<ent::Insert>(id, r->block_name, mirror ? -r->position.x : r->position.x, r->position.y);
+      out->x_scale = mirror ? -r->x_scale : r->x_scale;
+      out->y_scale = r->y_scale;
+      out->z_scale = r->z_scale;
+      out->rotation = mirror ? -r->rotation : r->rotation;
+      out->column_count = r->column_count;
+      out->row_count = r->row_count;
+      out->column_spacing = r->column_spacing;
+      out->row_spacing = r->row_spacing;
+      out->has_attributes = r->has_attributes || !r->attributes.empty();
+      for (const tarsk::Attrib& a : r->attributes) {
+        ent::AttributeRecord rec;
+        rec.value = a.value;
+        rec.tag = a.tag;
+        rec.insertion = {a.position.x, a.position.y};
+        if (a.second_point) rec.alignment_point = ent::Point2{a.second_point->x, a.second_point->y};
+        rec.height = a.height;
+        rec.rotation = a.rotation;
+        rec.width_factor = a.width_factor;
+        rec.halign = static_cast<std::uint8_t>(a.halign);
+        rec.valign = static_cast<std::uint8_t>(a.valign);
+        rec.flags = static_cast<std::uint16_t>(a.flags);
+        out->attributes.push_back(std::move(rec));
+      }
+      return finish(std::move(out), props());
+    }
+    case DxfEntityKind::Hatch: {
+      const auto* r = tarsk::entity_cast<tarsk::Hatch>(e);
+      if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
+      auto out = std::make_unique<ent::Hatch>(id, r->pattern_name);
+      out->solid_fill = r->solid_fill;
+      out->associative = r->associative;
+      out->loops = hatch_loops(*r);
+      out->style = static_cast<std::uint8_t>(r->style);
+      out->pattern_type = static_cast<std::uint8_t>(r->pattern_type);
+      out->pattern_angle = r->pattern_angle;
+      out->pattern_scale = r->pattern_scale;
+      out->pattern_double = r->pattern_double;
+      out->pattern_lines = hatch_pattern_lines(*r);
+      out->elevation = r->elevation;
+      out->gradient = hatch_gradient(*r);
+      out->pixel_size = r->pixel_size;
+      for (const tarsk::Point3D& p : r->seed_points) out->seed_points.push_back({p.x, p.y});
+      out->refresh_bounds();
+      return finish(std::move(out), props());
+    }
+    case DxfEntityKind::Viewport: {
+      const auto* r = tarsk::entity_cast<tarsk::Viewport>(e);
+      if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
+      auto out = std::make_unique<ent::ViewportEntity>(id, ent::Point2{r->center.x, r->center.y}, r->width, r->height);
+      out->status = r->status;
+      out->viewport_id = r->id;
+      out->view_center = {r->view_center.x, r->view_center.y};
+      out->view_height = r->view_height;
+      out->twist_angle = r->twist_angle;
+      out->frozen_layers = r->frozen_layer_names;
       return finish(std::move(out), props());
     }
     case DxfEntityKind::ProxyEntity: {
