@@ -8,7 +8,12 @@
 #include <orvo/cad/dxf/import/properties.hpp>
 #include <orvo/cad/dxf/import/tables.hpp>
 #include <orvo/cad/dxf/import/view.hpp>
+#include <orvo/cad/dxf/import/entities.hpp>
 #include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/hatch.hpp>
+#include <orvo/cad/entities/insert.hpp>
+
+#include <tarsk/entities/hatch.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/core/document/dxf_open.hpp>
 
@@ -413,6 +418,57 @@ TEST(DxfImportTables, CentreMarkDictionaryVariables) {
   EXPECT_EQ(doc.settings.centerexe, 2.5);
   EXPECT_FALSE(doc.settings.centermarkexe);
   EXPECT_EQ(doc.settings.centerltscale, 1.0);  // zero is ignored
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DxfImportEntities, AttributesFollowTheirReferenceAndHatchesFindTheirBoundary) {
+  for (const imp::EntityRoad road : {imp::EntityRoad::Sequential, imp::EntityRoad::Parallel}) {
+    SCOPED_TRACE(road == imp::EntityRoad::Sequential ? "sequential" : "parallel");
+    tarsk::DxfDocument dxf;
+    tarsk::Attrib early;
+    early.tag = "EARLY";
+    dxf.entities.push_back(tarsk::make_entity(early));
+    tarsk::Insert insert;
+    insert.block_name = "B";
+    insert.common.handle = 0x20;
+    dxf.entities.push_back(tarsk::make_entity(insert));
+    tarsk::Line line;
+    line.common.handle = 0x30;
+    line.end = {1, 1, 0};
+    dxf.entities.push_back(tarsk::make_entity(line));
+    tarsk::Attrib late;
+    late.tag = "LATE";
+    late.value = "v";
+    dxf.entities.push_back(tarsk::make_entity(late));
+    tarsk::Hatch hatch;
+    hatch.common.handle = 0x40;
+    hatch.associative = true;
+    tarsk::HatchBoundaryPath path;
+    path.path_type = 2;
+    path.polyline_vertices = {{{0, 0, 0}, 0.0}, {{1, 0, 0}, 0.0}, {{1, 1, 0}, 0.0}};
+    path.source_object_handles = {"30", "0030"};
+    hatch.boundary_paths.push_back(path);
+    dxf.entities.push_back(tarsk::make_entity(hatch));
+
+    Document doc("d");
+    imp::EntityPassOptions options;
+    options.road = road;
+    auto stats = imp::import_entities(dxf, doc, options);
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->imported, 3u);
+    EXPECT_EQ(stats->skipped, 1u);  // the attribute before any reference
+    const auto* ins = ent::entity_cast<ent::Insert>(*doc.entity(ent::EntityId{1}));
+    ASSERT_NE(ins, nullptr);
+    ASSERT_EQ(ins->attributes.size(), 1u);
+    EXPECT_EQ(ins->attributes[0].tag, "LATE");
+    // The attribute took id 3; the hatch follows it.
+    const auto* h = ent::entity_cast<ent::Hatch>(*doc.entity(ent::EntityId{4}));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->boundary_ids, (std::vector<ent::EntityId>{ent::EntityId{2}}));  // "0030" has leading zeros
+  }
 }
 
 }  // namespace

@@ -3,10 +3,17 @@
 #include <orvo/cad/dxf/import/entity_conversion.hpp>
 #include <orvo/cad/dxf/import/properties.hpp>
 #include <orvo/cad/dxf/import/proxy_graphics.hpp>
+#include <orvo/cad/entities/hatch.hpp>
+#include <orvo/cad/entities/insert.hpp>
+
+#include <tarsk/entities/hatch.hpp>
 
 #include <kit/log.hpp>
 #include <kit/par.hpp>
+#include <kit/text/ascii.hpp>
 #include <kit/text/utf8.hpp>
+
+#include <unordered_map>
 
 #include <memory>
 #include <variant>
@@ -25,7 +32,7 @@ bool passes_filter(const tarsk::DxfEntity& e, const EntityPassOptions& options) 
 
 // The outcome of one entity, decided without the document so it can run on any worker.
 struct Converted {
-  enum class Kind : std::uint8_t { Entity, Unsupported, Failed, Filtered, Dropped };
+  enum class Kind : std::uint8_t { Entity, Unsupported, Failed, Filtered, Dropped, Attribute };
   Kind kind = Kind::Dropped;
   std::vector<std::unique_ptr<entities::Entity>> made;  // a proxy may draw several
   std::optional<DxfImportError> error;
@@ -38,9 +45,9 @@ Converted convert_one(const tarsk::DxfEntity& e, const EntityPassOptions& option
     out.kind = Converted::Kind::Filtered;
     return out;
   }
-  // Standalone attributes need the reference before them; the library attaches those it can.
+  // Standalone attributes go to the reference before them, which only the serial pass knows.
   if (e.kind() == tarsk::DxfEntityKind::Attrib) {
-    out.kind = Converted::Kind::Dropped;
+    out.kind = Converted::Kind::Attribute;
     return out;
   }
   // Ids are given in file order once every conversion is done.
@@ -72,6 +79,30 @@ std::string layout_for_paper_block(const core::document::Document& doc, std::str
   return {};
 }
 
+// An associative hatch keeps the ids of the entities its boundary was made from.
+void link_associative_hatches(const std::vector<const tarsk::DxfEntity*>& list, const EntityPassOptions& options,
+                              const std::unordered_map<std::string, entities::EntityId>& by_handle,
+                              core::document::Document& doc) {
+  if (by_handle.empty()) return;
+  for (const tarsk::DxfEntity* e : list) {
+    const auto* h = tarsk::entity_cast<tarsk::Hatch>(*e);
+    if (h == nullptr || !h->associative || !passes_filter(*e, options)) continue;
+    const auto self = by_handle.find(handle_text(e->handle()));
+    if (self == by_handle.end()) continue;
+    std::vector<entities::EntityId> ids;
+    for (const tarsk::HatchBoundaryPath& path : h->boundary_paths) {
+      for (const std::string& source : path.source_object_handles) {
+        if (const auto it = by_handle.find(kit::ascii_upper(source)); it != by_handle.end()) ids.push_back(it->second);
+      }
+    }
+    if (ids.empty()) continue;
+    entities::Entity* target = doc.entity_mut(self->second);
+    if (auto* hatch = target != nullptr ? entities::entity_cast<entities::Hatch>(*target) : nullptr) {
+      hatch->boundary_ids = std::move(ids);
+    }
+  }
+}
+
 }  // namespace
 
 kit::Result<EntityImportStats, DxfImportError> import_entities(const tarsk::DxfDocument& source,
@@ -100,6 +131,9 @@ kit::Result<EntityImportStats, DxfImportError> import_entities(const tarsk::DxfD
 
   EntityImportStats stats;
   std::uint64_t next_id = 1;
+  // Both roads add in file order on this thread, so both attach attributes and link hatches.
+  std::optional<entities::EntityId> last_insert;
+  std::unordered_map<std::string, entities::EntityId> by_handle;
   auto record = [&](const tarsk::DxfEntity& e, Converted& c,
                     const std::string& layout) -> std::optional<DxfImportError> {
     switch (c.kind) {
@@ -107,6 +141,11 @@ kit::Result<EntityImportStats, DxfImportError> import_entities(const tarsk::DxfD
         ++stats.converted_sources;
         for (std::unique_ptr<entities::Entity>& made : c.made) {
           made->set_id(entities::EntityId{next_id++});
+          if (&made == &c.made.front()) {
+            const std::string handle = handle_text(e.handle());
+            if (handle != "0") by_handle.insert_or_assign(handle, made->id());
+          }
+          if (entities::entity_cast<entities::Insert>(*made)) last_insert = made->id();
           if (!layout.empty()) {
             made->properties_mut().paper_space = true;
             made->properties_mut().aux_text = layout;
@@ -115,6 +154,32 @@ kit::Result<EntityImportStats, DxfImportError> import_entities(const tarsk::DxfD
           ++stats.imported;
         }
         return std::nullopt;
+      case Converted::Kind::Attribute: {
+        const auto* a = tarsk::entity_cast<tarsk::Attrib>(e);
+        entities::Entity* target = last_insert && a != nullptr ? doc.entity_mut(*last_insert) : nullptr;
+        auto* insert = target != nullptr ? entities::entity_cast<entities::Insert>(*target) : nullptr;
+        if (insert == nullptr) {
+          ++stats.skipped;
+          ++stats.detail.unsupported["Attrib"];
+          return std::nullopt;
+        }
+        entities::AttributeRecord rec;
+        rec.value = a->value;
+        rec.tag = a->tag;
+        rec.insertion = {a->position.x, a->position.y};
+        if (a->second_point) rec.alignment_point = entities::Point2{a->second_point->x, a->second_point->y};
+        rec.height = a->height;
+        rec.rotation = a->rotation;
+        rec.width_factor = a->width_factor;
+        rec.halign = static_cast<std::uint8_t>(a->halign);
+        rec.valign = static_cast<std::uint8_t>(a->valign);
+        rec.flags = static_cast<std::uint16_t>(a->flags);
+        KIT_LOG_DEBUG(kLogTarget, "Adding ATTRIB '{}' = '{}' to INSERT '{}'", rec.tag, rec.value, insert->block_name);
+        insert->attributes.push_back(std::move(rec));
+        insert->has_attributes = true;
+        ++next_id;  // the attribute takes an id of its own, as it would standing alone
+        return std::nullopt;
+      }
       case Converted::Kind::Filtered:
         ++stats.skipped;
         ++stats.detail.filtered[entity_report_name(e)];
@@ -148,6 +213,7 @@ kit::Result<EntityImportStats, DxfImportError> import_entities(const tarsk::DxfD
       Converted c = convert_one(e, options, linetypes);
       if (auto error = record(e, c, layout_of[i])) return tl::make_unexpected(std::move(*error));
     }
+    link_associative_hatches(list, options, by_handle, doc);
     return stats;
   }
 
@@ -159,6 +225,7 @@ kit::Result<EntityImportStats, DxfImportError> import_entities(const tarsk::DxfD
   for (std::size_t i = 0; i < n; ++i) {
     if (auto error = record(*list[i], results[i], layout_of[i])) return tl::make_unexpected(std::move(*error));
   }
+  link_associative_hatches(list, options, by_handle, doc);
   return stats;
 }
 
