@@ -1,6 +1,8 @@
 // The load-time refresh of a document and the registries the import fills.
 
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/point.hpp>
+#include <orvo/cad/entities/viewport.hpp>
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/cad/field.hpp>
 #include <orvo/core/document/document.hpp>
@@ -76,6 +78,30 @@ TEST(DocumentComputeExtents, CountedEntitiesAndTheFarOutlierGuard) {
   auto four = doc.compute_extents();
   ASSERT_TRUE(four.has_value());
   EXPECT_EQ(four->max.x, 100.0);  // four boxes spanning 1e9 against stored extents of 100
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DocumentComputeExtents, SheetViewportAndEmptyBlockReferencesDoNotCount) {
+  Document doc("d");
+  doc.add_entity(std::make_unique<ent::Point>(ent::EntityId{1}, 0, 0));
+  doc.add_entity(std::make_unique<ent::Point>(ent::EntityId{2}, 1, 1));
+  auto sheet = std::make_unique<ent::ViewportEntity>(ent::EntityId{3}, ent::Point2{500, 500}, 100, 100);
+  sheet->viewport_id = 1;
+  doc.add_entity(std::move(sheet));
+  doc.blocks["EMPTY"].name = "EMPTY";
+  doc.add_entity(std::make_unique<ent::Insert>(ent::EntityId{4}, "EMPTY", -900, -900));
+  auto ext = doc.compute_extents();
+  ASSERT_TRUE(ext.has_value());
+  EXPECT_EQ(ext->min, (ent::Point2{0, 0}));
+  EXPECT_EQ(ext->max, (ent::Point2{1, 1}));
+
+  auto other = std::make_unique<ent::ViewportEntity>(ent::EntityId{5}, ent::Point2{10, 10}, 2, 2);
+  other->viewport_id = 2;
+  doc.add_entity(std::move(other));
+  EXPECT_GT(doc.compute_extents()->max.x, 1.0);
 }
 
 }  // namespace
