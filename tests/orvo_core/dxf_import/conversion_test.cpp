@@ -11,6 +11,7 @@
 #include <orvo/cad/dxf/import/entities.hpp>
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/hatch.hpp>
+#include <orvo/cad/entities/image.hpp>
 #include <orvo/cad/entities/insert.hpp>
 
 #include <tarsk/entities/hatch.hpp>
@@ -468,6 +469,54 @@ TEST(DxfImportEntities, AttributesFollowTheirReferenceAndHatchesFindTheirBoundar
     const auto* h = ent::entity_cast<ent::Hatch>(*doc.entity(ent::EntityId{4}));
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->boundary_ids, (std::vector<ent::EntityId>{ent::EntityId{2}}));  // "0030" has leading zeros
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DxfImportEntities, ImagesFindTheirFileThroughTheImageDefinition) {
+  tarsk::DxfDocument dxf;
+  auto def = [](tarsk::Handle h, std::string name) {
+    tarsk::DxfObject o;
+    o.object_type = "IMAGEDEF";
+    o.handle = h;
+    o.raw_pairs = {{90, "0"}, {1, std::move(name)}};
+    return o;
+  };
+  dxf.objects.add(def(0x50, "C:\\pictures\\site.png"));
+  dxf.objects.add(def(0x51, "img/site.png"));
+  tarsk::DxfObject not_def;
+  not_def.object_type = "XRECORD";
+  not_def.handle = 0x52;
+  dxf.objects.add(not_def);
+
+  auto image = [](const char* def_handle) {
+    tarsk::ProxyEntity raw;
+    raw.original_type = "IMAGE";
+    raw.common.extrusion = {0, 0, -1};
+    raw.raw_data = {{10, "5"}, {20, "2"}, {11, "1"}, {21, "0"}, {12, "0"}, {22, "1"}, {13, "640"}, {23, "480"},
+                    {340, def_handle}};
+    return raw;
+  };
+  const std::optional<std::filesystem::path> base = std::filesystem::path("/drawings");
+  struct Case {
+    const char* handle;
+    std::optional<std::filesystem::path> base;
+    std::string path;
+  };
+  for (const Case& c : {Case{"50", base, "C:\\pictures\\site.png"}, Case{"51", base, "/drawings/img/site.png"},
+                        Case{"51", std::nullopt, "img/site.png"}, Case{"52", base, ""}, Case{"99", base, ""}}) {
+    SCOPED_TRACE(c.handle);
+    auto r = imp::convert_image(image(c.handle), ent::EntityId{7}, dxf, c.base, {});
+    ASSERT_TRUE(r);
+    const auto* img = ent::entity_cast<ent::Image>(**r);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->file_path, c.path);
+    EXPECT_EQ(img->insertion, (ent::Point2{-5, 2}));
+    EXPECT_EQ(img->u_vector, (ent::Point2{-1, 0}));
+    EXPECT_EQ(img->width_px, 640.0);
   }
 }
 

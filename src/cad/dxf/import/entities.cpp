@@ -38,7 +38,7 @@ struct Converted {
   std::optional<DxfImportError> error;
 };
 
-Converted convert_one(const tarsk::DxfEntity& e, const EntityPassOptions& options,
+Converted convert_one(const tarsk::DxfEntity& e, const tarsk::DxfDocument& source, const EntityPassOptions& options,
                       std::span<const tarsk::DxfLinetype> linetypes) {
   Converted out;
   if (!passes_filter(e, options)) {
@@ -56,7 +56,10 @@ Converted convert_one(const tarsk::DxfEntity& e, const EntityPassOptions& option
     out.kind = out.made.empty() ? Converted::Kind::Dropped : Converted::Kind::Entity;
     return out;
   }
-  auto converted = convert_entity_with_ocs(e, entities::EntityId{0}, linetypes);
+  const auto* raw = tarsk::entity_cast<tarsk::ProxyEntity>(e);
+  auto converted = raw != nullptr && raw->original_type == "IMAGE"
+                       ? convert_image(*raw, entities::EntityId{0}, source, options.base_directory, linetypes)
+                       : convert_entity_with_ocs(e, entities::EntityId{0}, linetypes);
   if (converted) {
     out.kind = Converted::Kind::Entity;
     out.made.push_back(std::move(*converted));
@@ -210,7 +213,7 @@ kit::Result<EntityImportStats, DxfImportError> import_entities(const tarsk::DxfD
         ++stats.total;
         if (options.max_entities != 0 && stats.imported >= options.max_entities) break;
       }
-      Converted c = convert_one(e, options, linetypes);
+      Converted c = convert_one(e, source, options, linetypes);
       if (auto error = record(e, c, layout_of[i])) return tl::make_unexpected(std::move(*error));
     }
     link_associative_hatches(list, options, by_handle, doc);
@@ -220,7 +223,7 @@ kit::Result<EntityImportStats, DxfImportError> import_entities(const tarsk::DxfD
   const std::size_t n =
       options.max_entities != 0 && options.max_entities < list.size() ? options.max_entities : list.size();
   std::vector<Converted> results =
-      kit::par::map_indexed<Converted>(n, [&](std::size_t i) { return convert_one(*list[i], options, linetypes); });
+      kit::par::map_indexed<Converted>(n, [&](std::size_t i) { return convert_one(*list[i], source, options, linetypes); });
   stats.total = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (auto error = record(*list[i], results[i], layout_of[i])) return tl::make_unexpected(std::move(*error));

@@ -12,6 +12,7 @@
 #include <kit/result.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -26,6 +27,7 @@ struct EntityPassOptions {
   std::optional<std::set<std::string>> layer_filter;    // upper-cased layer names
   bool skip_failed_entities = true;                     // false: the first failure ends the import
   EntityRoad road = EntityRoad::Auto;
+  std::optional<std::filesystem::path> base_directory;  // relative image files are found here
 };
 
 // Why an entity did not become a document entity, with the kind name it is counted under.

@@ -9,6 +9,7 @@
 #include <orvo/cad/entities/ellipse.hpp>
 #include <orvo/cad/entities/face3d.hpp>
 #include <orvo/cad/entities/hatch.hpp>
+#include <orvo/cad/entities/image.hpp>
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/mtext.hpp>
@@ -17,11 +18,14 @@
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/cad/entities/viewport.hpp>
+#include <orvo/cad/entities/wipeout.hpp>
 #include <orvo/core/document/render_cache.hpp>
 
 #include <tarsk/entities/curves.hpp>
 #include <tarsk/entities/hatch.hpp>
 #include <orvo/core/document/geometry.hpp>
+
+#include <kit/log.hpp>
 
 #include <array>
 #include <cmath>
@@ -30,6 +34,8 @@
 namespace orvo::cad::dxf::import {
 
 namespace {
+
+constexpr std::string_view kLogTarget = "orvo::cad::dxf::import::entities";
 
 using tarsk::DxfEntityKind;
 namespace ent = cad::entities;
@@ -102,6 +108,20 @@ ent::DimensionKind dimension_kind(tarsk::DimensionType t) {
   return ent::DimensionKind::Rotated;
 }
 
+// A planar point or vector of an object system, seen in world x and y.
+struct Placement {
+  std::optional<core::document::Ocs> ocs;
+  explicit Placement(const tarsk::Point3D& n) {
+    if (std::fabs(n.x) > 1e-10 || std::fabs(n.y) > 1e-10 || std::fabs(n.z - 1.0) > 1e-10) {
+      ocs = core::document::Ocs::from_normal({n.x, n.y, n.z});
+    }
+  }
+  ent::Point2 xy(ent::Point2 p) const {
+    if (!ocs) return p;
+    return {p.x * ocs->x.x + p.y * ocs->y.x, p.x * ocs->x.y + p.y * ocs->y.y};
+  }
+};
+
 EntityResult convert_raw(const tarsk::ProxyEntity& raw, ent::EntityId id, ent::EntityProperties props) {
   if (auto e = read_raw_ellipse(raw)) {
     auto out = std::make_unique<ent::Ellipse>(id, ent::Point2{e->center.x, e->center.y},
@@ -119,6 +139,23 @@ EntityResult convert_raw(const tarsk::ProxyEntity& raw, ent::EntityId id, ent::E
     if (s->weights.size() == s->control_points.size()) out->weights = s->weights;
     out->closed = (s->flags & 1) != 0;
     return finish(std::move(out), std::move(props));
+  }
+  if (auto w = read_raw_raster(raw, "WIPEOUT")) {
+    const Placement place(raw.common.extrusion);
+    std::vector<kit::Vec2> corners = w->clip_vertices;
+    if (corners.size() == 2 && w->clip_type != 2) {
+      // A rectangular boundary is stored as two opposite corners.
+      const kit::Vec2 a = corners[0], b = corners[1];
+      corners = {a, {b.x, a.y}, b, {a.x, b.y}};
+    }
+    std::vector<ent::Point2> points;
+    for (const kit::Vec2 c : corners) {
+      const double u = c.x + 0.5, v = c.y + 0.5;
+      points.push_back(place.xy({w->insertion.x + u * w->u_vector.x + v * w->v_vector.x,
+                                 w->insertion.y + u * w->u_vector.y + v * w->v_vector.y}));
+    }
+    if (points.size() <= 2) return tl::make_unexpected(DxfImportError::UnsupportedEntity{"WIPEOUT"});
+    return finish(std::make_unique<ent::Wipeout>(id, std::move(points)), std::move(props));
   }
   // Records kept raw by the library that the document cannot show yet, and true proxies, whose
   // graphics need their own decoder.
@@ -418,6 +455,54 @@ EntityResult convert_entity_with_ocs(const tarsk::DxfEntity& e, ent::EntityId id
     p.elevation = elevation;
   }
   return converted;
+}
+
+EntityResult convert_image(const tarsk::ProxyEntity& raw, ent::EntityId id, const tarsk::DxfDocument& source,
+                           const std::optional<std::filesystem::path>& base_directory,
+                           std::span<const tarsk::DxfLinetype> linetypes) {
+  const auto r = read_raw_raster(raw, "IMAGE");
+  if (!r) return tl::make_unexpected(downcast_error(DxfEntityKind::Image));
+  const Placement place(raw.common.extrusion);
+  std::string path;
+  if (const auto it = source.objects.index.find(r->image_def_handle);
+      r->image_def_handle != 0 && it != source.objects.index.end() && it->second < source.objects.items.size()) {
+    const tarsk::DxfObject& def = source.objects.items[it->second];
+    if (def.object_type == "IMAGEDEF") {
+      std::string name;
+      for (const tarsk::RawPair& p : def.raw_pairs) {
+        if (p.code == 1) {
+          name = p.value;
+          break;
+        }
+      }
+      const std::filesystem::path stored{std::u8string(name.begin(), name.end())};
+      // A drive letter or a UNC prefix marks a Windows path as absolute even on this system.
+      const bool windows_absolute = (name.size() > 2 && name[1] == ':' && (name[2] == '\\' || name[2] == '/')) ||
+                                    name.starts_with("\\\\");
+      if (name.empty() || stored.is_absolute() || windows_absolute || !base_directory) {
+        path = name;
+      } else {
+        const std::u8string joined = (*base_directory / stored).u8string();
+        path.assign(joined.begin(), joined.end());
+      }
+      KIT_LOG_DEBUG(kLogTarget, "IMAGE: IMAGEDEF path='{}' -> resolved='{}'", name, path);
+    }
+  }
+  auto out = std::make_unique<ent::Image>(id, place.xy({r->insertion.x, r->insertion.y}), path);
+  out->u_vector = place.xy({r->u_vector.x, r->u_vector.y});
+  out->v_vector = place.xy({r->v_vector.x, r->v_vector.y});
+  out->width_px = r->size_u;
+  out->height_px = r->size_v;
+  out->display_flags = {static_cast<std::uint8_t>(r->display & 1), static_cast<std::uint8_t>((r->display >> 1) & 1),
+                        static_cast<std::uint8_t>((r->display >> 2) & 1), static_cast<std::uint8_t>((r->display >> 3) & 1)};
+  out->clipping_on = r->clipping_on;
+  out->flag_a = r->clip_inverted;
+  out->flag_b = r->clip_type == 2;
+  out->clip_vertices.assign(r->clip_vertices.begin(), r->clip_vertices.end());
+  out->brightness = static_cast<std::uint16_t>(std::max<std::int16_t>(r->brightness, 0));
+  out->contrast = static_cast<std::uint16_t>(std::max<std::int16_t>(r->contrast, 0));
+  out->fade = static_cast<std::uint16_t>(std::max<std::int16_t>(r->fade, 0));
+  return finish(std::move(out), properties_from_common(tarsk::BoxedEntity<tarsk::ProxyEntity>(raw), linetypes));
 }
 
 EntityResult convert_entity_with_ocs(const tarsk::DxfEntity& e, ent::EntityId id) {

@@ -279,6 +279,7 @@ kit::Result<ImportedDrawing, DxfImportError> import_dxf(std::string_view path_te
   entity_options.max_entities = options.max_entities;
   entity_options.layer_filter = options.layer_filter;
   entity_options.skip_failed_entities = options.skip_failed_entities;
+  entity_options.base_directory = options.base_directory;
   entity_options.road = options.threading == ImportThreading::Sequential ? EntityRoad::Sequential
                         : options.threading == ImportThreading::Parallel ? EntityRoad::Parallel
                                                                          : EntityRoad::Auto;
