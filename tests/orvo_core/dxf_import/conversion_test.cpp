@@ -16,6 +16,7 @@
 
 #include <tarsk/entities/hatch.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/viewport.hpp>
 #include <orvo/core/document/dxf_open.hpp>
 
 #include <gtest/gtest.h>
@@ -518,6 +519,26 @@ TEST(DxfImportEntities, ImagesFindTheirFileThroughTheImageDefinition) {
     EXPECT_EQ(img->u_vector, (ent::Point2{-1, 0}));
     EXPECT_EQ(img->width_px, 640.0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DxfImportTables, ViewportFrozenLayerHandlesBecomeNames) {
+  tarsk::DxfDocument dxf;
+  tarsk::DxfLayer walls;
+  walls.name = "Walls";
+  walls.handle = 0x1F;
+  dxf.add_layer(walls);
+  Document doc("d");
+  imp::import_layers(dxf, doc);
+  auto vp = std::make_unique<ent::ViewportEntity>(ent::EntityId{1}, ent::Point2{0, 0}, 10, 10);
+  vp->frozen_layers = {"1f", "99", "0"};
+  doc.add_entity(std::move(vp));
+  imp::resolve_viewport_frozen_layers(dxf, doc);
+  const auto* out = ent::entity_cast<ent::ViewportEntity>(*doc.entity(ent::EntityId{1}));
+  EXPECT_EQ(out->frozen_layers, (std::vector<std::string>{"Walls", "0"}));
 }
 
 }  // namespace

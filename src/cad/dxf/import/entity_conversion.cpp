@@ -401,7 +401,8 @@ EntityResult convert_library_entity(const tarsk::DxfEntity& e, ent::EntityId id,
       out->view_center = {r->view_center.x, r->view_center.y};
       out->view_height = r->view_height;
       out->twist_angle = r->twist_angle;
-      out->frozen_layers = r->frozen_layer_names;
+      // Handles until the layer table resolves them (resolve_viewport_frozen_layers).
+      out->frozen_layers = r->frozen_layer_names.empty() ? r->frozen_layer_handles : r->frozen_layer_names;
       return finish(std::move(out), props());
     }
     case DxfEntityKind::ProxyEntity: {

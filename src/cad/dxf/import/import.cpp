@@ -288,6 +288,7 @@ kit::Result<ImportedDrawing, DxfImportError> import_dxf(std::string_view path_te
   perf_log(fmt::format("[PERF] entities: {}ms ({} imported)", ms(step), stats->imported));
 
   step.restart();
+  resolve_viewport_frozen_layers(dxf, doc);
   perf_log(fmt::format("[PERF] font+dim+vp_resolve: {}ms", ms(step)));
   step.restart();
   perf_log(fmt::format("[PERF] bounds+dynblock: {}ms", ms(step)));

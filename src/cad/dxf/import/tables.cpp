@@ -3,6 +3,7 @@
 #include <orvo/cad/dxf/import/properties.hpp>
 #include <orvo/core/document/dxf_open.hpp>
 #include <orvo/core/document/render_cache.hpp>
+#include <orvo/cad/entities/viewport.hpp>
 
 #include <kit/log.hpp>
 #include <kit/num_text.hpp>
@@ -234,6 +235,30 @@ void import_dictionary_variables(const tarsk::DxfDocument& source, core::documen
   if (const auto it = values.find("CENTERMARKEXE"); it != values.end()) s.centermarkexe = it->second != "0";
   KIT_LOG_DEBUG(kImportLogTarget, "[DXF] dictionary vars: CENTEREXE={} CENTERMARKEXE={} CENTERLTSCALE={}",
                 kit::disp(s.centerexe), s.centermarkexe, kit::disp(s.centerltscale));
+}
+
+void resolve_viewport_frozen_layers(const tarsk::DxfDocument& source, core::document::Document& doc) {
+  std::map<std::string, std::string> by_handle;
+  for (const auto& [name, layer] : source.layers) {
+    if (layer.handle != 0) by_handle.emplace(handle_text(layer.handle), layer.name);
+  }
+  std::vector<entities::EntityId> viewports;
+  for (const auto& [id, e] : doc.entities()) {
+    const auto* vp = entities::entity_cast<entities::ViewportEntity>(*e);
+    if (vp != nullptr && !vp->frozen_layers.empty()) viewports.push_back(id);
+  }
+  for (const entities::EntityId id : viewports) {
+    auto* vp = entities::entity_cast<entities::ViewportEntity>(*doc.entity_mut(id));
+    std::vector<std::string> names;
+    for (const std::string& entry : vp->frozen_layers) {
+      if (const auto it = by_handle.find(kit::ascii_upper(entry)); it != by_handle.end()) {
+        names.push_back(it->second);
+      } else if (doc.layers.get(entry) != nullptr) {
+        names.push_back(entry);
+      }
+    }
+    vp->frozen_layers = std::move(names);
+  }
 }
 
 void import_appids(const tarsk::DxfDocument& source, core::document::Document& doc) {

@@ -22,6 +22,10 @@ void import_ucs_table(const tarsk::DxfDocument& source, core::document::Document
 void import_named_views(const tarsk::DxfDocument& source, core::document::Document& doc);
 void import_layouts(const tarsk::ObjectTable& objects, core::document::Document& doc);
 
+// Frozen-layer lists of viewport entities given as layer handles become layer names; entries that
+// name no layer of the file are dropped.
+void resolve_viewport_frozen_layers(const tarsk::DxfDocument& source, core::document::Document& doc);
+
 // The drawing measurement setting read by the hatch pattern lookup: $MEASUREMENT of the last
 // imported drawing, -1 when no measurement system is known.
 std::int16_t drawing_measurement();
