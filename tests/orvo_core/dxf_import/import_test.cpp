@@ -8,6 +8,7 @@
 
 #include <tarsk/reader/import.hpp>
 
+#include <kit/env.hpp>
 #include <kit/text/ascii.hpp>
 #include <kit/text/utf8.hpp>
 
@@ -15,6 +16,8 @@
 #include "support/testdata.hpp"
 
 #include <gtest/gtest.h>
+
+#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -352,6 +355,36 @@ TEST(DxfImportDamaged, CutAndCorruptedCopiesNeverCrashNorPassAsComplete) {
   if (r) {
     EXPECT_TRUE(r->incomplete() || r->document.entities().size() == whole_entities);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DxfImportPerfLog, FileHoldsTheLatestImportOnlyWhenSwitchedOn) {
+  TALVERN_REQUIRE_TESTDATA(first, "dxf/sample_2000.dxf");
+  TALVERN_REQUIRE_TESTDATA(second, "dxf/sample_r14.dxf");
+  talvern::test::TempDir dir;
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir.path());
+  ::setenv("ORVO_PERF_LOG", "1", 1);
+  kit::env::reset_cache_for_tests();
+  ASSERT_TRUE(imp::import_dxf(first.string(), {}));
+  ASSERT_TRUE(imp::import_dxf(second.string(), {}));
+  const std::string log = talvern::test::read_file(dir / "talvern_perf.log");
+  ::setenv("ORVO_PERF_LOG", "01", 1);
+  kit::env::reset_cache_for_tests();
+  fs::remove(dir / "talvern_perf.log");
+  ASSERT_TRUE(imp::import_dxf(first.string(), {}));
+  const bool written_when_off = fs::exists(dir / "talvern_perf.log");
+  ::unsetenv("ORVO_PERF_LOG");
+  kit::env::reset_cache_for_tests();
+  fs::current_path(previous);
+
+  EXPECT_EQ(log.find(first.string()), std::string::npos);
+  EXPECT_NE(log.find("[PERF] === Import: " + second.string() + " ==="), std::string::npos);
+  EXPECT_NE(log.find("[PERF] TOTAL import_dxf: "), std::string::npos);
+  EXPECT_FALSE(written_when_off);
 }
 
 }  // namespace

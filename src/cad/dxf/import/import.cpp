@@ -11,6 +11,7 @@
 
 #include <kit/diag.hpp>
 #include <kit/env.hpp>
+#include <kit/fs.hpp>
 #include <kit/log.hpp>
 #include <kit/num_text.hpp>
 #include <kit/par.hpp>
@@ -23,7 +24,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 namespace orvo::cad::dxf::import {
 
@@ -218,7 +218,7 @@ kit::Result<ImportedDrawing, DxfImportError> import_dxf(std::string_view path_te
   options.base_directory = path.has_parent_path() ? std::optional(path.parent_path()) : std::nullopt;
   if (perf_log_enabled()) {
     // Each import starts a fresh log; a failure to create it is of no consequence.
-    std::ofstream truncate("talvern_perf.log", std::ios::trunc);
+    (void)kit::write_atomically("talvern_perf.log", std::string_view());
   }
   perf_log(fmt::format("[PERF] === Import: {} ===", path_text));
 
