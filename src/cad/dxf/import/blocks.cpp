@@ -141,6 +141,39 @@ std::optional<BlockEntity> convert_raw_block(const tarsk::ProxyEntity& raw, cons
     stroke_of(r, raw.common);
     return r;
   }
+  if (auto w = read_raw_raster(raw, "WIPEOUT")) {
+    std::vector<kit::Vec2> corners = w->clip_vertices;
+    if (corners.size() == 2 && w->clip_type != 2) {
+      // A rectangular boundary is stored as two opposite corners.
+      const kit::Vec2 a = corners[0], b = corners[1];
+      corners = {a, {b.x, a.y}, b, {a.x, b.y}};
+    }
+    blk::Wipeout out;
+    for (const kit::Vec2 v : corners) {
+      const double u = v.x + 0.5, t = v.y + 0.5;
+      out.vertices.push_back(eo.to_xy({w->insertion.x + u * w->u_vector.x + t * w->v_vector.x,
+                                       w->insertion.y + u * w->u_vector.y + t * w->v_vector.y,
+                                       w->insertion.z + u * w->u_vector.z + t * w->v_vector.z}));
+    }
+    if (out.vertices.size() <= 2) return std::nullopt;
+    common_of(out, raw.common);
+    return out;
+  }
+  if (auto img = read_raw_raster(raw, "IMAGE")) {
+    // The image file is found through the drawing's objects, which the block road does not see.
+    blk::Image out;
+    out.insertion = eo.to_xy({img->insertion.x, img->insertion.y, img->insertion.z});
+    out.u_vector = eo.to_xy({img->u_vector.x, img->u_vector.y, 0.0});
+    out.v_vector = eo.to_xy({img->v_vector.x, img->v_vector.y, 0.0});
+    out.width_px = img->size_u;
+    out.height_px = img->size_v;
+    out.image_flag = (img->display & 1) != 0;
+    out.brightness = static_cast<std::uint16_t>(std::max<std::int16_t>(img->brightness, 0));
+    out.contrast = static_cast<std::uint16_t>(std::max<std::int16_t>(img->contrast, 0));
+    out.fade = static_cast<std::uint16_t>(std::max<std::int16_t>(img->fade, 0));
+    common_of(out, raw.common);
+    return out;
+  }
   if (raw.original_type == "ACAD_PROXY_ENTITY") {
     // A proxy's graphics are not decoded here: its location stands in for it.
     blk::Point r;
