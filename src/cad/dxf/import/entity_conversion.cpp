@@ -26,6 +26,9 @@
 #include <orvo/core/document/geometry.hpp>
 
 #include <kit/log.hpp>
+#include <kit/num.hpp>
+#include <kit/num_text.hpp>
+#include <kit/text/utf8.hpp>
 
 #include <array>
 #include <cmath>
@@ -139,6 +142,28 @@ EntityResult convert_raw(const tarsk::ProxyEntity& raw, ent::EntityId id, ent::E
     if (s->weights.size() == s->control_points.size()) out->weights = s->weights;
     out->closed = (s->flags & 1) != 0;
     return finish(std::move(out), std::move(props));
+  }
+  if (raw.original_type == "VIEWPORT") {
+    // Viewports of the layouts that are not current arrive from their blocks in raw form.
+    auto vp = std::make_unique<ent::ViewportEntity>(id, ent::Point2{}, 0.0, 0.0);
+    for (const tarsk::RawPair& p : raw.raw_data) {
+      const double v = kit::parse_f64(kit::utf8::trim(p.value)).value_or(0.0);
+      switch (p.code) {
+        case 10: vp->center.x = v; break;
+        case 20: vp->center.y = v; break;
+        case 40: vp->width = v; break;
+        case 41: vp->height = v; break;
+        case 68: vp->status = kit::saturating_cast<std::int16_t>(v); break;
+        case 69: vp->viewport_id = kit::saturating_cast<std::int16_t>(v); break;
+        case 12: vp->view_center.x = v; break;
+        case 22: vp->view_center.y = v; break;
+        case 45: vp->view_height = v; break;
+        case 51: vp->twist_angle = v; break;
+        case 331: vp->frozen_layers.emplace_back(kit::utf8::trim(p.value)); break;
+        default: break;
+      }
+    }
+    return finish(std::move(vp), std::move(props));
   }
   if (auto w = read_raw_raster(raw, "WIPEOUT")) {
     const Placement place(raw.common.extrusion);
@@ -310,10 +335,14 @@ EntityResult convert_library_entity(const tarsk::DxfEntity& e, ent::EntityId id,
       out->bg_fill_transparency = r->bg_fill_transparency;
       return finish(std::move(out), props());
     }
-    case DxfEntityKind::Dimension: {
+    case DxfEntityKind::Dimension:
+    case DxfEntityKind::LargeRadialDimension:
+    case DxfEntityKind::ArcDimension: {
       const auto* r = tarsk::entity_cast<tarsk::Dimension>(e);
       if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
-      auto out = std::make_unique<ent::Dimension>(id, dimension_kind(r->dimension_type));
+      // A jogged radius dimension is a radial one drawn with a jog.
+      auto out = std::make_unique<ent::Dimension>(
+          id, kind == DxfEntityKind::LargeRadialDimension ? ent::DimensionKind::Radial : dimension_kind(r->dimension_type));
       out->dim_line_point = {r->definition_point.x, r->definition_point.y};
       out->ext1 = {r->ext_line1_start.x, r->ext_line1_start.y};
       out->ext2 = {r->ext_line2_start.x, r->ext_line2_start.y};
