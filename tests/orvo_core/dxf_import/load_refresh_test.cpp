@@ -17,7 +17,7 @@ namespace {
 namespace ent = orvo::cad::entities;
 using orvo::core::document::Document;
 
-TEST(DocumentRegisterAppid, FirstTrimmedFormOfANameStays) {
+TEST(LoadRefresh, RegisterAppidFirstTrimmedFormOfANameStays) {
   Document doc("d");
   doc.register_appid("  MyApp ");
   doc.register_appid("MYAPP");
@@ -26,7 +26,7 @@ TEST(DocumentRegisterAppid, FirstTrimmedFormOfANameStays) {
   EXPECT_EQ(doc.registered_appids.at("MYAPP"), "MyApp");
 }
 
-TEST(DocumentUpdateFields, FieldContextOnlyForCompleteFieldCodes) {
+TEST(LoadRefresh, FieldContextOnlyForCompleteFieldCodes) {
   orvo::cad::field::set_current_context(std::nullopt);
   Document doc("d");
   doc.add_entity(std::make_unique<ent::Text>(ent::EntityId{1}, "50%<off", ent::Point2{0, 0}, 1.0));
@@ -40,7 +40,7 @@ TEST(DocumentUpdateFields, FieldContextOnlyForCompleteFieldCodes) {
   orvo::cad::field::set_current_context(std::nullopt);
 }
 
-TEST(DocumentUpdateFields, SplineOverviewToleranceForVeryLargeDrawings) {
+TEST(LoadRefresh, SplineOverviewToleranceForVeryLargeDrawings) {
   Document doc("d");
   for (std::uint64_t i = 1; i < 50'000; ++i) {
     doc.insert_loaded(std::make_unique<ent::Point>(ent::EntityId{i}, static_cast<double>(i % 300), static_cast<double>(i % 400)));
@@ -56,7 +56,7 @@ TEST(DocumentUpdateFields, SplineOverviewToleranceForVeryLargeDrawings) {
   orvo::core::document::set_spline_overview_tolerance(0.0);
 }
 
-TEST(DocumentComputeExtents, CountedEntitiesAndTheFarOutlierGuard) {
+TEST(DocumentExtents, CountedEntitiesAndTheFarOutlierGuard) {
   Document empty("e");
   EXPECT_FALSE(empty.compute_extents().has_value());
 
@@ -84,7 +84,7 @@ TEST(DocumentComputeExtents, CountedEntitiesAndTheFarOutlierGuard) {
 
 namespace {
 
-TEST(DocumentComputeExtents, SheetViewportAndEmptyBlockReferencesDoNotCount) {
+TEST(DocumentExtents, SheetViewportAndEmptyBlockReferencesDoNotCount) {
   Document doc("d");
   doc.add_entity(std::make_unique<ent::Point>(ent::EntityId{1}, 0, 0));
   doc.add_entity(std::make_unique<ent::Point>(ent::EntityId{2}, 1, 1));
