@@ -91,14 +91,14 @@ kit::Result<Parsed, DxfImportError> parse_text_with_prescan(const std::string& t
       KIT_LOG_ERROR(kLogTarget, "DXF prescan thread panicked: {}", joined.error().message);
     }
   } else {
-    KIT_LOG_ERROR(kLogTarget, "DXF prescan thread panicked: {}", prescan_thread.error());
+    KIT_LOG_ERROR(kLogTarget, "DXF prescan thread could not start: {}", prescan_thread.error());
   }
   if (!parsed) return tl::make_unexpected(DxfImportError::TarskError{"DXF parse thread panicked unexpectedly"});
   if (strict_failure) {
     // Files of old or careless writers (points written 10, 11, 20, 21, ...) stop the strict
     // reader; the recovering reader reads what it can and the warnings say what was lost.
     auto lenient = tarsk::read_dxf_text(text);
-    if (!lenient) return tl::make_unexpected(tarsk_error(*strict_failure));
+    if (!lenient || holds_nothing(lenient->document)) return tl::make_unexpected(tarsk_error(*strict_failure));
     std::vector<std::string> warnings{"strict parse failed (" + strict_failure->to_string() +
                                       "); read with the recovering reader"};
     warnings.insert(warnings.end(), lenient->warnings.begin(), lenient->warnings.end());
@@ -111,8 +111,7 @@ kit::Result<Parsed, DxfImportError> parse_text_with_prescan(const std::string& t
   return Parsed{std::move(r.document), std::move(r.warnings), std::nullopt, std::move(prescan)};
 }
 
-kit::Result<Parsed, DxfImportError> parse_source(const std::filesystem::path& path, core::document::DxfSource& source,
-                                                 const DxfImportOptions& options) {
+kit::Result<Parsed, DxfImportError> parse_source(core::document::DxfSource& source, const DxfImportOptions& options) {
   if (options.recover) {
     std::string text = std::move(source.text);
     if (text.empty() && source.binary) {
@@ -133,7 +132,6 @@ kit::Result<Parsed, DxfImportError> parse_source(const std::filesystem::path& pa
     if (!read) return tl::make_unexpected(tarsk_error(read.error()));
     return Parsed{std::move(read->document), std::move(read->warnings), std::nullopt, {}};
   }
-  (void)path;
   return parse_text_with_prescan(source.text, options.threading);
 }
 
@@ -232,7 +230,7 @@ kit::Result<ImportedDrawing, DxfImportError> import_dxf(std::string_view path_te
   perf_log(fmt::format("[PERF] read_file_bytes: {}ms", read_ms));
 
   kit::Stopwatch parse_watch;
-  auto parsed = parse_source(path, *source, options);
+  auto parsed = parse_source(*source, options);
   if (!parsed) return tl::make_unexpected(parsed.error());
   if (holds_nothing(parsed->document)) {
     return tl::make_unexpected(DxfImportError::TarskError{"Invalid DXF format: no drawing data found"});
