@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 
@@ -385,6 +386,45 @@ TEST(DxfImportPerfLog, FileHoldsTheLatestImportOnlyWhenSwitchedOn) {
   EXPECT_NE(log.find("[PERF] === Import: " + second.string() + " ==="), std::string::npos);
   EXPECT_NE(log.find("[PERF] TOTAL import_dxf: "), std::string::npos);
   EXPECT_FALSE(written_when_off);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DxfImportOptions, LayerFilterAndEntityBound) {
+  TALVERN_REQUIRE_TESTDATA(file, "dxf/qcad_flange.dxf");
+  auto all = imp::import_dxf(file.string(), {});
+  ASSERT_TRUE(all);
+  std::map<std::string, std::size_t> per_layer;
+  for (const auto& [id, e] : all->document.entities()) ++per_layer[kit::utf8::to_upper(e->properties().layer)];
+  ASSERT_GE(per_layer.size(), 2u);
+  const auto& [layer, count] = *per_layer.begin();
+
+  for (const imp::ImportThreading threading : {imp::ImportThreading::Sequential, imp::ImportThreading::Parallel}) {
+    imp::DxfImportOptions filtered;
+    filtered.threading = threading;
+    filtered.layer_filter = std::set<std::string>{layer};
+    auto some = imp::import_dxf(file.string(), filtered);
+    ASSERT_TRUE(some);
+    EXPECT_EQ(some->document.entities().size(), count);
+    for (const auto& [id, e] : some->document.entities()) EXPECT_EQ(kit::utf8::to_upper(e->properties().layer), layer);
+    EXPECT_FALSE(some->entity_stats.detail.filtered.empty());
+
+    imp::DxfImportOptions empty_filter;
+    empty_filter.threading = threading;
+    empty_filter.layer_filter = std::set<std::string>{};
+    auto none = imp::import_dxf(file.string(), empty_filter);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->document.entities().empty());
+  }
+
+  imp::DxfImportOptions bounded;
+  bounded.threading = imp::ImportThreading::Sequential;
+  bounded.max_entities = 10;
+  auto first_ten = imp::import_dxf(file.string(), bounded);
+  ASSERT_TRUE(first_ten);
+  EXPECT_EQ(first_ten->document.entities().size(), 10u);
 }
 
 }  // namespace
