@@ -542,3 +542,20 @@ TEST(DxfImportTables, ViewportFrozenLayerHandlesBecomeNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DxfImportTables, LayoutKeepsItsLastActiveViewportHandle) {
+  tarsk::ObjectTable objects;
+  auto layout = layout_object("Sheet", 1);
+  layout.raw_pairs = {{1, "Sheet"}, {331, "00A3"}};
+  objects.add(layout_object("Model", 0));
+  objects.add(layout);
+  Document doc("d");
+  imp::import_layouts(objects, doc);
+  ASSERT_EQ(doc.layouts.size(), 2u);
+  EXPECT_EQ(doc.layouts[1].handle_text, "A3");
+  EXPECT_EQ(doc.layouts[0].handle_text, "0");
+}
+
+}  // namespace

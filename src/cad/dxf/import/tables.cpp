@@ -5,6 +5,8 @@
 #include <orvo/core/document/render_cache.hpp>
 #include <orvo/cad/entities/viewport.hpp>
 
+#include <tarsk/reader/pair.hpp>
+
 #include <kit/log.hpp>
 #include <kit/num_text.hpp>
 #include <kit/overloaded.hpp>
@@ -362,7 +364,12 @@ void import_layouts(const tarsk::ObjectTable& objects, core::document::Document&
     } else {
       l.block_name = fmt::format("*Paper_Space{}", static_cast<int>(d.tab_order) - 1);
     }
-    l.handle_text = std::string(1, '0');  // the library keeps no last active viewport handle
+    l.handle_text = std::string(1, '0');
+    for (const tarsk::RawPair& p : o->raw_pairs) {
+      if (p.code != 331) continue;
+      if (const auto h = tarsk::parse_handle_hex(kit::utf8::trim(p.value))) l.handle_text = handle_text(*h);
+      break;
+    }
     l.plot_style_table = d.plot_style_sheet;
     l.paper_width = d.paper_width;
     l.paper_height = d.paper_height;
