@@ -559,3 +559,23 @@ TEST(DxfImportTables, LayoutKeepsItsLastActiveViewportHandle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DxfImportTables, MissingShxFontsOnceEachAndNeverTrueType) {
+  orvo::core::document::TextStyleTable styles;
+  auto style = [](std::string font, std::string bigfont) {
+    orvo::core::document::TextStyle s;
+    s.font = std::move(font);
+    s.bigfont = std::move(bigfont);
+    return s;
+  };
+  styles.styles["A"] = style("romans.shx", "bigfont.shx");
+  styles.styles["B"] = style("ROMANS.SHX", "");
+  styles.styles["C"] = style("arial.ttf", "");
+  styles.styles["D"] = style("isocp", "");
+  styles.styles["E"] = style("txt", "simplex.shx");
+  EXPECT_EQ(imp::find_missing_shx_fonts(styles), (std::vector<std::string>{"romans.shx", "bigfont.shx", "isocp"}));
+}
+
+}  // namespace

@@ -287,6 +287,12 @@ kit::Result<ImportedDrawing, DxfImportError> import_dxf(std::string_view path_te
 
   step.restart();
   resolve_viewport_frozen_layers(dxf, doc);
+  std::vector<std::string> missing_fonts = find_missing_shx_fonts(doc.text_styles);
+  if (!missing_fonts.empty()) {
+    std::string joined;
+    for (const std::string& f : missing_fonts) joined += (joined.empty() ? "" : ", ") + f;
+    KIT_LOG_WARN(kLogTarget, "Missing SHX fonts: {}", joined);
+  }
   perf_log(fmt::format("[PERF] font+dim+vp_resolve: {}ms", ms(step)));
   step.restart();
   perf_log(fmt::format("[PERF] bounds+dynblock: {}ms", ms(step)));
@@ -337,6 +343,7 @@ kit::Result<ImportedDrawing, DxfImportError> import_dxf(std::string_view path_te
 
   ImportedDrawing out{.document = std::move(doc)};
   out.initial_view = initial_view;
+  out.missing_shx_fonts = std::move(missing_fonts);
   out.recover_report = std::move(parsed->report);
   out.read_warnings = std::move(parsed->warnings);
   out.entity_stats = std::move(*stats);

@@ -1,9 +1,11 @@
 #include <orvo/cad/dxf/import/tables.hpp>
 
+#include <orvo/cad/dxf/import/blocks.hpp>
 #include <orvo/cad/dxf/import/properties.hpp>
 #include <orvo/core/document/dxf_open.hpp>
 #include <orvo/core/document/render_cache.hpp>
 #include <orvo/cad/entities/viewport.hpp>
+#include <orvo/cad/shx_font_cache.hpp>
 
 #include <tarsk/reader/pair.hpp>
 
@@ -261,6 +263,28 @@ void resolve_viewport_frozen_layers(const tarsk::DxfDocument& source, core::docu
     }
     vp->frozen_layers = std::move(names);
   }
+}
+
+std::vector<std::string> find_missing_shx_fonts(const core::document::TextStyleTable& styles) {
+  std::vector<std::string> missing;
+  auto consider = [&](const std::string& font) {
+    const std::string lower = kit::ascii_lower(kit::utf8::trim(font));
+    if (lower.empty()) return;
+    const std::size_t dot = lower.rfind('.');
+    const std::string_view ext = dot == std::string::npos ? std::string_view() : std::string_view(lower).substr(dot);
+    if (!ext.empty() && ext != ".shx") return;  // TrueType, OpenType and other files
+    if (font_file_class(lower) == 0) return;     // the built-in fonts are always there
+    if (cad::shx::is_font_loaded(lower)) return;
+    for (const std::string& m : missing) {
+      if (kit::iequals_ascii(m, font)) return;
+    }
+    missing.push_back(std::string(kit::utf8::trim(font)));
+  };
+  for (const auto& [name, style] : styles.styles) {
+    consider(style.font);
+    consider(style.bigfont);
+  }
+  return missing;
 }
 
 void import_appids(const tarsk::DxfDocument& source, core::document::Document& doc) {
