@@ -123,9 +123,16 @@ void check_document(const fs::path& file, const imp::ImportedDrawing& r) {
     cursor = i;  // a proxy draws several entities under one handle
     ++matched;
   }
-  std::uint64_t from_section = 0;
-  for (const auto* e : in_draw_order(doc)) from_section += e->properties().aux_text.empty() ? 1 : 0;
-  EXPECT_EQ(matched, from_section) << "entities out of file order";
+  EXPECT_EQ(matched, s.imported - s.from_layout_blocks) << "entities out of file order";
+
+  // Every paper-space entity names the layout it is drawn on, when the drawing has layouts.
+  for (const auto& [id, e] : doc.entities()) {
+    if (!e->properties().paper_space || doc.layouts.size() < 2) continue;
+    const std::string& layout = e->properties().aux_text;
+    EXPECT_TRUE(std::any_of(doc.layouts.begin(), doc.layouts.end(),
+                            [&](const auto& l) { return !l.is_model && l.name == layout; }))
+        << "paper entity " << e->properties().handle << " on layout '" << layout << "'";
+  }
 
   // The view of *ACTIVE when it has a height.
   for (const tarsk::DxfVPort& v : dxf.vports) {

@@ -71,13 +71,30 @@ Converted convert_one(const tarsk::DxfEntity& e, const tarsk::DxfDocument& sourc
   return out;
 }
 
-// The layout whose block is `block_name` when that is a *Paper_SpaceN block; empty otherwise.
-std::string layout_for_paper_block(const core::document::Document& doc, std::string_view block_name) {
+// The layout drawn in the paper-space block `block_name` (*Paper_Space, *Paper_SpaceN): the LAYOUT
+// object that points at the block's record, else the layout given that block name, else the only
+// paper layout for *Paper_Space itself. Empty for other blocks or when none matches.
+std::string layout_for_paper_block(const tarsk::DxfDocument& source, const core::document::Document& doc,
+                                   std::string_view block_name) {
   const std::string upper = kit::utf8::to_upper(block_name);
   constexpr std::string_view kPrefix = "*PAPER_SPACE";
-  if (upper.size() <= kPrefix.size() || upper.compare(0, kPrefix.size(), kPrefix) != 0) return {};
+  if (upper.compare(0, kPrefix.size(), kPrefix) != 0) return {};
+  if (const tarsk::DxfBlockRecord* record = source.find_block_record(block_name); record && record->handle != 0) {
+    for (const tarsk::DxfObject& o : source.objects.items) {
+      if (o.layout && o.layout->block_record_handle == record->handle) return o.layout->name;
+    }
+  }
   for (const core::document::Layout& l : doc.layouts) {
     if (!l.is_model && kit::utf8::to_upper(l.block_name) == upper) return l.name;
+  }
+  if (upper == kPrefix) {
+    const core::document::Layout* only = nullptr;
+    for (const core::document::Layout& l : doc.layouts) {
+      if (l.is_model) continue;
+      if (only != nullptr) return {};
+      only = &l;
+    }
+    if (only != nullptr) return only->name;
   }
   return {};
 }
@@ -122,7 +139,9 @@ kit::Result<EntityImportStats, DxfImportError> import_entities(const tarsk::DxfD
   // blocks; they follow the ENTITIES section, tagged with their layout's name.
   std::vector<std::string> layout_of(list.size());
   for (const auto& [name, block] : source.blocks) {
-    const std::string layout = layout_for_paper_block(doc, name);
+    // *Paper_Space itself is the current layout, whose entities the section holds.
+    if (kit::utf8::to_upper(name) == "*PAPER_SPACE") continue;
+    const std::string layout = layout_for_paper_block(source, doc, name);
     if (layout.empty()) continue;
     for (const tarsk::DxfEntityBox& e : block.entities) {
       list.push_back(e.get());
@@ -134,6 +153,8 @@ kit::Result<EntityImportStats, DxfImportError> import_entities(const tarsk::DxfD
 
   EntityImportStats stats;
   std::uint64_t next_id = 1;
+  // Paper-space entities of the section belong to the layout drawn in *Paper_Space.
+  const std::string active_paper_layout = layout_for_paper_block(source, doc, "*Paper_Space");
   // Both roads add in file order on this thread, so both attach attributes and link hatches.
   std::optional<entities::EntityId> last_insert;
   std::unordered_map<std::string, entities::EntityId> by_handle;
@@ -152,6 +173,9 @@ kit::Result<EntityImportStats, DxfImportError> import_entities(const tarsk::DxfD
           if (!layout.empty()) {
             made->properties_mut().paper_space = true;
             made->properties_mut().aux_text = layout;
+            ++stats.from_layout_blocks;
+          } else if (made->properties().paper_space) {
+            made->properties_mut().aux_text = active_paper_layout;
           }
           doc.add_entity(std::move(made));
           ++stats.imported;

@@ -42,6 +42,7 @@ struct EntityImportStats {
   std::uint64_t total = 0;
   std::uint64_t imported = 0;           // document entities added (a proxy may add several)
   std::uint64_t converted_sources = 0;  // drawing entities that gave at least one document entity
+  std::uint64_t from_layout_blocks = 0; // document entities of the layouts that are not current
   std::uint64_t skipped = 0;
   std::uint64_t failed = 0;
   SkippedEntities detail;
