@@ -435,3 +435,40 @@ TEST(DxfImportOptions, LayerFilterAndEntityBound) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drawing with one layer and one line on it, its layer name given as raw bytes.
+std::string small_drawing(std::string_view codepage, std::string_view layer) {
+  std::string out = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$DWGCODEPAGE\n  3\n";
+  out.append(codepage).append("\n  0\nENDSEC\n  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\n");
+  out.append(layer).append("\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n");
+  out.append("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n").append(layer);
+  out.append("\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n  0\nENDSEC\n  0\nEOF\n");
+  return out;
+}
+
+TEST(DxfImportReading, LegacyCodePageTextArrivesAsUnicode) {
+  talvern::test::TempDir dir;
+  const fs::path latin1 = dir / "latin1.dxf";
+  talvern::test::write_file(latin1, small_drawing("ANSI_1252", "Caf\xe9"));
+  auto r = imp::import_dxf(latin1.string(), {});
+  ASSERT_TRUE(r) << r.error().debug_text();
+  EXPECT_NE(r->document.layers.get("Caf\xc3\xa9"), nullptr);
+  ASSERT_EQ(r->document.entities().size(), 1u);
+  EXPECT_EQ(r->document.entities().begin()->second->properties().layer, "Caf\xc3\xa9");
+
+  // Valid UTF-8 stays as it is, whatever code page the header names.
+  const fs::path utf8 = dir / "utf8.dxf";
+  talvern::test::write_file(utf8, small_drawing("ANSI_1251", "Caf\xc3\xa9"));
+  auto u = imp::import_dxf(utf8.string(), {});
+  ASSERT_TRUE(u);
+  EXPECT_NE(u->document.layers.get("Caf\xc3\xa9"), nullptr);
+
+  // Shorter than the binary sentinel: read as text, and refused as no drawing.
+  const fs::path tiny = dir / "tiny.dxf";
+  talvern::test::write_file(tiny, "  0\nEOF\n");
+  EXPECT_FALSE(imp::import_dxf(tiny.string(), {}).has_value());
+}
+
+}  // namespace
