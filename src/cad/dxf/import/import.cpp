@@ -301,7 +301,11 @@ kit::Result<ImportedDrawing, DxfImportError> import_dxf(std::string_view path_te
   perf_log(fmt::format("[PERF] dim_baked_extents: {}ms", ms(step)));
 
   step.restart();
-  doc.update_fields();
+  if (sequential) {
+    kit::par::with_thread_count(1, [&] { doc.update_fields(); });
+  } else {
+    doc.update_fields();
+  }
   perf_log(fmt::format("[PERF] build_render_cache: {}ms", ms(step)));
 
   step.restart();
