@@ -161,3 +161,39 @@ TEST(DecodeHatch, UnknownEdgeCodeRefusesTheHatch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EntityModel, SplitMeshFaces) {
+  using Faces = std::vector<std::vector<std::int32_t>>;
+  const std::vector<std::pair<std::vector<std::int32_t>, Faces>> cases{
+      {{3, 0, 1, 2, 4, 0, 1, 2, 3}, {{0, 1, 2}, {0, 1, 2, 3}}},
+      {{3, 0, 1}, {}},
+      {{0, 2, 5, 6}, {{}, {5, 6}}},
+      {{-2, 1, 7}, {{}, {7}}},
+      {{}, {}},
+  };
+  for (const auto& [list, faces] : cases) EXPECT_EQ(brenk::entities::split_mesh_faces(list), faces);
+}
+
+TEST(EntityModel, LeaderHookLine) {
+  using brenk::entities::DwgLeader;
+  using P = brenk::reader::Point3;
+  DwgLeader leader;
+  leader.points = {{0, 0, 0}, {10, 10, 0}};
+  leader.x_direction = {1, 0, 0};
+  leader.annotation_type = 0;
+  leader.annotation_handle = 0x40;
+  leader.hookline_on_x_dir = 1;
+  EXPECT_EQ(brenk::entities::leader_points_with_hook(leader, 2.5), (std::vector<P>{{0, 0, 0}, {12.5, 10, 0}, {10, 10, 0}}));
+  leader.hookline_on_x_dir = 0;
+  EXPECT_EQ(brenk::entities::leader_points_with_hook(leader, 2.5), (std::vector<P>{{0, 0, 0}, {7.5, 10, 0}, {10, 10, 0}}));
+  auto along = leader;
+  along.points = {{0, 0, 0}, {10, 0, 0}};
+  EXPECT_EQ(brenk::entities::leader_points_with_hook(along, 2.5), along.points);
+  auto none = leader;
+  none.annotation_type = 3;
+  EXPECT_EQ(brenk::entities::leader_points_with_hook(none, 2.5), none.points);
+}
+
+}  // namespace

@@ -251,19 +251,4 @@ tarsk::DxfEntityBox table_to_dxf(const DwgToDxfContext& ctx, const DwgTable& e, 
   return kept(std::move(common), "ACAD_TABLE", std::move(p));
 }
 
-std::vector<tarsk::MeshFace> split_mesh_faces(std::span<const std::int32_t> face_list) {
-  std::vector<tarsk::MeshFace> faces;
-  std::size_t i = 0;
-  while (i < face_list.size()) {
-    const auto n = face_list[i++];
-    if (n < 0 || static_cast<std::size_t>(n) > face_list.size() - i) break;
-    tarsk::MeshFace f;
-    f.vertex_indices.assign(face_list.begin() + static_cast<std::ptrdiff_t>(i),
-                            face_list.begin() + static_cast<std::ptrdiff_t>(i + static_cast<std::size_t>(n)));
-    faces.push_back(std::move(f));
-    i += static_cast<std::size_t>(n);
-  }
-  return faces;
-}
-
 }  // namespace brenk::dxf_import::detail

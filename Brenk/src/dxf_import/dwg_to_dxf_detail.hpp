@@ -27,8 +27,4 @@ namespace brenk::dxf_import::detail {
 [[nodiscard]] tarsk::DxfEntityBox table_to_dxf(const DwgToDxfContext& ctx, const entities::DwgTable& e,
                                                tarsk::EntityCommon common);
 
-// A mesh's stored face list (a count, then that many vertex indexes, per face) as faces; a
-// count running past the list ends it.
-[[nodiscard]] std::vector<tarsk::MeshFace> split_mesh_faces(std::span<const std::int32_t> face_list);
-
 }  // namespace brenk::dxf_import::detail

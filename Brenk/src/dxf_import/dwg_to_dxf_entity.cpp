@@ -238,7 +238,7 @@ tarsk::DxfEntityBox leader_to_dxf(const DwgDocument& doc, const DwgLeader& e) {
   p.integer(74, e.hookline_on_x_dir).integer(75, hookline ? 1 : 0);
   p.real(40, e.box_height).real(41, e.box_width);
   // Two vertices at least: a leader of one point has no line to draw.
-  std::vector<Point3> points = e.points;
+  std::vector<Point3> points = leader_points_with_hook(e, e.dimasz);
   if (points.size() == 1) points.push_back(points.front());
   p.integer(76, static_cast<std::int64_t>(points.size()));
   for (const auto& v : points) p.point(10, v);
@@ -634,7 +634,7 @@ tarsk::DxfEntityBox dwg_entity_to_dxf(const DwgToDxfContext& ctx, const DwgEntit
             r.blend_crease = e.blend_crease != 0;
             r.subdivision_level = static_cast<std::int32_t>(e.subdivision_level);
             for (const auto& v : e.vertices) r.vertices.push_back(p3(v));
-            r.faces = detail::split_mesh_faces(e.face_list);
+            for (auto& face : split_mesh_faces(e.face_list)) r.faces.push_back(tarsk::MeshFace{std::move(face)});
             for (const auto& [a, b] : e.edges) {
               r.edges.push_back({static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), 0.0});
             }
