@@ -198,4 +198,29 @@ TEST(DwgToDxf, AnonymousBlocksSkipLabelsAndPaperSpace) {
   EXPECT_EQ(result.skipped, (std::vector<std::pair<std::string, std::uint64_t>>{{"OTHER", 1}, {"UNSUPPORTED", 2}}));
 }
 
+// Angles: arcs and lights store radians in DWG and degrees in DXF.
+TEST(DwgToDxf, AnglesBecomeDegrees) {
+  brenk::DwgDocument doc;
+  brenk::entities::DwgArc arc;
+  arc.start_angle = 1.5707963267948966;
+  arc.end_angle = 3.141592653589793;
+  doc.entities.emplace_back(arc);
+  brenk::entities::DwgLight light;
+  light.light_type = 3;
+  light.hotspot_angle = 0.7853981633974483;
+  light.falloff_angle = 0.8726646259971648;
+  doc.entities.emplace_back(light);
+  auto result = dwg_to_dxf(doc);
+  ASSERT_EQ(result.document.entities.size(), 2U);
+  const auto* a = tarsk::entity_cast<tarsk::Arc>(*result.document.entities[0]);
+  ASSERT_NE(a, nullptr);
+  EXPECT_DOUBLE_EQ(a->start_angle, 90.0);
+  EXPECT_DOUBLE_EQ(a->end_angle, 180.0);
+  const auto* l = tarsk::entity_cast<tarsk::Light>(*result.document.entities[1]);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->light_type, tarsk::LightType::Spot);
+  EXPECT_DOUBLE_EQ(l->hotspot_angle, 45.0);
+  EXPECT_NEAR(l->falloff_angle, 50.0, 1e-9);
+}
+
 }  // namespace

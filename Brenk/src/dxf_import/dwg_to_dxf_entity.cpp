@@ -612,8 +612,10 @@ tarsk::DxfEntityBox dwg_entity_to_dxf(const DwgToDxfContext& ctx, const DwgEntit
             r.intensity = e.intensity;
             r.position = p3(e.position);
             r.target = p3(e.target);
-            r.hotspot_angle = e.hotspot_angle;
-            r.falloff_angle = e.falloff_angle;
+            // DWG keeps the cone angles in radians, DXF in degrees (a spotlight's 45 degrees is
+            // stored as 0.785...): copied unchanged they would describe a needle-thin cone.
+            r.hotspot_angle = e.hotspot_angle * kDegrees;
+            r.falloff_angle = e.falloff_angle * kDegrees;
             r.attenuation_type = e.attenuation_type <= 2 ? static_cast<tarsk::LightAttenuation>(e.attenuation_type)
                                                          : tarsk::LightAttenuation::None;
             r.use_attenuation_limits = e.use_attenuation_limits != 0;
