@@ -136,7 +136,8 @@ void add_text_styles(const DwgDocument& dwg, tarsk::DxfDocument& dxf) {
     out.name = style.name;
     out.font = style.font_file;
     out.width_factor = style.width_factor;
-    out.oblique_angle = style.oblique_angle;
+    // Radians in DWG, degrees in DXF: copied unchanged, a 15-degree obliquing would read as 0.26.
+    out.oblique_angle = style.oblique_angle * 57.29577951308232;
     out.big_font.clear();
     out.fixed_height = 0;
     out.last_height = 2.5;

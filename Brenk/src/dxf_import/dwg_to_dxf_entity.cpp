@@ -594,8 +594,9 @@ tarsk::DxfEntityBox dwg_entity_to_dxf(const DwgToDxfContext& ctx, const DwgEntit
             r.front_clip = e.front_clip;
             r.back_clip = e.back_clip;
             r.view_height = e.view_height;
-            r.snap_angle = e.snap_angle;
-            r.twist_angle = e.twist_angle;
+            // Radians in DWG, degrees in DXF.
+            r.snap_angle = e.snap_angle * kDegrees;
+            r.twist_angle = e.twist_angle * kDegrees;
             r.status = static_cast<std::int16_t>(e.status_flags & 0xFFFF);
             return boxed(std::move(r));
           },
