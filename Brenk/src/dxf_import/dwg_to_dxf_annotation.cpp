@@ -41,7 +41,9 @@ void write_edge(RawPairs& p, const DwgHatchEdge& edge) {
                  },
                  [&](const DwgHatchEdge::EllipticArc& a) {
                    p.integer(72, 3).point2(10, a.center.x, a.center.y).point2(11, a.major_axis_end.x, a.major_axis_end.y);
-                   p.real(40, a.ratio).real(50, a.start_angle).real(51, a.end_angle).integer(73, a.is_ccw);
+                   // Degrees in DXF, as for circular arcs.
+                   p.real(40, a.ratio).real(50, a.start_angle * kDegrees).real(51, a.end_angle * kDegrees);
+                   p.integer(73, a.is_ccw);
                  },
                  [&](const DwgHatchEdge::Spline& s) {
                    bool weighted = false;
