@@ -50,7 +50,8 @@ std::vector<std::vector<std::uint8_t>> seed_streams() {
   if (const auto root = talvern::test::testdata_dir()) {
     for (const char* name : {"sat/ezdxf-cube777-v700.sat", "sat/ezdxf-sphere-v22300.sab",
                              "sat/acadsharp-AC1027-solid-v21800.sab", "sat/ezdxf-3dsolids-torus-v700.sat",
-                             "sat/inventorloader-Dice-v700.sat"}) {
+                             "sat/inventorloader-Dice-v700.sat", "sat/adapy-plate_3_curved.sat",
+                             "sat/adapy-curved_plate.sat"}) {
       if (std::filesystem::exists(*root / name)) seeds.push_back(read_all(*root / name));
     }
   }

@@ -211,3 +211,38 @@ TEST(AcisRestore, VersionDependentLayouts) {
 }
 
 }  // namespace
+
+// Newer writers number every subtype definition in stream order (older ones leave the number
+// implied) and write "{ ref n }" for a repeat of definition n, possibly defined inside another
+// record's subtype.
+TEST(AcisRestore, NumberedSubtypesAndReferences) {
+  const std::string surface_body = "full nubs 1 1 open open none none 2 2 0 1 1 1 0 1 1 1 0 0 0 0 1 0 1 0 0 1 1 0 ";
+  for (const bool explicit_numbers : {false, true}) {
+    SCOPED_TRACE(explicit_numbers ? "explicit numbers" : "implied numbers");
+    const std::string n0 = explicit_numbers ? "0 " : "";
+    const std::string n1 = explicit_numbers ? "1 " : "";
+    const std::string sat = header() +
+                            "spline-surface $-1 -1 $-1 forward { exactsur " + n0 + surface_body + "} I I I I #\n" +
+                            "pcurve $-1 -1 $-1 0 forward { exppc " + n1 +
+                            "nubs 1 open 2 0 1 1 1 0 0 1 1 0.001 -1 spline forward { ref 0 } I I I I } 0 0 #\n" +
+                            "spline-surface $-1 -1 $-1 reversed { ref 0 } I I I I #\n"
+                            "pcurve $-1 -1 $-1 0 reversed { ref 1 } 0 0 #\n"
+                            "pcurve $-1 -1 $-1 0 forward { ref 7 } 0 0 #\n"  // names nothing: kept as unknown
+                            "point $-1 -1 $-1 4 5 6 #\n"
+                            "End-of-ASM-data\n";
+    auto stream = read_acis_stream(as_bytes(sat));
+    ASSERT_TRUE(stream.has_value()) << stream.error().to_string();
+    ASSERT_EQ(stream->records.size(), 6u);
+    const auto& first = std::get<SurfaceRecord>(stream->records[0]);
+    const auto& repeat = std::get<SurfaceRecord>(stream->records[2]);
+    ASSERT_EQ(first.kind, SurfaceKind::Spline);
+    ASSERT_EQ(repeat.kind, SurfaceKind::Spline);
+    EXPECT_EQ(std::get<BsplineSurfaceData>(repeat.data), std::get<BsplineSurfaceData>(first.data));
+    const auto& pcurve = std::get<PcurveRecord>(stream->records[1]).data;
+    EXPECT_EQ(pcurve.knots, (std::vector<double>{0, 0, 1, 1}));
+    EXPECT_EQ(pcurve.control_points[1], (kit::Vec2{1, 1}));
+    EXPECT_EQ(std::get<PcurveRecord>(stream->records[3]).data.control_points, pcurve.control_points);
+    EXPECT_EQ(std::get<UnknownRecord>(stream->records[4]).record.type_name, "pcurve");
+    EXPECT_EQ(std::get<PointRecord>(stream->records[5]).position, (kit::Vec3{4, 5, 6}));
+  }
+}

@@ -24,8 +24,6 @@ std::vector<std::uint8_t> read_all(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool starts_with(const std::string& s, std::string_view p) { return s.rfind(p, 0) == 0; }
-
 // Validator findings that real models legitimately give: a face without loops on a closed surface
 // (whole spheres and tori) and a shell of higher genus (the check assumes genus 0).
 bool expected_finding(const std::string& finding) {
@@ -48,27 +46,23 @@ TEST(RealAcisFiles, EveryFileReadsAndItsBodiesTessellate) {
     ASSERT_TRUE(read.has_value()) << read.error().to_string();
     const auto& imp = *read;
     ASSERT_EQ(imp.bodies.size(), imp.layer_names.size());
-    // Newer writers (ACIS 24 and later, the adapy-*.sat files) use procedural spline forms the
-    // kernel cannot hold ("exactsur", "lawintcur") and, from 3100, further record fields: their
-    // faces are skipped with warnings and a shell may end up empty.
-    const bool newer_writer = starts_with(name, "adapy-");
-    if (!newer_writer) {
-      EXPECT_FALSE(imp.bodies.empty());
-      for (const auto& d : imp.diagnostics) EXPECT_EQ(d.severity, pilkor::map::Severity::Info) << d.message;
-    }
+    EXPECT_FALSE(imp.bodies.empty());
+    for (const auto& d : imp.diagnostics) EXPECT_EQ(d.severity, pilkor::map::Severity::Info) << d.message;
+    // A body made only of wires (adapy-single_beam_sesam.sat) has a shell without faces.
+    const bool wire_only = !imp.wire_bodies.empty();
     for (const auto& finding : hovik::topo::validate_model(imp.model)) {
       const bool empty_shell = finding.find("yüz içermiyor") != std::string::npos;
-      EXPECT_TRUE(expected_finding(finding) || (newer_writer && empty_shell)) << finding;
+      EXPECT_TRUE(expected_finding(finding) || (wire_only && empty_shell)) << finding;
     }
     for (auto body : imp.bodies) {
       const auto mesh = hovik::tess::tessellate_body(imp.model, body, {});
       EXPECT_TRUE(mesh.diagnostics.empty());
-      if (newer_writer) continue;
+      if (wire_only) continue;
       EXPECT_GT(mesh.triangle_indices.size(), 0u);
       ++bodies;
     }
   }
-  EXPECT_GE(bodies, 17u);
+  EXPECT_GE(bodies, 27u);
 }
 
 TEST(RealAcisFiles, NewerSatLayoutsStillBuildFlatPlates) {
@@ -87,6 +81,41 @@ TEST(RealAcisFiles, NewerSatLayoutsStillBuildFlatPlates) {
   auto read = pilkor::read_acis(read_all(keyed));
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->bodies.size(), 1u);
+}
+
+// Spline faces given through numbered subtype definitions and references: the mesh spans exactly
+// the bounding box the writer stored on the body.
+TEST(RealAcisFiles, NumberedSubtypeFacesFillTheirStoredBox) {
+  struct Case {
+    const char* file;
+    kit::Vec3 low, high;
+  };
+  const Case cases[] = {
+      {"sat/adapy-hullskin_face_0.sat", {-152.91022052741056, 28.772613639210427, 39.999999999948045},
+       {-152.12132034350768, 29.851949702904729, 41.500000000051955}},
+      {"sat/adapy-bsplinesurfacewithknots.sat", {-0.68301270189200003, -0.68301270189200014, 0},
+       {0.18301270189200025, 0.5, 1.000000000000151}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TALVERN_REQUIRE_TESTDATA(path, c.file);
+    auto read = pilkor::read_acis(read_all(path));
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->bodies.size(), 1u);
+    const auto mesh = hovik::tess::tessellate_body(read->model, read->bodies[0], {});
+    ASSERT_FALSE(mesh.triangle_indices.empty());
+    kit::Vec3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
+    for (std::uint32_t i : mesh.triangle_indices) {
+      const auto& p = mesh.positions[i];
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    for (const auto& [got, want] : {std::pair{lo, c.low}, std::pair{hi, c.high}}) {
+      EXPECT_NEAR(got.x, want.x, 1e-6);
+      EXPECT_NEAR(got.y, want.y, 1e-6);
+      EXPECT_NEAR(got.z, want.z, 1e-6);
+    }
+  }
 }
 
 TEST(RealAcisFiles, KnownVolumes) {

@@ -1,5 +1,6 @@
 #include <pilkor/map/context.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
@@ -145,9 +146,29 @@ void collect_wires(Context& ctx, std::int64_t body, const std::optional<std::str
                    std::vector<WireBody>& out) {
   std::vector<Wire> wires;
   std::size_t segments = 0;
-  const auto owned = ctx.wires_by_owner.find(body);
-  if (owned == ctx.wires_by_owner.end()) return;
-  for (std::size_t i : owned->second) {
+  // Wires hang off the body itself or, in newer streams, off a shell of one of its lumps.
+  std::vector<std::size_t> owned;
+  auto add_owned_by = [&](std::int64_t owner) {
+    const auto it = ctx.wires_by_owner.find(owner);
+    if (it != ctx.wires_by_owner.end()) owned.insert(owned.end(), it->second.begin(), it->second.end());
+  };
+  add_owned_by(body);
+  if (const auto* b = ctx.get<reader::BodyRecord>(body)) {
+    std::unordered_set<std::int64_t> walked;
+    for (std::int64_t l = b->first_lump; walked.insert(l).second && walked.size() < 1000000;) {
+      const auto* lump = ctx.get<reader::LumpRecord>(l);
+      if (lump == nullptr) break;
+      for (std::int64_t s = lump->first_shell; walked.insert(s).second && walked.size() < 1000000;) {
+        const auto* shell = ctx.get<reader::ShellRecord>(s);
+        if (shell == nullptr) break;
+        add_owned_by(s);
+        s = shell->next_shell;
+      }
+      l = lump->next_lump;
+    }
+  }
+  std::sort(owned.begin(), owned.end());
+  for (std::size_t i : owned) {
     const auto* wire = std::get_if<reader::WireRecord>(&ctx.records[i]);
     if (wire == nullptr || !ctx.inside(wire->first_coedge)) continue;
     Wire w;

@@ -1,4 +1,5 @@
 #include <pilkor/reader/reader.hpp>
+#include <pilkor/reader/subtype_table.hpp>
 
 #include <pilkor/reader/restore.hpp>
 
@@ -239,7 +240,11 @@ kit::Result<AcisStream, AcisError> read_acis_stream(std::span<const std::uint8_t
   } else {
     KIT_TRY_ASSIGN(HeaderRead head, read_sat_header(bytes));
     stream.header = std::move(head.header);
-    SatLexer lx(bytes.subspan(head.records_offset));
+    const auto records = bytes.subspan(head.records_offset);
+    const SubtypeTable subtypes =
+        scan_numbered_subtypes(std::string_view(reinterpret_cast<const char*>(records.data()), records.size()));
+    SatLexer lx(records);
+    lx.set_subtypes(&subtypes);
     skip_key_line(lx);
     KIT_TRY(read_records(lx, stream));
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <pilkor/reader/restore.hpp>
+#include <pilkor/reader/subtype_table.hpp>
 
 #include <kit/log.hpp>
 
@@ -180,6 +181,35 @@ AcisResult<BsplineCurveData> parse_exact_int_cur_body(L& lx, std::string_view ty
   return d;
 }
 
+// The definition a "ref n" subtype names, when the stream was scanned and n was readable.
+inline std::optional<std::int64_t> ref_number(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r')) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  std::int64_t n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+template <TokenSource L>
+const BsplineCurveData* referenced_curve(const L& lx, std::string_view text) {
+  const auto n = ref_number(text);
+  return n && lx.subtypes() ? lx.subtypes()->curve(*n) : nullptr;
+}
+
+template <TokenSource L>
+const BsplineSurfaceData* referenced_surface(const L& lx, std::string_view text) {
+  const auto n = ref_number(text);
+  return n && lx.subtypes() ? lx.subtypes()->surface(*n) : nullptr;
+}
+
 template <TokenSource L>
 AcisResult<AcisRecord> read_exact_int_cur(L& lx, std::string_view type_name) {
   const std::uint64_t body_start = lx.position();
@@ -208,7 +238,7 @@ AcisResult<AcisRecord> read_intcurve_record(L& lx, std::uint32_t version, std::s
   KIT_TRY(lx.expect_subtype_open());
   KIT_TRY_ASSIGN(std::string subtype, lx.next_word());
   if (subtype == "exact_int_cur") return read_exact_int_cur(lx, type_name);
-  if (subtype == "exactcur") {
+  if (is_bs3_curve_subtype(subtype)) {
     KIT_TRY_ASSIGN(std::string text, lx.read_subtype_text());
     KIT_TRY_ASSIGN(Interval range, lx.read_interval());
     KIT_TRY(lx.expect_record_end());
@@ -216,7 +246,19 @@ AcisResult<AcisRecord> read_intcurve_record(L& lx, std::uint32_t version, std::s
       parsed->range = range;
       return AcisRecord{IntCurveRecord{std::move(*parsed)}};
     }
-    return AcisRecord{OpaqueIntCurveRecord{OpaqueSubtype{"exactcur", std::move(text)}}};
+    return AcisRecord{OpaqueIntCurveRecord{OpaqueSubtype{std::move(subtype), std::move(text)}}};
+  }
+  if (subtype == "ref") {
+    KIT_TRY_ASSIGN(std::string text, lx.read_subtype_text());
+    KIT_TRY_ASSIGN(Interval range, lx.read_interval());
+    KIT_TRY(lx.expect_record_end());
+    if (const BsplineCurveData* known = referenced_curve(lx, text)) {
+      BsplineCurveData d = *known;
+      d.type_name = std::string(type_name);
+      d.range = range;
+      return AcisRecord{IntCurveRecord{std::move(d)}};
+    }
+    return AcisRecord{OpaqueIntCurveRecord{OpaqueSubtype{"ref", std::move(text)}}};
   }
   if (subtype == "exact") {
     KIT_TRY_ASSIGN(BsplineCurveData d, read_exact_intcurve(lx, version, type_name));
@@ -332,7 +374,19 @@ AcisResult<SurfaceRecord> read_spline_surface_record(L& lx, std::uint32_t versio
   (void)ignored;
   KIT_TRY(lx.expect_subtype_open());
   KIT_TRY_ASSIGN(std::string subtype, lx.next_word());
-  if (subtype == "exact_spl_sur") return read_exact_spl_sur(lx, std::move(subtype));
+  if (subtype == "exact_spl_sur" || subtype == "exactsur") return read_exact_spl_sur(lx, std::move(subtype));
+  if (subtype == "ref") {
+    KIT_TRY_ASSIGN(std::string text, lx.read_subtype_text());
+    for (int i = 0; i < 4; ++i) {
+      KIT_TRY_ASSIGN(IntervalBound b, lx.read_interval_bound());
+      (void)b;
+    }
+    KIT_TRY(lx.expect_record_end());
+    if (const BsplineSurfaceData* known = referenced_surface(lx, text)) {
+      return SurfaceRecord{SurfaceKind::Spline, *known};
+    }
+    return SurfaceRecord{SurfaceKind::OpaqueSpline, NamedText{"ref", std::move(text)}};
+  }
   if (subtype == "exact") {
     BsplineSurfaceData d;
     KIT_TRY_ASSIGN(std::string form, lx.next_word());
@@ -383,14 +437,92 @@ AcisResult<SurfaceRecord> read_spline_surface_record(L& lx, std::uint32_t versio
   return SurfaceRecord{SurfaceKind::OpaqueSpline, NamedText{std::move(subtype), std::move(text)}};
 }
 
+// The numbered parameter-curve form of newer SAT writers: "exppc n nubs degree closure pairs",
+// the knot pairs, the (u, v[, w]) points, then a fit tolerance and the surface, which the face
+// already names and are read over.
+template <TokenSource L>
+AcisResult<PcurveData> parse_exppc_body(L& lx, PcurveData d) {
+  KIT_TRY_ASSIGN(std::string form, read_bs3_form(lx));
+  const bool rational = bs3_rational(form);
+  KIT_TRY_ASSIGN(std::int64_t degree, lx.read_int());
+  if (degree < 1 || static_cast<std::uint64_t>(degree) > kMaxBs3Degree) {
+    return fail<PcurveData>(lx.position(), "exppc derecesi makul-dışı (" + std::to_string(degree) + ")");
+  }
+  KIT_TRY_ASSIGN(EnumOrWord closure, lx.read_enum_or_word());
+  const auto* word = std::get_if<std::string>(&closure);
+  d.flag = word != nullptr && *word == "closed";
+  KIT_TRY_ASSIGN(std::int64_t pairs, lx.read_int());
+  KIT_TRY_ASSIGN(d.knots, read_knot_pairs(lx, pairs));
+  const std::int64_t n = static_cast<std::int64_t>(d.knots.size()) - degree - 1;
+  if (n < 1 || static_cast<std::uint64_t>(n) > lx.remaining() / ((rational ? 3 : 2) * kMinBytesPerReal) + 1) {
+    return fail<PcurveData>(lx.position(), "exppc kontrol noktası sayısı makul-dışı (" + std::to_string(n) + ")");
+  }
+  d.degree = static_cast<std::uint8_t>(degree);
+  d.control_points.reserve(static_cast<std::size_t>(n));
+  if (rational) d.weights.emplace().reserve(static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) {
+    KIT_TRY_ASSIGN(double u, lx.read_real());
+    KIT_TRY_ASSIGN(double v, lx.read_real());
+    d.control_points.push_back({u, v});
+    if (rational) {
+      KIT_TRY_ASSIGN(double w, lx.read_real());
+      d.weights->push_back(w);
+    }
+  }
+  d.range = Interval{{false, d.knots.front()}, {false, d.knots.back()}};
+  return d;
+}
+
+template <TokenSource L>
+AcisResult<PcurveData> read_numbered_exppc(L& lx, PcurveData d) {
+  KIT_TRY_ASSIGN(d, parse_exppc_body(lx, std::move(d)));
+  KIT_TRY_ASSIGN(std::string rest, lx.read_subtype_text());
+  (void)rest;
+  KIT_TRY_ASSIGN(std::string trailing, lx.read_rest_of_record());
+  (void)trailing;
+  return d;
+}
+
+// "{ ref n }": the parameter curve of an earlier numbered definition.
+template <TokenSource L>
+AcisResult<PcurveData> read_referenced_pcurve(L& lx, PcurveData d) {
+  KIT_TRY_ASSIGN(std::string text, lx.read_subtype_text());
+  const auto n = ref_number(text);
+  const PcurveData* known = n && lx.subtypes() ? lx.subtypes()->pcurve(*n) : nullptr;
+  // Failing before the record end lets the fallback keep the rest of this record only.
+  if (known == nullptr) return fail<PcurveData>(lx.position(), "pcurve ref çözülemedi: " + text);
+  KIT_TRY_ASSIGN(std::string trailing, lx.read_rest_of_record());
+  (void)trailing;
+  PcurveData out = *known;
+  out.pointer = d.pointer;
+  return out;
+}
+
 template <TokenSource L>
 AcisResult<PcurveData> read_pcurve_record(L& lx, std::uint32_t version) {
   PcurveData d;
   KIT_TRY(entity_prefix(lx, version));
-  KIT_TRY_ASSIGN(d.pointer, lx.read_pointer());
+  if constexpr (L::kBinary) {
+    KIT_TRY_ASSIGN(d.pointer, lx.read_pointer());
+  } else {
+    // Newer writers put an integer and the sense of the parameter curve where older ones put a
+    // pointer; the curve itself follows in the subtype either way.
+    const std::uint64_t before = lx.position();
+    if (lx.read_int()) {
+      const std::uint64_t before_sense = lx.position();
+      auto sense = lx.next_word();
+      if (!sense || (*sense != "forward" && *sense != "reversed")) lx.rewind_to(before_sense);
+    } else {
+      lx.rewind_to(before);
+      KIT_TRY_ASSIGN(d.pointer, lx.read_pointer());
+    }
+  }
   KIT_TRY(lx.expect_subtype_open());
   KIT_TRY_ASSIGN(std::string subtype, lx.next_word());
-  (void)subtype;
+  if constexpr (!L::kBinary) {
+    if (subtype == "exppc") return read_numbered_exppc(lx, std::move(d));
+    if (subtype == "ref") return read_referenced_pcurve(lx, std::move(d));
+  }
   KIT_TRY_ASSIGN(std::string form, lx.next_word());
   KIT_TRY_ASSIGN(std::int64_t degree, lx.read_int());
   KIT_TRY_ASSIGN(d.flag, lx.read_logical(version));
@@ -510,6 +642,10 @@ AcisResult<std::optional<AcisRecord>> restore_plain(std::string_view name, L& lx
   if (name == "body") {
     BodyRecord r;
     KIT_TRY(entity_prefix(lx, version));
+    // ACIS 3000-format writers put an integer before the lump pointer; it is dropped.
+    if constexpr (!L::kBinary) {
+      KIT_TRY(lx.skip_optional_int());
+    }
     KIT_TRY_ASSIGN(r.first_lump, lx.read_pointer());
     KIT_TRY(skip_pointers(lx, 1));
     KIT_TRY_ASSIGN(r.transform, lx.read_pointer());
@@ -550,8 +686,12 @@ AcisResult<std::optional<AcisRecord>> restore_plain(std::string_view name, L& lx
     for (auto& v : p) {
       KIT_TRY_ASSIGN(v, lx.read_pointer());
     }
+    if (name == "wire") {
+      // Newer writers add a side word, a flag and a bounding box after the pointers.
+      KIT_TRY(end_topology_record(lx));
+      return R{WireRecord{p[0], p[1], p[2]}};
+    }
     KIT_TRY(lx.expect_record_end());
-    if (name == "wire") return R{WireRecord{p[0], p[1], p[2]}};
     if (name == "void-shell") return R{VoidShellRecord{{p[0], p[1], p[2]}}};
     if (name == "tloop") return R{TloopRecord{{p[0], p[1], p[2]}}};
     return R{PathRecord{{p[0], p[1], p[2]}}};

@@ -1,5 +1,6 @@
 // The record restore over SAT text.
 #include <pilkor/reader/restore.ipp>
+#include <pilkor/reader/subtype_table.hpp>
 
 namespace pilkor::reader {
 
@@ -13,6 +14,8 @@ std::optional<BsplineCurveData> parse_bs3_curve_text(std::string_view text, std:
   auto parse = [&]() -> AcisResult<BsplineCurveData> {
     BsplineCurveData d;
     d.type_name = std::string(type_name);
+    // Numbered subtypes carry their definition number first.
+    KIT_TRY(lx.skip_optional_int());
     KIT_TRY_ASSIGN(std::string form, lx.next_word());
     if (form == "full") {
       KIT_TRY_ASSIGN(form, lx.next_word());
@@ -36,6 +39,39 @@ std::optional<BsplineCurveData> parse_bs3_curve_text(std::string_view text, std:
   auto result = parse();
   if (!result) return std::nullopt;
   return std::move(*result);
+}
+
+bool is_bs3_curve_subtype(std::string_view name) { return name == "exactcur" || name == "lawintcur"; }
+
+SubtypeTable scan_numbered_subtypes(std::string_view text) {
+  SubtypeTable table;
+  // Definitions are numbered in the order they are written, across the whole stream. Writers from
+  // about ACIS 25 on also write the number after the subtype name; older ones leave it implied.
+  std::int64_t next_number = 0;
+  for (std::size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at)) {
+    ++at;
+    SatLexer lx(text.substr(at));
+    auto name = lx.next_word();
+    if (!name || *name == "ref") continue;
+    const std::int64_t number = next_number++;
+    const std::uint64_t after_name = lx.position();
+    if (auto written = lx.read_int(); !written || *written != number) lx.rewind_to(after_name);
+    const std::string_view body = text.substr(at + lx.position());
+    if (is_bs3_curve_subtype(*name)) {
+      if (auto curve = parse_bs3_curve_text(body, "intcurve-curve")) table.curves.emplace(number, std::move(*curve));
+    } else if (*name == "exppc") {
+      SatLexer body_lexer(body);
+      if (auto pcurve = detail::parse_exppc_body(body_lexer, PcurveData{})) {
+        table.pcurves.emplace(number, std::move(*pcurve));
+      }
+    } else if (*name == "exactsur" || *name == "exact_spl_sur") {
+      SatLexer body_lexer(body);
+      if (auto surface = detail::parse_exact_spl_sur_body(body_lexer)) {
+        table.surfaces.emplace(number, std::move(*surface));
+      }
+    }
+  }
+  return table;
 }
 
 }  // namespace pilkor::reader

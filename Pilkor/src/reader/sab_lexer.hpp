@@ -11,6 +11,8 @@
 
 namespace pilkor::reader {
 
+struct SubtypeTable;
+
 namespace sab_tag {
 inline constexpr std::uint8_t kInt = 0x04;
 inline constexpr std::uint8_t kDouble = 0x06;
@@ -63,6 +65,8 @@ class SabLexer {
   bool at_end() const { return pos_ >= data_.size(); }
   std::uint64_t remaining() const { return data_.size() - pos_; }
   std::uint64_t position() const { return pos_; }
+  // Binary streams are not scanned for numbered subtype definitions.
+  const SubtypeTable* subtypes() const { return nullptr; }
   void rewind_to(std::uint64_t pos) {
     pos_ = pos < data_.size() ? pos : data_.size();
     pending_.clear();

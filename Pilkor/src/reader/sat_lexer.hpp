@@ -13,6 +13,8 @@
 
 namespace pilkor::reader {
 
+struct SubtypeTable;
+
 // The real-number rule of SAT tokens (sign; INF, INFINITY or NAN in any case; or digits with an
 // optional fraction and exponent, "5." and ".5" allowed). No normalisation retry.
 std::optional<double> parse_sat_real_strict(std::string_view token);
@@ -46,6 +48,10 @@ class SatLexer {
   [[nodiscard]] AcisResult<EnumOrWord> read_enum_or_word();        // always a word
   [[nodiscard]] AcisResult<bool> skip_bs3_form_prefix();            // one optional integer token
 
+  // The numbered subtype definitions of the whole stream ("ref n" lookups); none when not scanned.
+  const SubtypeTable* subtypes() const { return subtypes_; }
+  void set_subtypes(const SubtypeTable* table) { subtypes_ = table; }
+
   // Skips whitespace; true when the data is used up.
   bool skip_whitespace_at_end();
   bool at_end() const { return pos_ >= data_.size(); }
@@ -60,6 +66,7 @@ class SatLexer {
 
   std::span<const std::uint8_t> data_;
   std::uint64_t pos_ = 0;
+  const SubtypeTable* subtypes_ = nullptr;
 };
 
 }  // namespace pilkor::reader

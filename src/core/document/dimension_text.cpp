@@ -2,6 +2,12 @@
 
 #include <orvo/core/document/text_utils.hpp>
 
+#include <orvo/cad/mtext_layout.hpp>
+#include <orvo/cad/shx/shx.hpp>
+#include <orvo/cad/shx_extents.hpp>
+#include <orvo/cad/shx_font_cache.hpp>
+#include <orvo/cad/text_metrics.hpp>
+
 #include <kit/num.hpp>
 #include <kit/num_text.hpp>
 #include <kit/text/utf8.hpp>
@@ -382,11 +388,17 @@ void layout_text(Dimension& d, const TextStyleTable& text_styles, const Dimensio
   }
   const double height = d.text_height;
 
-  // Text style. Shape fonts and TrueType metrics join with the font services; until then every
-  // text is measured with the fixed character estimate.
+  // Text style: its shape font when that font is loaded, else the TrueType key of its font name.
   const TextStyle* text_style = style ? text_styles.get(style->text.text_style) : nullptr;
   if (!text_style) text_style = text_styles.get(d.style_name);
   const double k = text_style ? text_style->width_factor : 1.0;
+  cad::shx::SharedFont shx_font;
+  std::optional<std::string> font_key;
+  if (text_style) {
+    const std::string font = kit::utf8::to_lower(text_font_or_default(text_style->font));
+    if (font.find(".shx") != std::string::npos && cad::shx::is_font_loaded(font)) shx_font = cad::shx::lookup_font(font);
+    font_key = cad::text_metrics::resolve_ttf_font(text_style->font);
+  }
 
   // Two-line alternate text: measure the longer line.
   std::string_view part = text;
@@ -401,13 +413,34 @@ void layout_text(Dimension& d, const TextStyleTable& text_styles, const Dimensio
     }
   }
   d.text_stats = {1, static_cast<std::uint32_t>(std::max<std::size_t>(char_count(text), 1))};
-  (void)line_factor;
 
-  const double chars = static_cast<double>(std::max<std::size_t>(char_count(part), 1));
-  const double width = k * chars * height * 0.55;
+  double width = 0.0;
+  double half_height = 0.0;
+  const std::string_view metrics_font = font_key ? std::string_view(*font_key) : cad::text_metrics::kProportionalFont;
+  if (shx_font) {
+    width = cad::shx::measure_text(*shx_font, part, height, k);
+    const double descender = cad::text_has_descender(part) && shx_font->above != 0
+                                 ? static_cast<double>(shx_font->below) * height / shx_font->above
+                                 : 0.0;
+    half_height = (height * line_factor + descender) * 0.5;
+  } else if (const auto measured = cad::text_metrics::text_width(metrics_font, part)) {
+    width = k * *measured * height;
+    double ratio = 0.296;
+    if (const auto m = cad::text_metrics::metrics_for_font(metrics_font)) {
+      ratio = m->descent;
+    } else if (const auto p = cad::text_metrics::metrics_for_font(cad::text_metrics::kProportionalFont)) {
+      ratio = p->descent;
+    }
+    const double descender = cad::text_has_descender(part) ? ratio * height : 0.0;
+    half_height = (height * line_factor + descender) * 0.5;
+  } else {
+    const double chars = static_cast<double>(std::max<std::size_t>(char_count(part), 1));
+    width = k * chars * height * 0.55;
+    half_height = height * 0.6;
+  }
   d.text_box_valid = true;
   d.text_half_width = width * 0.5;
-  d.text_half_height = height * 0.6;
+  d.text_half_height = half_height;
 }
 
 }  // namespace orvo::core::document

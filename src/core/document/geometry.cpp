@@ -1,5 +1,10 @@
 #include <orvo/core/document/geometry.hpp>
 
+#include <orvo/cad/entities/arc.hpp>
+#include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/polyline.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -118,21 +123,44 @@ std::vector<Point2> quad_outline(const Ocs& ocs, double elevation, const std::ar
 }
 
 std::optional<std::vector<Point2>> entity_outline_points(const cad::entities::Entity& e) {
-  if (!e.properties().extrusion) return std::nullopt;
-  // The planar kinds (Circle, Arc, Polyline, Solid, Trace) join here through circle_outline,
-  // arc_outline, polyline_outline and quad_outline when they exist; other kinds have no outline.
+  const auto& props = e.properties();
+  if (!props.extrusion) return std::nullopt;
+  const Ocs ocs = Ocs::from_normal(*props.extrusion);
+  if (const auto* c = cad::entities::entity_cast<cad::entities::Circle>(e)) {
+    return circle_outline(ocs, props.elevation, c->center, c->radius);
+  }
+  if (const auto* a = cad::entities::entity_cast<cad::entities::Arc>(e)) {
+    return arc_outline(ocs, props.elevation, a->center, a->radius, a->start_angle, a->end_angle);
+  }
+  if (const auto* pl = cad::entities::entity_cast<cad::entities::Polyline>(e)) {
+    std::vector<PolylineVertex2> vertices;
+    vertices.reserve(pl->vertices.size());
+    for (const auto& v : pl->vertices) vertices.push_back({v.x, v.y, v.bulge, v.start_width, v.end_width});
+    return polyline_outline(ocs, props.elevation, vertices, pl->closed);
+  }
+  // Solids and traces join here through quad_outline once those kinds exist; other kinds have no
+  // outline.
   return std::nullopt;
 }
 
 std::optional<Bounds2D> entity_world_bounds(const cad::entities::Entity& e) {
   const auto& props = e.properties();
-  // Block references are boxed through their own bounds; they join with the Insert kind.
-  const auto outline = entity_outline_points(e);
-  if (!outline || outline->empty()) return std::nullopt;
   Bounds2D b = Bounds2D::empty();
-  for (const Point2& p : *outline) b.add(p);
-  (void)props;
-  if (b.min.x > b.max.x) return std::nullopt;
+  if (cad::entities::entity_cast<cad::entities::Insert>(e)) {
+    // A block reference's contents lie in its object coordinate system: the corners of its own
+    // box are carried through that system.
+    if (!props.extrusion) return std::nullopt;
+    const Ocs ocs = Ocs::from_normal(*props.extrusion);
+    const Bounds2D own = e.bounds();
+    for (const Point2 corner : {own.min, Point2{own.max.x, own.min.y}, own.max, Point2{own.min.x, own.max.y}}) {
+      b.add(ocs.to_world(corner, props.elevation));
+    }
+  } else {
+    const auto outline = entity_outline_points(e);
+    if (!outline || outline->empty()) return std::nullopt;
+    for (const Point2& p : *outline) b.add(p);
+  }
+  if (!(b.min.x <= b.max.x)) return std::nullopt;
   return b;
 }
 

@@ -27,8 +27,7 @@ struct Ocs {
 std::vector<cad::entities::Point2> bulge_segment_points(cad::entities::Point2 p1, cad::entities::Point2 p2, double bulge,
                                                         int count);
 
-// Local outlines of the planar kinds, mapped through an OCS. The entity dispatch in
-// entity_outline_points uses them once the planar kinds exist.
+// Local outlines of the planar kinds, mapped through an OCS; entity_outline_points dispatches to them.
 struct PolylineVertex2 {
   double x = 0, y = 0, bulge = 0, start_width = 0, end_width = 0;
 };

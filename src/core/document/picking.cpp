@@ -1,8 +1,13 @@
 #include <orvo/core/document/picking.hpp>
 
+#include <orvo/cad/entities/insert.hpp>
+
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/document/geometry.hpp>
 #include <orvo/core/document/text_utils.hpp>
+
+#include <orvo/cad/text_metrics.hpp>
+#include <orvo/cad/vector_fill.hpp>
 
 #include <kit/diag.hpp>
 #include <kit/env.hpp>
@@ -10,6 +15,7 @@
 #include <kit/text/utf8.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -75,12 +81,6 @@ void add_segment(std::vector<Segment2>& out, Point2 a, Point2 b, Point2 base) { 
 
 }  // namespace
 
-std::optional<std::string> resolve_ttf_font(std::string_view font_file) {
-  // The built-in TrueType fonts arrive with the font services; no name resolves until then.
-  (void)font_file;
-  return std::nullopt;
-}
-
 std::vector<Segment2> block_wireframe_segments(const BlockDefinition& block) {
   std::vector<Segment2> out;
   const Point2 base = block.base_point;
@@ -132,10 +132,13 @@ void push_text_pick_box(Point2 insertion, double height, std::string_view text, 
   if (!(height > 0)) return;
   const std::string shown = text_utils::normalize_display_text(text);
   if (shown.empty()) return;
-  // TrueType advance widths join with the font services; until then the character estimate.
-  (void)font;
+  // Advance width per unit height in the resolved TrueType font (the proportional fallback when
+  // the name resolves to nothing); the character estimate when no metrics are loaded.
+  const std::optional<std::string> key = cad::text_metrics::resolve_ttf_font(font);
+  std::optional<double> measured =
+      cad::text_metrics::text_width(key ? std::string_view(*key) : cad::text_metrics::kProportionalFont, shown);
   const std::size_t chars = kit::utf8::code_point_count(shown);
-  const double u = 0.55 * static_cast<double>(chars == 0 ? 1 : chars);
+  const double u = measured ? *measured : 0.55 * static_cast<double>(chars == 0 ? 1 : chars);
   const double w = std::max(width_factor, 0.1) * u * height;
   double ox = -w / 2, oy = 0.6 * height;
   if (attachment == 1 || attachment == 4 || attachment == 7) ox = w / 2;
@@ -187,16 +190,74 @@ bool pick_dimension(const Document& doc, const Dimension& d, Point2 p, double t)
 int hit_test_text(const Document& doc, const Text& text, Point2 p, double t) {
   const TextStyle* style = doc.text_styles.get(text.style);
   if (style && style->generation_flags != 0) return 2;
-  const std::optional<std::string> key = style ? resolve_ttf_font(style->font) : std::nullopt;
+  const std::optional<std::string> key = style ? cad::text_metrics::resolve_ttf_font(style->font) : std::nullopt;
   if (kit::env::get("ORVO_HIT_TRACE")) {
     const auto some = [](const std::optional<std::string>& v) { return v ? "Some(\"" + *v + "\")" : std::string("None"); };
     kit::diag::eprintln("[HIT] stil={} font={} aile={}", some(text.style),
                         some(style ? std::optional<std::string>(style->font) : std::nullopt), some(key));
   }
-  // No glyph outlines until the font services exist: the test cannot run, which counts as a hit.
-  (void)p;
-  (void)t;
-  return 2;
+  if (!key) return 2;
+
+  // The run's frame: start point, direction and the baseline through it.
+  const std::u32string shown = kit::utf8::decode(text_utils::normalize_display_text(text.value));
+  const double h = text.height;
+  Point2 start = text.insertion;
+  Point2 dir{std::cos(text.rotation * kDegToRad), std::sin(text.rotation * kDegToRad)};
+  const bool two_point_kind = text.halign == TextHAlign::Aligned || text.halign == TextHAlign::Fit;
+  if (text.is_two_point()) {
+    const Point2 d = *text.alignment_point - text.insertion;
+    dir = d * (1.0 / d.length());
+  } else if (!(text.no_alignment && !two_point_kind)) {
+    const bool justified = text.halign != TextHAlign::Left || text.valign != TextVAlign::Baseline;
+    if (justified && text.alignment_point) start = *text.alignment_point;
+    const double w = h * text.width_factor * 0.85 * (static_cast<double>(std::max<std::size_t>(shown.size(), 1)) + 0.5);
+    double along = 0.0;
+    if (text.halign == TextHAlign::Center || text.halign == TextHAlign::Middle) along = -w / 2.0;
+    if (text.halign == TextHAlign::Right) along = -w;
+    double up = 0.0;
+    if (!two_point_kind) {
+      if (text.valign == TextVAlign::Bottom) up = h / 3.0;
+      else if (text.valign == TextVAlign::Middle) up = -h / 2.0;
+      else if (text.valign == TextVAlign::Top) up = -h;
+      else if (text.halign == TextHAlign::Middle) up = -h / 3.0;
+    }
+    const Point2 normal{-dir.y, dir.x};
+    start = start + dir * along + normal * up;
+  }
+  const Point2 normal{-dir.y, dir.x};
+  const Point2 d = p - start;
+  const double px = d.x * dir.x + d.y * dir.y;
+  const double py = d.x * normal.x + d.y * normal.y;
+
+  const cad::vector_fill::SharedGlyphCache cache = cad::vector_fill::glyph_cache_for_font(*key);
+  if (!cache || cache->units_per_em <= 0.0f) return 2;
+  const double scale = h / cache->units_per_em;
+  if (!(scale > 0.0)) return 2;
+  const double wf = text.width_factor;
+  const double slant = std::tan(text.oblique_angle * kDegToRad);
+  const std::array<Point2, 5> probes{Point2{px, py}, Point2{px, py + t}, Point2{px, py - t}, Point2{px + t, py},
+                                     Point2{px - t, py}};
+  auto tables = cache->tables.lock();
+  double pen = 0.0;
+  for (char32_t c : shown) {
+    const auto glyph = cad::vector_fill::glyph_shape(*cache, *tables, c);
+    if (!glyph) {
+      pen += h * wf / 2.0;
+      continue;
+    }
+    if (std::abs(wf) > 1e-12) {
+      // Each probe taken back into the glyph's font units: y' = gy·s, x' = gx·s·f + pen + gy·s·tan(oblique).
+      for (const Point2& q : probes) {
+        const double gy = q.y / scale;
+        const double gx = (q.x - pen - q.y * slant) / (scale * wf);
+        if (cad::vector_fill::point_in_triangles({static_cast<float>(gx), static_cast<float>(gy)}, glyph->triangles)) {
+          return 1;
+        }
+      }
+    }
+    pen += glyph->advance * scale * wf;
+  }
+  return 0;
 }
 
 bool refine_text_pick(const Document& doc, EntityId id, Point2 p, double t) {
@@ -240,6 +301,8 @@ std::vector<EntityId> Document::pick_entities(Point2 p, double t, bool paper_spa
       bool hit = false;
       if (r.kind == RenderKind::Text && cad::entities::entity_cast<Text>(*e)) {
         hit = true;
+      } else if (const auto* ins = cad::entities::entity_cast<cad::entities::Insert>(*e)) {
+        hit = cad::entities::insert_hit_test(*ins, p, t);
       } else if (const auto outline = entity_outline_points(*e); outline && !outline->empty()) {
         hit = outline_hit(*outline, p, t);
       } else if (const auto* dim = cad::entities::entity_cast<Dimension>(*e)) {
@@ -260,12 +323,11 @@ std::vector<EntityId> Document::pick_entities(Point2 p, double t, bool paper_spa
   std::erase_if(hits, [&](EntityId id) { return !refine_text_pick(*this, id, p, t); });
 
   if (!entities_.empty()) {
-    // Block references keep a hit only when their contents are hit; the contents test joins with
-    // the block reference kind, and until then the reference's own hit test stands.
+    // Block references keep a hit only when their contents are hit.
     std::erase_if(hits, [&](EntityId id) {
       const Entity* e = entity(id);
-      if (!e || render_kind_of(*e) != RenderKind::Insert) return false;
-      return !e->hit_test(p, t);
+      const auto* ins = e ? cad::entities::entity_cast<cad::entities::Insert>(*e) : nullptr;
+      return ins && !cad::entities::insert_hit_test(*ins, p, t);
     });
   }
 

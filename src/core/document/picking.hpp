@@ -41,7 +41,4 @@ bool refine_text_pick(const Document& doc, cad::entities::EntityId id, cad::enti
 // 0 the glyph test ran and missed, 1 hit, 2 the test could not run (no usable font).
 int hit_test_text(const Document& doc, const cad::entities::Text& text, cad::entities::Point2 p, double tolerance);
 
-// The built-in TrueType font key a font file name maps to, or none.
-std::optional<std::string> resolve_ttf_font(std::string_view font_file);
-
 }  // namespace orvo::core::document

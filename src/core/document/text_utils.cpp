@@ -1,5 +1,9 @@
 #include <orvo/core/document/text_utils.hpp>
 
+#include <orvo/cad/field.hpp>
+#include <orvo/cad/mtext_layout.hpp>
+#include <orvo/cad/text_utils.hpp>
+
 #include <kit/num_text.hpp>
 #include <kit/text/utf8.hpp>
 
@@ -11,8 +15,6 @@ namespace orvo::core::document::text_utils {
 namespace {
 
 using U32 = std::u32string;
-
-bool is_hex(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 std::optional<std::size_t> find_semicolon(const U32& s, std::size_t from) {
   const std::size_t at = s.find(U';', from);
@@ -169,61 +171,16 @@ std::string normalize_display_text(std::string_view text) {
   return decode_percent_codes(s);
 }
 
-std::string display_text(std::string_view text) { return decode_percent_codes(substitute_fields(text)); }
+// The text services own these; the document forwards so that every caller decodes alike.
+std::string display_text(std::string_view text) { return cad::text_utils::display_text(text); }
 
-std::string substitute_fields(std::string_view text) { return std::string(text); }
+std::string substitute_fields(std::string_view text) { return cad::field::substitute_fields(text); }
 
-std::string fix_double_encoded_utf8(std::string_view text) { return std::string(text); }
+std::string fix_double_encoded_utf8(std::string_view text) { return cad::text_utils::fix_double_encoded_utf8(text); }
 
-std::string decode_unicode_escapes(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 7 <= text.size() && (text[i + 1] == 'U' || text[i + 1] == 'u') && text[i + 2] == '+') {
-      const std::string_view hex = text.substr(i + 3, 4);
-      bool ok = true;
-      std::uint32_t cp = 0;
-      for (char h : hex) {
-        ok = ok && is_hex(static_cast<unsigned char>(h));
-        cp = cp * 16 + static_cast<std::uint32_t>(h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
-      }
-      if (ok) {
-        kit::utf8::append(out, static_cast<char32_t>(cp));
-        i += 6;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
-}
+std::string decode_unicode_escapes(std::string_view text) { return cad::text_utils::decode_unicode_escapes(text); }
 
-std::string decode_percent_codes(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && text[i + 1] == '%') {
-      const char c = text[i + 2];
-      switch (c) {
-        case 'c': case 'C': kit::utf8::append(out, U'\u2205'); i += 2; continue;
-        case 'd': case 'D': kit::utf8::append(out, U'\u00B0'); i += 2; continue;
-        case 'p': case 'P': kit::utf8::append(out, U'\u00B1'); i += 2; continue;
-        case '%': out += '%'; i += 2; continue;
-        case 'o': case 'O': case 'u': case 'U': i += 2; continue;
-        default: break;
-      }
-      if (c >= '0' && c <= '9' && i + 4 < text.size() && text[i + 3] >= '0' && text[i + 3] <= '9' &&
-          text[i + 4] >= '0' && text[i + 4] <= '9') {
-        const int code = (c - '0') * 100 + (text[i + 3] - '0') * 10 + (text[i + 4] - '0');
-        kit::utf8::append(out, static_cast<char32_t>(code));
-        i += 4;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
-}
+std::string decode_percent_codes(std::string_view text) { return cad::text_utils::decode_percent_codes(text); }
 
 std::string format_stack(std::string_view content) {
   if (const auto at = content.find('^'); at != std::string_view::npos) {
@@ -235,15 +192,6 @@ std::string format_stack(std::string_view content) {
   return std::string(content);
 }
 
-bool text_has_descender(std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case 'g': case 'j': case 'p': case 'q': case 'y': case ',': case ';': case '(': case ')': case '[': case ']':
-      case '{': case '}': case '|': case '_': return true;
-      default: break;
-    }
-  }
-  return false;
-}
+bool text_has_descender(std::string_view text) { return cad::text_has_descender(text); }
 
 }  // namespace orvo::core::document::text_utils

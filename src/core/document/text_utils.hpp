@@ -2,9 +2,8 @@
 // Turning drawing text (field codes, MTEXT format codes, percent codes, \U+XXXX escapes) into
 // plain display text.
 //
-// Field evaluation, the repair of doubly encoded UTF-8 and the descender set belong to the text and
-// font services; the versions here are small stand-ins (fields are left as written, text is not
-// repaired) until those services arrive.
+// Field substitution, UTF-8 repair, \U+ escapes and percent codes are the text services'
+// (orvo/cad/text_utils, orvo/cad/field); the functions here forward to them.
 
 #include <string>
 #include <string_view>
@@ -20,7 +19,7 @@ std::string normalize_display_text(std::string_view text);
 // Fields substituted, then percent codes decoded.
 std::string display_text(std::string_view text);
 
-// Stand-ins of the text services.
+// The text services, as the document calls them.
 std::string substitute_fields(std::string_view text);
 std::string fix_double_encoded_utf8(std::string_view text);
 std::string decode_unicode_escapes(std::string_view text);

@@ -1,5 +1,7 @@
 #include <orvo/core/document/dimension_text.hpp>
 
+#include <orvo/cad/text_metrics.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -223,6 +225,26 @@ TEST(DimensionLayout, HeightFromStyleAndOverridesAndBox) {
   unstyled.text_height = 0;
   layout_text(unstyled, text_styles, styles);
   EXPECT_EQ(unstyled.text_height, 2.5);
+}
+
+// With TrueType metrics loaded, the text box takes the measured advances and the font's descent.
+TEST(DimensionLayout, MeasuredWithTheProportionalFontMetrics) {
+  cad::text_metrics::reset_for_tests();
+  cad::text_metrics::FontMetrics metrics;
+  metrics.advances = {{U'1', 0.5f}, {U'2', 0.5f}, {U'5', 0.5f}, {U',', 0.25f}, {U'.', 0.25f}};
+  metrics.descent = 0.2f;
+  cad::text_metrics::store_metrics(std::string(cad::text_metrics::kProportionalFont), metrics);
+  const TextStyleTable text_styles = TextStyleTable::with_standard();
+  const DimensionStyleTable styles = DimensionStyleTable::with_defaults();
+  Dimension d = dim(DimensionKind::Aligned, {0, 0}, {12.5, 0});
+  d.style_name = "Standard";
+  d.text_height = 2.0;
+  layout_text(d, text_styles, styles);
+  cad::text_metrics::reset_for_tests();
+  const double h = d.text_height;
+  EXPECT_NEAR(d.text_half_width, 1.75 * h * 0.5, 1e-6);
+  // The comma of "12,5" descends.
+  EXPECT_NEAR(d.text_half_height, (h + 0.2 * h) * 0.5, 1e-6);
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include <orvo/core/document/block_entity.hpp>
 #include <orvo/core/document/geometry.hpp>
 
+#include <orvo/cad/entities/arc.hpp>
+#include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/polyline.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,6 +57,40 @@ TEST(Outlines, ArcSegmentCountsAndPolylineBulges) {
   const auto quad = quad_outline(flipped, 0, {kit::Vec2{0, 0}, {1, 0}, {0, 1}, {1, 1}});
   EXPECT_EQ(quad[1], (kit::Vec2{-1, 0}));
   EXPECT_EQ(quad[2], (kit::Vec2{-1, 1}));
+}
+
+// Entities carrying an extrusion are outlined in their object coordinates; without one (or for
+// kinds without an outline) there is none.
+TEST(Outlines, EntitiesWithAnExtrusionAreOutlinedInWorldCoordinates) {
+  using namespace cad::entities;
+  Circle circle(EntityId{1}, 2, 0, 1);
+  EXPECT_FALSE(entity_outline_points(circle));
+  circle.properties_mut().extrusion = kit::Vec3{0, 0, -1};  // mirrored about the Y axis
+  const auto ring = entity_outline_points(circle);
+  ASSERT_TRUE(ring);
+  ASSERT_EQ(ring->size(), 65u);
+  EXPECT_NEAR(ring->front().x, -3.0, 1e-12);
+  const auto box = entity_world_bounds(circle);
+  ASSERT_TRUE(box);
+  EXPECT_NEAR(box->min.x, -3.0, 1e-12);
+  EXPECT_NEAR(box->max.x, -1.0, 1e-12);
+
+  Arc arc(EntityId{2}, 0, 0, 1, 0, std::numbers::pi / 18);  // ten degrees: the floor of four segments
+  arc.properties_mut().extrusion = kit::Vec3{0, 0, 1};
+  EXPECT_EQ(entity_outline_points(arc)->size(), 5u);
+
+  Polyline square(EntityId{3}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true);
+  square.properties_mut().extrusion = kit::Vec3{0, 0, 1};
+  square.vertices[1].bulge = 1.0;  // a half circle bulging to the right of (1,0)-(1,1)
+  const auto outline = entity_outline_points(square);
+  ASSERT_TRUE(outline);
+  EXPECT_EQ(outline->size(), 4u + 15u + 1u);
+  EXPECT_NEAR(entity_world_bounds(square)->max.x, 1.5, 1e-12);
+
+  Line line(EntityId{4}, 0, 0, 1, 1);
+  line.properties_mut().extrusion = kit::Vec3{0, 0, 1};
+  EXPECT_FALSE(entity_outline_points(line));
+  EXPECT_FALSE(entity_world_bounds(line));
 }
 
 TEST(BlockRecords, SharedPropertyEncodings) {

@@ -3,9 +3,14 @@
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/document/picking.hpp>
 
+#include <orvo/cad/font_index.hpp>
+#include <orvo/cad/text_metrics.hpp>
+#include <orvo/cad/vector_fill.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "test_entities.hpp"
 
@@ -150,6 +155,17 @@ TEST(TextPickBox, OffsetsByAttachment) {
   EXPECT_DOUBLE_EQ(boxes[2].center.x, 10 - w / 2 - 1);
   EXPECT_DOUBLE_EQ(boxes[2].center.y, 10 - 1.2 - 1);
   EXPECT_DOUBLE_EQ(boxes[0].half_height, 1.2);
+
+  // With metrics loaded, the proportional font's advances give the width.
+  cad::text_metrics::reset_for_tests();
+  cad::text_metrics::FontMetrics metrics;
+  metrics.advances = {{U'a', 0.5f}, {U'b', 0.75f}};
+  cad::text_metrics::store_metrics(std::string(cad::text_metrics::kProportionalFont), metrics);
+  boxes.clear();
+  push_text_pick_box({10, 10}, 2, "ab", 0, {}, 1.0, 7, {0, 0}, boxes);
+  cad::text_metrics::reset_for_tests();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_DOUBLE_EQ(boxes[0].half_width, 1.25 * 2 / 2);
 }
 
 TEST(BlockWireframe, ChordsPerRecordKind) {
@@ -209,6 +225,49 @@ TEST(PickText, HitTraceLinePerGlyphTest) {
   EXPECT_EQ(hits.size(), 1u);
   EXPECT_EQ(err, "[HIT] stil=Some(\"STANDARD\") font=Some(\"txt\") aile=None\n");
   EXPECT_EQ(hit_test_text(doc, static_cast<const Text&>(*doc.entity(EntityId{1})), {1, 0.5}, 0.01), 2);
+}
+
+// The glyph test on a real TrueType font (Debian's DejaVu Sans, registered as an indexed system
+// font): the stems of an "H" hit, the hole between them above the bar misses.
+TEST(PickText, GlyphOutlinesDecideInsideTheFrame) {
+  constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  cad::text_metrics::reset_for_tests();
+  cad::font_index::reset_for_tests();
+  cad::vector_fill::reset_for_tests();
+  const std::string key = cad::font_index::font_key_for_query({"dejavusans", false, false});
+  cad::font_index::with_state([&](cad::font_index::FontIndexState& s) {
+    s.registered_keys.insert(key);
+    s.key_paths[key] = kDejaVu;
+  });
+  Document doc("d");
+  TextStyle style;
+  style.name = "DEJAVU";
+  style.font = "DejaVuSans.ttf";
+  doc.text_styles.styles[style.name] = style;
+  // Height 20.48: one font unit is 0.01 drawing units (2048 units per em).
+  auto text = std::make_unique<Text>(EntityId{1}, "HH", kit::Vec2{0, 0}, 20.48);
+  text->style = "DEJAVU";
+  doc.add_entity(std::move(text));
+  const Text& t = static_cast<const Text&>(*doc.entity(EntityId{1}));
+  ASSERT_EQ(cad::text_metrics::resolve_ttf_font("DejaVuSans.ttf"), key);
+  ASSERT_TRUE(doc.text_styles.get("DEJAVU"));
+  ASSERT_TRUE(cad::vector_fill::glyph_cache_for_font(key));
+  struct Case {
+    kit::Vec2 p;
+    int code;
+  };
+  // DejaVu Sans "H": stems at x 201..403 and 1137..1339, bar at y 676..842, cap height 1493,
+  // advance 1540.
+  for (const Case& c : {Case{{3.0, 10.0}, 1}, Case{{12.4, 3.0}, 1}, Case{{7.7, 7.6}, 1}, Case{{7.7, 12.0}, 0},
+                        Case{{7.7, 3.0}, 0}, Case{{3.0 + 15.4, 10.0}, 1}, Case{{1.0, 10.0}, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
+    EXPECT_EQ(hit_test_text(doc, t, c.p, 0.01), c.code);
+  }
+  // The tolerance reaches the stem from just outside it.
+  EXPECT_EQ(hit_test_text(doc, t, {1.95, 10.0}, 0.1), 1);
+  cad::font_index::reset_for_tests();
+  cad::vector_fill::reset_for_tests();
 }
 
 }  // namespace

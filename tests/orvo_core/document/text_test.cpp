@@ -47,9 +47,9 @@ TEST(StripMtextCodes, PlainText) {
 }
 
 TEST(NormalizeDisplayText, EscapesAndPercentCodes) {
-  EXPECT_EQ(text_utils::normalize_display_text("\\U+00B0C %%d %%c %%p 100%%%"), "\u00B0C \u00B0 \u2205 \u00B1 100%");
+  EXPECT_EQ(text_utils::normalize_display_text("\\U+00B0C %%d %%c %%p 100%%%"), "\u00B0C \u00B0 \u00D8 \u00B1 100%");
   EXPECT_EQ(text_utils::normalize_display_text("%%065%%uB"), "AB");
-  EXPECT_EQ(text_utils::normalize_display_text("\\P%%c5"), "\n\u22055");
+  EXPECT_EQ(text_utils::normalize_display_text("\\P%%c5"), "\n\u00D85");
 }
 
 Text text_of(TextHAlign h, TextVAlign v, std::string value = "AB") {

@@ -1,0 +1,100 @@
+#pragma once
+// The application state: the one record behind every frame. Built once by the creator with what
+// the shell offers (its key-value storage, whether a GPU is there), driven by the per-frame
+// update on the main thread, and written back to the storage by save().
+
+#include <orvo/core/document/open_documents.hpp>
+#include <orvo/ui/app/command_line_panel_state.hpp>
+#include <orvo/ui/app/file_loads.hpp>
+#include <orvo/ui/command_line/command_line_state.hpp>
+#include <orvo/ui/theme/theme_palette.hpp>
+#include <orvo/ui/viewport/viewport.hpp>
+
+#include <kit/vec.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvo::platform {
+class KvStorage;
+}
+
+namespace orvo::ui::app {
+
+enum class PendingClose : std::uint8_t { CloseActive = 0, CloseAll = 1, ExitApp = 2 };
+
+// Environment overrides of the theme: "choice[,tone]" with each piece trimmed and ASCII
+// lower-cased; an unknown piece leaves that part alone.
+void apply_theme_override(std::string_view value, theme::ThemeChoice& choice, theme::Tone& tone);
+
+struct AppInit {
+  const platform::KvStorage* storage = nullptr;  // none: every key takes its default
+  bool has_gpu = false;
+};
+
+class App {
+ public:
+  explicit App(AppInit init);
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Writes the persisted fields back into the storage (not flushed here).
+  void save(platform::KvStorage& storage) const;
+
+  // The window clear colour: the theme palette's background, channels / 255.
+  std::array<float, 4> clear_color() const;
+
+  // Any open document modified?
+  bool any_document_modified() const;
+
+  // --- Theme and appearance ---
+  theme::ThemeChoice theme_choice = theme::ThemeChoice::Graphite;
+  theme::Tone theme_tone = theme::Tone::Dark;
+  bool light_interface = false;
+  bool restyle_pending = true;
+  std::vector<std::filesystem::path> recent_files;
+  bool welcome_dismissed = false;
+  bool show_welcome_at_start = true;
+  bool show_command_line = true;
+
+  // --- Documents and command line ---
+  core::document::SharedDocuments documents;
+  command_line::CommandLineState command_line;
+  CommandLinePanelState panel;
+  FileLoads loads;
+
+  // --- Drawing area ---
+  viewport::Viewport viewport;
+  std::optional<kit::Vec2f> drawing_area_centre;  // points
+  kit::Vec2f viewport_size{0, 0};                 // points
+
+  // --- Frame spine ---
+  bool initialised = false;
+  bool splash_active = true;
+  float splash_elapsed = 0.0f;
+  std::vector<std::string> startup_messages;
+  std::uint32_t window_setup_frames = 0;
+  std::uint64_t exit_trace_frames = 0;
+  std::uint64_t quit_on_start_frames = 0;
+  bool start_switches_done = false;
+  bool has_unsaved = false;
+  bool exit_confirmed = false;
+  bool close_sent = false;
+  std::optional<PendingClose> pending_close;
+  std::optional<std::string> block_editor_block;
+  float content_width = 0.0f;
+  std::uint32_t perf_frame_counter = 0;
+  bool has_gpu = false;
+  bool close_button_pressed = false;  // the title bar's close button: a close request next frame
+
+  // --- Automation ---
+  std::uint32_t automation_frame_counter = 0;
+  std::uint32_t offscreen_frame_counter = 0;
+  bool lisp_file_scheduled = false;
+  bool plot_output_written = false;
+};
+
+}  // namespace orvo::ui::app

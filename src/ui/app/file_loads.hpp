@@ -1,0 +1,75 @@
+#pragma once
+// Background opening of drawings: one loader thread per open, the result handed back over a
+// channel and polled by the per-frame update. The reader of each format is plugged in by the
+// format's import; a format without a reader fails with a load error.
+
+#include <orvo/core/document/document.hpp>
+
+#include <kit/channel.hpp>
+#include <kit/result.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace orvo::ui::app {
+
+struct LoadError {
+  enum class Kind : std::uint8_t { Io = 0, Dxf = 1, Conversion = 2, UnsupportedEntity = 3, Message = 4 };
+  Kind kind = Kind::Message;
+  std::string text;
+  // "I/O error: {}", "DXF error: {}", "Conversion error: {}", "Unsupported entity: {}", "{}".
+  std::string to_string() const;
+};
+
+using LoadResult = kit::Result<std::unique_ptr<core::document::Document>, LoadError>;
+// Reads one drawing file; runs on the loader thread.
+using DrawingReader = std::function<LoadResult(const std::filesystem::path&)>;
+
+// The reader for a path by its extension (lower case, without the dot), or none.
+using ReaderLookup = std::function<DrawingReader(std::string_view extension)>;
+
+struct PendingLoad {
+  std::filesystem::path path;
+  std::string display_name;
+  std::chrono::steady_clock::time_point started;
+  kit::Receiver<LoadResult> receiver;
+};
+
+// What one poll found.
+struct LoadOutcome {
+  enum class Kind : std::uint8_t { Loaded, Failed };
+  Kind kind = Kind::Failed;
+  std::filesystem::path path;
+  std::string display_name;
+  std::unique_ptr<core::document::Document> document;
+  std::string message;  // Failed: the error line
+  double elapsed_ms = 0.0;
+};
+
+class FileLoads {
+ public:
+  FileLoads();
+
+  // Starts a loader for `path` unless one is pending (then the path is dropped silently).
+  void open_in_background(std::filesystem::path path);
+  // Takes a finished load, if any. `in_progress()` tells whether one is still running.
+  std::optional<LoadOutcome> poll();
+  bool in_progress() const { return pending_.has_value(); }
+  const std::optional<PendingLoad>& pending() const { return pending_; }
+
+  void set_reader_lookup(ReaderLookup lookup) { lookup_ = std::move(lookup); }
+
+ private:
+  std::optional<PendingLoad> pending_;
+  ReaderLookup lookup_;
+};
+
+// The file name part when it is valid UTF-8, else "file".
+std::string display_name_of(const std::filesystem::path& path);
+
+}  // namespace orvo::ui::app

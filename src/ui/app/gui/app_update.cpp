@@ -1,0 +1,283 @@
+#include <orvo/ui/app/gui/app_update.hpp>
+
+#include <orvo/ui/app/automation.hpp>
+#include <orvo/ui/app/image_file.hpp>
+#include <orvo/ui/gui/imgui_painter.hpp>
+#include <orvo/ui/settings/options_settings.hpp>
+
+#include <kit/diag.hpp>
+#include <kit/env.hpp>
+#include <kit/log.hpp>
+#include <kit/num_text.hpp>
+#include <kit/stopwatch.hpp>
+
+#include <imgui.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace orvo::ui::app {
+namespace {
+
+constexpr std::string_view kLogTarget = "orvo::ui::app";
+
+using gui::Key;
+using gui::Mods;
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x110000) {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+float round32(float v) { return std::round(v * 32.0f) / 32.0f; }
+
+// Frame step 8 and 9: the start-up switches.
+void start_switches(App& app) {
+  if (const auto q = kit::env::get("ORVO_QUIT_ON_START")) {
+    if (const auto n = parse_u64_strict(*q)) {
+      ++app.quit_on_start_frames;
+      if (*n != 0 && app.quit_on_start_frames == *n) {
+        if (app.has_unsaved || app.any_document_modified()) {
+          app.pending_close = PendingClose::ExitApp;
+        } else {
+          app.exit_confirmed = true;
+        }
+      }
+    }
+  }
+  if (!app.start_switches_done) {
+    app.start_switches_done = true;
+    if (kit::env::is_exactly("ORVO_DIRTY_ON_START", "1")) {
+      app.has_unsaved = true;
+      auto docs = app.documents->write();
+      if (auto* d = docs->active_document()) d->mark_dirty();
+    }
+    if (kit::env::is_exactly("ORVO_SHOW_UNSAVED", "1")) app.pending_close = PendingClose::CloseActive;
+  }
+}
+
+// Frame step 11.
+void close_handling(App& app, gui::Frame& frame, bool close_requested) {
+  if (close_requested && !app.exit_confirmed) {
+    if (app.has_unsaved || app.any_document_modified()) {
+      frame.send({gui::ViewportCommand::Kind::CancelClose, {}, {}, false});
+      app.pending_close = PendingClose::ExitApp;
+    } else {
+      app.exit_confirmed = true;
+    }
+  } else if (!close_requested && app.exit_confirmed && !app.close_sent) {
+    app.close_sent = true;
+    frame.send({gui::ViewportCommand::Kind::Close, {}, {}, false});
+  }
+}
+
+// Frame step 12: maximised at start, on the monitor of ORVO_WINDOW_POS when given.
+void window_placement(App& app, gui::Frame& frame) {
+  std::optional<kit::Vec2f> pos;
+  if (const auto v = kit::env::get("ORVO_WINDOW_POS")) {
+    const std::size_t comma = v->find(',');
+    if (comma != std::string::npos) {
+      const auto x = kit::parse_f64(trim(std::string_view(*v).substr(0, comma)));
+      const auto y = kit::parse_f64(trim(std::string_view(*v).substr(comma + 1)));
+      if (x && y) pos = kit::Vec2f{static_cast<float>(*x), static_cast<float>(*y)};
+    }
+  }
+  const std::uint32_t limit = pos ? 2 : 1;
+  if (app.window_setup_frames >= limit) return;
+  const bool first = app.window_setup_frames == 0;
+  ++app.window_setup_frames;
+  if (first && pos) {
+    frame.send({gui::ViewportCommand::Kind::OuterPosition, {}, *pos, false});
+  } else {
+    frame.send({gui::ViewportCommand::Kind::Maximized, {}, {}, true});
+  }
+}
+
+void draw_splash(App& app, gui::Frame& frame) {
+  app.splash_elapsed += static_cast<float>(frame.time_step());
+  if (app.splash_elapsed > 0.8f) app.splash_active = false;
+  const ImGuiIO& io = ImGui::GetIO();
+  const theme::ThemePalette pal = theme::theme_palette(app.theme_choice, app.theme_tone == theme::Tone::Dark);
+  ImDrawList* list = ImGui::GetForegroundDrawList();
+  const ImVec2 c(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f);
+  auto centred = [&](const char* text, float size, float y, theme::Rgba8 col) {
+    const ImVec2 s = ImGui::GetFont()->CalcTextSizeA(size, FLT_MAX, 0.0f, text);
+    list->AddText(ImGui::GetFont(), size, ImVec2(c.x - s.x * 0.5f, y), gui::to_imgui_color(col), text);
+  };
+  centred("Talvern", 48.0f, c.y - 80.0f, pal.text);
+  centred("Professional CAD Application", 16.0f, c.y - 22.0f, pal.weak_text);
+  centred("Loading...", 13.0f, c.y + 24.0f, pal.text);
+  centred("Version 0.1.0", 11.0f, c.y + 46.0f, pal.weak_text);
+  frame.request_repaint();
+}
+
+void first_frame_initialisation(App& app) {
+  app.initialised = true;
+  {
+    auto docs = app.documents->write();
+    docs->new_drawing();
+  }
+  KIT_LOG_INFO(kLogTarget, "Orvo initialized successfully");
+  for (const std::string& m : std::exchange(app.startup_messages, {})) app.command_line.push_error(m);
+}
+
+void poll_loads(App& app, gui::Frame& frame) {
+  if (auto outcome = app.loads.poll()) {
+    if (outcome->kind == LoadOutcome::Kind::Failed) {
+      app.command_line.push_error(outcome->message);
+    } else {
+      install_loaded_document(app, std::move(outcome->document), outcome->path, outcome->elapsed_ms);
+    }
+  }
+  if (app.loads.in_progress()) {
+    const auto& p = *app.loads.pending();
+    const ImGuiIO& io = ImGui::GetIO();
+    const std::string text = "Loading '" + p.display_name + "'";
+    ImDrawList* list = ImGui::GetForegroundDrawList();
+    const ImVec2 s = ImGui::CalcTextSize(text.c_str());
+    const ImVec2 at(io.DisplaySize.x * 0.5f - s.x * 0.5f, io.DisplaySize.y * 0.5f - s.y * 0.5f);
+    list->AddRectFilled(ImVec2(at.x - 12, at.y - 8), ImVec2(at.x + s.x + 12, at.y + s.y + 8), IM_COL32(30, 30, 30, 230));
+    list->AddRect(ImVec2(at.x - 12, at.y - 8), ImVec2(at.x + s.x + 12, at.y + s.y + 8), IM_COL32(200, 200, 200, 255));
+    list->AddText(at, IM_COL32(235, 235, 235, 255), text.c_str());
+    frame.request_repaint_after(0.1);
+  }
+}
+
+// Keyboard handling over the drawing area: shortcuts, Escape, and typed text that goes to the
+// command line.
+void keyboard(App& app, gui::Context& ctx) {
+  const ImGuiIO& io = ImGui::GetIO();
+  if (ctx.input.consume_key(Key::N, Mods::Ctrl)) {
+    auto docs = app.documents->write();
+    docs->new_drawing();
+  }
+  if (!io.WantTextInput) {
+    if (ctx.input.pressed(Key::Escape)) app.command_line.cancel();
+    const std::u32string typed = ctx.input.consume_text();
+    if (!typed.empty()) {
+      for (char32_t c : typed) append_utf8(app.panel.pending_insert, c);
+      app.panel.focus_request = true;
+    }
+  }
+}
+
+void interface_zoom(gui::Frame& frame) {
+  const float scale = std::clamp(settings::OptionsSettings::current().ui_font_scale, 0.75f, 1.75f);
+  if (std::fabs(scale - frame.zoom_factor()) > 0.001f) frame.set_zoom_factor(scale);
+}
+
+void offscreen_hook(App& app, gui::Frame& frame, bool load_pending) {
+  const auto out = kit::env::get("ORVO_OFFSCREEN_OUT");
+  if (!out) return;
+  frame.request_repaint();
+  if (load_pending) return;
+  if (app.offscreen_frame_counter != UINT32_MAX) ++app.offscreen_frame_counter;
+  if (app.offscreen_frame_counter < 30) return;
+  std::uint32_t w = 1600, h = 1200;
+  if (const auto s = kit::env::get("ORVO_OFFSCREEN_SIZE")) {
+    if (const auto size = parse_pixel_size(*s)) std::tie(w, h) = *size;
+  }
+  gui::GpuServices* gpu = frame.gpu();
+  if (gpu == nullptr) {
+    kit::diag::eprintln("[OFFSCREEN] no GPU render state (is the OpenGL back end active?)");
+    frame.exit_process(1);
+  }
+  const theme::ThemePalette pal = theme::theme_palette(app.theme_choice, app.theme_tone == theme::Tone::Dark);
+  theme::Rgba8 hi = pal.accent;
+  if (app.theme_tone == theme::Tone::Soft) hi = theme::move_toward(pal.accent, 255, 0.45f);
+  const std::array<double, 4> clear{hi.r / 255.0, hi.g / 255.0, hi.b / 255.0, hi.a / 255.0};
+  std::optional<kit::Vec2f> reference;
+  if (app.drawing_area_centre) {
+    reference = app.viewport_size * frame.pixels_per_point();
+  }
+  auto pixels = gpu->render_offscreen(w, h, clear, reference);
+  if (!pixels) {
+    kit::diag::eprintln("[OFFSCREEN] render failed: {}", pixels.error());
+    frame.exit_process(1);
+  }
+  if (auto written = save_offscreen_png(*out, w, h, *pixels); !written) {
+    kit::diag::eprintln("[OFFSCREEN] FAILED to write {}: {}", *out, written.error());
+    frame.exit_process(1);
+  }
+  kit::diag::eprintln("[OFFSCREEN] wrote {}x{} offscreen render to {}", w, h, *out);
+  frame.exit_process(0);
+}
+
+}  // namespace
+
+void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
+  if (app.restyle_pending) {
+    app.restyle_pending = false;
+    apply_gui_style(app.theme_choice, app.theme_tone);
+  }
+  const ImGuiIO& io = ImGui::GetIO();
+  app.content_width = round32(io.DisplaySize.x) - round32(0.0f);
+  const bool close_requested = ctx.input.close_requested() || std::exchange(app.close_button_pressed, false);
+  start_switches(app);
+  close_handling(app, frame, close_requested);
+  window_placement(app, frame);
+  if (app.splash_active) {
+    draw_splash(app, frame);
+    return;
+  }
+  if (!app.initialised) first_frame_initialisation(app);
+  poll_loads(app, frame);
+  const bool load_pending = app.loads.in_progress();
+  keyboard(app, ctx);
+  frame.send({gui::ViewportCommand::Kind::Title, app.block_editor_block ? "Talvern - Block Editor: " + *app.block_editor_block
+                                                                       : std::string("Talvern"),
+              {}, false});
+  interface_zoom(frame);
+  const kit::Stopwatch watch;
+  render_main_ui(app, ctx, frame);
+  ++app.perf_frame_counter;
+  if (app.perf_frame_counter % 60 == 0) {
+    kit::diag::eprintln("[PERF-APP] render_main_ui: {}ms", kit::fixed(watch.elapsed_ms(), 1));
+  }
+  if (const auto shot = kit::env::get("ORVO_SHOTPATH")) run_screenshot_automation(app, ctx, frame, *shot, load_pending);
+  offscreen_hook(app, frame, load_pending);
+}
+
+void install_loaded_document(App& app, std::unique_ptr<core::document::Document> doc, const std::filesystem::path& path,
+                             double elapsed_ms) {
+  const std::string name = display_name_of(path);
+  const std::size_t count = doc->entities().size();
+  {
+    auto docs = app.documents->write();
+    docs->documents.push_back(std::move(doc));
+    docs->active = docs->documents.size() - 1;
+  }
+  app.command_line.push_history(fmt::format("Opened '{}': {} entities loaded ({}ms)", name, count,
+                                            static_cast<long long>(elapsed_ms)),
+                                command_line::HistoryKind::Notice);
+  app.command_line.push_history(fmt::format("Opened '{}'.", name), command_line::HistoryKind::Notice);
+  const std::filesystem::path normal = path.lexically_normal();
+  std::erase_if(app.recent_files, [&](const std::filesystem::path& p) { return p.lexically_normal() == normal; });
+  app.recent_files.insert(app.recent_files.begin(), path);
+  const std::size_t limit = settings::OptionsSettings::recent_files_limit();
+  if (app.recent_files.size() > limit) app.recent_files.resize(limit);
+}
+
+}  // namespace orvo::ui::app

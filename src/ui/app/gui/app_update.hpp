@@ -1,0 +1,55 @@
+#pragma once
+// The per-frame update of the application and the shell hooks that drive it.
+
+#include <orvo/ui/app/app.hpp>
+#include <orvo/ui/gui/context.hpp>
+#include <orvo/ui/gui/shell_api.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace orvo::ui::app {
+
+// One frame of the application, in the fixed order of the frame spine.
+void update_app(App& app, gui::Context& ctx, gui::Frame& frame);
+
+// The main window: the drawing area in the centre, the docked command line and status strip at
+// the bottom.
+void render_main_ui(App& app, gui::Context& ctx, gui::Frame& frame);
+
+// The title bar's text: "Talvern - Alpha", then the drawing and the block being edited.
+std::string title_text(const App& app);
+
+// The docked command-line panel over the region [min, max] (points).
+void command_line_panel(App& app, gui::Context& ctx, gui::Frame& frame, kit::Vec2f min, kit::Vec2f max);
+
+// The GUI style for the theme (colours, spacing, rounding).
+void apply_gui_style(theme::ThemeChoice choice, theme::Tone tone);
+
+// One frame of the screenshot run (ORVO_SHOTPATH).
+void run_screenshot_automation(App& app, gui::Context& ctx, gui::Frame& frame, const std::string& shot_path,
+                               bool load_pending);
+
+// Installs a loaded drawing as the active document, with its notices.
+void install_loaded_document(App& app, std::unique_ptr<core::document::Document> doc, const std::filesystem::path& path,
+                             double elapsed_ms);
+
+// The creator handed to the shell: builds the App from the creation context and starts opening
+// `first_argument` when it names something that exists.
+gui::Creator make_app_creator(std::optional<std::string> first_argument);
+
+// The hooks object the creator returns.
+class AppShell final : public gui::AppHooks {
+ public:
+  explicit AppShell(std::unique_ptr<App> app) : app_(std::move(app)) {}
+  void update(gui::Context& gui, gui::Frame& frame) override { update_app(*app_, gui, frame); }
+  void save(platform::KvStorage& storage) override { app_->save(storage); }
+  std::array<float, 4> clear_color() const override { return app_->clear_color(); }
+  App& app() { return *app_; }
+
+ private:
+  std::unique_ptr<App> app_;
+};
+
+}  // namespace orvo::ui::app

@@ -1,0 +1,239 @@
+#include <orvo/ui/app/gui/app_update.hpp>
+
+#include <orvo/platform/chrome.hpp>
+#include <orvo/ui/gui/imgui_painter.hpp>
+#include <orvo/ui/settings/options_settings.hpp>
+#include <orvo/ui/viewport/viewport.hpp>
+
+#include <kit/num_text.hpp>
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvo::ui::app {
+namespace {
+
+constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove |
+                                         ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings |
+                                         ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoCollapse;
+constexpr float kStatusHeight = 24.0f;
+constexpr float kTitleHeight = 30.0f;
+constexpr float kBottomPanelHeight = 150.0f;
+
+ImVec4 to_vec4(theme::Rgba8 c) { return ImVec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }
+
+// Wheel zoom about the pointer and middle-button pan over the drawing area.
+void navigate(App& app, const ImGuiIO& io, viewport::RectF area, bool hovered) {
+  auto docs = app.documents->write();
+  core::document::Document* doc = docs->active_document();
+  if (doc == nullptr) return;
+  core::document::ViewState& v = doc->view;
+  const kit::Vec2f mouse{io.MousePos.x, io.MousePos.y};
+  if (hovered && io.MouseWheel != 0.0f) {
+    const kit::Vec2 before = viewport::screen_to_world(v, area, mouse);
+    const float factor = std::pow(1.2f, io.MouseWheel);
+    v.zoom = std::clamp(v.zoom * factor, v.min_zoom, v.max_zoom);
+    const kit::Vec2 after = viewport::screen_to_world(v, area, mouse);
+    v.center = {v.center.x + (before.x - after.x), v.center.y + (before.y - after.y)};
+    v.center_f = {static_cast<float>(v.center.x), static_cast<float>(v.center.y)};
+  }
+  if (hovered && ImGui::IsMouseDragging(ImGuiMouseButton_Middle, 0.0f)) {
+    const double z = std::max<double>(v.zoom, 1e-9);
+    v.center = {v.center.x - io.MouseDelta.x / z, v.center.y + io.MouseDelta.y / z};
+    v.center_f = {static_cast<float>(v.center.x), static_cast<float>(v.center.y)};
+  }
+  app.viewport.cursor_inside = hovered;
+  if (hovered) app.viewport.cursor_world = viewport::screen_to_world(v, area, mouse);
+}
+
+void drawing_area(App& app, viewport::RectF area) {
+  ImGui::SetNextWindowPos(ImVec2(area.min.x, area.min.y));
+  ImGui::SetNextWindowSize(ImVec2(area.max.x - area.min.x, area.max.y - area.min.y));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  if (ImGui::Begin("##drawing_area", nullptr,
+                   kPanelFlags | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoScrollbar |
+                       ImGuiWindowFlags_NoBackground)) {
+    const ImVec2 size(std::max(1.0f, area.max.x - area.min.x), std::max(1.0f, area.max.y - area.min.y));
+    ImGui::InvisibleButton("##drawing_area_sense", size,
+                           ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
+                               ImGuiButtonFlags_MouseButtonMiddle);
+    const bool hovered = ImGui::IsItemHovered();
+    navigate(app, ImGui::GetIO(), area, hovered);
+    app.viewport.rect = area;
+    app.viewport_size = area.max - area.min;
+    app.drawing_area_centre = kit::Vec2f{(area.min.x + area.max.x) * 0.5f, (area.min.y + area.max.y) * 0.5f};
+    gui::ImGuiPainter painter(ImGui::GetWindowDrawList(), area);
+    const bool dark = app.theme_tone == theme::Tone::Dark;
+    const auto docs = app.documents->read();
+    if (const core::document::Document* doc = docs->active_document()) {
+      app.viewport.painted_entities = viewport::paint_model_space(painter, *doc, area, viewport::canvas_color(dark));
+    } else {
+      painter.rect(area, viewport::canvas_color(dark), core::paint::Stroke{0.0f, {}});
+      app.viewport.painted_entities = 0;
+    }
+  }
+  ImGui::End();
+  ImGui::PopStyleVar(3);
+}
+
+// A title-bar button: a hover fill and a glyph painted by `glyph`; true when clicked.
+template <class Glyph>
+bool title_button(const char* id, ImVec2 pos, ImVec2 size, unsigned hover, std::vector<platform::PointRect>& controls,
+                  Glyph glyph) {
+  ImGui::SetCursorScreenPos(pos);
+  const bool clicked = ImGui::InvisibleButton(id, size);
+  const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+  if (ImGui::IsItemHovered()) ImGui::GetWindowDrawList()->AddRectFilled(a, b, hover);
+  glyph(ImGui::GetWindowDrawList(), ImVec2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f));
+  controls.push_back({{a.x, a.y}, {b.x, b.y}});
+  return clicked;
+}
+
+void title_bar(App& app, gui::Context& ctx, gui::Frame& frame, float width) {
+  const bool dark = app.theme_tone == theme::Tone::Dark;
+  const theme::ThemePalette pal = theme::theme_palette(app.theme_choice, dark);
+  const unsigned text = dark ? IM_COL32(210, 210, 210, 255) : IM_COL32(40, 40, 40, 255);
+  const unsigned hover = dark ? IM_COL32(70, 70, 70, 255) : IM_COL32(205, 205, 205, 255);
+  std::vector<platform::PointRect> controls;
+  ImGui::SetNextWindowPos(ImVec2(0, 0));
+  ImGui::SetNextWindowSize(ImVec2(width, kTitleHeight));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, to_vec4(pal.background));
+  if (ImGui::Begin("##title_bar", nullptr, kPanelFlags | ImGuiWindowFlags_NoScrollbar)) {
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    // The application mark: the accent square with a white diagonal.
+    list->AddRectFilled(ImVec2(8, 7), ImVec2(24, 23), gui::to_imgui_color(pal.accent), 3.0f);
+    list->AddLine(ImVec2(11, 20), ImVec2(21, 10), IM_COL32(255, 255, 255, 255), 2.0f);
+    const std::string title = title_text(app);
+    const ImVec2 ts = ImGui::CalcTextSize(title.c_str());
+    list->AddText(ImVec2(std::max(32.0f, (width - ts.x) * 0.5f), (kTitleHeight - ts.y) * 0.5f), text, title.c_str());
+    const ImVec2 button(46, kTitleHeight);
+    const float x0 = width - 3 * button.x;
+    if (title_button("##minimize", ImVec2(x0, 0), button, hover, controls, [&](ImDrawList* l, ImVec2 c) {
+          l->AddLine(ImVec2(c.x - 5, c.y), ImVec2(c.x + 5, c.y), text, 1.0f);
+        })) {
+      frame.send({gui::ViewportCommand::Kind::Minimized, {}, {}, true});
+    }
+    if (title_button("##maximize", ImVec2(x0 + button.x, 0), button, hover, controls, [&](ImDrawList* l, ImVec2 c) {
+          l->AddRect(ImVec2(c.x - 5, c.y - 5), ImVec2(c.x + 5, c.y + 5), text, 0.0f, 0, 1.0f);
+        })) {
+      frame.send({gui::ViewportCommand::Kind::Maximized, {}, {}, !ctx.window_maximized});
+    }
+    if (title_button("##close", ImVec2(x0 + 2 * button.x, 0), button, IM_COL32(196, 43, 28, 255), controls,
+                     [&](ImDrawList* l, ImVec2 c) {
+                       l->AddLine(ImVec2(c.x - 5, c.y - 5), ImVec2(c.x + 5, c.y + 5), text, 1.0f);
+                       l->AddLine(ImVec2(c.x - 5, c.y + 5), ImVec2(c.x + 5, c.y - 5), text, 1.0f);
+                     })) {
+      app.close_button_pressed = true;
+    }
+  }
+  ImGui::End();
+  ImGui::PopStyleColor();
+  ImGui::PopStyleVar(3);
+  const platform::ChromeHitTest record = platform::make_chrome_hit_test(kTitleHeight, controls, ctx.pixels_per_point);
+  platform::maybe_print_chrome_debug(record);
+  platform::publish_chrome(record);
+}
+
+void status_strip(App& app, viewport::RectF area) {
+  ImGui::SetNextWindowPos(ImVec2(area.min.x, area.min.y));
+  ImGui::SetNextWindowSize(ImVec2(area.max.x - area.min.x, area.max.y - area.min.y));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 4));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  if (ImGui::Begin("##status_strip", nullptr, kPanelFlags | ImGuiWindowFlags_NoScrollbar)) {
+    const kit::Vec2 p = app.viewport.cursor_world;
+    const std::string text = kit::fixed(p.x, 4) + ", " + kit::fixed(p.y, 4) + ", 0.0000";
+    ImGui::TextUnformatted(text.c_str());
+  }
+  ImGui::End();
+  ImGui::PopStyleVar(2);
+}
+
+}  // namespace
+
+std::string title_text(const App& app) {
+  std::optional<std::string> document;
+  {
+    const auto docs = app.documents->read();
+    if (const core::document::Document* doc = docs->active_document()) {
+      document = doc->name;
+      if (settings::OptionsSettings::current().full_path_in_title && doc->file_path) document = *doc->file_path;
+    }
+  }
+  std::string title = "Talvern - Alpha";
+  if (document) title += " — " + *document;
+  if (app.block_editor_block) title += " — Block Editor: " + *app.block_editor_block;
+  return title;
+}
+
+void apply_gui_style(theme::ThemeChoice choice, theme::Tone tone) {
+  const bool dark = tone == theme::Tone::Dark;
+  if (dark) {
+    ImGui::StyleColorsDark();
+  } else {
+    ImGui::StyleColorsLight();
+  }
+  const theme::ThemePalette pal = theme::theme_palette(choice, dark);
+  ImGuiStyle& style = ImGui::GetStyle();
+  style.ItemSpacing = ImVec2(6, 4);
+  style.FramePadding = ImVec2(8, 4);
+  style.WindowPadding = ImVec2(8, 8);
+  style.IndentSpacing = 18;
+  style.WindowRounding = 4;
+  style.FrameRounding = 2;
+  style.WindowBorderSize = 1;
+  style.FrameBorderSize = 1;
+  ImVec4* c = style.Colors;
+  const ImVec4 panel = to_vec4(pal.background);
+  const ImVec4 accent = to_vec4(pal.accent);
+  const ImVec4 surface = to_vec4(pal.surface);
+  ImVec4 hover = accent;
+  hover.w = 0.55f;
+  c[ImGuiCol_Text] = to_vec4(pal.text);
+  c[ImGuiCol_TextDisabled] = to_vec4(pal.weak_text);
+  c[ImGuiCol_WindowBg] = c[ImGuiCol_ChildBg] = c[ImGuiCol_PopupBg] = c[ImGuiCol_MenuBarBg] = panel;
+  c[ImGuiCol_Border] = to_vec4(pal.border);
+  c[ImGuiCol_FrameBg] = c[ImGuiCol_ScrollbarBg] = to_vec4(dark ? theme::Rgba8{10, 10, 10, 255} : theme::Rgba8{255, 255, 255, 255});
+  c[ImGuiCol_Button] = c[ImGuiCol_Header] = c[ImGuiCol_Tab] = surface;
+  c[ImGuiCol_ButtonHovered] = c[ImGuiCol_HeaderHovered] = c[ImGuiCol_TabHovered] = c[ImGuiCol_FrameBgHovered] = hover;
+  c[ImGuiCol_ButtonActive] = c[ImGuiCol_HeaderActive] = c[ImGuiCol_TabActive] = c[ImGuiCol_FrameBgActive] = accent;
+  c[ImGuiCol_CheckMark] = accent;
+  ImVec4 sel = accent;
+  sel.w = 0.35f;
+  c[ImGuiCol_TextSelectedBg] = sel;
+}
+
+void render_main_ui(App& app, gui::Context& ctx, gui::Frame& frame) {
+  const ImGuiIO& io = ImGui::GetIO();
+  const float w = io.DisplaySize.x;
+  const float h = io.DisplaySize.y;
+  title_bar(app, ctx, frame, w);
+  const float cmd_height = app.show_command_line ? kBottomPanelHeight - kStatusHeight : 0.0f;
+  const viewport::RectF status{{0, h - kStatusHeight}, {w, h}};
+  const viewport::RectF cmd{{0, h - kStatusHeight - cmd_height}, {w, h - kStatusHeight}};
+  const viewport::RectF area{{0, kTitleHeight}, {w, std::max(kTitleHeight + 1.0f, h - kStatusHeight - cmd_height)}};
+  drawing_area(app, area);
+  if (app.show_command_line) {
+    ImGui::SetNextWindowPos(ImVec2(cmd.min.x, cmd.min.y));
+    ImGui::SetNextWindowSize(ImVec2(cmd.max.x - cmd.min.x, cmd.max.y - cmd.min.y));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 4));
+    if (ImGui::Begin("##command_line_dock", nullptr,
+                     kPanelFlags | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse)) {
+      const ImVec2 min = ImGui::GetCursorScreenPos();
+      const ImVec2 avail = ImGui::GetContentRegionAvail();
+      command_line_panel(app, ctx, frame, {min.x, min.y}, {min.x + avail.x, min.y + avail.y});
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(2);
+  }
+  status_strip(app, status);
+}
+
+}  // namespace orvo::ui::app

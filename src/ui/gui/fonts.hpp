@@ -1,0 +1,59 @@
+#pragma once
+// The interface fonts: the font folders (the Windows variables when set, then fontconfig's
+// folders and ~/.local/share/fonts), the first readable file of each font's candidate names
+// (names are the outer loop), and the faces baked into ImGui's atlas for the text styles.
+// Drawing-text families are kept as tables here and baked when first asked for.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ImFont;
+struct ImFontAtlas;
+
+namespace orvo::ui::gui {
+
+enum class TextStyle : std::uint8_t { Small, Body, Monospace, Button, Heading };
+
+// The font folders, in search order, without repeats.
+std::vector<std::filesystem::path> font_folders();
+
+// The bytes and path of the first readable file: for each name in order, each folder in order.
+struct FontFile {
+  std::filesystem::path path;
+  std::vector<std::uint8_t> bytes;
+};
+std::optional<FontFile> load_first_font_file(std::span<const std::filesystem::path> folders,
+                                             std::span<const std::string_view> names);
+
+struct FontTables {
+  std::map<std::string, FontFile> fonts;                      // key -> file
+  std::vector<std::string> loaded_keys;                        // registration order, repeats kept
+  std::vector<std::string> proportional;                       // keys, primary first
+  std::vector<std::string> monospace;
+  std::map<std::string, std::vector<std::string>> families;    // "ttf_<key>", "cad_complex", ...
+};
+
+// Builds the tables from the folders; user-visible warnings go to `messages`.
+FontTables configure_font_tables(std::span<const std::filesystem::path> folders, std::vector<std::string>& messages);
+
+class FontSet {
+ public:
+  // Adds the text-style faces to `atlas` (proportional 11, 13, 18; monospace 12) from the tables;
+  // ImGui's own font stands in for a family without files. The body face becomes the default.
+  void bake(ImFontAtlas& atlas, const FontTables& tables, float pixels_per_point);
+  ImFont* font(TextStyle style) const;
+
+ private:
+  ImFont* small_ = nullptr;
+  ImFont* body_ = nullptr;
+  ImFont* mono_ = nullptr;
+  ImFont* heading_ = nullptr;
+};
+
+}  // namespace orvo::ui::gui

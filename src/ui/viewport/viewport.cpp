@@ -1,0 +1,76 @@
+#include <orvo/ui/viewport/viewport.hpp>
+
+#include <orvo/core/document/render_cache.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace orvo::ui::viewport {
+namespace {
+
+Rgba8 unpack(std::uint32_t c) {
+  return Rgba8{std::uint8_t(c & 0xFF), std::uint8_t((c >> 8) & 0xFF), std::uint8_t((c >> 16) & 0xFF), 255};
+}
+
+// Colour 7 is white on a dark canvas and black on a light one.
+Rgba8 contrast(Rgba8 c, Rgba8 background) {
+  const bool white = c.r == 255 && c.g == 255 && c.b == 255;
+  const int bg = (background.r + background.g + background.b) / 3;
+  if (white && bg > 160) return Rgba8{0, 0, 0, 255};
+  return c;
+}
+
+}  // namespace
+
+core::paint::ScreenMap view_screen_map(const core::document::ViewState& view, RectF area) {
+  const double w = double(area.max.x) - double(area.min.x);
+  const double h = double(area.max.y) - double(area.min.y);
+  const double zoom = std::max<double>(view.zoom, 1e-9);
+  core::paint::ScreenMap plan = core::paint::ScreenMap::plan(view.center, zoom, w, h);
+  const core::paint::ScreenMap shift(core::paint::ScreenMap::Matrix{1, 0, 0, double(area.min.x),  //
+                                                                     0, 1, 0, double(area.min.y),  //
+                                                                     0, 0, 1, 0,                   //
+                                                                     0, 0, 0, 1});
+  return plan.then(shift);
+}
+
+kit::Vec2 screen_to_world(const core::document::ViewState& view, RectF area, kit::Vec2f screen) {
+  const double zoom = std::max<double>(view.zoom, 1e-9);
+  const double cx = (double(area.min.x) + double(area.max.x)) * 0.5;
+  const double cy = (double(area.min.y) + double(area.max.y)) * 0.5;
+  return {view.center.x + (double(screen.x) - cx) / zoom, view.center.y - (double(screen.y) - cy) / zoom};
+}
+
+Rgba8 canvas_color(bool dark) { return dark ? Rgba8{33, 40, 48, 255} : Rgba8{250, 250, 250, 255}; }
+
+std::uint64_t paint_model_space(core::paint::Painter& painter, const core::document::Document& doc, RectF area,
+                                Rgba8 background) {
+  painter.rect(area, background, core::paint::Stroke{0.0f, background});
+  const core::paint::ClipScope clip(painter, area);
+  const core::paint::ScreenMap to_screen = view_screen_map(doc.view, area);
+
+  // Draw order: the document's order numbers, then id.
+  std::vector<std::pair<std::uint64_t, const cad::entities::Entity*>> order;
+  order.reserve(doc.entities().size());
+  for (const auto& [id, e] : doc.entities()) {
+    if (e == nullptr || e->properties().paper_space || !e->properties().visible) continue;
+    order.emplace_back(doc.draw_order_of(id).value_or(~std::uint64_t{0}), e.get());
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return a.second->id() < b.second->id();
+  });
+  std::uint64_t drawn = 0;
+  std::int64_t sequence = 0;
+  for (const auto& [ord, e] : order) {
+    const core::document::RenderCacheEntry rec = core::document::build_render_cache_entry(*e, doc.layers, sequence++);
+    if (rec.hidden) continue;
+    const bool selected = doc.selection.contains(e->id());
+    e->draw(painter, to_screen, contrast(unpack(rec.color), background), selected);
+    ++drawn;
+  }
+  return drawn;
+}
+
+}  // namespace orvo::ui::viewport

@@ -1,0 +1,42 @@
+#pragma once
+// The drawing area's record and its plain painting path: the active drawing's model-space
+// entities drawn through a Painter over the area, with the document's view (centre in drawing
+// units, zoom in points per unit). The GPU world mesh replaces the entity pass once it is there;
+// this path stays for headless runs and as the fallback.
+
+#include <orvo/core/document/document.hpp>
+#include <orvo/core/paint/painter.hpp>
+#include <orvo/core/paint/screen_map.hpp>
+
+#include <kit/vec.hpp>
+
+#include <cstdint>
+#include <optional>
+
+namespace orvo::ui::viewport {
+
+using core::paint::RectF;
+using core::paint::Rgba8;
+
+struct Viewport {
+  std::optional<RectF> rect;           // the area as last laid out, in points
+  std::uint8_t current_visual_style = 0;
+  kit::Vec2 cursor_world{0, 0};        // the pointer in drawing units, while over the area
+  bool cursor_inside = false;
+  std::uint64_t painted_entities = 0;  // entities drawn by the last paint
+};
+
+// The world -> screen map of `view` over `area` (y up in the drawing, down on screen).
+core::paint::ScreenMap view_screen_map(const core::document::ViewState& view, RectF area);
+// The drawing point under a screen point.
+kit::Vec2 screen_to_world(const core::document::ViewState& view, RectF area, kit::Vec2f screen);
+
+// The canvas colour for the interface tone.
+Rgba8 canvas_color(bool dark);
+
+// Fills the area with `background` and draws the visible model-space entities of `doc`
+// in draw order, clipped to the area. Returns the number of entities drawn.
+std::uint64_t paint_model_space(core::paint::Painter& painter, const core::document::Document& doc, RectF area,
+                                Rgba8 background);
+
+}  // namespace orvo::ui::viewport

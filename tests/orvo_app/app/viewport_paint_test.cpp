@@ -1,0 +1,47 @@
+#include <orvo/ui/viewport/viewport.hpp>
+
+#include <orvo/cad/entities/line.hpp>
+#include <orvo/core/document/open_documents.hpp>
+#include <orvo/core/paint/recording_painter.hpp>
+
+#include <gtest/gtest.h>
+
+namespace orvo::ui::viewport {
+namespace {
+
+TEST(ViewportPaint, ModelLineLandsWhereTheViewPutsIt) {
+  core::document::OpenDocuments docs;
+  core::document::Document& d = docs.new_drawing();
+  d.add_entity(std::make_unique<cad::entities::Line>(d.next_entity_id(), 0, 0, 10, 10));
+  d.view.center = {0, 0};
+  d.view.zoom = 2.0f;
+  const RectF area{{100, 50}, {300, 250}};  // centre (200, 150)
+  core::paint::RecordingPainter rec;
+  EXPECT_EQ(paint_model_space(rec, d, area, canvas_color(true)), 1u);
+  bool found = false;
+  for (const auto& op : rec.ops()) {
+    if (const auto* l = std::get_if<core::paint::op::Line>(&op)) {
+      EXPECT_EQ(l->a, (kit::Vec2f{200, 150}));
+      EXPECT_EQ(l->b, (kit::Vec2f{220, 130}));  // y up in the drawing, down on screen
+      found = true;
+    }
+  }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(screen_to_world(d.view, area, {220, 130}), (kit::Vec2{10, 10}));
+}
+
+TEST(ViewportPaint, HiddenAndPaperEntitiesAreSkipped) {
+  core::document::OpenDocuments docs;
+  core::document::Document& d = docs.new_drawing();
+  auto paper = std::make_unique<cad::entities::Line>(d.next_entity_id(), 0, 0, 1, 1);
+  paper->properties_mut().paper_space = true;
+  d.add_entity(std::move(paper));
+  auto hidden = std::make_unique<cad::entities::Line>(d.next_entity_id(), 0, 0, 1, 1);
+  hidden->properties_mut().visible = false;
+  d.add_entity(std::move(hidden));
+  core::paint::RecordingPainter rec;
+  EXPECT_EQ(paint_model_space(rec, d, RectF{{0, 0}, {100, 100}}, canvas_color(false)), 0u);
+}
+
+}  // namespace
+}  // namespace orvo::ui::viewport

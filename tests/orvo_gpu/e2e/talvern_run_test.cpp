@@ -1,0 +1,156 @@
+// The real program under its own virtual display: scripted screenshot, command-line dump,
+// offscreen render, quit-on-start with its saved settings, and the missing display.
+
+#include "support/temp_dir.hpp"
+#include "support/xvfb.hpp"
+
+#include <orvo/platform/storage.hpp>
+#include <orvo/ui/settings/value_text.hpp>
+
+#include <kit/env.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using talvern::test::ProcessResult;
+using talvern::test::TempDir;
+using talvern::test::XvfbDisplay;
+using ::testing::HasSubstr;
+
+std::filesystem::path talvern_binary() {
+  if (const auto v = kit::env::get("TALVERN_BINARY")) return *v;
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  // Test programs live in <build>/tests; the program in <build>.
+  return exe.parent_path().parent_path() / "talvern";
+}
+
+struct Png {
+  std::uint32_t width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  std::array<std::uint8_t, 4> at(std::uint32_t x, std::uint32_t y) const {
+    const std::size_t i = (std::size_t(y) * width + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+  }
+};
+
+std::optional<Png> load_png(const std::filesystem::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  image.format = PNG_FORMAT_RGBA;
+  Png out;
+  out.width = image.width;
+  out.height = image.height;
+  out.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) return std::nullopt;
+  return out;
+}
+
+class TalvernRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!talvern::test::find_xvfb()) GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs xvfb)";
+    if (!std::filesystem::exists(talvern_binary())) GTEST_SKIP() << "talvern is not built: " << talvern_binary();
+    auto started = XvfbDisplay::start(1600, 1200);
+    ASSERT_TRUE(started) << started.error();
+    xvfb_.emplace(std::move(*started));
+  }
+
+  ProcessResult run(std::map<std::string, std::optional<std::string>> env, std::vector<std::string> args = {}) {
+    env["DISPLAY"] = xvfb_->display();
+    env["LIBGL_ALWAYS_SOFTWARE"] = "1";
+    env["LP_NUM_THREADS"] = "2";
+    std::vector<std::string> argv{talvern_binary().string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return talvern::test::run_process(argv, env);
+  }
+
+  std::string tmp(std::string_view name) const { return (dir_ / name).string(); }
+
+  TempDir dir_;
+  std::optional<XvfbDisplay> xvfb_;
+};
+
+TEST_F(TalvernRun, ScreenshotRunWritesImageHistoryAndTabFile) {
+  const ProcessResult r = run({{"ORVO_SHOTPATH", tmp("shot.png")},
+                               {"ORVO_SHOT_CMD", "LINE;0,0;100,100;#"},
+                               {"ORVO_CMDLINE_DUMP", tmp("cmd.txt")}});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("[SHOT] typing 'LINE' (frame 10)"));
+  EXPECT_THAT(r.err, HasSubstr("[SHOT] requesting screenshot (frame 30)"));
+  EXPECT_THAT(r.err, HasSubstr("[SHOT] wrote 1280x800 screenshot to " + tmp("shot.png")));
+  EXPECT_THAT(r.err, HasSubstr("[SHOT] tab tilemode=1 ctab=Model"));
+  const auto img = load_png(tmp("shot.png"));
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->width, 1280u);
+  EXPECT_EQ(img->height, 800u);
+  // The drawing area's canvas fills the upper part; the command line below is another colour.
+  const auto canvas = img->at(640, 300);
+  EXPECT_EQ(canvas, (std::array<std::uint8_t, 4>{33, 40, 48, 255}));
+  EXPECT_NE(img->at(640, 700), canvas);
+  const std::string history = talvern::test::read_file(tmp("cmd.txt"));
+  EXPECT_THAT(history, HasSubstr("Command: LINE\nSpecify first point:"));
+  EXPECT_EQ(talvern::test::read_file(tmp("shot.png.tab.txt")), "tilemode=1\nctab=Model\n");
+}
+
+TEST_F(TalvernRun, ScreenshotWithUnknownExtensionStillExitsCleanly) {
+  const ProcessResult r = run({{"ORVO_SHOTPATH", tmp("shot.jpg")}, {"ORVO_SHOT_AT_FRAME", "+5"}});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("[SHOT] requesting screenshot (frame 5)"));
+  EXPECT_THAT(r.err, HasSubstr("[SHOT] FAILED to write " + tmp("shot.jpg") + ":"));
+  EXPECT_TRUE(std::filesystem::exists(tmp("shot.jpg.tab.txt")));
+}
+
+TEST_F(TalvernRun, OffscreenRunWithoutWorldMeshFails) {
+  const ProcessResult r = run({{"ORVO_OFFSCREEN_OUT", tmp("off.png")}, {"ORVO_OFFSCREEN_SIZE", "320x200"}});
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("[OFFSCREEN] render failed: offscreen render: the world mesh has not been prepared yet"));
+  EXPECT_FALSE(std::filesystem::exists(tmp("off.png")));
+}
+
+TEST_F(TalvernRun, QuitOnStartClosesNormallyAndSavesSettings) {
+  const std::string data = tmp("xdg-data");
+  const ProcessResult r = run({{"ORVO_QUIT_ON_START", "3"}, {"XDG_DATA_HOME", data}, {"ORVO_THEME", "pink, soft"}});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const orvo::platform::KvStorage s = orvo::platform::KvStorage::open(std::filesystem::path(data) / "talvern" / "storage.toml");
+  ASSERT_TRUE(s.get("theme_choice"));
+  EXPECT_EQ(orvo::ui::settings::parse_string(*s.get("theme_choice")), "Pink");
+  EXPECT_EQ(orvo::ui::settings::parse_string(*s.get("theme_tone")), "Soft");
+  EXPECT_TRUE(s.get("gui_memory"));
+  EXPECT_TRUE(s.get("options_settings"));
+}
+
+TEST_F(TalvernRun, MissingFileArgumentIsReportedAndStartContinues) {
+  const ProcessResult r = run({{"ORVO_QUIT_ON_START", "2"}}, {tmp("nope.dxf"), tmp("second.dxf")});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("File not found: " + tmp("nope.dxf")));
+  EXPECT_THAT(r.err, ::testing::Not(HasSubstr("second.dxf")));
+}
+
+TEST_F(TalvernRun, ExistingFileWithoutReaderShowsOpenFailure) {
+  talvern::test::write_file(tmp("drawing.xyz"), "not a drawing");
+  const ProcessResult r = run({{"ORVO_SHOTPATH", tmp("s.png")}, {"ORVO_CMDLINE_DUMP", tmp("cmd.txt")}},
+                              {tmp("drawing.xyz")});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_THAT(talvern::test::read_file(tmp("cmd.txt")), HasSubstr("Error: Failed to open 'drawing.xyz': "));
+}
+
+TEST(TalvernStart, NoDisplayGivesErrorAndStatusOne) {
+  std::error_code ec;
+  if (!std::filesystem::exists(talvern_binary(), ec)) GTEST_SKIP() << "talvern is not built";
+  const ProcessResult r =
+      talvern::test::run_process({talvern_binary().string()}, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_THAT(r.err, ::testing::StartsWith("Error: "));
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include <orvo/ui/gui/fonts.hpp>
+
+#include "support/temp_dir.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace orvo::ui::gui {
+namespace {
+
+using talvern::test::TempDir;
+using talvern::test::write_file;
+using ::testing::ElementsAre;
+
+TEST(FontSearch, NamesAreTheOuterLoop) {
+  TempDir a, b, c;
+  write_file(a / "Arial.ttf", "first-folder");
+  write_file(c / "arial.ttf", "third-folder");
+  const std::vector<std::filesystem::path> folders{a.path(), b.path(), c.path()};
+  const std::string_view names[] = {"arial.ttf", "Arial.ttf"};
+  const auto f = load_first_font_file(folders, names);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->path, c / "arial.ttf");
+  EXPECT_FALSE(load_first_font_file({}, names));
+}
+
+TEST(FontTablesConfig, FallbackFilesAndFamilies) {
+  TempDir dir;
+  write_file(dir / "LiberationSans-Regular.ttf", "sans");
+  write_file(dir / "DejaVuSansMono.ttf", "mono");
+  write_file(dir / "consola.ttf", "consolas");
+  write_file(dir / "DejaVuSerif.ttf", "serif");
+  const std::vector<std::filesystem::path> folders{dir.path()};
+  std::vector<std::string> messages;
+  const FontTables t = configure_font_tables(folders, messages);
+  // No narrow face: one message, and "cad_complex" falls back to Arial's stand-in.
+  EXPECT_THAT(messages, ElementsAre("Font warning: Arial Narrow not found — COMPLEX-style text may display incorrectly."));
+  EXPECT_THAT(t.proportional, ElementsAre("arial"));
+  EXPECT_THAT(t.monospace, ElementsAre("consolas"));
+  EXPECT_THAT(t.loaded_keys, ElementsAre("arial", "consolas", "times", "consolas"));
+  EXPECT_THAT(t.families.at("ttf_consolas"), ElementsAre("consolas", "arial"));
+  EXPECT_THAT(t.families.at("cad_complex"), ElementsAre("arial"));
+  EXPECT_THAT(t.families.at("cad_roman"), ElementsAre("times", "arial"));
+  EXPECT_THAT(t.families.at("ttf_times_new_roman"), ElementsAre("times", "arial"));
+  EXPECT_THAT(t.families.at("cad_simplex"), ElementsAre("consolas"));
+}
+
+TEST(FontTablesConfig, NothingFoundGivesThreeMessagesAndEmptyFamilies) {
+  TempDir dir;
+  std::vector<std::string> messages;
+  const std::vector<std::filesystem::path> folders{dir.path()};
+  const FontTables t = configure_font_tables(folders, messages);
+  EXPECT_EQ(messages.size(), 3u);
+  EXPECT_TRUE(t.families.at("cad_complex").empty());
+  EXPECT_TRUE(t.families.at("cad_roman").empty());
+  EXPECT_TRUE(t.families.at("cad_simplex").empty());
+  EXPECT_FALSE(t.families.contains("ttf_arial"));
+}
+
+}  // namespace
+}  // namespace orvo::ui::gui
