@@ -5,6 +5,8 @@
 
 #include <kit/overloaded.hpp>
 
+#include <tarsk/entities/hatch.hpp>
+
 #include <fmt/format.h>
 
 namespace brenk::dxf_import::detail {
@@ -25,114 +27,120 @@ std::string name_or(const DwgDocument& doc, std::uint64_t handle, std::string_vi
 tarsk::DxfEntityBox kept(tarsk::EntityCommon common, std::string type, RawPairs pairs) {
   tarsk::ProxyEntity p;
   p.common = std::move(common);
+  append_xdata(pairs, p.common.xdata);
+  p.common.xdata = {};
   p.original_type = std::move(type);
   p.raw_data = pairs.take();
   return tarsk::make_entity(std::move(p));
 }
 
-void write_edge(RawPairs& p, const DwgHatchEdge& edge) {
-  std::visit(kit::overloaded{
-                 [&](const DwgHatchEdge::Line& l) {
-                   p.integer(72, 1).point2(10, l.start.x, l.start.y).point2(11, l.end.x, l.end.y);
-                 },
-                 [&](const DwgHatchEdge::CircularArc& a) {
-                   p.integer(72, 2).point2(10, a.center.x, a.center.y).real(40, a.radius);
-                   p.real(50, a.start_angle * kDegrees).real(51, a.end_angle * kDegrees).integer(73, a.is_ccw);
-                 },
-                 [&](const DwgHatchEdge::EllipticArc& a) {
-                   p.integer(72, 3).point2(10, a.center.x, a.center.y).point2(11, a.major_axis_end.x, a.major_axis_end.y);
-                   // Degrees in DXF, as for circular arcs.
-                   p.real(40, a.ratio).real(50, a.start_angle * kDegrees).real(51, a.end_angle * kDegrees);
-                   p.integer(73, a.is_ccw);
-                 },
-                 [&](const DwgHatchEdge::Spline& s) {
-                   bool weighted = false;
-                   for (const auto& c : s.control_points) weighted = weighted || c.weight_present;
-                   p.integer(72, 4).integer(94, s.degree).integer(73, s.rational || weighted ? 1 : 0).integer(74, s.periodic);
-                   p.integer(95, static_cast<std::int64_t>(s.knots.size()));
-                   p.integer(96, static_cast<std::int64_t>(s.control_points.size()));
-                   for (double k : s.knots) p.real(40, k);
-                   for (const auto& c : s.control_points) {
-                     p.point2(10, c.point.x, c.point.y);
-                     if (weighted) p.real(42, c.weight_present ? c.weight : 1.0);
-                   }
-                   if (!s.fit_points.empty()) {
-                     p.integer(97, static_cast<std::int64_t>(s.fit_points.size()));
-                     for (const auto& f : s.fit_points) p.point2(11, f.x, f.y);
-                     if (s.start_tangent) p.point2(12, s.start_tangent->x, s.start_tangent->y);
-                     if (s.end_tangent) p.point2(13, s.end_tangent->x, s.end_tangent->y);
-                   }
-                 },
-             },
-             edge.value);
+tarsk::HatchEdge hatch_edge(const DwgHatchEdge& edge) {
+  return std::visit(
+      kit::overloaded{
+          [](const DwgHatchEdge::Line& l) -> tarsk::HatchEdge {
+            return tarsk::hatch_edge::Line{{l.start.x, l.start.y, 0}, {l.end.x, l.end.y, 0}};
+          },
+          [](const DwgHatchEdge::CircularArc& a) -> tarsk::HatchEdge {
+            return tarsk::hatch_edge::Arc{{a.center.x, a.center.y, 0}, a.radius, a.start_angle * kDegrees,
+                                          a.end_angle * kDegrees, a.is_ccw != 0};
+          },
+          [](const DwgHatchEdge::EllipticArc& a) -> tarsk::HatchEdge {
+            // Degrees in DXF, as for circular arcs.
+            return tarsk::hatch_edge::EllipseArc{{a.center.x, a.center.y, 0},
+                                                 {a.major_axis_end.x, a.major_axis_end.y, 0},
+                                                 a.ratio,
+                                                 a.start_angle * kDegrees,
+                                                 a.end_angle * kDegrees,
+                                                 a.is_ccw != 0};
+          },
+          [](const DwgHatchEdge::Spline& sp) -> tarsk::HatchEdge {
+            tarsk::hatch_edge::Spline out;
+            out.degree = static_cast<std::int16_t>(sp.degree);
+            out.rational = sp.rational != 0;
+            out.periodic = sp.periodic != 0;
+            out.knots = sp.knots;
+            for (const auto& c : sp.control_points) {
+              out.control_points.push_back({c.point.x, c.point.y, 0});
+              if (c.weight_present) out.weights.push_back(c.weight);
+            }
+            return out;
+          },
+      },
+      edge.value);
 }
 
 }  // namespace
 
 tarsk::DxfEntityBox hatch_to_dxf(const DwgToDxfContext&, const DwgHatch& e, tarsk::EntityCommon common) {
-  RawPairs p;
-  const bool solid = e.solid_fill != 0;
-  p.marker("AcDbHatch").point(10, 0, 0, e.elevation).point(210, e.extrusion);
-  p.text(2, solid ? "SOLID" : e.pattern_name);
-  p.integer(70, solid ? 1 : 0);
   // A handle list is consumed path by path; a path whose count runs past its end gets the rest.
   std::size_t next_handle = 0;
   bool any_handles = false;
-  std::vector<std::vector<std::uint64_t>> path_handles;
+  std::vector<tarsk::HatchBoundaryPath> paths;
   for (const auto& path : e.boundary_paths) {
-    std::vector<std::uint64_t> handles;
-    for (std::uint32_t i = 0; i < path.boundary_handle_count && next_handle < e.boundary_handles.size(); ++i) {
-      handles.push_back(e.boundary_handles[next_handle++]);
-    }
-    any_handles = any_handles || !handles.empty();
-    path_handles.push_back(std::move(handles));
-  }
-  p.integer(71, e.associative && any_handles ? 1 : 0);
-  p.integer(91, static_cast<std::int64_t>(e.boundary_paths.size()));
-  for (std::size_t i = 0; i < e.boundary_paths.size(); ++i) {
-    const auto& path = e.boundary_paths[i];
+    tarsk::HatchBoundaryPath out;
     const bool polyline = path.is_polyline != 0 || (path.path_flag & 2) != 0;
-    p.integer(92, static_cast<std::int64_t>(path.path_flag | (polyline ? 2U : 0U)));
+    out.path_type = static_cast<std::int32_t>(path.path_flag | (polyline ? 2U : 0U));
+    out.is_closed = path.closed != 0;
     if (polyline) {
-      const bool bulges = !path.bulges.empty();
-      p.integer(72, bulges ? 1 : 0).integer(73, path.closed).integer(93, static_cast<std::int64_t>(path.polyline_points.size()));
       for (std::size_t j = 0; j < path.polyline_points.size(); ++j) {
-        p.point2(10, path.polyline_points[j].x, path.polyline_points[j].y);
-        if (bulges) p.real(42, j < path.bulges.size() ? path.bulges[j] : 0.0);
+        out.polyline_vertices.emplace_back(tarsk::Point3D{path.polyline_points[j].x, path.polyline_points[j].y, 0},
+                                           j < path.bulges.size() ? path.bulges[j] : 0.0);
       }
     } else {
-      p.integer(93, static_cast<std::int64_t>(path.edges.size()));
-      for (const auto& edge : path.edges) write_edge(p, edge);
+      for (const auto& edge : path.edges) out.edges.push_back(hatch_edge(edge));
     }
-    p.integer(97, static_cast<std::int64_t>(path_handles[i].size()));
-    for (std::uint64_t h : path_handles[i]) p.handle(330, h);
-  }
-  p.integer(75, e.style == 1 || e.style == 2 ? e.style : 0);
-  p.integer(76, e.pattern_type == 1 || e.pattern_type == 2 ? e.pattern_type : 0);
-  if (!solid) {
-    p.real(52, e.pattern_angle * kDegrees).real(41, e.pattern_scale).integer(77, e.pattern_double ? 1 : 0);
-    p.integer(78, static_cast<std::int64_t>(e.pattern_lines.size()));
-    for (const auto& line : e.pattern_lines) {
-      p.real(53, line.angle * kDegrees).point2(43, line.base_point.x, line.base_point.y);
-      p.point2(45, line.offset.x, line.offset.y).integer(79, static_cast<std::int64_t>(line.dashes.size()));
-      for (double d : line.dashes) p.real(49, d);
+    for (std::uint32_t i = 0; i < path.boundary_handle_count && next_handle < e.boundary_handles.size(); ++i) {
+      out.source_object_handles.push_back(fmt::format("{:X}", e.boundary_handles[next_handle++]));
     }
+    any_handles = any_handles || !out.source_object_handles.empty();
+    paths.push_back(std::move(out));
   }
-  if (e.pattern_type != 0 && e.pixel_size != 0) p.real(47, e.pixel_size);
-  p.integer(98, static_cast<std::int64_t>(e.seed_points.size()));
-  for (const auto& s : e.seed_points) p.point2(10, s.x, s.y);
+  tarsk::Hatch h;
+  if (e.solid_fill) {
+    h = tarsk::Hatch::solid(paths.empty() ? tarsk::HatchBoundaryPath{} : paths.front());
+  } else {
+    h.pattern_name = e.pattern_name;
+    h.pattern_type = tarsk::HatchPatternType::Predefined;
+    h.boundary_paths.push_back(paths.empty() ? tarsk::HatchBoundaryPath{} : paths.front());
+  }
+  for (std::size_t i = 1; i < paths.size(); ++i) h.boundary_paths.push_back(std::move(paths[i]));
+  if (paths.empty()) h.boundary_paths.clear();
+  h.common = std::move(common);
+  h.pattern_angle = e.pattern_angle * kDegrees;
+  h.pattern_scale = e.pattern_scale;
+  h.pattern_double = e.pattern_double != 0;
+  h.style = e.style == 1 ? tarsk::HatchStyle::Outer : e.style == 2 ? tarsk::HatchStyle::Ignore : tarsk::HatchStyle::Normal;
+  h.pattern_type = e.pattern_type == 1   ? tarsk::HatchPatternType::Predefined
+                   : e.pattern_type == 2 ? tarsk::HatchPatternType::Custom
+                                         : tarsk::HatchPatternType::UserDefined;
+  h.elevation = e.elevation;
+  h.extrusion = p3(e.extrusion);
+  for (const auto& s : e.seed_points) h.seed_points.push_back({s.x, s.y, 0});
+  h.associative = e.associative != 0 && any_handles;
+  if (e.pattern_type != 0 && e.pixel_size != 0) h.pixel_size = e.pixel_size;
   if (e.is_gradient && e.gradient_colors) {
+    tarsk::HatchGradientData g;
+    if (!e.gradient_name.empty()) g.gradient_name = e.gradient_name;
+    g.gradient_angle = e.gradient_angle;
+    g.one_color = e.single_color != 0;
+    g.tint = e.gradient_tint;
+    g.centered = e.gradient_shift;
     const auto& colors = *e.gradient_colors;
-    p.integer(450, 1).integer(451, 0).integer(452, e.single_color ? 1 : 0);
-    const std::size_t n = std::min<std::size_t>(colors.size(), 2);
-    p.integer(453, static_cast<std::int64_t>(n)).real(460, e.gradient_angle).real(461, e.gradient_shift);
-    p.real(462, e.gradient_tint).text(470, e.gradient_name.empty() ? "LINEAR" : e.gradient_name);
-    for (std::size_t i = 0; i < n; ++i) {
-      p.real(463, colors[i].shift).integer(63, colors[i].color_index ? colors[i].color_index : 7);
-      p.integer(421, colors[i].rgb_value & 0xFFFFFF);
+    if (!colors.empty()) {
+      g.color1_aci = static_cast<std::int16_t>(colors[0].color_index);
+      g.color1_true = static_cast<std::int32_t>(colors[0].rgb_value & 0xFFFFFF);
     }
+    if (colors.size() > 1) {
+      g.color2_aci = static_cast<std::int16_t>(colors[1].color_index);
+      g.color2_true = static_cast<std::int32_t>(colors[1].rgb_value & 0xFFFFFF);
+    }
+    h.gradient = g;
   }
-  return kept(std::move(common), "HATCH", std::move(p));
+  for (const auto& line : e.pattern_lines) {
+    h.pattern_definitions.push_back(tarsk::HatchPatternLine{line.angle * kDegrees, line.base_point.x, line.base_point.y,
+                                                            line.offset.x, line.offset.y, line.dashes});
+  }
+  return tarsk::make_entity(std::move(h));
 }
 
 tarsk::DxfEntityBox dimension_to_dxf(const DwgToDxfContext& ctx, const DwgDimension& e, tarsk::EntityCommon common) {

@@ -7,6 +7,8 @@
 
 #include <brenk/entities/common.hpp>
 
+#include <tarsk/entities/curves.hpp>
+
 #include <kit/overloaded.hpp>
 #include <kit/text/utf8.hpp>
 
@@ -114,6 +116,8 @@ tarsk::DxfEntityBox boxed(R record) {
 tarsk::DxfEntityBox kept(const DwgDocument& doc, const DwgEntityHeader& h, std::string type, RawPairs pairs) {
   tarsk::ProxyEntity p;
   p.common = dxf_common_from_dwg(doc, h);
+  detail::append_xdata(pairs, p.common.xdata);
+  p.common.xdata = {};
   p.original_type = std::move(type);
   p.raw_data = pairs.take();
   return boxed(std::move(p));
@@ -203,10 +207,14 @@ tarsk::DxfEntityBox polyline_to_dxf(const DwgToDxfContext& ctx, const DwgPolylin
 }
 
 tarsk::DxfEntityBox ellipse_to_dxf(const DwgDocument& doc, const DwgEllipse& e) {
-  RawPairs p;
-  p.marker("AcDbEllipse").point(10, e.center).point(11, e.major_axis).point(210, 0, 0, 1);
-  p.real(40, std::clamp(e.axis_ratio, 1e-6, 1.0)).real(41, e.start_param).real(42, e.end_param);
-  return kept(doc, e.header, "ELLIPSE", std::move(p));
+  tarsk::Ellipse r;
+  r.common = dxf_common_from_dwg(doc, e.header);
+  r.center = p3(e.center);
+  r.major_axis = p3(e.major_axis);
+  r.ratio = std::clamp(e.axis_ratio, 0.0, 1.0);
+  r.start_param = e.start_param;
+  r.end_param = e.end_param;
+  return boxed(std::move(r));
 }
 
 tarsk::DxfEntityBox spline_to_dxf(const DwgDocument& doc, const DwgSpline& e) {
@@ -265,18 +273,24 @@ tarsk::DxfEntityBox mline_to_dxf(const DwgDocument& doc, const DwgMLine& e) {
 }
 
 tarsk::DxfEntityBox tolerance_to_dxf(const DwgDocument& doc, const DwgTolerance& e) {
-  RawPairs p;
-  p.marker("AcDbFcf").text(3, "STANDARD").point(10, e.insertion_point).text(1, e.text);
-  p.point(210, 0, 0, 1).point(11, 1, 0, 0);
-  return kept(doc, e.header, "TOLERANCE", std::move(p));
+  tarsk::Tolerance r;
+  r.common = dxf_common_from_dwg(doc, e.header);
+  r.tolerance_string = e.text;
+  r.insertion_point = p3(e.insertion_point);
+  return boxed(std::move(r));
 }
 
 tarsk::DxfEntityBox shape_to_dxf(const DwgDocument& doc, const DwgShape& e) {
-  RawPairs p;
-  p.marker("AcDbShape").real(39, e.thickness).point(10, e.insertion).real(40, e.scale);
-  p.text(2, std::to_string(e.shape_number)).real(50, e.rotation * kDegrees).real(41, e.width_factor);
-  p.real(51, e.oblique_angle * kDegrees);
-  return kept(doc, e.header, "SHAPE", std::move(p));
+  tarsk::Shape r;
+  r.common = dxf_common_from_dwg(doc, e.header);
+  r.name = std::to_string(e.shape_number);
+  r.position = p3(e.insertion);
+  r.size = e.scale;
+  r.rotation = e.rotation * kDegrees;
+  r.x_scale = e.width_factor;
+  r.oblique_angle = e.oblique_angle * kDegrees;
+  r.thickness = e.thickness;
+  return boxed(std::move(r));
 }
 
 // Bytes as upper-case hexadecimal lines of at most 127 bytes each.
@@ -319,11 +333,9 @@ tarsk::DxfEntityBox acis_to_dxf(const DwgDocument& doc, const DwgAcis& e) {
   return kept(doc, e.header, kTypes[std::min<int>(e.modeler_kind, 2)], std::move(p));
 }
 
-// IMAGE and WIPEOUT. The image definition link is not carried; a wipeout keeps only its
-// boundary, placed in a unit frame at the origin.
-template <int Tag>
-tarsk::DxfEntityBox raster_to_dxf(const DwgDocument& doc, const DwgRaster<Tag>& e) {
-  constexpr bool wipeout = Tag == 25;
+// IMAGE: the image definition link is not carried, so the DXF library would write only its
+// frame; it is kept with its group codes instead.
+tarsk::DxfEntityBox image_to_dxf(const DwgDocument& doc, const DwgImage& e) {
   RawPairs p;
   std::vector<Point2> boundary;
   bool rectangle = false;
@@ -331,33 +343,53 @@ tarsk::DxfEntityBox raster_to_dxf(const DwgDocument& doc, const DwgRaster<Tag>& 
     boundary = *polygon;
   } else {
     const auto& r = std::get<ClipRectangle>(e.clip_boundary);
-    rectangle = !wipeout;
-    boundary = rectangle ? std::vector<Point2>{{r.x1, r.y1}, {r.x2, r.y2}}
-                         : std::vector<Point2>{{r.x1, r.y1}, {r.x2, r.y1}, {r.x2, r.y2}, {r.x1, r.y2}};
+    rectangle = true;
+    boundary = {{r.x1, r.y1}, {r.x2, r.y2}};
   }
   p.marker("AcDbRasterImage").integer(90, 0);
-  if (wipeout) {
-    p.point(10, 0, 0, 0).point(11, 1, 0, 0).point(12, 0, 1, 0).point2(13, 1.0, 1.0);
-  } else {
-    p.point(10, e.insertion_point).point(11, e.u_vector).point(12, e.v_vector).point2(13, e.size_u, e.size_v);
-  }
-  p.integer(70, wipeout ? 7 : 3).integer(280, rectangle ? 0 : 1).integer(281, 50).integer(282, 50).integer(283, 0);
+  p.point(10, e.insertion_point).point(11, e.u_vector).point(12, e.v_vector).point2(13, e.size_u, e.size_v);
+  p.integer(70, 3).integer(280, rectangle ? 0 : 1).integer(281, 50).integer(282, 50).integer(283, 0);
   p.integer(71, rectangle ? 1 : 2).integer(91, static_cast<std::int64_t>(boundary.size()));
   for (const auto& v : boundary) p.point2(14, v.x, v.y);
-  if (wipeout) p.marker("AcDbWipeout");
-  return kept(doc, e.header, wipeout ? "WIPEOUT" : "IMAGE", std::move(p));
+  return kept(doc, e.header, "IMAGE", std::move(p));
+}
+
+// WIPEOUT: only the boundary is carried, in a unit frame at the origin.
+tarsk::DxfEntityBox wipeout_to_dxf(const DwgDocument& doc, const DwgWipeout& e) {
+  tarsk::Wipeout r;
+  r.common = dxf_common_from_dwg(doc, e.header);
+  r.u_vector = {1, 0, 0};
+  r.v_vector = {0, 1, 0};
+  r.image_size_u = 1.0;
+  r.image_size_v = 1.0;
+  if (const auto* polygon = std::get_if<std::vector<Point2>>(&e.clip_boundary)) {
+    for (const auto& v : *polygon) r.clip_vertices.push_back({v.x, v.y, 0});
+  } else {
+    const auto& rect = std::get<ClipRectangle>(e.clip_boundary);
+    r.clip_vertices = {{rect.x1, rect.y1, 0}, {rect.x2, rect.y1, 0}, {rect.x2, rect.y2, 0}, {rect.x1, rect.y2, 0}};
+  }
+  r.clipping_boundary_type = 2;
+  r.clipping_on = true;
+  return boxed(std::move(r));
 }
 
 tarsk::DxfEntityBox section_to_dxf(const DwgDocument& doc, const DwgSection& e) {
-  RawPairs p;
-  p.marker("AcDbSection").integer(90, e.state).integer(91, e.flags).text(1, e.name).point(10, e.vertical_direction);
-  p.real(40, e.top_height).real(41, e.bottom_height).integer(70, e.indicator_transparency);
-  p.integer(63, e.indicator_color.kind == ColorKind::Index ? e.indicator_color.value[0] : 1);
-  p.integer(92, static_cast<std::int64_t>(e.vertices.size()));
-  for (const auto& v : e.vertices) p.point(11, v);
-  p.integer(93, static_cast<std::int64_t>(e.back_line_vertices.size()));
-  for (const auto& v : e.back_line_vertices) p.point(12, v);
-  return kept(doc, e.header, "SECTIONOBJECT", std::move(p));
+  tarsk::Section r;
+  r.common = dxf_common_from_dwg(doc, e.header);
+  r.state = e.state == 2 ? tarsk::SectionState::Boundary
+            : e.state == 4 ? tarsk::SectionState::Volume
+                           : tarsk::SectionState::Plane;
+  r.flags = static_cast<std::int32_t>(e.flags);
+  r.name = e.name;
+  r.vertical_direction = p3(e.vertical_direction);
+  r.vertices.clear();
+  for (const auto& v : e.vertices) r.vertices.push_back(p3(v));
+  for (const auto& v : e.back_line_vertices) r.back_line_vertices.push_back(p3(v));
+  r.top_height = e.top_height;
+  r.bottom_height = e.bottom_height;
+  r.indicator_transparency = static_cast<std::int16_t>(e.indicator_transparency);
+  if (e.indicator_color.kind == ColorKind::Index) r.indicator_color = e.indicator_color.value[0];
+  return boxed(std::move(r));
 }
 
 }  // namespace
@@ -513,8 +545,8 @@ tarsk::DxfEntityBox dwg_entity_to_dxf(const DwgToDxfContext& ctx, const DwgEntit
           [&](const DwgDimension& e) { return detail::dimension_to_dxf(ctx, e, dxf_common_from_dwg(doc, e.header)); },
           [&](const DwgOle2Frame& e) { return ole2_to_dxf(doc, e); },
           [&](const DwgTolerance& e) { return tolerance_to_dxf(doc, e); },
-          [&](const DwgImage& e) { return raster_to_dxf(doc, e); },
-          [&](const DwgWipeout& e) { return raster_to_dxf(doc, e); },
+          [&](const DwgImage& e) { return image_to_dxf(doc, e); },
+          [&](const DwgWipeout& e) { return wipeout_to_dxf(doc, e); },
           [&](const DwgShape& e) { return shape_to_dxf(doc, e); },
           [&](const DwgOleFrame& e) -> tarsk::DxfEntityBox {
             tarsk::OleFrame r;

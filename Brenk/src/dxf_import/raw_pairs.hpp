@@ -5,6 +5,9 @@
 #include <brenk/reader/bit_reader.hpp>
 
 #include <tarsk/types/point.hpp>
+#include <tarsk/types/xdata.hpp>
+
+#include <kit/overloaded.hpp>
 
 #include <fmt/format.h>
 
@@ -42,5 +45,38 @@ class RawPairs {
  private:
   std::vector<tarsk::RawPair> pairs_;
 };
+
+// Extended data as group codes at the end of a kept-whole record, whose writer does not write the
+// record's own extended data.
+inline void append_xdata(RawPairs& p, const tarsk::XData& xdata) {
+  for (const tarsk::XDataBlock& block : xdata.blocks) {
+    p.text(1001, block.app_name);
+    for (const tarsk::XDataValue& v : block.values) {
+      std::visit(kit::overloaded{
+                     [&](const tarsk::xdata::String& x) { p.text(1000, x.text); },
+                     [&](const tarsk::xdata::AppName& x) { p.text(1001, x.text); },
+                     [&](const tarsk::xdata::LayerName& x) { p.text(1003, x.text); },
+                     [&](const tarsk::xdata::BinaryChunk& x) {
+                       std::string hex;
+                       for (std::uint8_t b : x.bytes) hex += fmt::format("{:02X}", b);
+                       p.text(1004, std::move(hex));
+                     },
+                     [&](const tarsk::xdata::Handle& x) { p.handle(1005, x.value); },
+                     [&](const tarsk::xdata::Point3D& x) { p.point(1010, x.p.x, x.p.y, x.p.z); },
+                     [&](const tarsk::xdata::WorldSpacePosition& x) { p.point(1011, x.p.x, x.p.y, x.p.z); },
+                     [&](const tarsk::xdata::WorldSpaceDisplacement& x) { p.point(1012, x.p.x, x.p.y, x.p.z); },
+                     [&](const tarsk::xdata::Direction& x) { p.point(1013, x.p.x, x.p.y, x.p.z); },
+                     [&](const tarsk::xdata::Real& x) { p.real(1040, x.value); },
+                     [&](const tarsk::xdata::Distance& x) { p.real(1041, x.value); },
+                     [&](const tarsk::xdata::ScaleFactor& x) { p.real(1042, x.value); },
+                     [&](const tarsk::xdata::Integer16& x) { p.integer(1070, x.value); },
+                     [&](const tarsk::xdata::Integer32& x) { p.integer(1071, x.value); },
+                     [&](const tarsk::xdata::ControlStringOpen&) { p.text(1002, "{"); },
+                     [&](const tarsk::xdata::ControlStringClose&) { p.text(1002, "}"); },
+                 },
+                 v);
+    }
+  }
+}
 
 }  // namespace brenk::dxf_import::detail
