@@ -4,6 +4,7 @@
 // error. Skipped, with the reason, when /usr/bin/python3 or its ezdxf module is missing.
 
 #include <brenk/dxf_import/dwg_to_dxf.hpp>
+#include <brenk/entities/common.hpp>
 #include <brenk/reader/file_header.hpp>
 #include <brenk/sections/document.hpp>
 
@@ -221,6 +222,42 @@ TEST(DwgToDxf, AnglesBecomeDegrees) {
   EXPECT_EQ(l->light_type, tarsk::LightType::Spot);
   EXPECT_DOUBLE_EQ(l->hotspot_angle, 45.0);
   EXPECT_NEAR(l->falloff_angle, 50.0, 1e-9);
+}
+
+// Extended data: items of a named application carried, those of an unnamed one dropped.
+TEST(DwgToDxf, ExtendedDataOfNamedApplications) {
+  using brenk::entities::XDataItem;
+  brenk::DwgDocument doc;
+  doc.names_by_handle[0x12] = "MYAPP";
+  const std::vector<XDataItem> items{{XDataItem::String{"hello"}}, {XDataItem::Integer16{7}}};
+  const auto bytes = brenk::entities::encode_xdata(items, brenk::entities::XDataText::Bytes);
+  for (const bool spline : {false, true}) {
+    brenk::entities::DwgEntityHeader header;
+    header.xdata = {{0x12, bytes}, {0x99, bytes}};
+    if (spline) {
+      brenk::entities::DwgSpline s;
+      s.header = header;
+      doc.entities.emplace_back(s);
+    } else {
+      brenk::entities::DwgLine l;
+      l.header = header;
+      doc.entities.emplace_back(l);
+    }
+  }
+  auto result = dwg_to_dxf(doc);
+  ASSERT_EQ(result.document.entities.size(), 2U);
+  const auto& line = result.document.entities[0]->common().xdata;
+  ASSERT_EQ(line.blocks.size(), 1U);
+  EXPECT_EQ(line.blocks[0].app_name, "MYAPP");
+  EXPECT_EQ(line.blocks[0].values.size(), 2U);
+  // A spline is a kept-whole record: its extended data ends its group codes.
+  const auto* spline = tarsk::entity_cast<tarsk::ProxyEntity>(*result.document.entities[1]);
+  ASSERT_NE(spline, nullptr);
+  const auto& raw = spline->raw_data;
+  ASSERT_GE(raw.size(), 3U);
+  EXPECT_EQ(raw[raw.size() - 3], (tarsk::RawPair{1001, "MYAPP"}));
+  EXPECT_EQ(raw[raw.size() - 2], (tarsk::RawPair{1000, "hello"}));
+  EXPECT_EQ(raw[raw.size() - 1], (tarsk::RawPair{1070, "7"}));
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 // definitions, a few header variables and every entity that has a DXF form, plus the count per
 // label of the entities that have none ("ACIS" for binary or empty solids, "OTHER" for helices,
 // surfaces and fields, "UNSUPPORTED" for records kept raw). It never fails. Entity handles are
-// kept; table records take fresh handles. Kinds the DXF library has no record for (ellipses,
-// splines, hatches, leaders, multilines, tolerances, shapes, OLE frames, multileaders, tables,
-// SAT solids) are carried as its kept-whole records with their DXF group codes.
+// kept; table records take fresh handles. Kinds the DXF library has no record for (splines,
+// leaders, multilines, OLE2 frames, multileaders, tables, SAT solids, and images, whose
+// definition is not carried) are carried as its kept-whole records with their DXF group codes.
 
 #include <brenk/document.hpp>
 
