@@ -66,6 +66,16 @@ class App {
   CommandLinePanelState panel;
   FileLoads loads;
 
+  // --- Drafting modes and keyboard state ---
+  bool osnap_on = true, grid_on = false, ortho_on = false, snap_on = false, polar_on = false, otrack_on = false;
+  bool dynamic_input_on = false, dynamic_ucs_on = false, isodraft_on = false;
+  std::uint8_t isoplane = 0;  // 0 Left, 1 Top, 2 Right
+  bool text_window_open = false;
+  bool help_open = false;
+  bool selection_cycling = true;
+  std::vector<cad::entities::EntityId> cycle_candidates;
+  std::size_t cycle_index = 0;
+
   // --- Drawing area ---
   viewport::Viewport viewport;
   std::optional<kit::Vec2f> drawing_area_centre;  // points

@@ -11,6 +11,7 @@
 #include <kit/vec.hpp>
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 namespace orvo::ui::viewport {
@@ -18,12 +19,15 @@ namespace orvo::ui::viewport {
 using core::paint::RectF;
 using core::paint::Rgba8;
 
+inline constexpr std::size_t kPreviousViewLimit = 20;
+
 struct Viewport {
   std::optional<RectF> rect;           // the area as last laid out, in points
   std::uint8_t current_visual_style = 0;
   kit::Vec2 cursor_world{0, 0};        // the pointer in drawing units, while over the area
   bool cursor_inside = false;
   std::uint64_t painted_entities = 0;  // entities drawn by the last paint
+  std::deque<core::document::ViewState> previous_views;  // ZOOM Previous, newest last
 };
 
 // The world -> screen map of `view` over `area` (y up in the drawing, down on screen).

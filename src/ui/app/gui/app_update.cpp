@@ -27,24 +27,6 @@ constexpr std::string_view kLogTarget = "orvo::ui::app";
 using gui::Key;
 using gui::Mods;
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x110000) {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::string_view trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
@@ -165,24 +147,6 @@ void poll_loads(App& app, gui::Frame& frame) {
   }
 }
 
-// Keyboard handling over the drawing area: shortcuts, Escape, and typed text that goes to the
-// command line.
-void keyboard(App& app, gui::Context& ctx) {
-  const ImGuiIO& io = ImGui::GetIO();
-  if (ctx.input.consume_key(Key::N, Mods::Ctrl)) {
-    auto docs = app.documents->write();
-    docs->new_drawing();
-  }
-  if (!io.WantTextInput) {
-    if (ctx.input.pressed(Key::Escape)) app.command_line.cancel();
-    const std::u32string typed = ctx.input.consume_text();
-    if (!typed.empty()) {
-      for (char32_t c : typed) append_utf8(app.panel.pending_insert, c);
-      app.panel.focus_request = true;
-    }
-  }
-}
-
 void interface_zoom(gui::Frame& frame) {
   const float scale = std::clamp(settings::OptionsSettings::current().ui_font_scale, 0.75f, 1.75f);
   if (std::fabs(scale - frame.zoom_factor()) > 0.001f) frame.set_zoom_factor(scale);
@@ -245,7 +209,7 @@ void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
   if (!app.initialised) first_frame_initialisation(app);
   poll_loads(app, frame);
   const bool load_pending = app.loads.in_progress();
-  keyboard(app, ctx);
+  keyboard_shortcuts(app, ctx);
   frame.send({gui::ViewportCommand::Kind::Title, app.block_editor_block ? "Talvern - Block Editor: " + *app.block_editor_block
                                                                        : std::string("Talvern"),
               {}, false});

@@ -11,6 +11,10 @@
 
 namespace orvo::ui::app {
 
+// The keyboard step: chords, function keys, Escape, typed text to the command line, repeat,
+// document switching and selection cycling.
+void keyboard_shortcuts(App& app, gui::Context& ctx);
+
 // One frame of the application, in the fixed order of the frame spine.
 void update_app(App& app, gui::Context& ctx, gui::Frame& frame);
 

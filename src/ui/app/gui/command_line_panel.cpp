@@ -201,6 +201,7 @@ void command_line_panel(App& app, gui::Context& ctx, gui::Frame& frame, kit::Vec
   if (panel.input_locked) flags |= ImGuiInputTextFlags_ReadOnly;
   const ImVec2 row_min = ImGui::GetItemRectMin();
   InputCallbackState cb{&panel};
+  panel.input_widget_id = ImGui::GetID("##cmd_input");
   const bool changed = ImGui::InputText("##cmd_input", &cl.input, flags, input_callback, &cb);
   const bool has_focus = ImGui::IsItemActive();
   const bool lost_focus = ImGui::IsItemDeactivated();
