@@ -3,6 +3,7 @@
 #include <orvo/platform/storage.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 #include <orvo/ui/settings/value_text.hpp>
+#include <orvo/ui/theme/theme_colors.hpp>
 
 #include <kit/env.hpp>
 #include <kit/log.hpp>
@@ -146,7 +147,7 @@ void App::save(platform::KvStorage& storage) const {
 }
 
 std::array<float, 4> App::clear_color() const {
-  const theme::Rgba8 bg = theme::theme_palette(theme_choice, theme_tone == theme::Tone::Dark).background;
+  const theme::ThemeColor bg = theme::build_theme_visuals(theme_choice, theme_tone)[0];
   return {bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f, bg.a / 255.0f};
 }
 

@@ -1,6 +1,7 @@
 #include <orvo/ui/viewport/viewport.hpp>
 
 #include <orvo/core/document/render_cache.hpp>
+#include <orvo/ui/theme/theme_colors.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +43,9 @@ kit::Vec2 screen_to_world(const core::document::ViewState& view, RectF area, kit
   return {view.center.x + (double(screen.x) - cx) / zoom, view.center.y - (double(screen.y) - cy) / zoom};
 }
 
-Rgba8 canvas_color(bool dark) { return dark ? Rgba8{33, 40, 48, 255} : Rgba8{250, 250, 250, 255}; }
+Rgba8 canvas_color(bool dark) {
+  return (dark ? theme::dark_theme_colors() : theme::light_theme_colors())[1].to_rgba8();
+}
 
 std::uint64_t paint_model_space(core::paint::Painter& painter, const core::document::Document& doc, RectF area,
                                 Rgba8 background) {

@@ -35,7 +35,7 @@ core::paint::ScreenMap view_screen_map(const core::document::ViewState& view, Re
 // The drawing point under a screen point.
 kit::Vec2 screen_to_world(const core::document::ViewState& view, RectF area, kit::Vec2f screen);
 
-// The canvas colour for the interface tone.
+// The drawing-area background of the dark or light preset.
 Rgba8 canvas_color(bool dark);
 
 // Fills the area with `background` and draws the visible model-space entities of `doc`

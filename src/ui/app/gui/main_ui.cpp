@@ -67,7 +67,8 @@ void drawing_area(App& app, viewport::RectF area) {
     app.viewport_size = area.max - area.min;
     app.drawing_area_centre = kit::Vec2f{(area.min.x + area.max.x) * 0.5f, (area.min.y + area.max.y) * 0.5f};
     gui::ImGuiPainter painter(ImGui::GetWindowDrawList(), area);
-    const bool dark = app.theme_tone == theme::Tone::Dark;
+    // The canvas follows the interface tone unless the user pinned it dark.
+    const bool dark = !app.command_line.host->viewport_follows_theme() || app.theme_tone == theme::Tone::Dark;
     const auto docs = app.documents->read();
     if (const core::document::Document* doc = docs->active_document()) {
       app.viewport.painted_entities = viewport::paint_model_space(painter, *doc, area, viewport::canvas_color(dark));
