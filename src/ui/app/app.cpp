@@ -117,6 +117,8 @@ App::App(AppInit init)
   show_welcome_at_start = !automation || kit::env::is_exactly("ORVO_WELCOME_ON_START", "1");
   show_command_line = restore<bool>(storage, "show_command_line", settings::parse_bool).value_or(true);
 
+  theme::theme_index().store(theme::theme_index_of(theme_choice, theme_tone));
+
   // Command-line display settings.
   if (const auto n = restore<long long>(storage, "cmdline_prompt_lines", settings::parse_integer); n && *n > 0) {
     panel.prompt_lines = static_cast<std::uint32_t>(std::min<long long>(*n, 1000));

@@ -35,6 +35,34 @@ std::string_view trim(std::string_view s) {
 
 float round32(float v) { return std::round(v * 32.0f) / 32.0f; }
 
+const char* pending_text(const std::optional<PendingClose>& p) {
+  if (!p) return "None";
+  switch (*p) {
+    case PendingClose::CloseActive: return "Some(CloseActive)";
+    case PendingClose::CloseAll: return "Some(CloseAll)";
+    case PendingClose::ExitApp: return "Some(ExitApp)";
+  }
+  return "None";
+}
+
+// Frame step 7: the exit trace's frame line.
+void exit_trace_frame(App& app, bool close_requested) {
+  if (!kit::env::get("ORVO_EXIT_TRACE")) return;
+  const std::uint64_t n = ++app.exit_trace_frames;
+  if (n == 1 || n == 2 || n % 60 == 0) {
+    kit::diag::eprintln("[EXIT] nabiz kare={} close_requested={} exit_confirmed={} pending={} welcome={}", n,
+                        close_requested, app.exit_confirmed, pending_text(app.pending_close), false);
+  }
+}
+
+// Frame step 10: the exit trace's close line.
+void exit_trace_close(App& app, bool close_requested) {
+  if (!kit::env::get("ORVO_EXIT_TRACE") || !(close_requested || app.exit_confirmed)) return;
+  kit::diag::eprintln("[EXIT] close_requested={} exit_confirmed={} has_unsaved={} doc_modified={} pending={}",
+                      close_requested, app.exit_confirmed, app.has_unsaved, app.any_document_modified(),
+                      pending_text(app.pending_close));
+}
+
 // Frame step 8 and 9: the start-up switches.
 void start_switches(App& app) {
   if (const auto q = kit::env::get("ORVO_QUIT_ON_START")) {
@@ -199,7 +227,9 @@ void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
   const ImGuiIO& io = ImGui::GetIO();
   app.content_width = round32(io.DisplaySize.x) - round32(0.0f);
   const bool close_requested = ctx.input.close_requested() || std::exchange(app.close_button_pressed, false);
+  exit_trace_frame(app, close_requested);
   start_switches(app);
+  exit_trace_close(app, close_requested);
   close_handling(app, frame, close_requested);
   window_placement(app, frame);
   if (app.splash_active) {
