@@ -23,9 +23,25 @@ inline constexpr std::size_t kPreviousViewLimit = 20;
 
 struct Viewport {
   std::optional<RectF> rect;           // the area as last laid out, in points
+  core::document::ViewState view;      // the active view during a frame (read from the document, written back)
+  std::optional<kit::Vec2f> last_centre;  // the area's centre in the previous frame
   std::uint8_t current_visual_style = 0;
-  kit::Vec2 cursor_world{0, 0};        // the pointer in drawing units, while over the area
+  kit::Vec2 cursor_world{0, 0};        // the pointer in drawing units (kept when the pointer leaves)
+  std::optional<kit::Vec2f> pointer_screen;
   bool cursor_inside = false;
+  std::uint32_t frame_counter = 0;
+  double last_frame_ms = 0.0;
+  float click_tolerance_px = 3.0f;
+  bool primary_was_down = false;
+  std::optional<kit::Vec2f> press_at;  // a primary press inside the area, consumed by the release
+  std::optional<cad::entities::EntityId> hovered_entity;
+  bool dark_background = true;
+  // Flags the drawing-area handler rewrites every frame.
+  bool pointer_blocked = false;
+  bool dyn_input_blocked = false;
+  bool esc_enter_claimed = false;
+  bool command_picks_active = false;
+  bool snap_requested = false;
   std::uint64_t painted_entities = 0;  // entities drawn by the last paint
   std::deque<core::document::ViewState> previous_views;  // ZOOM Previous, newest last
 };

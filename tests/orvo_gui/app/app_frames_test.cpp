@@ -91,6 +91,41 @@ TEST(AppFrames, SplashThenFirstDrawingAndTitle) {
   EXPECT_GT(h.app().viewport_size.x, 1000.0f);
 }
 
+TEST(AppFrames, ClickSelectsLineUnderPointer) {
+  HeadlessApp h;
+  h.start();
+  {
+    auto docs = h.app().documents->write();
+    auto& d = *docs->active_document();
+    d.view.center = {0, 0};
+    d.view.zoom = 1.0f;
+    d.add_entity(std::make_unique<cad::entities::Line>(d.next_entity_id(), -100, 0, 100, 0));
+  }
+  h.frame();
+  const kit::Vec2f centre = *h.app().drawing_area_centre;
+  h.click(centre);
+  {
+    const auto docs = h.app().documents->read();
+    EXPECT_EQ(docs->active_document()->selection.size(), 1u);
+  }
+  h.click(centre + kit::Vec2f{0, 100});  // empty space clears
+  const auto docs = h.app().documents->read();
+  EXPECT_TRUE(docs->active_document()->selection.empty());
+}
+
+TEST(AppFrames, StartPageWithoutDrawings) {
+  HeadlessApp h;
+  h.start();
+  {
+    auto docs = h.app().documents->write();
+    docs->documents.clear();
+    docs->active.reset();
+  }
+  h.frame();
+  EXPECT_TRUE(h.app().viewport.pointer_blocked);
+  EXPECT_EQ(h.commands().back().text, "Talvern");
+}
+
 TEST(AppFrames, QuitOnStartClosesOnceAfterItsFrame) {
   ::setenv("ORVO_QUIT_ON_START", "+3", 1);
   HeadlessApp h;

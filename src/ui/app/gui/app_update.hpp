@@ -22,6 +22,10 @@ void update_app(App& app, gui::Context& ctx, gui::Frame& frame);
 // the bottom.
 void render_main_ui(App& app, gui::Context& ctx, gui::Frame& frame);
 
+// The drawing area: the start page without a drawing, else the viewport frame, its paint and
+// what the clicks and keys over it mean.
+void handle_drawing_area(App& app, gui::Context& ctx, core::paint::RectF area);
+
 // The title bar's text: "Talvern - Alpha", then the drawing and the block being edited.
 std::string title_text(const App& app);
 

@@ -24,63 +24,6 @@ constexpr float kBottomPanelHeight = 150.0f;
 
 ImVec4 to_vec4(theme::Rgba8 c) { return ImVec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }
 
-// Wheel zoom about the pointer and middle-button pan over the drawing area.
-void navigate(App& app, const ImGuiIO& io, viewport::RectF area, bool hovered) {
-  auto docs = app.documents->write();
-  core::document::Document* doc = docs->active_document();
-  if (doc == nullptr) return;
-  core::document::ViewState& v = doc->view;
-  const kit::Vec2f mouse{io.MousePos.x, io.MousePos.y};
-  if (hovered && io.MouseWheel != 0.0f) {
-    const kit::Vec2 before = viewport::screen_to_world(v, area, mouse);
-    const float factor = std::pow(1.2f, io.MouseWheel);
-    v.zoom = std::clamp(v.zoom * factor, v.min_zoom, v.max_zoom);
-    const kit::Vec2 after = viewport::screen_to_world(v, area, mouse);
-    v.center = {v.center.x + (before.x - after.x), v.center.y + (before.y - after.y)};
-    v.center_f = {static_cast<float>(v.center.x), static_cast<float>(v.center.y)};
-  }
-  if (hovered && ImGui::IsMouseDragging(ImGuiMouseButton_Middle, 0.0f)) {
-    const double z = std::max<double>(v.zoom, 1e-9);
-    v.center = {v.center.x - io.MouseDelta.x / z, v.center.y + io.MouseDelta.y / z};
-    v.center_f = {static_cast<float>(v.center.x), static_cast<float>(v.center.y)};
-  }
-  app.viewport.cursor_inside = hovered;
-  if (hovered) app.viewport.cursor_world = viewport::screen_to_world(v, area, mouse);
-}
-
-void drawing_area(App& app, viewport::RectF area) {
-  ImGui::SetNextWindowPos(ImVec2(area.min.x, area.min.y));
-  ImGui::SetNextWindowSize(ImVec2(area.max.x - area.min.x, area.max.y - area.min.y));
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
-  if (ImGui::Begin("##drawing_area", nullptr,
-                   kPanelFlags | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoScrollbar |
-                       ImGuiWindowFlags_NoBackground)) {
-    const ImVec2 size(std::max(1.0f, area.max.x - area.min.x), std::max(1.0f, area.max.y - area.min.y));
-    ImGui::InvisibleButton("##drawing_area_sense", size,
-                           ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
-                               ImGuiButtonFlags_MouseButtonMiddle);
-    const bool hovered = ImGui::IsItemHovered();
-    navigate(app, ImGui::GetIO(), area, hovered);
-    app.viewport.rect = area;
-    app.viewport_size = area.max - area.min;
-    app.drawing_area_centre = kit::Vec2f{(area.min.x + area.max.x) * 0.5f, (area.min.y + area.max.y) * 0.5f};
-    gui::ImGuiPainter painter(ImGui::GetWindowDrawList(), area);
-    // The canvas follows the interface tone unless the user pinned it dark.
-    const bool dark = !app.command_line.host->viewport_follows_theme() || app.theme_tone == theme::Tone::Dark;
-    const auto docs = app.documents->read();
-    if (const core::document::Document* doc = docs->active_document()) {
-      app.viewport.painted_entities = viewport::paint_model_space(painter, *doc, area, viewport::canvas_color(dark));
-    } else {
-      painter.rect(area, viewport::canvas_color(dark), core::paint::Stroke{0.0f, {}});
-      app.viewport.painted_entities = 0;
-    }
-  }
-  ImGui::End();
-  ImGui::PopStyleVar(3);
-}
-
 // A title-bar button: a hover fill and a glyph painted by `glyph`; true when clicked.
 template <class Glyph>
 bool title_button(const char* id, ImVec2 pos, ImVec2 size, unsigned hover, std::vector<platform::PointRect>& controls,
@@ -219,7 +162,7 @@ void render_main_ui(App& app, gui::Context& ctx, gui::Frame& frame) {
   const viewport::RectF status{{0, h - kStatusHeight}, {w, h}};
   const viewport::RectF cmd{{0, h - kStatusHeight - cmd_height}, {w, h - kStatusHeight}};
   const viewport::RectF area{{0, kTitleHeight}, {w, std::max(kTitleHeight + 1.0f, h - kStatusHeight - cmd_height)}};
-  drawing_area(app, area);
+  handle_drawing_area(app, ctx, area);
   if (app.show_command_line) {
     ImGui::SetNextWindowPos(ImVec2(cmd.min.x, cmd.min.y));
     ImGui::SetNextWindowSize(ImVec2(cmd.max.x - cmd.min.x, cmd.max.y - cmd.min.y));
