@@ -60,6 +60,16 @@ struct DwgDocument {
   std::vector<std::pair<std::uint64_t, ProxyObjectRecord>> proxy_objects;
   std::vector<std::pair<std::uint64_t, XRecordRecord>> xrecords;
   std::vector<std::pair<std::uint64_t, LayoutRecord>> layouts;
+  std::vector<std::pair<std::uint64_t, SunRecord>> suns;
+  std::vector<std::pair<std::uint64_t, ScaleRecord>> scales;
+  std::vector<std::pair<std::uint64_t, CellColor>> db_colors;
+  std::vector<std::pair<std::uint64_t, MaterialRecord>> materials;
+  std::vector<std::pair<std::uint64_t, ImageDefRecord>> image_defs;
+  std::vector<std::pair<std::uint64_t, TableStyleRecord>> table_styles;
+  std::vector<std::pair<std::uint64_t, VisualStyleRecord>> visual_styles;
+  std::vector<std::pair<std::uint64_t, MLeaderStyleRecord>> mleader_styles;
+  std::vector<std::pair<std::uint64_t, DictionaryVarRecord>> dictionary_vars;
+  std::vector<std::pair<std::uint64_t, SortEntsTable>> sortents_tables;
   std::vector<std::pair<std::uint64_t, BlockHeaderRecord>> block_records;
   std::vector<std::pair<std::uint64_t, LayerRecord>> layers;
   std::vector<std::pair<std::uint64_t, TextStyleRecord>> text_styles;

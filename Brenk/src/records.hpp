@@ -1,6 +1,7 @@
 #pragma once
 // Records of the non-graphical objects and table records that the document read keeps.
 
+#include <brenk/cell_style.hpp>
 #include <brenk/entities/entity.hpp>
 #include <brenk/reader/bit_reader.hpp>
 
@@ -190,6 +191,98 @@ struct BlockHeaderRecord {
   Point3 base_point;
   std::uint64_t block_entity = 0, first_entity = 0, last_entity = 0, end_block = 0, xdictionary = 0;
   bool anonymous = false, has_attributes = false, is_xref = false, xref_overlaid = false;
+};
+
+// One row style of a table style before R2010; colours are their stored 32-bit values.
+struct TableRowStyle {
+  double text_height = 0;
+  std::uint32_t text_color = 0, fill_color = 0;
+  std::int16_t text_alignment = 0;
+  bool fill_enabled = false;
+  std::uint32_t border_color = 0;
+  std::int16_t border_line_weight = 0;
+  bool border_visible = false;
+};
+
+struct TableStyleRecord {
+  struct RowFormat {
+    double horizontal_margin = 0, vertical_margin = 0;
+    std::array<TableRowStyle, 3> row_styles{};
+    std::int16_t flow_direction = 0, flags = 0;
+    bool suppress_title = false, suppress_header = false;
+  };
+  struct CellFormat {
+    std::uint8_t format_byte = 0;
+    std::int32_t lead_value_1 = 0, lead_value_2 = 0;
+    std::uint64_t style_handle = 0;
+    CellStyle table_cell_style;
+    std::int32_t style_id = 0, style_class = 0;
+    std::string style_name;
+    std::vector<NamedCellStyle> cell_styles;  // at most 64
+  };
+  std::string name;  // empty before R2010 (a post-pass may take it from a dictionary)
+  std::string description;
+  std::optional<RowFormat> row_format;    // before R2010
+  std::optional<CellFormat> cell_format;  // R2010 and later
+};
+
+struct DictionaryVarRecord {
+  std::uint8_t schema = 0;
+  std::string value;
+};
+
+struct ScaleRecord {
+  std::string name;
+  double paper_units = 0, drawing_units = 0;
+  bool is_unit_scale = false;
+};
+
+struct ImageDefRecord {
+  double image_width = 0, image_height = 0, pixel_size = 1.0;
+  std::string file_path;
+  std::uint8_t resolution_units = 0;
+  bool is_loaded = false;
+};
+
+struct SunRecord {
+  std::int32_t class_version = 0;
+  bool is_on = false;
+  std::int16_t color_index = 0;
+  double intensity = 0;
+  std::int32_t julian_day = 0, time = 0;
+  bool daylight_savings = false, cast_shadows = false;
+  std::int32_t shadow_type = 0;
+  std::int16_t shadow_map_size = 0;
+  std::uint8_t shadow_softness = 0;
+};
+
+struct MaterialRecord {
+  std::string name, description;
+};
+
+struct VisualStyleRecord {
+  std::string description;
+  std::int32_t style_type = 0, face_lighting_model = 0, face_lighting_quality = 0, face_color_mode = 0,
+               face_modifier = 0;
+  double face_opacity = 0, face_specular = 0;
+};
+
+struct MLeaderStyleRecord {
+  std::int16_t content_type = 0, mleader_order = 0, leader_order = 0;
+  std::int32_t max_leader_points = 0;
+  double first_segment_angle = 0, second_segment_angle = 0;
+};
+
+// Draw order of one block's entities: (sort handle, entity handle) pairs in stored order.
+struct SortEntsTable {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> entries;
+  std::uint64_t block_handle = 0;
+};
+
+// One record of the AcDs data-storage section: the owning object's handle and its payload.
+struct AcDsEntry {
+  std::uint64_t handle = 0;
+  std::vector<std::uint8_t> data;
 };
 
 }  // namespace brenk

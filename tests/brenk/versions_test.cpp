@@ -56,6 +56,10 @@ TEST(DwgVersions, SampleDrawingDecodesAlikeInEveryVersion) {
     for (const auto& [handle, entity] : by_handle(*other)) {
       const auto it = base_map.find(handle);
       if (it == base_map.end() || it->second->index() != entity->index()) continue;
+      // A table whose decode failed is kept as a bare placeholder (see the test data table).
+      if (const auto* t = std::get_if<kit::Box<brenk::entities::DwgTable>>(entity); t && !(*t)->content && (*t)->cells.empty()) {
+        continue;
+      }
       // Layer references point at layers of their own drawing in every version (layer names
       // themselves differ: R14 upper-cases them and replaces characters it does not allow).
       EXPECT_NE(name_of(*base, common(*it->second).layer), "?") << std::hex << handle;

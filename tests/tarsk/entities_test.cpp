@@ -217,7 +217,8 @@ TEST(BlockReader, HeaderEntitiesAndEndblk) {
   EXPECT_EQ(block->name, "*A1");
   EXPECT_EQ(block->base_point, (tarsk::Point3D{1, 2, 3}));
   EXPECT_EQ(block->flags, 2);
-  ASSERT_EQ(block->entities.size(), 4u);   // ARC, INSERT, ATTRIB, TEXT; VIEWPORT and "  LINE" skipped
+  // ARC, INSERT, ATTRIB, LINE (names are trimmed), TEXT; VIEWPORT has no block parser.
+  ASSERT_EQ(block->entities.size(), 5u);
   const auto* arc = tarsk::entity_cast<tarsk::Arc>(*block->entities[0]);
   ASSERT_NE(arc, nullptr);
   EXPECT_TRUE(arc->common.xdata.blocks.empty());
@@ -227,7 +228,8 @@ TEST(BlockReader, HeaderEntitiesAndEndblk) {
   EXPECT_EQ(insert->x_scale, 2.0);
   EXPECT_EQ(insert->column_count, 1);
   EXPECT_TRUE(insert->attributes.empty());
-  const auto* text_in_block = tarsk::entity_cast<tarsk::Text>(*block->entities[3]);
+  EXPECT_NE(tarsk::entity_cast<tarsk::Line>(*block->entities[3]), nullptr);
+  const auto* text_in_block = tarsk::entity_cast<tarsk::Text>(*block->entities[4]);
   EXPECT_FALSE(text_in_block->backward);
   auto next = reader.next_pair();
   EXPECT_EQ((*next)->value, "BLOCK");
@@ -237,7 +239,7 @@ TEST(BlockReader, HeaderEntitiesAndEndblk) {
   auto lenient = tarsk::read_block<tarsk::AsciiReader, tarsk::AsciiPolicy>(lenient_reader, diag);
   ASSERT_EQ(lenient->entities.size(), 6u);
   EXPECT_EQ(lenient->entities[3]->type_name(), "VIEWPORT");
-  EXPECT_EQ(lenient->entities[4]->type_name(), "  LINE");
+  EXPECT_EQ(lenient->entities[4]->type_name(), "LINE");
 }
 
 }  // namespace

@@ -41,11 +41,12 @@ TEST(AsciiPairDecoder, BadGroupCodesNameTheLine) {
   }
 }
 
-TEST(AsciiPairDecoder, ValuesKeepLeadingBlanksAndLoseLineEnds) {
-  auto pairs = read_all("100\r\n  AcDbEntity  \r\n1\n\n");
-  EXPECT_EQ((*pairs[0])->value, "  AcDbEntity");
+TEST(AsciiPairDecoder, ValuesKeepTheirBlanksAndLoseLineEnds) {
+  auto pairs = read_all("100\r\n  AcDbEntity  \r\n1\n\n1\nA\rB\r\r\n");
+  EXPECT_EQ((*pairs[0])->value, "  AcDbEntity  ");
   EXPECT_EQ((*pairs[0])->value_str(), "AcDbEntity");
   EXPECT_EQ((*pairs[1])->value, "");
+  EXPECT_EQ((*pairs[2])->value, "A\rB");
 }
 
 TEST(AsciiPairDecoder, LineNumbersAndEnds) {
@@ -64,7 +65,8 @@ TEST(AsciiPairDecoder, LineNumbersAndEnds) {
 TEST(AsciiPairDecoder, Latin1LinesAndByteOrderMark) {
   auto pairs = read_all("1\ncaf\xE9\n1\nx\xA0\n");
   EXPECT_EQ((*pairs[0])->value, "caf\xC3\xA9");
-  EXPECT_EQ((*pairs[1])->value, "x");   // U+00A0 is white space
+  EXPECT_EQ((*pairs[1])->value, "x\xC2\xA0");   // kept in the value, trimmed where a name is read
+  EXPECT_EQ((*pairs[1])->value_str(), "x");
   // A leading byte-order mark is passed over, so the first SECTION pair is not lost.
   auto bom = read_all("\xEF\xBB\xBF" "0\nSECTION\n");
   ASSERT_TRUE(bom[0].has_value());

@@ -4,6 +4,7 @@
 // alternatives are in their fixed order; kinds whose fields this reader does not decode yet are
 // carried as their raw record (see DwgPending).
 
+#include <brenk/cell_style.hpp>
 #include <brenk/reader/bit_reader.hpp>
 
 #include <kit/box.hpp>
@@ -329,7 +330,22 @@ struct DwgLeader {
   std::uint16_t byblock_color = 256;
   std::uint64_t dimstyle_handle = 0, annotation_handle = 0;
 };
-using DwgMLine = DwgPending<20>;
+struct DwgMLineVertex {
+  Point3 point, vertex_direction, miter_direction;
+};
+struct DwgMLine {
+  DwgEntityHeader header;
+  double scale = 0;
+  std::uint8_t justification = 0;
+  Point3 base_point;
+  Point3 extrusion = kUnitZ;
+  std::uint16_t open_closed = 0;
+  std::uint8_t line_count = 0;  // lines of the style
+  std::vector<DwgMLineVertex> vertices;
+  // Per vertex, per style line, the parameters in stream order.
+  std::vector<std::vector<std::vector<double>>> segment_parameters, area_fill_parameters;
+  std::uint64_t style_handle = 0;
+};
 struct DwgDimension {
   DwgEntityHeader header;
   std::uint8_t kind = 0;  // 0 ordinate ... 6 diameter, 7 arc, 8 large radial
@@ -375,8 +391,27 @@ struct DwgTolerance {
   double height = 0, dimgap = 0;
   std::int16_t unknown_short = 0;
 };
-using DwgImage = DwgPending<24>;
-using DwgWipeout = DwgPending<25>;
+struct ClipRectangle {
+  double x1 = -0.5, y1 = -0.5, x2 = 0.5, y2 = 0.5;
+  bool operator==(const ClipRectangle&) const = default;
+};
+// The body shared by IMAGE and WIPEOUT; the tag keeps the two kinds distinct types.
+template <int Tag>
+struct DwgRaster {
+  std::variant<ClipRectangle, std::vector<Point2>> clip_boundary;  // rectangle, or polygon
+  DwgEntityHeader header;
+  Point3 insertion_point;
+  Point3 u_vector{1, 0, 0}, v_vector{0, 1, 0};
+  double size_u = 1.0, size_v = 1.0;
+  std::uint32_t class_version = 0;
+  std::uint16_t display_props = 7;
+  std::uint8_t clipping = 0, brightness = 50, contrast = 50, fade = 0;
+  std::uint64_t imagedef_handle = 0, imagedef_reactor_handle = 0;
+  RawRecord raw;
+  std::uint16_t class_number = 0;
+};
+using DwgImage = DwgRaster<24>;
+using DwgWipeout = DwgRaster<25>;
 struct DwgOleFrame {
   DwgEntityHeader header;
   std::vector<std::uint8_t> data;
@@ -413,7 +448,26 @@ struct DwgViewport {
   std::uint8_t ucs_at_origin = 0;
   std::uint8_t render_mode = 0;
 };
-using DwgLight = DwgPending<31>;
+struct DwgLight {
+  DwgEntityHeader header;
+  std::uint32_t class_version = 0;
+  std::string name;
+  std::uint32_t light_type = 1;
+  std::uint8_t is_on = 1;
+  std::uint32_t color_value = 0;
+  std::uint8_t plot_glyph = 0;
+  double intensity = 1.0;
+  Point3 position, target;
+  std::uint32_t attenuation_type = 0;
+  std::uint8_t use_attenuation_limits = 0;
+  double attenuation_start = 0, attenuation_end = 0, hotspot_angle = 0, falloff_angle = 0;
+  std::uint8_t cast_shadows = 0;
+  std::uint32_t shadow_type = 0;
+  std::uint16_t shadow_map_size = 0;
+  std::uint8_t shadow_softness = 0;
+  RawRecord raw;
+  std::uint16_t class_number = 0;
+};
 struct DwgHelix {
   DwgEntityHeader header;
   RawRecord raw;
@@ -425,8 +479,32 @@ struct DwgHelix {
   std::uint8_t constraint_type = 0;
   std::uint8_t decoded = 0;
 };
-using DwgMesh = DwgPending<33>;
-using DwgSection = DwgPending<34>;
+struct DwgMesh {
+  DwgEntityHeader header;
+  std::uint16_t version = 0;
+  std::uint8_t blend_crease = 0;
+  std::uint32_t subdivision_level = 0;
+  std::vector<Point3> vertices;
+  std::vector<std::int32_t> face_list;  // as stored: a count, then that many vertex indexes, per face
+  std::vector<std::pair<std::int32_t, std::int32_t>> edges;
+  std::vector<double> creases;
+  std::uint8_t decoded = 0;
+  RawRecord raw;
+  std::uint16_t class_number = 0;
+};
+struct DwgSection {
+  DwgEntityHeader header;
+  std::uint32_t state = 0, flags = 0;
+  std::string name;
+  Point3 vertical_direction;
+  double top_height = 0, bottom_height = 0;
+  std::uint16_t indicator_transparency = 0;
+  DwgColor indicator_color;
+  std::vector<Point3> vertices, back_line_vertices;
+  std::uint8_t decoded = 0;
+  RawRecord raw;
+  std::uint16_t class_number = 0;
+};
 struct RawEedEntry {
   std::uint64_t app_handle = 0;
   std::vector<std::uint8_t> data;
@@ -444,8 +522,269 @@ struct DwgSurface {
   std::vector<RawEedEntry> raw_eed;
 };
 using DwgField = DwgPending<36>;
-using DwgMLeader = DwgPending<37>;
-using DwgTable = DwgPending<38>;
+// A colour as multileaders store it: index, true-colour value and flag byte.
+struct DwgPlainColor {
+  std::uint16_t index = 256;
+  std::uint32_t rgb = 0xC0000000;
+  std::uint8_t flags = 0;
+  bool operator==(const DwgPlainColor&) const = default;
+};
+using BreakPair = std::pair<Point3, Point3>;  // start, end
+struct DwgMLeaderLine {
+  std::vector<Point3> points;
+  std::optional<std::vector<BreakPair>> break_pairs;
+  std::uint32_t break_info_count = 0, segment_index = 0;
+  std::uint64_t reserved = 0;
+  std::uint64_t arrow_head_handle = 0;
+  double arrow_size = 0;
+  std::uint64_t extra_handle = 0;
+  std::uint32_t line_index = 0, line_weight = 0, flags = 0;
+  std::uint16_t leader_type = 0, color_index = 256;
+};
+struct DwgMLeaderRoot {
+  std::vector<BreakPair> break_pairs;
+  std::vector<DwgMLeaderLine> lines;
+  Point3 connection_point, direction;
+  double landing_distance = 0;
+  std::uint32_t leader_index = 0;
+  std::uint16_t attachment_direction = 0;
+  std::uint8_t is_content_valid = 0, unknown_flag = 0;
+};
+struct DwgMLeaderContext {
+  std::vector<DwgMLeaderRoot> roots;
+  double overall_scale = 1.0;
+  Point3 content_base_point;
+  double text_height = 0, arrow_head_size = 0, landing_gap = 0;
+  std::uint16_t text_left_attachment = 0, text_right_attachment = 0, text_alignment = 0, block_connection_type = 0;
+  std::uint8_t has_text_content = 0;
+  std::string label_text;
+  Point3 text_normal;
+  Point3 text_location;  // also the block location
+  Point3 text_direction{1, 0, 0};
+  double text_rotation = 0;  // also the block rotation
+  double boundary_width = 0, boundary_height = 0, line_spacing_factor = 1.0;
+  std::uint16_t line_spacing_style = 0;
+  DwgPlainColor text_color;
+  std::uint16_t text_flow_alignment = 0, flow_direction = 0;
+  DwgPlainColor background_color;
+  double background_scale_factor = 1.5;
+  std::uint32_t background_transparency = 0;
+  std::uint8_t background_enabled = 0, background_mask_fill = 0;
+  std::uint16_t column_type = 0;
+  std::uint8_t text_height_automatic = 0;
+  double column_width = 0, column_gutter = 0;
+  std::uint8_t column_flow_reversed = 0;
+  std::vector<double> column_sizes;
+  std::uint8_t word_break = 0, text_unknown_bit = 0;
+  std::uint8_t has_block_content = 0;
+  Point3 block_normal = kUnitZ;
+  Point3 block_scale{1, 1, 1};
+  DwgPlainColor block_color;
+  std::array<double, 16> block_transform{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  Point3 base_point, base_direction, base_vertical;
+  std::uint8_t normal_reversed = 0;
+  std::uint16_t text_top_attachment = 0, text_bottom_attachment = 0;
+};
+struct DwgMLeaderBlockLabel {
+  double width = 0;
+  std::string label_text;
+  std::uint16_t ui_index = 0;
+};
+struct DwgMLeader {
+  DwgEntityHeader header;
+  std::uint16_t class_version = 2;
+  DwgMLeaderContext context;
+  std::uint32_t property_override_flag = 0;
+  std::uint16_t leader_type = 0;
+  DwgPlainColor leader_line_color;
+  std::int32_t leader_line_weight = -1;
+  std::uint8_t enable_landing = 1, enable_dogleg = 1;
+  double dogleg_length = 0, arrow_head_size = 0;
+  std::uint16_t content_type = 0, text_left_attachment = 0, text_right_attachment = 0, text_angle_type = 0,
+                text_alignment = 0;
+  DwgPlainColor text_color;
+  std::uint8_t enable_frame_text = 0;
+  DwgPlainColor block_content_color;
+  Point3 block_content_scale{1, 1, 1};
+  double block_content_rotation = 0;
+  std::uint16_t block_content_connection_type = 0;
+  std::uint8_t enable_annotation_scale = 0;
+  std::vector<std::uint8_t> arrow_head_is_default;
+  std::vector<DwgMLeaderBlockLabel> block_labels;
+  std::uint8_t text_direction_negative = 0;
+  std::uint16_t text_align_in_ipe = 0, text_attachment_point = 0;
+  double scale_factor = 0;
+  std::uint16_t text_attachment_direction = 0, text_top_attachment = 0, text_bottom_attachment = 0;
+  std::uint8_t leader_extended_to_text = 0;
+  std::uint64_t text_style_handle = 0, arrow_head_handle = 0, mleader_style_handle = 0, block_handle = 0;
+  RawRecord raw;
+  std::uint16_t class_number = 0;
+};
+struct DwgTableCellOverrides {
+  std::uint32_t override_flags = 0;
+  std::uint8_t virtual_edge = 0;
+  std::uint16_t alignment = 0;
+  bool background_fill_none = false;
+  CellColor background_color, content_color;
+  std::uint64_t text_style_handle = 0;
+  double text_height = 0;
+  CellColor top_color, right_color, bottom_color, left_color;
+  std::int16_t top_lineweight = 0, right_lineweight = 0, bottom_lineweight = 0, left_lineweight = 0;
+  std::int16_t top_visibility = 0, right_visibility = 0, bottom_visibility = 0, left_visibility = 0;
+};
+struct DwgTableOverrides {
+  std::uint32_t override_flags = 0;
+  bool title_suppressed = false;
+  std::uint16_t flow_direction = 0;
+  double horizontal_margin = 0, vertical_margin = 0;
+  CellColor title_row_color, header_row_color, data_row_color;
+  bool title_fill_none = false, header_fill_none = false, data_fill_none = false;
+  CellColor title_fill_color, header_fill_color, data_fill_color;
+  std::uint16_t title_alignment = 0, header_alignment = 0, data_alignment = 0;
+  std::uint64_t title_text_style = 0, header_text_style = 0, data_text_style = 0;
+  double title_row_height = 0, header_row_height = 0, data_row_height = 0;
+};
+struct DwgBorderColorOverrides {
+  std::uint32_t flags = 0;
+  std::array<std::optional<CellColor>, 18> colors{};
+};
+struct DwgBorderValueOverrides {
+  std::uint32_t flags = 0;
+  std::array<std::optional<std::int16_t>, 18> values{};
+};
+struct DwgCellAttribute {
+  std::uint64_t attdef_handle = 0;
+  std::string text;
+  std::int16_t index = 0;
+};
+struct DwgTableCell {
+  std::uint16_t cell_type = 1;  // 1 text, 2 block
+  std::uint8_t flags = 0;
+  bool merged = false, autofit = false;
+  std::uint32_t merged_width = 1, merged_height = 1;
+  double rotation = 0;
+  std::uint64_t content_handle = 0;
+  std::string text;
+  double block_scale = 1.0;
+  std::vector<DwgCellAttribute> attributes;
+  std::optional<DwgTableCellOverrides> overrides;
+};
+struct DwgTableValue {
+  std::uint32_t flags = 0, data_type = 0;
+  double number = 0;
+  std::uint64_t handle = 0;
+  std::uint32_t unit_type = 0;
+  std::string format, text;
+};
+struct DwgCustomDataItem {
+  std::string name;
+  DwgTableValue value;
+};
+struct DwgContentAttribute {
+  std::uint64_t attdef_handle = 0;
+  std::string text;
+  std::uint32_t trailing_value = 0;
+};
+struct DwgCellContent {
+  std::uint8_t content_type = 0;  // 0 empty, 1 value, 2 field, 3 block
+  DwgTableValue value;
+  std::uint64_t field_handle = 0, block_handle = 0;
+  std::vector<DwgContentAttribute> attributes;
+  bool has_format = false;
+  ContentFormat format;
+};
+struct DwgCellGeometry {
+  std::array<double, 10> values{};
+  std::uint32_t trailing_value = 0;
+};
+struct DwgContentCell {
+  std::uint32_t flags = 0;
+  std::string tooltip;
+  std::uint32_t custom_data = 0;
+  std::vector<DwgCustomDataItem> custom_items;
+  bool has_linked_data = false;
+  std::uint64_t data_link_handle = 0;
+  std::uint32_t linked_rows = 0, linked_columns = 0, linked_value = 0;
+  std::vector<DwgCellContent> contents;
+  CellStyle cell_style;
+  std::uint32_t style_id = 0;
+  bool has_geometry = false;
+  std::uint32_t geometry_flags = 0;
+  double geometry_width = 0, geometry_height = 0;
+  std::uint32_t geometry_record_flag = 0;
+  std::uint64_t geometry_handle = 0;
+  std::optional<DwgCellGeometry> geometry;
+};
+struct DwgTableColumn {
+  std::string name;
+  std::uint32_t custom_data = 0;
+  std::vector<DwgCustomDataItem> custom_items;
+  CellStyle cell_style;
+  std::uint32_t style_id = 0;
+  double width = 0;
+};
+struct DwgTableRow {
+  std::vector<DwgContentCell> cells;
+  std::uint32_t custom_data = 0;
+  std::vector<DwgCustomDataItem> custom_items;
+  CellStyle cell_style;
+  std::uint32_t style_id = 0;
+  double height = 0;
+};
+struct DwgMergedRange {
+  std::uint32_t top_row = 0, left_column = 0, bottom_row = 0, right_column = 0;
+};
+struct DwgBreakHeight {
+  Point3 position;
+  double height = 0;
+  std::uint32_t flags = 0;
+};
+struct DwgBreakRowRange {
+  Point3 position;
+  std::uint32_t start_row = 0, end_row = 0;
+};
+struct DwgTableContent {
+  std::uint8_t preamble_byte = 0;
+  std::uint64_t preamble_handle = 0;
+  std::uint32_t preamble_value = 0;
+  bool preamble_flag = false;
+  std::uint32_t preamble_value2 = 0;
+  std::string name, description;
+  std::vector<DwgTableColumn> columns;
+  std::vector<DwgTableRow> rows;
+  std::vector<std::uint64_t> field_refs;
+  CellStyle cell_style;
+  std::vector<DwgMergedRange> merged_ranges;
+  std::uint64_t table_style_handle = 0;
+  std::uint16_t trailer_short = 0;
+  Point3 direction;
+  bool has_break_data = false;
+  std::uint32_t break_flags = 0, break_flow_direction = 0;
+  double break_spacing = 0;
+  std::uint32_t break_value1 = 0, break_value2 = 0;
+  std::vector<DwgBreakHeight> break_heights;
+  std::vector<DwgBreakRowRange> break_row_ranges;
+};
+struct DwgTable {
+  DwgEntityHeader header;
+  Point3 insertion_point;
+  Point3 scale{1, 1, 1};
+  double rotation = 0;
+  Point3 extrusion = kUnitZ;
+  bool has_attribs = false;
+  std::uint64_t block_header_handle = 0;
+  std::uint16_t table_value_flags = 0;
+  Point3 horizontal_direction{1, 0, 0};
+  std::uint64_t table_style_handle = 0;
+  std::vector<double> column_widths, row_heights;
+  std::vector<DwgTableCell> cells;  // before R2010: row by row, each row left to right
+  std::optional<DwgTableOverrides> table_overrides;
+  std::optional<DwgBorderColorOverrides> border_color_overrides;
+  std::optional<DwgBorderValueOverrides> border_lineweight_overrides, border_visibility_overrides;
+  std::optional<DwgTableContent> content;  // R2010 and later
+  RawRecord raw;
+  std::uint16_t class_number = 0;
+};
 struct DwgAcis {
   DwgEntityHeader header;
   std::vector<std::uint8_t> modeler_data;

@@ -203,6 +203,54 @@ void read_viewport_handles(BitReader& r, const EntityCommonData& common, DwgVers
   }
 }
 
+void read_mleader_handles(BitReader& r, const EntityCommonData& common, DwgVersion v, DwgMLeader& e) {
+  if (at_least(v, DwgVersion::R2010)) {
+    for (auto& root : e.context.roots) {
+      for (auto& line : root.lines) {
+        if (auto ref = r.read_handle()) line.arrow_head_handle = ref->value;
+        if (auto ref = r.read_handle()) line.extra_handle = ref->value;
+      }
+    }
+  }
+  if (e.context.has_text_content == 1) {
+    read_kind_handle(r, common, e.text_style_handle);
+  } else if (e.context.has_block_content == 1) {
+    read_kind_handle(r, common, e.block_handle);
+  }
+  read_kind_handle(r, common, e.mleader_style_handle);
+  (void)r.read_handle();
+  // These three repeat references of the context; a reference to the entity itself means none.
+  auto unless_self = [&](std::uint64_t& field, bool only_if_unset) {
+    std::uint64_t value = 0;
+    read_kind_handle(r, common, value);
+    if (value != common.handle && (!only_if_unset || field == 0)) field = value;
+  };
+  unless_self(e.arrow_head_handle, false);
+  unless_self(e.text_style_handle, true);
+  unless_self(e.block_handle, true);
+  const std::size_t skipped = std::min<std::size_t>(e.arrow_head_is_default.size(), 1024) +
+                              std::min<std::size_t>(e.block_labels.size(), 1024);
+  for (std::size_t i = 0; i < skipped; ++i) (void)r.read_handle();
+}
+
+DwgWipeout as_wipeout(DwgImage image) {
+  DwgWipeout w;
+  w.clip_boundary = std::move(image.clip_boundary);
+  w.header = std::move(image.header);
+  w.insertion_point = image.insertion_point;
+  w.u_vector = image.u_vector;
+  w.v_vector = image.v_vector;
+  w.size_u = image.size_u;
+  w.size_v = image.size_v;
+  w.class_version = image.class_version;
+  w.display_props = image.display_props;
+  w.clipping = image.clipping;
+  w.brightness = image.brightness;
+  w.contrast = image.contrast;
+  w.fade = image.fade;
+  return w;
+}
+
 DwgEntity unknown(DwgEntityHeader header, std::uint16_t type_code) {
   return DwgUnknown{std::move(header), nullptr, type_code, std::nullopt};
 }
@@ -279,6 +327,16 @@ DwgResult<std::optional<DwgEntity>> decode_kind(std::string_view name, BitReader
     }
     return Out(DwgEntity(std::move(e)));
   }
+  if (name == "MLINE") return wrap(detail::decode_mline(r, std::move(header), v));
+  if (name == "MESH") return wrap(detail::decode_mesh(r, std::move(header), v));
+  if (name == "LIGHT") return wrap(detail::decode_light(r, std::move(header), v));
+  if (name == "SECTIONOBJECT") return wrap(detail::decode_section(r, std::move(header), v));
+  if (name == "IMAGE") return wrap(detail::decode_image(r, std::move(header), v));
+  if (name == "WIPEOUT") {
+    KIT_TRY_ASSIGN(auto image, detail::decode_image(r, std::move(header), v));
+    return Out(DwgEntity(as_wipeout(std::move(image))));
+  }
+  if (name == "MULTILEADER") return wrap(detail::decode_mleader(r, std::move(header), v));
   if (name == "VERTEX_PFACE_FACE") {
     return wrap(detail::decode_vertex(r, std::move(header), v, detail::VertexKind::PFaceFace));
   }
@@ -352,6 +410,15 @@ DwgResult<DwgEntity> decode_entity(std::span<const std::uint8_t> data, std::uint
     DwgUnknown u{common.header, nullptr, f.type_code, std::move(*proxy)};
     entity = DwgEntity(std::move(u));
     proxy_end = end;
+  } else if (name == "ACAD_TABLE") {
+    std::optional<std::uint64_t> start;
+    if (stream_known) {
+      start = f.handle_stream_start();
+    } else if (common.data_bits != 0) {
+      start = f.data_start * 8 + common.data_bits;
+    }
+    KIT_TRY_ASSIGN(auto table, detail::decode_table(r, common.header, v, start, common));
+    entity = DwgEntity(std::move(table));
   } else {
     const auto stream_start = stream_known ? std::optional<std::uint64_t>(f.handle_stream_start()) : std::nullopt;
     KIT_TRY_ASSIGN(entity, decode_kind(name, r, common.header, v, stream_start));
@@ -397,6 +464,16 @@ DwgResult<DwgEntity> decode_entity(std::span<const std::uint8_t> data, std::uint
     read_leader_handle(r, common, leader->dimstyle_handle);
   }
   if (auto* tolerance = std::get_if<DwgTolerance>(&*entity)) read_kind_handle(r, common, tolerance->dimstyle_handle);
+  if (auto* mline = std::get_if<DwgMLine>(&*entity)) read_kind_handle(r, common, mline->style_handle);
+  if (auto* image = std::get_if<DwgImage>(&*entity)) {
+    read_kind_handle(r, common, image->imagedef_handle);
+    read_kind_handle(r, common, image->imagedef_reactor_handle);
+  }
+  if (auto* wipeout = std::get_if<DwgWipeout>(&*entity)) {
+    read_kind_handle(r, common, wipeout->imagedef_handle);
+    read_kind_handle(r, common, wipeout->imagedef_reactor_handle);
+  }
+  if (auto* mleader = std::get_if<kit::Box<DwgMLeader>>(&*entity)) read_mleader_handles(r, common, v, **mleader);
   if (auto* viewport = std::get_if<DwgViewport>(&*entity)) read_viewport_handles(r, common, v, *viewport);
   return std::move(*entity);
 }

@@ -6,6 +6,7 @@
 #include <brenk/entities/entity.hpp>
 #include <brenk/error.hpp>
 #include <brenk/reader/bit_reader.hpp>
+#include <brenk/reader/entity_common.hpp>
 #include <brenk/version.hpp>
 
 #include <optional>
@@ -49,5 +50,24 @@ enum class VertexKind : std::uint8_t { TwoD, ThreeD, Mesh, PFace, PFaceFace };
 [[nodiscard]] DwgResult<entities::DwgLeader> decode_leader(BitReader& r, entities::DwgEntityHeader header, DwgVersion v);
 
 [[nodiscard]] DwgResult<entities::DwgHatch> decode_hatch(BitReader& r, entities::DwgEntityHeader header, DwgVersion v);
+
+[[nodiscard]] DwgResult<entities::DwgMLine> decode_mline(BitReader& r, entities::DwgEntityHeader header, DwgVersion v);
+[[nodiscard]] DwgResult<entities::DwgMesh> decode_mesh(BitReader& r, entities::DwgEntityHeader header, DwgVersion v);
+[[nodiscard]] DwgResult<entities::DwgLight> decode_light(BitReader& r, entities::DwgEntityHeader header, DwgVersion v);
+[[nodiscard]] DwgResult<entities::DwgSection> decode_section(BitReader& r, entities::DwgEntityHeader header,
+                                                             DwgVersion v);
+// The IMAGE and WIPEOUT body; the dispatch wraps it as either kind.
+using ImageData = entities::DwgImage;
+[[nodiscard]] DwgResult<ImageData> decode_image(BitReader& r, entities::DwgEntityHeader header, DwgVersion v);
+
+[[nodiscard]] DwgResult<kit::Box<entities::DwgMLeader>> decode_mleader(BitReader& r, entities::DwgEntityHeader header,
+                                                                       DwgVersion v);
+
+// The table reads its own handles from a second reader at `handle_stream_start`; without that
+// start it fails at once.
+[[nodiscard]] DwgResult<kit::Box<entities::DwgTable>> decode_table(BitReader& r, entities::DwgEntityHeader header,
+                                                                   DwgVersion v,
+                                                                   std::optional<std::uint64_t> handle_stream_start,
+                                                                   const EntityCommonData& common);
 
 }  // namespace brenk::reader::detail

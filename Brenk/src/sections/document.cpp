@@ -1,5 +1,7 @@
 #include <brenk/sections/document.hpp>
 
+#include <brenk/sections/post_pass.hpp>
+
 #include <brenk/reader/bit_reader.hpp>
 #include <brenk/reader/entity.hpp>
 #include <brenk/reader/object.hpp>
@@ -172,8 +174,18 @@ entities::DwgEntity placeholder(std::optional<std::string_view> class_name, std:
                                 entities::RawRecord raw, DwgVersion version) {
   using namespace entities;
   if (class_name) {
-    if (*class_name == "ACAD_TABLE") return kit::Box<DwgTable>(DwgTable{{}, std::move(raw), type_code});
-    if (*class_name == "MULTILEADER") return kit::Box<DwgMLeader>(DwgMLeader{{}, std::move(raw), type_code});
+    if (*class_name == "ACAD_TABLE") {
+      kit::Box<DwgTable> table;
+      table->raw = std::move(raw);
+      table->class_number = type_code;
+      return table;
+    }
+    if (*class_name == "MULTILEADER") {
+      kit::Box<DwgMLeader> mleader;
+      mleader->raw = std::move(raw);
+      mleader->class_number = type_code;
+      return mleader;
+    }
     if (auto kind = surface_kind_from_class_name(*class_name)) {
       DwgSurface surface;
       surface.surface_kind = *kind;
@@ -333,6 +345,7 @@ DwgResult<DwgDocument> read_dwg_document(const reader::FileHeader& header, std::
     doc.object_index = build_object_index(doc.objects_bytes(), *doc.object_map, doc.classes, v);
     decode_entities(doc);
     decode_objects(doc);
+    run_post_passes(doc);
   }
   (void)kLogTarget;
   return doc;

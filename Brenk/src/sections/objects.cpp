@@ -51,6 +51,43 @@ bool class_named(const DwgDocument& doc, const ObjectIndexEntry& e, std::string_
   return cls && cls->dxf_name == name;
 }
 
+template <class Record>
+void add(std::vector<std::pair<std::uint64_t, Record>>& list, std::uint64_t handle, DwgResult<Record> record) {
+  if (record) list.emplace_back(handle, std::move(*record));
+}
+
+// Objects of a class found by its DXF name (compared exactly); other classes are not decoded.
+void decode_class_object(DwgDocument& doc, const ObjectIndexEntry& e, std::span<const std::uint8_t> data) {
+  const auto* cls = doc.classes.find(e.type_code);
+  if (!cls) return;
+  const std::string_view name = cls->dxf_name;
+  const DwgVersion v = doc.version;
+  const std::uint64_t at = e.offset;
+  if (name == "ACDBDICTIONARYWDFLT") {
+    add(doc.dictionaries, e.handle, decode_dictionary_with_default(data, at, v));
+  } else if (name == "SUN") {
+    add(doc.suns, e.handle, decode_sun(data, at, v));
+  } else if (name == "SCALE") {
+    add(doc.scales, e.handle, decode_scale(data, at, v));
+  } else if (name == "DBCOLOR") {
+    add(doc.db_colors, e.handle, decode_dbcolor(data, at, v));
+  } else if (name == "MATERIAL") {
+    if (auto m = decode_material(data, at, v)) add_named(doc, doc.materials, e.handle, std::move(*m));
+  } else if (name == "IMAGEDEF") {
+    add(doc.image_defs, e.handle, decode_imagedef(data, at, v));
+  } else if (name == "TABLESTYLE") {
+    if (auto t = decode_tablestyle(data, at, v)) add_named(doc, doc.table_styles, e.handle, std::move(*t));
+  } else if (name == "VISUALSTYLE") {
+    add(doc.visual_styles, e.handle, decode_visualstyle(data, at, v));
+  } else if (name == "MLEADERSTYLE") {
+    add(doc.mleader_styles, e.handle, decode_mleaderstyle(data, at, v));
+  } else if (name == "DICTIONARYVAR") {
+    add(doc.dictionary_vars, e.handle, decode_dictionaryvar(data, at, v));
+  } else if (name == "SORTENTSTABLE" || name == "ACDBSORTENTSTABLE") {
+    add(doc.sortents_tables, e.handle, decode_sortentstable(data, at, v));
+  }
+}
+
 }  // namespace
 
 DwgResult<DictionaryRecord> decode_dictionary(std::span<const std::uint8_t> data, std::uint64_t offset, DwgVersion v) {
@@ -156,6 +193,8 @@ void decode_objects(DwgDocument& doc) {
         if (!l->layout_name.empty()) doc.names_by_handle[e.handle] = l->layout_name;
         doc.layouts.emplace_back(e.handle, std::move(*l));
       }
+    } else if (e.type_code >= 500 && !doc.classes.empty()) {
+      decode_class_object(doc, e, data);
     } else if (type.is(FixedType::Layer)) {
       if (auto l = tables::decode_layer(data, e.offset, v)) add_named(doc, doc.layers, e.handle, std::move(*l));
     } else if (type.is(FixedType::View)) {

@@ -29,6 +29,31 @@ namespace brenk::sections {
 [[nodiscard]] std::optional<std::vector<XRecordItem>> parse_xrecord_items(std::span<const std::uint8_t> bytes,
                                                                           DwgVersion version);
 
+// Class-based objects, found by their class names.
+[[nodiscard]] DwgResult<DictionaryRecord> decode_dictionary_with_default(std::span<const std::uint8_t> data,
+                                                                        std::uint64_t offset, DwgVersion version);
+[[nodiscard]] DwgResult<DictionaryVarRecord> decode_dictionaryvar(std::span<const std::uint8_t> data,
+                                                                 std::uint64_t offset, DwgVersion version);
+[[nodiscard]] DwgResult<ScaleRecord> decode_scale(std::span<const std::uint8_t> data, std::uint64_t offset,
+                                                  DwgVersion version);
+[[nodiscard]] DwgResult<CellColor> decode_dbcolor(std::span<const std::uint8_t> data, std::uint64_t offset,
+                                                  DwgVersion version);
+[[nodiscard]] DwgResult<ImageDefRecord> decode_imagedef(std::span<const std::uint8_t> data, std::uint64_t offset,
+                                                        DwgVersion version);
+[[nodiscard]] DwgResult<SunRecord> decode_sun(std::span<const std::uint8_t> data, std::uint64_t offset,
+                                              DwgVersion version);
+[[nodiscard]] DwgResult<MaterialRecord> decode_material(std::span<const std::uint8_t> data, std::uint64_t offset,
+                                                        DwgVersion version);
+[[nodiscard]] DwgResult<VisualStyleRecord> decode_visualstyle(std::span<const std::uint8_t> data,
+                                                              std::uint64_t offset, DwgVersion version);
+[[nodiscard]] DwgResult<MLeaderStyleRecord> decode_mleaderstyle(std::span<const std::uint8_t> data,
+                                                                std::uint64_t offset, DwgVersion version);
+[[nodiscard]] DwgResult<TableStyleRecord> decode_tablestyle(std::span<const std::uint8_t> data, std::uint64_t offset,
+                                                            DwgVersion version);
+// The draw-order table; its reader may run past the object (bit limit: the whole buffer).
+[[nodiscard]] DwgResult<SortEntsTable> decode_sortentstable(std::span<const std::uint8_t> data,
+                                                            std::uint64_t offset, DwgVersion version);
+
 // Runs the pass over doc.object_index, filling the object and table-record lists and
 // names_by_handle.
 void decode_objects(DwgDocument& doc);

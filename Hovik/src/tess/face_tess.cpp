@@ -169,9 +169,20 @@ bool band_to_pole(const geom::Surface& surface, std::span<const LoopPolyline> po
       return false;
     }
   }
-  if (lines != 1 || points == 0) return false;
-  const double v0 = surface.inverse(line->front()).y;
-  return std::all_of(line->begin(), line->end(), [&](const Point3& p) {
+  if (lines != 1) return false;
+  // A seam from the rim to the apex puts the apex into the rim's own loop (the seam is used both
+  // ways, so its outline has no area either): the apex counts as the shrinking loop.
+  std::vector<Point3> rim;
+  for (const Point3& p : *line) {
+    if (on_pole(surface, p)) {
+      ++points;
+    } else {
+      rim.push_back(p);
+    }
+  }
+  if (points == 0 || rim.empty()) return false;
+  const double v0 = surface.inverse(rim.front()).y;
+  return std::all_of(rim.begin(), rim.end(), [&](const Point3& p) {
     return std::fabs(surface.inverse(p).y - v0) <= kMinLoopExtent * std::max(1.0, std::fabs(v0));
   });
 }

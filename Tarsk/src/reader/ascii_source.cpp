@@ -1,5 +1,7 @@
 #include <tarsk/reader/ascii_source.hpp>
 
+#include <tarsk/reader/unicode_escape.hpp>
+
 #include <kit/text/utf8.hpp>
 
 #include <cstring>
@@ -53,7 +55,13 @@ DxfResult<std::optional<DxfPair>> AsciiPairDecoder::read_pair() {
   auto value_line = read_text_line();
   if (!value_line) return kit::Err(DxfError::parse(n, "Unexpected EOF after group code"));
   ++line_;
-  return std::optional<DxfPair>(DxfPair{n, std::string(trim_ws_end(*value_line)), *code});
+  // Only the line end goes: blanks at the end of a value are data (an MTEXT chunk that ends
+  // between two words).
+  std::string_view value = *value_line;
+  while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.remove_suffix(1);
+  DxfPair pair{n, std::string(value), *code};
+  if (may_hold_unicode_escape(pair.value)) decode_unicode_escapes(pair.value);
+  return std::optional<DxfPair>(std::move(pair));
 }
 
 }  // namespace tarsk

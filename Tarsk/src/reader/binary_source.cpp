@@ -1,5 +1,7 @@
 #include <tarsk/reader/binary_source.hpp>
 
+#include <tarsk/reader/unicode_escape.hpp>
+
 #include <kit/text/utf8.hpp>
 
 #include <fmt/format.h>
@@ -161,7 +163,9 @@ DxfResult<std::string> BinaryPairDecoder::read_value(std::int32_t code) {
       const std::span<const std::uint8_t> raw = bytes_.subspan(pos_, length);
       pos_ += length + 1;
       offset_ += length + 1;
-      return kit::utf8::decode_or_latin1(raw);
+      std::string text = kit::utf8::decode_or_latin1(raw);
+      if (may_hold_unicode_escape(text)) decode_unicode_escapes(text);
+      return text;
     }
   }
   return std::string();

@@ -1,3 +1,4 @@
+#include <tarsk/reader/import.hpp>
 #include <tarsk/reader/instances.hpp>
 
 #include <kit/fs.hpp>
@@ -12,6 +13,8 @@ DxfResult<LenientReadResult> read_dxf_text(std::string_view content) {
 DxfResult<LenientReadResult> read_dxf_file(const std::filesystem::path& path) {
   auto bytes = kit::read_file(path);
   if (!bytes) return kit::Err(DxfError(DxfError::Io{bytes.error().to_string()}));
+  // A binary file read as text would give an empty drawing without a word.
+  if (is_binary_dxf(*bytes)) return read_binary_dxf(*bytes);
   const std::string_view content(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   return read_dxf_text(content);
 }

@@ -2,6 +2,8 @@
 // Included only by the instance files under reader/instances/.
 #pragma once
 
+#include <tarsk/reader/curve_parsers.ipp>
+#include <tarsk/reader/hatch_parser.ipp>
 #include <tarsk/reader/sections.ipp>
 
 namespace tarsk::detail {
@@ -77,6 +79,10 @@ DxfResult<std::optional<DxfEntityBox>> read_section_entity(R& r, const std::stri
     if (name == "RAY") return std::optional<DxfEntityBox>(make_entity(Ray{std::move(parts.first), parts.second.first, parts.second.second}));
     return std::optional<DxfEntityBox>(make_entity(XLine{std::move(parts.first), parts.second.first, parts.second.second}));
   }
+  if (name == "ELLIPSE") return boxed(parse_ellipse(r));
+  if (name == "SHAPE") return boxed(parse_shape(r));
+  if (name == "HATCH") return boxed(parse_hatch(r));
+  if (name == "TOLERANCE") return boxed(parse_tolerance(r));
   if (name == "POLYLINE") return boxed(parse_polyline(r));
   if (name == "VERTEX") return boxed(parse_vertex(r));
   if (name == "SEQEND") {
@@ -120,6 +126,10 @@ DxfResult<std::optional<DxfEntityBox>> read_block_entity(R& r, const std::string
     if (name == "RAY") return std::optional<DxfEntityBox>(make_entity(Ray{std::move(parts.first), parts.second.first, parts.second.second}));
     return std::optional<DxfEntityBox>(make_entity(XLine{std::move(parts.first), parts.second.first, parts.second.second}));
   }
+  if (name == "ELLIPSE") return boxed(parse_ellipse(r));
+  if (name == "SHAPE") return boxed(parse_shape(r));
+  if (name == "HATCH") return boxed(parse_hatch(r));
+  if (name == "TOLERANCE") return boxed(parse_tolerance(r));
   if (name == "3DFACE") return boxed(parse_face3d(r));
   if (name == "ATTDEF") return boxed(parse_attdef(r));
   if (name == "ATTRIB") return boxed(parse_attrib(r));
@@ -187,10 +197,10 @@ DxfResult<DxfBlock> read_block(R& r, ReadDiagnostics& diag) {
     KIT_TRY_ASSIGN(std::optional<DxfPair> taken, r.next_pair());
     const DxfPair& p = *taken;
     switch (p.code) {
-      case 2: case 3: if (block.name.empty()) block.name = p.value; break;
-      case 8: block.layer = p.value; break;
-      case 1: block.xref_path = p.value; break;
-      case 4: block.description = p.value; break;
+      case 2: case 3: if (block.name.empty()) block.name = std::string(p.value_str()); break;
+      case 8: block.layer = std::string(p.value_str()); break;
+      case 1: block.xref_path = std::string(p.value_str()); break;
+      case 4: block.description = std::string(p.value_str()); break;
       case 5: block.handle = detail::handle_or_zero(p); break;
       case 330: block.owner_handle = detail::handle_or_zero(p); break;
       case 10: case 20: case 30: KIT_TRY(detail::coord_into(block.base_point, p)); break;
@@ -203,7 +213,7 @@ DxfResult<DxfBlock> read_block(R& r, ReadDiagnostics& diag) {
     if (peeked == nullptr) return block;
     KIT_TRY_ASSIGN(std::optional<DxfPair> pair, r.next_pair());
     if (pair->code != 0) continue;
-    if (pair->value.size() == 6 && kit::iequals_ascii(pair->value, "ENDBLK")) {
+    if (pair->value_str().size() == 6 && kit::iequals_ascii(pair->value_str(), "ENDBLK")) {
       KIT_TRY(skip_entity(r));
       return block;
     }
@@ -214,7 +224,7 @@ DxfResult<DxfBlock> read_block(R& r, ReadDiagnostics& diag) {
       r.push_back(std::move(*pair));
       return block;
     }
-    const std::string name = upper_name(pair->value);
+    const std::string name = upper_name(pair->value_str());
     KIT_TRY_ASSIGN(std::optional<DxfEntityBox> entity,
                    detail::read_guarded<Policy>(r, diag, name, pair->line,
                                                 [&] { return detail::read_block_entity<R, Policy>(r, name); }));

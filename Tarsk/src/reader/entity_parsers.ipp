@@ -493,7 +493,8 @@ DxfResult<Dimension> read_arc_dimension(R& r) {
 template <PairSource R>
 DxfResult<std::pair<EntityCommon, std::pair<Point3D, Point3D>>> parse_ray_xline(R& r) {
   EntityCommon common;
-  Point3D point, direction;
+  Point3D point;
+  Point3D direction{1.0, 0.0, 0.0};
   if (auto loop = entity_loop(r, common, FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
     switch (p.code) {
       case 10: case 20: case 30: return coord_into(point, p);
@@ -503,6 +504,10 @@ DxfResult<std::pair<EntityCommon, std::pair<Point3D, Point3D>>> parse_ray_xline(
   }); !loop) {
     return kit::Err(std::move(loop).error());
   }
+  // A direction too short to turn into a unit vector (or NaN) becomes +x.
+  const double length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+  direction = length > 1e-10 ? Point3D{direction.x / length, direction.y / length, direction.z / length}
+                             : Point3D{1.0, 0.0, 0.0};
   return std::make_pair(std::move(common), std::make_pair(point, direction));
 }
 

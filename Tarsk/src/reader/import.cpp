@@ -175,6 +175,13 @@ DxfResult<LenientReadResult> read_binary_dxf(std::span<const std::uint8_t> bytes
   return result;
 }
 
+DxfResult<LenientReadResult> read_dxf_in_memory(std::string_view text) {
+  LenientReaderT<MemoryReader> lenient(make_memory_reader(text));
+  KIT_TRY_ASSIGN(LenientReadResult result, (read_dxf_document<MemoryReader, MemoryPolicy>(lenient)));
+  keep_raw_sections(text, scan_sections(text), result.document);
+  return result;
+}
+
 std::string dxf_bytes_to_utf8(std::span<const std::uint8_t> bytes) {
   if (kit::utf8::is_valid(bytes)) return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   kit::codepage::CodePage page = kit::codepage::CodePage::Ansi1252;

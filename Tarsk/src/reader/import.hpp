@@ -6,6 +6,8 @@
 //                            and TABLES on the calling thread, BLOCKS, ENTITIES and OBJECTS on
 //                            three workers (ENTITIES and BLOCKS split further when large)
 //   read_binary_dxf          a binary DXF file's bytes (binary instance)
+//   read_dxf_in_memory       a whole ASCII text a caller wrote itself (in-memory instance): strict,
+//                            the first error of any section or entity ends the read
 //   read_dxf_bytes           any DXF file's bytes: binary by its sentinel, else the declared code
 //                            page converted to UTF-8 and the threaded entry
 //
@@ -25,6 +27,7 @@ namespace tarsk {
 [[nodiscard]] DxfResult<LenientReadResult> parse_dxf_text_threaded(std::string_view text,
                                                                    const ParallelOptions& options = {});
 [[nodiscard]] DxfResult<LenientReadResult> read_binary_dxf(std::span<const std::uint8_t> bytes);
+[[nodiscard]] DxfResult<LenientReadResult> read_dxf_in_memory(std::string_view text);
 [[nodiscard]] DxfResult<LenientReadResult> read_dxf_bytes(std::span<const std::uint8_t> bytes,
                                                           const ParallelOptions& options = {});
 

@@ -4,6 +4,7 @@
 #include <tarsk/reader/ascii_source.hpp>
 #include <tarsk/reader/binary_source.hpp>
 #include <tarsk/reader/fast_pair.hpp>
+#include <tarsk/reader/memory_source.hpp>
 #include <tarsk/reader/document_reader.hpp>
 #include <tarsk/reader/readers.hpp>
 
@@ -65,4 +66,6 @@ TARSK_READER_INSTANCE(extern template, FastReader, FastPolicy)
 extern template struct LenientReaderT<FastReader>;
 TARSK_READER_INSTANCE(extern template, BinaryReader, BinaryPolicy)
 extern template struct LenientReaderT<BinaryReader>;
+TARSK_READER_INSTANCE(extern template, MemoryReader, MemoryPolicy)
+extern template struct LenientReaderT<MemoryReader>;
 }  // namespace tarsk

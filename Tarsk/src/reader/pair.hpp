@@ -12,7 +12,7 @@ namespace tarsk {
 
 struct DxfPair {
   std::uint64_t line = 0;   // 1-based line of the group-code line (byte offset for binary input)
-  std::string value;        // as read: trailing white space removed, leading kept
+  std::string value;        // as read, without its line end
   std::int32_t code = 0;
 
   // The value with white space removed at both ends.

@@ -48,4 +48,14 @@ struct BinaryPolicy {
   static constexpr OnBadPair on_bad_pair = OnBadPair::Fail;
 };
 
+// The in-memory reader of the drawing exports: strict throughout. The first error of any section
+// or entity ends the read with that error and no document; unknown kinds inside blocks are
+// still kept as proxies.
+struct MemoryPolicy {
+  static constexpr OnSectionError on_section_error = OnSectionError::Abort;
+  static constexpr OnDamagedEntity on_damaged_entity = OnDamagedEntity::FailSection;
+  static constexpr OnUnknownEntity on_unknown_block_entity = OnUnknownEntity::KeepAsProxy;
+  static constexpr OnBadPair on_bad_pair = OnBadPair::Fail;
+};
+
 }  // namespace tarsk

@@ -8,6 +8,8 @@
 #include <tarsk/reader/diagnostics.hpp>
 #include <tarsk/reader/pair_source.hpp>
 #include <tarsk/reader/policy.hpp>
+#include <tarsk/entities/curves.hpp>
+#include <tarsk/entities/hatch.hpp>
 #include <tarsk/sections/document.hpp>
 
 #include <optional>
@@ -50,6 +52,10 @@ template <PairSource R> [[nodiscard]] DxfResult<Section> parse_section(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Centerline> parse_centerline(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<CenterMark> parse_center_mark(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<GeoData> parse_geo_data(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Ellipse> parse_ellipse(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Shape> parse_shape(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Tolerance> parse_tolerance(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Hatch> parse_hatch(R& r);
 
 // MTEXT completion from its own XDATA (columns, then background mask). Never fail.
 void read_mtext_column_xdata(MText& mtext);

@@ -158,7 +158,7 @@ DxfResult<DxfBlockRecord> read_block_record(R& r) {
   DxfBlockRecord rec;
   if (auto loop = detail::table_record_loop(r, rec.extra_codes, {100, 102, 330, 340}, [&](const DxfPair& p) -> DxfResult<bool> {
     switch (p.code) {
-      case 2: rec.name = p.value; return true;
+      case 2: rec.name = std::string(p.value_str()); return true;
       case 5: rec.handle = detail::handle_or_zero(p); return true;
       default: return false;
     }
@@ -173,7 +173,7 @@ DxfResult<DxfAppId> read_appid(R& r) {
   DxfAppId rec;
   if (auto loop = detail::table_record_loop(r, rec.extra_codes, {100, 330}, [&](const DxfPair& p) -> DxfResult<bool> {
     switch (p.code) {
-      case 2: rec.name = p.value; return true;
+      case 2: rec.name = std::string(p.value_str()); return true;
       case 5: rec.handle = detail::handle_or_zero(p); return true;
       case 70: return detail::i16_mapped(rec.flags, p);
       default: return false;

@@ -23,6 +23,8 @@ struct WriteContext {
   std::unordered_set<Handle> used;
   std::unordered_map<std::string, Handle, kit::Hash, std::equal_to<>> table_handles;
   std::unordered_map<std::string, Handle, kit::Hash, std::equal_to<>> block_record_handles;
+  // Names of the blocks the file defines.
+  std::unordered_set<std::string, kit::Hash, std::equal_to<>> block_names;
   // Block record handle -> the LAYOUT object that owns the block (from the document's objects).
   std::unordered_map<Handle, Handle, kit::Hash> layout_of_record;
   // Owner written under 330 for the entities being written (the block record of their block).

@@ -698,6 +698,7 @@ Rendered render(const DxfDocument& document, DxfVersion version, DxfFormat forma
     if (!document.has_block("*Model_Space")) blocks.insert(blocks.begin(), &model_space);
     if (!document.has_block("*Paper_Space")) blocks.insert(blocks.begin(), &paper_space);
   }
+  for (const DxfBlock* b : blocks) ctx.block_names.insert(b->name);
   plan_handles(ctx, document, blocks);
   // Layouts come with the objects; a drawing read without them gets a minimal set.
   ctx.keep_objects = ctx.modern() && !document.objects.items.empty() && document.objects.root_handle != 0;

@@ -2,6 +2,7 @@
 // and extended data. Kinds a version lacks are written in an older form where one exists and
 // are otherwise left out and counted in the report.
 #include <tarsk/writer/context.hpp>
+#include <tarsk/writer/entity_parts.hpp>
 
 #include <kit/overloaded.hpp>
 
@@ -14,9 +15,9 @@
 
 namespace tarsk::writer::detail {
 
-namespace {
-
 bool default_extrusion(const Point3D& p) { return p.x == 0.0 && p.y == 0.0 && p.z == 1.0; }
+
+namespace {
 
 std::int64_t aci_of(const Color& c) {
   return std::visit(kit::overloaded{[](color::ByBlock) -> std::int64_t { return 0; },
@@ -42,6 +43,8 @@ void write_pointer_groups(WriteContext& ctx, const EntityCommon& c) {
   }
 }
 
+}  // namespace
+
 // 0 name, then the head every entity shares. Returns the handle written (0 for R10).
 Handle write_head(WriteContext& ctx, std::string_view name, const EntityCommon& c, Handle owner) {
   PairOutput& out = ctx.out;
@@ -60,6 +63,10 @@ Handle write_head(WriteContext& ctx, std::string_view name, const EntityCommon& 
   if (c.paper_space) out.integer(67, 1);
   out.string(8, c.layer);
   if (!c.linetype.empty() && c.linetype != "BYLAYER") out.string(6, c.linetype);
+  // Material and plot style name objects, which exist only when the source objects are written.
+  if (ctx.version >= DxfVersion::R2007 && ctx.keep_objects && c.material_handle != 0) {
+    out.handle(347, c.material_handle);
+  }
   if (!std::holds_alternative<color::ByLayer>(c.color)) out.integer(62, aci_of(c.color));
   if (ctx.modern()) {
     if (ctx.version >= DxfVersion::R2004) {
@@ -69,6 +76,10 @@ Handle write_head(WriteContext& ctx, std::string_view name, const EntityCommon& 
     }
     if (ctx.version >= DxfVersion::R2000 && c.lineweight != -1) out.integer(370, c.lineweight);
     if (c.linetype_scale != 1.0) out.real(48, c.linetype_scale);
+    if (ctx.version >= DxfVersion::R2000 && ctx.keep_objects && c.plot_style_handle != 0) {
+      out.handle(390, c.plot_style_handle);
+    }
+    if (ctx.version >= DxfVersion::R2010 && c.shadow_mode) out.integer(284, *c.shadow_mode);
   }
   if (!c.visible) out.integer(60, 1);
   if (!ctx.modern() && !default_extrusion(c.extrusion)) out.point(210, c.extrusion);
@@ -124,6 +135,8 @@ void seqend(WriteContext& ctx, const EntityCommon& parent, Handle parent_handle)
   c.paper_space = parent.paper_space;
   write_head(ctx, "SEQEND", c, parent_handle);
 }
+
+namespace {
 
 // --- Simple kinds ---------------------------------------------------------------------------
 
@@ -427,6 +440,12 @@ std::vector<std::string> mtext_plain_lines(std::string_view content) {
 // R12 has no MTEXT: one TEXT per line, aligned as the MTEXT's attachment says.
 void write_mtext_as_text(WriteContext& ctx, const MText& r) {
   ++ctx.report.converted["MTEXT"];
+  write_text_lines(ctx, r);
+}
+
+}  // namespace
+
+void write_text_lines(WriteContext& ctx, const MText& r) {
   const std::vector<std::string> lines = mtext_plain_lines(r.content);
   double angle = r.rotation;
   if (r.x_axis_direction && (r.x_axis_direction->x != 0.0 || r.x_axis_direction->y != 0.0)) {
@@ -456,6 +475,8 @@ void write_mtext_as_text(WriteContext& ctx, const MText& r) {
     ++ctx.report.produced["TEXT"];
   }
 }
+
+namespace {
 
 void write(WriteContext& ctx, const MText& r) {
   if (!ctx.modern()) {
@@ -505,9 +526,10 @@ void write(WriteContext& ctx, const MText& r) {
 void write_dimension(WriteContext& ctx, const Dimension& r, DxfEntityKind kind) {
   PairOutput& out = ctx.out;
   if (kind != DxfEntityKind::Dimension) {
-    // ARC_DIMENSION and LARGE_RADIAL_DIMENSION: R2004 kinds kept as read.
+    // ARC_DIMENSION and LARGE_RADIAL_DIMENSION: R2004 kinds kept as read. R12 gets a reference
+    // to the block that draws the dimension, when the file has it.
     if (!ctx.modern()) {
-      ++ctx.report.dropped[std::string(dxf_name_of_kind(kind))];
+      write_drawing_block_reference(ctx, dxf_name_of_kind(kind), r.common, r.block_name, {});
       return;
     }
     write_head(ctx, dxf_name_of_kind(kind), r.common, ctx.owner);
@@ -749,12 +771,8 @@ void write_mesh_as_faces(WriteContext& ctx, const Mesh& r) {
 }
 
 void write(WriteContext& ctx, const Mesh& r) {
-  if (!ctx.modern()) {
-    write_mesh_as_faces(ctx, r);
-    return;
-  }
   if (ctx.version < DxfVersion::R2010) {
-    ++ctx.report.dropped["MESH"];
+    write_mesh_as_faces(ctx, r);
     return;
   }
   PairOutput& out = ctx.out;
@@ -780,25 +798,28 @@ void write(WriteContext& ctx, const Mesh& r) {
   out.integer(95, static_cast<std::int64_t>(r.edges.size()));
   for (const MeshEdge& e : r.edges) out.real(140, e.crease);
   for (const RawPair& p : r.property_overrides) out.raw(p.code, p.value);
+  write_xdata(ctx, r.common);
 }
+
+}  // namespace
 
 // --- Modern-only kinds ------------------------------------------------------------------------
 
-// A kind the target version does not have: counted and left out. True when it may be written.
 bool version_has(WriteContext& ctx, DxfVersion since, std::string_view name) {
   if (ctx.version >= since) return true;
   ++ctx.report.dropped[std::string(name)];
   return false;
 }
 
+namespace {
+
 void write_helix_for_r12(WriteContext& ctx, const Helix& h);
 
 void write(WriteContext& ctx, const Helix& r) {
-  if (!ctx.modern()) {
+  if (ctx.version < DxfVersion::R2007) {
     write_helix_for_r12(ctx, r);
     return;
   }
-  if (!version_has(ctx, DxfVersion::R2007, "HELIX")) return;
   PairOutput& out = ctx.out;
   write_head(ctx, "HELIX", r.common, ctx.owner);
   subclass(ctx, "AcDbSpline");
@@ -823,19 +844,20 @@ void write(WriteContext& ctx, const Helix& r) {
   out.integer(290, r.handedness == HelixHandedness::Left ? 0 : 1);
   out.integer(280, r.constraint == HelixConstraint::ConstrainTurns ? 1
                    : r.constraint == HelixConstraint::ConstrainHeight ? 2 : 0);
+  write_xdata(ctx, r.common);
 }
 
 void write(WriteContext& ctx, const Light& r) {
-  if (!ctx.modern()) {   // R12 keeps where the light stands
+  if (ctx.version < DxfVersion::R2007) {   // older files keep where the light stands
     ++ctx.report.converted["LIGHT"];
     ++ctx.report.produced["POINT"];
     Point p;
     p.common = r.common;
     p.location = r.position;
     write(ctx, p);
+    write_xdata(ctx, p.common);
     return;
   }
-  if (!version_has(ctx, DxfVersion::R2007, "LIGHT")) return;
   PairOutput& out = ctx.out;
   write_head(ctx, "LIGHT", r.common, ctx.owner);
   subclass(ctx, "AcDbLight");
@@ -859,13 +881,13 @@ void write(WriteContext& ctx, const Light& r) {
   out.integer(280, r.shadow_softness);
   out.integer(63, r.color_index);
   if (r.color_rgb) out.integer(421, static_cast<std::int32_t>(*r.color_rgb));
+  write_xdata(ctx, r.common);
 }
 
-// An outline standing in for a kind R12 lacks, written with the source's common data. Flat
-// outlines are 2D polylines at their height; others are 3D, as readers take a 2D polyline's
-// height from its head and would flatten them.
+}  // namespace
+
 void write_outline(WriteContext& ctx, const EntityCommon& common, bool keep_handle, std::span<const Point3D> points,
-                   bool closed = true) {
+                   bool closed) {
   Polyline outline;
   outline.common = common;
   if (!keep_handle) outline.common.handle = 0;
@@ -885,6 +907,30 @@ void write_outline(WriteContext& ctx, const EntityCommon& common, bool keep_hand
   write(ctx, outline);
   ++ctx.report.produced["POLYLINE"];
 }
+
+void write_record(WriteContext& ctx, const Point& r) { write(ctx, r); }
+void write_record(WriteContext& ctx, const Line& r) { write(ctx, r); }
+void write_record(WriteContext& ctx, const Text& r) { write(ctx, r); }
+void write_record(WriteContext& ctx, const Polyline& r) { write(ctx, r); }
+void write_record(WriteContext& ctx, const Insert& r) { write(ctx, r); }
+void write_record(WriteContext& ctx, const Viewport& r) { write(ctx, r); }
+
+void write_drawing_block_reference(WriteContext& ctx, std::string_view kind, const EntityCommon& common,
+                                   std::string_view block, const Point3D& position) {
+  if (block.empty() || !ctx.block_names.contains(block)) {
+    ++ctx.report.dropped[std::string(kind)];
+    return;
+  }
+  Insert insert;
+  insert.common = common;
+  insert.block_name = std::string(block);
+  insert.position = position;
+  write(ctx, insert);
+  ++ctx.report.converted[std::string(kind)];
+  ++ctx.report.produced["INSERT"];
+}
+
+namespace {
 
 // Points along a helix from its base to its full height, `segments` + 1 of them, starting in the
 // direction of its start point from the axis.
@@ -1009,14 +1055,10 @@ void write(WriteContext& ctx, const Underlay& r) {
   const std::string_view name = r.underlay_type == UnderlayType::Pdf   ? "PDFUNDERLAY"
                                 : r.underlay_type == UnderlayType::Dwf ? "DWFUNDERLAY"
                                                                        : "DGNUNDERLAY";
-  if (!ctx.modern()) {
+  // The reference means nothing without its definition object, which comes with the objects:
+  // without one, as in versions before underlays, the outline keeps where it lay.
+  if (ctx.version < DxfVersion::R2007 || !ctx.keep_objects || r.definition_handle == 0) {
     write_underlay_for_r12(ctx, name, r);
-    return;
-  }
-  // The reference means nothing without its definition object, which comes with the objects.
-  if (!version_has(ctx, DxfVersion::R2007, name)) return;
-  if (!ctx.keep_objects || r.definition_handle == 0) {
-    ++ctx.report.dropped[std::string(name)];
     return;
   }
   PairOutput& out = ctx.out;
@@ -1035,6 +1077,7 @@ void write(WriteContext& ctx, const Underlay& r) {
   out.integer(281, r.contrast);
   out.integer(282, r.fade);
   for (const Point3D& p : r.boundary_points) out.point2(11, p.x, p.y);
+  write_xdata(ctx, r.common);
 }
 
 // --- Records kept whole ------------------------------------------------------------------------
@@ -1045,7 +1088,7 @@ bool r12_kind(std::string_view name) { return name == "SHAPE"; }
 void write(WriteContext& ctx, const ProxyEntity& r) {
   PairOutput& out = ctx.out;
   if (!ctx.modern() && !r12_kind(r.original_type)) {
-    ++ctx.report.dropped[r.original_type];
+    if (!write_kept_record_for_r12(ctx, r)) ++ctx.report.dropped[r.original_type];
     return;
   }
   write_head(ctx, r.original_type, r.common, ctx.owner);
@@ -1062,6 +1105,11 @@ void write(WriteContext& ctx, const ProxyEntity& r) {
     for (Handle h : r.common.pointers.arbitrary_pointers) out.handle(350, h);
     for (Handle h : r.common.pointers.hard_pointers) out.handle(360, h);
   }
+}
+
+template <class R>
+void write_own(WriteContext& ctx, const DxfEntity& e, void (*writer)(WriteContext&, const R&)) {
+  if (const R* r = entity_cast<R>(e)) writer(ctx, *r);
 }
 
 template <class R>
@@ -1134,58 +1182,65 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
     case DxfEntityKind::XLine:
       if (const XLine* r = entity_cast<XLine>(e)) write_ray_like(ctx, "XLINE", "AcDbXline", *r, r->base_point);
       break;
-    case DxfEntityKind::Mesh:
-      write_kind<Mesh>(ctx, e);
-      if (!ctx.modern()) return;   // each 3DFACE wrote its extended data
-      break;
-    case DxfEntityKind::Helix:
-      write_kind<Helix>(ctx, e);
-      if (!ctx.modern()) return;   // the R12 polyline wrote its extended data
-      break;
-    case DxfEntityKind::Light: write_kind<Light>(ctx, e); break;
+    // These write their extended data themselves, in whichever form the version takes.
+    case DxfEntityKind::Mesh: write_kind<Mesh>(ctx, e); return;
+    case DxfEntityKind::Helix: write_kind<Helix>(ctx, e); return;
+    case DxfEntityKind::Light: write_kind<Light>(ctx, e); return;
     case DxfEntityKind::PdfUnderlay:
     case DxfEntityKind::DwfUnderlay:
-    case DxfEntityKind::DgnUnderlay:
-      write_kind<Underlay>(ctx, e);
-      if (!ctx.modern()) return;   // the R12 outline wrote its extended data
-      break;
+    case DxfEntityKind::DgnUnderlay: write_kind<Underlay>(ctx, e); return;
     case DxfEntityKind::Camera:
-      if (const Camera* camera = entity_cast<Camera>(e); camera && !ctx.modern()) {
-        write_camera_for_r12(ctx, *camera);
-      } else {   // no writer of the modern record yet: counted, never silently lost
-        ++ctx.report.dropped[std::string(e.type_name())];
+      if (const Camera* camera = entity_cast<Camera>(e)) {
+        if (ctx.version >= DxfVersion::R2007) write_camera(ctx, *camera);
+        else write_camera_for_r12(ctx, *camera);
       }
       return;
     case DxfEntityKind::GeoPositionMarker:
-      if (const GeoPositionMarker* marker = entity_cast<GeoPositionMarker>(e); marker && !ctx.modern()) {
-        write_geo_marker_for_r12(ctx, *marker);
-      } else {
-        ++ctx.report.dropped[std::string(e.type_name())];
+      if (const GeoPositionMarker* marker = entity_cast<GeoPositionMarker>(e)) {
+        if (ctx.version >= DxfVersion::R2010) write_position_marker(ctx, *marker);
+        else write_geo_marker_for_r12(ctx, *marker);
       }
       return;
     case DxfEntityKind::Section:
-      if (const Section* section = entity_cast<Section>(e); section && !ctx.modern()) {
-        write_section_for_r12(ctx, *section);
-      } else {   // no writer of the modern record yet: counted, never silently lost
-        ++ctx.report.dropped[std::string(e.type_name())];
+      if (const Section* section = entity_cast<Section>(e)) {
+        if (ctx.version >= DxfVersion::R2007) write_section(ctx, *section);
+        else write_section_for_r12(ctx, *section);
       }
       return;
     case DxfEntityKind::Image:
-    case DxfEntityKind::Wipeout:
-      if (ctx.modern()) {   // no writer of the modern records yet: counted, never silently lost
-        ++ctx.report.dropped[std::string(e.type_name())];
-      } else if (const Image* image = entity_cast<Image>(e)) {
-        write_frame_for_r12(ctx, "IMAGE", *image);
-      } else if (const Wipeout* wipeout = entity_cast<Wipeout>(e)) {
-        write_frame_for_r12(ctx, "WIPEOUT", *wipeout);
-      } else {
-        ++ctx.report.dropped[std::string(e.type_name())];
+      if (const Image* image = entity_cast<Image>(e)) {
+        // Without its definition object an image keeps only its frame.
+        if (ctx.version >= DxfVersion::R14 && ctx.keep_objects && image->image_def_handle != 0) write_image(ctx, *image);
+        else write_frame_for_r12(ctx, "IMAGE", *image);
       }
       return;
-    case DxfEntityKind::ProxyEntity: write_kind<ProxyEntity>(ctx, e); break;
+    case DxfEntityKind::Wipeout:
+      if (const Wipeout* wipeout = entity_cast<Wipeout>(e)) {
+        if (ctx.version >= DxfVersion::R2000) write_wipeout(ctx, *wipeout);
+        else write_frame_for_r12(ctx, "WIPEOUT", *wipeout);
+      }
+      return;
+    // These write their own extended data.
+    case DxfEntityKind::OleFrame: write_own<OleFrame>(ctx, e, write_ole_frame); return;
+    case DxfEntityKind::Sun: write_own<Sun>(ctx, e, write_sun); return;
+    case DxfEntityKind::GeoData: write_own<GeoData>(ctx, e, write_geo_data); return;
+    case DxfEntityKind::CoordinationModel: write_own<CoordinationModel>(ctx, e, write_coordination_model); return;
+    case DxfEntityKind::NavisworksModel: write_own<NavisworksModel>(ctx, e, write_navisworks_model); return;
+    case DxfEntityKind::Centerline: write_own<Centerline>(ctx, e, write_centerline); return;
+    case DxfEntityKind::CenterMark: write_own<CenterMark>(ctx, e, write_center_mark); return;
+    case DxfEntityKind::Ellipse:
+    case DxfEntityKind::Shape:
+    case DxfEntityKind::Tolerance:
+    case DxfEntityKind::Hatch:
+      if (!write_modelled_curve(ctx, e)) ++ctx.report.dropped[std::string(e.type_name())];
+      return;
+    case DxfEntityKind::ProxyEntity:
+      write_kind<ProxyEntity>(ctx, e);
+      if (!ctx.modern()) return;   // R12 stand-ins write their extended data themselves
+      break;
     default:
-      // A record kind without a writer yet (a lone VERTEX, images, underlays, sun, model
-      // references): counted, never silently lost.
+      // A record kind without a writer (a VERTEX outside its polyline): counted, never
+      // silently lost.
       ++ctx.report.dropped[std::string(e.type_name())];
       return;
   }

@@ -3,6 +3,7 @@
 // alternative index is the record kind number 0..34; copies are deep.
 
 #include <orvo/cad/entities/entity_properties.hpp>
+#include <orvo/cad/entities/pattern_line.hpp>
 
 #include <kit/box.hpp>
 #include <kit/hash.hpp>
@@ -23,13 +24,7 @@ namespace orvo::core::document {
 using BPoint = kit::Vec2;  // block coordinates; z is not kept
 
 // Hatch pattern line and gradient as hatch records carry them.
-struct PatternLine {
-  double angle = 0.0;  // degrees
-  BPoint base;
-  BPoint offset;
-  std::vector<double> dashes;
-  bool operator==(const PatternLine&) const = default;
-};
+using PatternLine = cad::entities::PatternLine;
 struct HatchGradient {
   std::string name;
   double angle = 0.0;
@@ -270,6 +265,8 @@ struct BlockDefinition {
   std::uint16_t aux_code = 0;
   bool allow_explode = true;
   bool definition_flag = false;
+  std::int16_t insertion_units = 0;  // from the block record's group 70
+  bool scale_uniformly = false;      // from the block record's group 281
   std::vector<std::optional<std::vector<cad::entities::XDataGroup>>> entity_xdata;  // never serialised
 
   bool is_shown(std::size_t index) const { return index >= entity_shown.size() || entity_shown[index]; }

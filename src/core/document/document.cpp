@@ -2,6 +2,7 @@
 
 #include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/text.hpp>
+#include <orvo/cad/entities/viewport.hpp>
 #include <orvo/core/document/annotative.hpp>
 #include <orvo/core/document/dimension_text.hpp>
 #include <orvo/core/document/extents_filters.hpp>
@@ -154,8 +155,7 @@ std::unique_ptr<Entity> Document::remove_entity(EntityId id) {
     max_stored_id_ = 0;
     for (const auto& entry : entities_) max_stored_id_ = std::max(max_stored_id_, entry.first.value);
   }
-  // Viewport kinds are recognised by name until the viewport entity exists.
-  if (removed->type_name() == "Viewport") {
+  if (cad::entities::entity_cast<cad::entities::ViewportEntity>(*removed)) {
     for (Layout& l : layouts) std::erase(l.viewport_ids, id);
   }
   return removed;

@@ -91,6 +91,8 @@ struct DrawingSettings {
   bool psltscale = true;
   bool plinegen = false;
   bool centermarkexe = true;
+  std::int16_t tilemode = 1;  // 0: the drawing was saved in paper space
+  bool grid_on = false;       // grid flag of the *ACTIVE viewport
 
   bool operator==(const DrawingSettings&) const = default;
 };
@@ -181,6 +183,10 @@ class Document {
   std::vector<std::pair<std::string, double>> scales;
   ViewState view = default_view();
   std::array<std::string, 6> field_texts;
+  // Application names of the drawing: Unicode upper-cased name -> the first form registered.
+  std::map<std::string, std::string> registered_appids;
+  // Offset subtracted from world coordinates before they become single-precision GPU vertices.
+  kit::Vec2 world_origin{0, 0};
 
   // --- Display and application state ---
   std::uint16_t point_display_mode = 3;
@@ -202,6 +208,11 @@ class Document {
 
   // --- Table accessors ---
   const BlockDefinition* block(std::string_view block_name) const;
+  // A live copy of record `position` of a block, under its sub-entity id (nested_pick.hpp),
+  // carrying the record's handle when the block's handle index names it; nullptr when absent.
+  std::unique_ptr<Entity> block_sub_entity(std::string_view block_name, std::uint64_t position) const;
+  // Advances the epoch first, then the definition of exactly that name, or nullptr.
+  BlockDefinition* block_mut(std::string_view block_name, std::source_location at = std::source_location::current());
   // Exact name; sets modified. False when absent.
   bool remove_block(std::string_view block_name);
   // First group equal ignoring ASCII case; sets modified. False when none matches.
@@ -251,6 +262,15 @@ class Document {
 
   // --- Styles ---
   void add_text_style(TextStyle style);
+  // Trims the name; a blank one is ignored; the first form of an upper-cased name stays.
+  void register_appid(std::string_view appid_name);
+
+  // --- Loading ---
+  // The refresh after a load or a large change: field context, render cache, epoch (traced at
+  // `at`), spatial grid and the spline overview tolerance. Cannot fail.
+  void update_fields(std::source_location at = std::source_location::current());
+  // The rectangle holding the visible content of the current space; none for an empty drawing.
+  std::optional<cad::entities::Bounds2D> compute_extents() const;
 
   // --- Layouts ---
   void switch_layout(std::size_t index);

@@ -2,6 +2,7 @@
 
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 
 #include <algorithm>
@@ -144,13 +145,22 @@ std::optional<std::vector<Point2>> entity_outline_points(const cad::entities::En
 
 std::optional<Bounds2D> entity_world_bounds(const cad::entities::Entity& e) {
   const auto& props = e.properties();
-  // Block references are boxed through their own bounds; they join with the Insert kind.
-  const auto outline = entity_outline_points(e);
-  if (!outline || outline->empty()) return std::nullopt;
   Bounds2D b = Bounds2D::empty();
-  for (const Point2& p : *outline) b.add(p);
-  (void)props;
-  if (b.min.x > b.max.x) return std::nullopt;
+  if (cad::entities::entity_cast<cad::entities::Insert>(e)) {
+    // A block reference's contents lie in its object coordinate system: the corners of its own
+    // box are carried through that system.
+    if (!props.extrusion) return std::nullopt;
+    const Ocs ocs = Ocs::from_normal(*props.extrusion);
+    const Bounds2D own = e.bounds();
+    for (const Point2 corner : {own.min, Point2{own.max.x, own.min.y}, own.max, Point2{own.min.x, own.max.y}}) {
+      b.add(ocs.to_world(corner, props.elevation));
+    }
+  } else {
+    const auto outline = entity_outline_points(e);
+    if (!outline || outline->empty()) return std::nullopt;
+    for (const Point2& p : *outline) b.add(p);
+  }
+  if (!(b.min.x <= b.max.x)) return std::nullopt;
   return b;
 }
 

@@ -1,5 +1,7 @@
 #include <orvo/core/document/picking.hpp>
 
+#include <orvo/cad/entities/insert.hpp>
+
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/document/geometry.hpp>
 #include <orvo/core/document/text_utils.hpp>
@@ -299,6 +301,8 @@ std::vector<EntityId> Document::pick_entities(Point2 p, double t, bool paper_spa
       bool hit = false;
       if (r.kind == RenderKind::Text && cad::entities::entity_cast<Text>(*e)) {
         hit = true;
+      } else if (const auto* ins = cad::entities::entity_cast<cad::entities::Insert>(*e)) {
+        hit = cad::entities::insert_hit_test(*ins, p, t);
       } else if (const auto outline = entity_outline_points(*e); outline && !outline->empty()) {
         hit = outline_hit(*outline, p, t);
       } else if (const auto* dim = cad::entities::entity_cast<Dimension>(*e)) {
@@ -319,12 +323,11 @@ std::vector<EntityId> Document::pick_entities(Point2 p, double t, bool paper_spa
   std::erase_if(hits, [&](EntityId id) { return !refine_text_pick(*this, id, p, t); });
 
   if (!entities_.empty()) {
-    // Block references keep a hit only when their contents are hit; the contents test joins with
-    // the block reference kind, and until then the reference's own hit test stands.
+    // Block references keep a hit only when their contents are hit.
     std::erase_if(hits, [&](EntityId id) {
       const Entity* e = entity(id);
-      if (!e || render_kind_of(*e) != RenderKind::Insert) return false;
-      return !e->hit_test(p, t);
+      const auto* ins = e ? cad::entities::entity_cast<cad::entities::Insert>(*e) : nullptr;
+      return ins && !cad::entities::insert_hit_test(*ins, p, t);
     });
   }
 

@@ -1,6 +1,17 @@
 #include <orvo/core/document/render_cache.hpp>
 
+#include <orvo/cad/entities/arc.hpp>
+#include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/dimension.hpp>
+#include <orvo/cad/entities/ellipse.hpp>
+#include <orvo/cad/entities/hatch.hpp>
+#include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/mtext.hpp>
+#include <orvo/cad/entities/point.hpp>
+#include <orvo/cad/entities/polyline.hpp>
+#include <orvo/cad/entities/spline.hpp>
+#include <orvo/cad/entities/table.hpp>
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/core/document/geometry.hpp>
 
@@ -258,32 +269,32 @@ std::optional<SpatialGrid> build_spatial_grid(std::span<const RenderCacheEntry> 
 }
 
 RenderKind render_kind_of(const cad::entities::Entity& e) {
-  if (cad::entities::entity_cast<cad::entities::Text>(e)) return RenderKind::Text;
-  if (cad::entities::entity_cast<cad::entities::Dimension>(e)) return RenderKind::Dimension;
+  namespace ent = cad::entities;
+  if (ent::entity_cast<ent::Text>(e)) return RenderKind::Text;
+  if (ent::entity_cast<ent::Dimension>(e)) return RenderKind::Dimension;
+  if (ent::entity_cast<ent::Line>(e)) return RenderKind::Line;
+  if (ent::entity_cast<ent::Polyline>(e)) return RenderKind::Polyline;
+  if (ent::entity_cast<ent::Circle>(e)) return RenderKind::Circle;
+  if (ent::entity_cast<ent::Arc>(e)) return RenderKind::Arc;
+  if (ent::entity_cast<ent::MText>(e)) return RenderKind::MText;
+  if (ent::entity_cast<ent::Hatch>(e)) return RenderKind::Hatch;
+  if (ent::entity_cast<ent::Insert>(e)) return RenderKind::Insert;
+  if (ent::entity_cast<ent::Point>(e)) return RenderKind::Point;
+  if (ent::entity_cast<ent::Ellipse>(e)) return RenderKind::Ellipse;
+  if (ent::entity_cast<ent::Spline>(e)) return RenderKind::Spline;
+  if (ent::entity_cast<ent::Table>(e)) return RenderKind::Table;
   // Kinds not built yet are recognised by their type name until they can be cast to.
   const std::string_view t = e.type_name();
-  if (t == "Line" || t == "Ray" || t == "XLine") return RenderKind::Line;
-  if (t == "Polyline" || t == "3D Polyline") return RenderKind::Polyline;
-  if (t == "Circle") return RenderKind::Circle;
-  if (t == "Arc") return RenderKind::Arc;
-  if (t == "Text" || t == "AttDef") return RenderKind::Text;
-  if (t == "MText") return RenderKind::MText;
-  if (t == "Hatch") return RenderKind::Hatch;
-  if (t.ends_with("Dimension")) return RenderKind::Dimension;
-  if (t == "Block Reference" || t == "Rectangular Array" || t == "Polar Array") return RenderKind::Insert;
-  if (t == "Table") return RenderKind::Table;
-  if (t == "Point") return RenderKind::Point;
-  if (t == "Solid") return RenderKind::Solid;
-  if (t == "Ellipse") return RenderKind::Ellipse;
-  if (t == "Spline") return RenderKind::Spline;
-  if (t == "MLeader") return RenderKind::MLeader;
+  if (t == "AttDef") return RenderKind::Text;
   if (t == "Leader") return RenderKind::Leader;
+  if (t == "Solid") return RenderKind::Solid;
+  if (t == "MLeader") return RenderKind::MLeader;
   return RenderKind::Other;
 }
 
 bool is_infinite_kind(const cad::entities::Entity& e) {
-  const std::string_view t = e.type_name();
-  return t == "Ray" || t == "XLine";
+  const auto* line = cad::entities::entity_cast<cad::entities::Line>(e);
+  return line && line->kind != cad::entities::LineKind::Line;
 }
 
 float pixel_width_for_lineweight(double w) {

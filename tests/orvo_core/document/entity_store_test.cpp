@@ -1,3 +1,4 @@
+#include <orvo/cad/entities/viewport.hpp>
 #include <orvo/cad/entities/dimension.hpp>
 #include <orvo/core/document/document.hpp>
 
@@ -167,7 +168,7 @@ TEST(DocumentStore, RemovingAViewportClearsItFromEveryLayout) {
   doc.add_layout("B");
   doc.layouts[1].viewport_ids = {EntityId{4}, EntityId{9}, EntityId{4}};
   doc.layouts[2].viewport_ids = {EntityId{4}};
-  doc.add_entity(segment(4, {0, 0}, {1, 1}, "Viewport"));
+  doc.add_entity(std::make_unique<cad::entities::ViewportEntity>(EntityId{4}, cad::entities::Point2{0, 0}, 1, 1));
   doc.add_entity(segment(9, {0, 0}, {1, 1}, "Line"));
   doc.remove_entity(EntityId{9});
   EXPECT_EQ(doc.layouts[1].viewport_ids.size(), 3u);

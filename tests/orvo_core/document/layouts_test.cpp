@@ -1,3 +1,5 @@
+#include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/core/document/document.hpp>
@@ -116,11 +118,13 @@ TEST(ExtentsFilters, VisibilityRules) {
   auto on_frozen = test::segment(2, {0, 0}, {1, 1});
   on_frozen->properties_mut().layer = "frozen";
   EXPECT_FALSE(passes_visibility(ctx, *on_frozen));
-  EXPECT_FALSE(passes_visibility(ctx, *test::segment(3, {0, 0}, {1, 1}, "Ray")));
+  cad::entities::Line ray_line(EntityId{3}, 0, 0, 1, 1);
+  ray_line.kind = cad::entities::LineKind::Ray;
+  EXPECT_FALSE(passes_visibility(ctx, ray_line));
   auto extruded_line = test::segment(4, {0, 0}, {1, 1});
   extruded_line->properties_mut().extrusion = kit::Vec3{0, 0, -1};
   EXPECT_FALSE(passes_visibility(ctx, *extruded_line));
-  auto extruded_circle = test::segment(5, {0, 0}, {1, 1}, "Circle");
+  auto extruded_circle = std::make_unique<cad::entities::Circle>(EntityId{5}, 0, 0, 1);
   extruded_circle->properties_mut().extrusion = kit::Vec3{0, 0, -1};
   EXPECT_TRUE(passes_visibility(ctx, *extruded_circle));
   EXPECT_FALSE(passes_visibility(ctx, cad::entities::Text(EntityId{6}, "  ", {0, 0}, 1)));
@@ -136,7 +140,8 @@ TEST(ExtentsFilters, VisibilityRules) {
   auto far = test::segment(8, {5, 5}, {9, 9});
   far->properties_mut().paper_space = true;
   doc.add_entity(std::move(far));
-  auto ray = test::segment(9, {-100, -100}, {1, 1}, "XLine");
+  auto ray = std::make_unique<cad::entities::Line>(EntityId{9}, -100, -100, 1, 1);
+  ray->kind = cad::entities::LineKind::XLine;
   ray->properties_mut().paper_space = true;
   doc.add_entity(std::move(ray));
   const auto u = space_union(doc);

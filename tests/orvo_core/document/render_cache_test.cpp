@@ -1,3 +1,5 @@
+#include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/hatch.hpp>
 #include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/core/document/document.hpp>
@@ -40,7 +42,8 @@ TEST(RenderRecord, ColourWidthLayerFlagsAndKind) {
   EXPECT_EQ(r.color, 200u | (10u << 8) | (10u << 16) | (128u << 24));
   EXPECT_EQ(r.pixel_width, 5.0f);
   EXPECT_EQ(r.layer_color, (std::array<std::uint8_t, 3>{200, 10, 10}));
-  EXPECT_EQ(r.kind, RenderKind::Line);
+  EXPECT_EQ(r.kind, RenderKind::Other);  // kinds are told by type, not by name
+  EXPECT_EQ(build_render_cache_entry(cad::entities::Line(EntityId{5}, 0, 0, 1, 1), layers, 0).kind, RenderKind::Line);
   EXPECT_EQ(r.bounds_max, (kit::Vec2{2, 3}));
   EXPECT_FALSE(r.hidden);
 
@@ -59,7 +62,10 @@ TEST(RenderRecord, ColourWidthLayerFlagsAndKind) {
   EXPECT_EQ(r.color, 0xFFFFFFFFu);
   EXPECT_EQ(r.pixel_width, 1.0f);
 
-  EXPECT_EQ(build_render_cache_entry(*segment(1, {0, 0}, {1, 1}, "XLine"), layers, 0).infinite, true);
+  cad::entities::Line xline(EntityId{1}, 0, 0, 1, 1);
+  xline.kind = cad::entities::LineKind::XLine;
+  EXPECT_EQ(build_render_cache_entry(xline, layers, 0).infinite, true);
+  EXPECT_EQ(build_render_cache_entry(*segment(1, {0, 0}, {1, 1}, "XLine"), layers, 0).infinite, false);
   EXPECT_EQ(build_render_cache_entry(*segment(1, {0, 0}, {1, 1}, "Leader"), layers, 0).kind, RenderKind::Leader);
   EXPECT_EQ(build_render_cache_entry(cad::entities::Text(EntityId{2}, "t", {0, 0}, 1), layers, 0).kind, RenderKind::Text);
   EXPECT_EQ(build_render_cache_entry(cad::entities::Dimension(EntityId{3}), layers, 0).kind, RenderKind::Dimension);
@@ -245,9 +251,9 @@ TEST(DrawOrder, LoadedEntitiesAreNumberedInIdOrder) {
 
 TEST(DrawOrder, HatchDrawOrders) {
   Document doc("d");
-  doc.add_entity(segment(1, {0, 0}, {1, 1}, "Hatch"));
-  doc.add_entity(segment(2, {0, 0}, {1, 1}));
-  doc.insert_loaded(segment(3, {0, 0}, {1, 1}, "Hatch"));  // no draw-order number yet
+  doc.add_entity(std::make_unique<cad::entities::Hatch>(EntityId{1}, "SOLID"));
+  doc.add_entity(segment(2, {0, 0}, {1, 1}, "Hatch"));  // named so, but not a hatch
+  doc.insert_loaded(std::make_unique<cad::entities::Hatch>(EntityId{3}, "SOLID"));  // no draw-order number yet
   auto hatches = doc.hatch_draw_orders();
   std::sort(hatches.begin(), hatches.end());
   EXPECT_EQ(hatches, (std::vector<std::pair<EntityId, std::uint64_t>>{{EntityId{1}, 0}, {EntityId{3}, 0}}));

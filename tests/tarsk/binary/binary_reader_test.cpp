@@ -5,6 +5,7 @@
 #include <tarsk/reader/import.hpp>
 
 #include "../dxf_text.hpp"
+#include "binary_text.hpp"
 #include "../import/document_compare.hpp"
 #include "support/testdata.hpp"
 
@@ -18,58 +19,11 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void put_le(Bytes& out, std::uint64_t v, int width) {
-  for (int i = 0; i < width; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-// One binary record for a text pair (the test's own encoder, two-byte or one-byte codes).
-void put_record(Bytes& out, std::int32_t code, std::string_view value, bool two_byte) {
-  if (two_byte) {
-    put_le(out, static_cast<std::uint16_t>(code), 2);
-  } else if (code >= 0 && code < 255) {
-    out.push_back(static_cast<std::uint8_t>(code));
-  } else {
-    out.push_back(255);
-    put_le(out, static_cast<std::uint16_t>(code), 2);
-  }
-  const tarsk::DxfPair pair{0, std::string(value), code};
-  switch (tarsk::binary_value_kind(code)) {
-    case tarsk::BinaryValueKind::Double: put_le(out, std::bit_cast<std::uint64_t>(pair.as_f64().value_or(0.0)), 8); break;
-    case tarsk::BinaryValueKind::Int16: put_le(out, static_cast<std::uint16_t>(pair.as_i16().value_or(0)), 2); break;
-    case tarsk::BinaryValueKind::Int32: put_le(out, static_cast<std::uint32_t>(pair.as_i32().value_or(0)), 4); break;
-    case tarsk::BinaryValueKind::Int64: put_le(out, static_cast<std::uint64_t>(pair.as_i32().value_or(0)), 8); break;
-    case tarsk::BinaryValueKind::Flag: out.push_back(pair.as_i16().value_or(0) != 0 ? 1 : 0); break;
-    case tarsk::BinaryValueKind::Chunk: {
-      auto raw = tarsk::decode_hex_text(value).value_or(std::string());
-      raw.resize(std::min<std::size_t>(raw.size(), 255));
-      out.push_back(static_cast<std::uint8_t>(raw.size()));
-      out.insert(out.end(), raw.begin(), raw.end());
-      break;
-    }
-    case tarsk::BinaryValueKind::String:
-      out.insert(out.end(), value.begin(), value.end());
-      out.push_back(0);
-      break;
-  }
-}
-
-Bytes sentinel() { return Bytes(tarsk::kBinaryDxfSentinel.begin(), tarsk::kBinaryDxfSentinel.end()); }
-
-Bytes to_binary(std::string_view text, bool two_byte = true) {
-  Bytes out = sentinel();
-  auto reader = tarsk::make_ascii_reader(text);
-  for (;;) {
-    auto pair = reader.next_pair();
-    if (!pair || !*pair) break;
-    // Binary files begin with 0/SECTION, which is how the reader tells the code width; a
-    // leading 999 comment of a text file has no place there.
-    if (out.size() == tarsk::kBinaryDxfSentinel.size() && (*pair)->code == 999) continue;
-    put_record(out, (*pair)->code, (*pair)->value, two_byte);
-  }
-  return out;
-}
+using tarsk_test::Bytes;
+using tarsk_test::sentinel;
+using tarsk_test::to_binary;
+using tarsk_test::put_record;
+using tarsk_test::put_le;
 
 std::vector<std::pair<std::int32_t, std::string>> all_pairs(const Bytes& bytes) {
   auto reader = tarsk::make_binary_reader(bytes);

@@ -1,7 +1,9 @@
 #pragma once
 // Whole-document comparison for the reader-equivalence tests: the first difference as text, or
 // empty when the two documents hold the same records.
+#include <tarsk/entities/curves.hpp>
 #include <tarsk/entities/entity.hpp>
+#include <tarsk/entities/hatch.hpp>
 #include <tarsk/sections/document.hpp>
 
 #include <fmt/format.h>
@@ -37,7 +39,8 @@ using AllRecords = RecordList<tarsk::Line, tarsk::Point, tarsk::Circle, tarsk::A
                               tarsk::CoordinationModel, tarsk::NavisworksModel, tarsk::Mesh, tarsk::ProxyEntity,
                               tarsk::Image, tarsk::Wipeout, tarsk::Underlay, tarsk::Helix, tarsk::Light,
                               tarsk::Camera, tarsk::OleFrame, tarsk::Section,
-                              tarsk::Centerline, tarsk::CenterMark, tarsk::GeoData>;
+                              tarsk::Centerline, tarsk::CenterMark, tarsk::GeoData, tarsk::Ellipse,
+                              tarsk::Shape, tarsk::Tolerance, tarsk::Hatch>;
 
 inline std::string entity_difference(const std::vector<tarsk::DxfEntityBox>& a,
                                      const std::vector<tarsk::DxfEntityBox>& b, const std::string& where) {

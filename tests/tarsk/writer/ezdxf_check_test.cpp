@@ -6,6 +6,7 @@
 
 #include "support/temp_dir.hpp"
 #include "support/testdata.hpp"
+#include "reference_drawing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -49,7 +51,8 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& log) 
 
 // Reads every file named on the command line, audits it and prints one line per problem. A
 // "--source=PATH" argument names the drawing the following files were written from: when ezdxf
-// cannot read that original itself, its written copies are passed over (and counted).
+// cannot read that original itself, its written copies are passed over (and counted). A bare
+// "--source=" starts files written from drawings made by the test, which are always checked.
 constexpr const char* kCheckScript = R"PY(
 import sys
 import ezdxf
@@ -58,6 +61,9 @@ checked = 0
 passed_over = 0
 source_ok = True
 for path in sys.argv[1:]:
+    if path == "--source=":
+        source_ok = True
+        continue
     if path.startswith("--source="):
         try:
             ezdxf.readfile(path[len("--source="):]).audit()
@@ -120,9 +126,22 @@ TEST(EzdxfChecker, WrittenFilesReadAndAuditClean) {
       args.push_back(out.string());
     }
   }
+  // Records the real drawings lack, written from a drawing made here.
+  args.push_back("--source=");
+  for (const Target& t : kTargets) {
+    DxfDocument made = tarsk_writer_test::reference_drawing();
+    const auto out = tmp / (std::string("reference_kinds.") + t.suffix + ".dxf");
+    auto written = t.format == DxfFormat::Ascii ? write_fast_ascii_dxf(made, out, t.version)
+                                                : write_binary_dxf(made, out, t.version);
+    ASSERT_TRUE(written) << written.error().to_string();
+    args.push_back(out.string());
+  }
   const auto log = tmp / "ezdxf.log";
   const int status = run(args, log);
-  EXPECT_EQ(status, 0) << talvern::test::read_file(log);
+  const std::string report = talvern::test::read_file(log);
+  EXPECT_EQ(status, 0) << report;
+  // The summary line ("checked N files, ...") goes to the test's output.
+  if (const auto at = report.rfind("checked "); at != std::string::npos) std::cout << report.substr(at);
 }
 
 }  // namespace

@@ -1,0 +1,212 @@
+#include <orvo/core/document/block_primitives.hpp>
+
+#include <orvo/cad/entities/geometry.hpp>
+
+#include <kit/overloaded.hpp>
+#include <kit/text/utf8.hpp>
+
+#include <cmath>
+#include <set>
+
+namespace orvo::core::document {
+
+namespace {
+
+using cad::entities::BlockPrimitive;
+using cad::entities::kDegToRad;
+using cad::entities::Point2;
+using cad::entities::PrimitiveVertex;
+namespace prim = cad::entities::prim;
+
+prim::Polyline polyline_of(const BlockPlacement& t, const std::vector<Point2>& pts, bool closed) {
+  prim::Polyline pl;
+  pl.closed = closed;
+  pl.vertices.reserve(pts.size());
+  for (const Point2& p : pts) pl.vertices.push_back({t(p), 0.0, 0.0});
+  return pl;
+}
+
+prim::Polyline box_polyline(const BlockPlacement& t, Point2 min, Point2 max) {
+  return polyline_of(t, {min, {max.x, min.y}, max, {min.x, max.y}}, true);
+}
+
+struct Flatten {
+  const BlockTable& blocks;
+  int depth;
+  std::vector<BlockPrimitive>& out;
+
+  void add(const BlockEntity& e, const BlockPlacement& t, bool attribute_of_reference) {
+    const double a = t.average_scale();
+    const double asx = std::abs(t.sx), asy = std::abs(t.sy);
+    std::visit(
+        kit::overloaded{
+            [&](const block::Line& r) { out.push_back(prim::Segment{t(r.start), t(r.end)}); },
+            [&](const block::Circle& r) { out.push_back(prim::Circle{a * r.radius, t(r.center)}); },
+            [&](const block::Arc& r) {
+              const double turn = t.rotation * kDegToRad;
+              out.push_back(prim::Arc{a * r.radius, r.start_angle + turn, r.end_angle + turn, t(r.center)});
+            },
+            [&](const block::Text& r) {
+              const double h = r.height;
+              const double w = 0.6 * h * static_cast<double>(r.text.size());
+              auto text = cad::entities::Text(cad::entities::EntityId{}, r.text, t(r.position), h * asy);
+              text.style = r.style;
+              text.rotation = r.rotation + t.rotation;
+              text.width_factor = r.width_factor;
+              text.oblique_angle = r.oblique_angle;
+              prim::TextBox box{1.5 * h * asy, 1.2 * w * asx, std::make_shared<const cad::entities::Text>(std::move(text)),
+                                t(r.position) + Point2{w * asx / 2, h * asy / 2}};
+              out.push_back(std::move(box));
+            },
+            [&](const block::Polyline& r) {
+              prim::Polyline pl;
+              pl.closed = r.closed;
+              for (const auto& v : r.vertices) pl.vertices.push_back({t({v.x, v.y}), v.start_width * a, v.end_width * a});
+              out.push_back(std::move(pl));
+            },
+            [&](const block::Solid& r) { out.push_back(prim::Quad{{t(r.corner1), t(r.corner2), t(r.corner3), t(r.corner4)}}); },
+            [&](const block::Trace& r) { out.push_back(prim::Quad{{t(r.corner1), t(r.corner2), t(r.corner3), t(r.corner4)}}); },
+            [&](const block::MText& r) {
+              const double w = r.width > 0 ? asx * r.width : asx * 0.6 * r.height * static_cast<double>(r.text.size());
+              const double h = r.height * asy;
+              const Point2 at = t(r.position);
+              out.push_back(prim::TextBox{1.5 * h, 1.2 * w, nullptr, {at.x + w / 2, at.y - h / 2}});
+            },
+            [&](const block::Insert& r) {
+              const auto it = blocks.find(r.block_name);
+              if (depth >= kBlockPrimitivesDepthLimit || blocks.empty() || it == blocks.end()) {
+                out.push_back(prim::Circle{1.0, t(r.position)});
+                return;
+              }
+              auto nested = block_primitives(it->second, t(r.position), t.sx * r.x_scale, t.sy * r.y_scale,
+                                             t.rotation + r.rotation, std::nullopt, blocks, depth + 1);
+              for (auto& p : nested) out.push_back(std::move(p));
+            },
+            [&](const block::Attrib& r) {
+              if (!((r.flags & 2) != 0 || attribute_of_reference)) return;
+              const double h = r.height;
+              const double w = 0.6 * h * static_cast<double>(kit::utf8::code_point_count(r.value));
+              out.push_back(prim::TextBox{h * asy, w * asx, nullptr, t(r.position) + Point2{w * asx / 2, h * asy / 2}});
+            },
+            [&](const block::Ellipse& r) {
+              out.push_back(prim::Circle{a * r.major_axis.length() * std::max(r.ratio, 1.0), t(r.center)});
+            },
+            [&](const block::Spline& r) {
+              out.push_back(polyline_of(t, r.fit_points.empty() ? r.control_points : r.fit_points, r.closed));
+            },
+            [&](const block::Point& r) { out.push_back(prim::Circle{1.0, t(r.position)}); },
+            [&](const block::Hatch& r) {
+              prim::HatchFill fill;
+              for (const auto& loop : r.loops) {
+                std::vector<Point2> pts;
+                pts.reserve(loop.points.size());
+                for (const Point2& p : loop.points) pts.push_back(t(p));
+                if (pts.size() > 2) fill.loops.push_back(std::move(pts));
+              }
+              if (fill.loops.empty()) return;
+              for (const auto& line : r.pattern_lines) {
+                cad::entities::PatternLine copy = line;
+                for (double& d : copy.dashes) d *= a;
+                copy.angle = line.angle + t.rotation;
+                copy.base = t(line.base);
+                copy.offset = cad::entities::rotate_point(line.offset, {0, 0}, t.rotation * kDegToRad) * a;
+                fill.pattern_lines.push_back(std::move(copy));
+              }
+              fill.filled = r.solid_fill || r.gradient.has_value();
+              fill.double_lines = r.pattern_double;
+              out.push_back(std::move(fill));
+            },
+            [&](const block::Leader& r) {
+              if (r.vertices.size() < 2) return;
+              out.push_back(polyline_of(t, r.vertices, false));
+              if (r.has_arrowhead) push_arrowhead(out, t, r.vertices[0], r.vertices[1], r.arrow_size);
+            },
+            [&](const block::MLeader& r) {
+              for (const auto& line : r.leader_lines) {
+                if (line.size() < 2) continue;
+                out.push_back(polyline_of(t, line, false));
+                push_arrowhead(out, t, line[0], line[1], r.arrow_size > 0 ? r.arrow_size : 3.5);
+              }
+            },
+            [&](const block::Face3D& r) { out.push_back(polyline_of(t, {r.corner1, r.corner2, r.corner3, r.corner4}, true)); },
+            [&](const block::Ray& r) { out.push_back(prim::Segment{t(r.base_point), t(r.base_point + r.direction * 1e7)}); },
+            [&](const block::XLine& r) {
+              out.push_back(prim::Segment{t(r.base_point - r.direction * 1e5), t(r.base_point + r.direction * 1e5)});
+            },
+            [&](const block::MLine& r) {
+              if (r.vertices.size() < 2) return;
+              for (double o : r.element_offsets) {
+                std::vector<Point2> pts;
+                for (std::size_t k = 0; k < r.vertices.size(); ++k) {
+                  const Point2 m = k < r.miter_directions.size() ? r.miter_directions[k] : Point2{0, 1};
+                  pts.push_back(r.vertices[k] + m * (o * r.scale));
+                }
+                out.push_back(polyline_of(t, pts, false));
+              }
+            },
+            [&](const block::Wipeout& r) {
+              if (r.vertices.size() >= 3) out.push_back(polyline_of(t, r.vertices, true));
+            },
+            [&](const block::Image& r) {
+              const Point2 u = r.u_vector * r.width_px, v = r.v_vector * r.height_px;
+              out.push_back(polyline_of(t, {r.insertion, r.insertion + u, r.insertion + u + v, r.insertion + v}, true));
+            },
+            [&](const block::Dimension& r) {
+              if (depth < kBlockPrimitivesDepthLimit && !r.block_name.empty()) {
+                if (const auto it = blocks.find(r.block_name); it != blocks.end()) {
+                  auto nested = block_primitives(it->second, t({0, 0}), t.sx, t.sy, t.rotation, std::nullopt, blocks, depth + 1);
+                  if (!nested.empty()) {
+                    for (auto& p : nested) out.push_back(std::move(p));
+                    return;
+                  }
+                }
+              }
+              if (r.points.size() >= 2) out.push_back(polyline_of(t, r.points, false));
+            },
+            [&](const kit::Box<block::Surface>&) { out.push_back(box_polyline(t, {0, 0}, {0, 0})); },
+            [&](const kit::Box<block::Acis>&) { out.push_back(box_polyline(t, {0, 0}, {0, 0})); },
+            // The remaining record kinds keep only their common properties here: nothing to draw.
+            [&](const auto&) {},
+        },
+        e);
+  }
+};
+
+}  // namespace
+
+Point2 BlockPlacement::operator()(Point2 p) const {
+  const Point2 local{(p.x - base.x) * sx, (p.y - base.y) * sy};
+  const double r = rotation * kDegToRad;
+  const double c = std::cos(r), s = std::sin(r);
+  return position + Point2{local.x * c - local.y * s, local.x * s + local.y * c};
+}
+
+double BlockPlacement::average_scale() const { return (std::abs(sx) + std::abs(sy)) / 2.0; }
+
+void push_arrowhead(std::vector<BlockPrimitive>& out, const BlockPlacement& t, Point2 tip, Point2 next, double size) {
+  const double len = tip.distance(next);
+  if (size <= 1e-10 || len < 1e-10) return;
+  const Point2 d = (tip - next) / len;
+  const Point2 b = tip - d * size;
+  const Point2 q = Point2{-d.y, d.x} * (size / 6);
+  out.push_back(prim::Quad{{t(tip), t(b + q), t(b - q), t(b - q)}});
+}
+
+std::vector<BlockPrimitive> block_primitives(const BlockDefinition& def, Point2 position, double sx, double sy,
+                                             double rotation, const std::optional<std::vector<std::uint64_t>>& indices,
+                                             const BlockTable& blocks, int depth) {
+  std::vector<BlockPrimitive> out;
+  if (def.entities.empty()) return out;
+  const std::vector<bool> marks = attributes_of_references(def.entities);
+  std::optional<std::set<std::uint64_t>> wanted;
+  if (indices) wanted.emplace(indices->begin(), indices->end());
+  const BlockPlacement t{position, sx, sy, rotation, def.base_point};
+  Flatten flatten{blocks, depth, out};
+  for (std::size_t i = 0; i < def.entities.size(); ++i) {
+    if (wanted && !wanted->contains(i)) continue;
+    flatten.add(def.entities[i], t, marks[i]);
+  }
+  return out;
+}
+
+}  // namespace orvo::core::document

@@ -1,0 +1,66 @@
+#pragma once
+// Per-thread values every world-mesh emitter reads: the mesh origin, the chord tolerance, the
+// block culling size and the dots of dashed linetypes waiting to join the point list. Each thread
+// that builds geometry has its own, so builds on different threads never interfere.
+
+#include <orvo/ui/viewport/mesh/vertex_formats.hpp>
+
+#include <kit/vec.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace orvo::core::document {
+class Document;
+}
+
+namespace orvo::ui::viewport::mesh {
+
+struct TessellationContext {
+  kit::Vec2 origin;
+  double block_culling_size = 0.0;
+  std::uint8_t fine_curves = 0;
+  double chord_tolerance = 0.0015;
+  // The last tolerance derived from a document: its identity, entry count and the value.
+  const void* cached_document = nullptr;
+  const void* cached_list = nullptr;
+  std::size_t cached_count = 0;
+  double cached_tolerance = 0.0;
+  std::vector<WorldLineVertex> dots;
+};
+
+// The calling thread's context (created on first use).
+TessellationContext& tessellation_context();
+
+// Sets the thread's chord tolerance for `doc`, deriving it from the drawing extents only when the
+// document or its render-cache entry count changed since the last call on this thread.
+void refresh_chord_tolerance(const core::document::Document& doc);
+
+void push_pending_dot(double x, double y, PackedColor color);
+std::vector<WorldLineVertex> take_pending_dots();
+
+// ORVO_FRAME_PROFILE is exactly "1" (read once per process).
+bool frame_profile_enabled();
+
+// Saves the thread's origin and restores it when the scope ends.
+class OriginScope {
+ public:
+  explicit OriginScope(kit::Vec2 origin);
+  ~OriginScope();
+  OriginScope(const OriginScope&) = delete;
+  OriginScope& operator=(const OriginScope&) = delete;
+
+ private:
+  kit::Vec2 saved_;
+};
+
+// One origin-relative line vertex at world (x, y) with z 0 and depth 0.5.
+inline WorldLineVertex line_vertex(kit::Vec2 origin, double x, double y, PackedColor color) {
+  return {static_cast<float>(x - origin.x), static_cast<float>(y - origin.y), 0.0f, color, 0.5f};
+}
+
+// Chords per full turn of a circle of radius r under the thread's chord tolerance: 8 below 1e-6,
+// else ceil(pi / acos(1 - t / r)) clamped to [24, 512].
+std::uint32_t full_circle_segments(double r);
+
+}  // namespace orvo::ui::viewport::mesh

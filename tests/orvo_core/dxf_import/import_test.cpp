@@ -1,0 +1,318 @@
+// Opening DXF files as documents, end to end: every real file of the test data, the two threading
+// roads, and damaged input.
+
+#include <orvo/cad/dxf/import/block_records.hpp>
+#include <orvo/cad/dxf/import/entity_conversion.hpp>
+#include <orvo/cad/dxf/import/import.hpp>
+#include <orvo/cad/dxf/import/properties.hpp>
+
+#include <tarsk/reader/import.hpp>
+
+#include <kit/text/ascii.hpp>
+#include <kit/text/utf8.hpp>
+
+#include "support/temp_dir.hpp"
+#include "support/testdata.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace imp = orvo::cad::dxf::import;
+using orvo::core::document::Document;
+
+std::vector<fs::path> dxf_files(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    if (e.is_regular_file() && e.path().extension() == ".dxf") files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+bool is_space_block(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper.find("MODEL_SPACE") != std::string::npos || upper.find("PAPER_SPACE") != std::string::npos;
+}
+
+std::vector<const orvo::cad::entities::Entity*> in_draw_order(const Document& doc) {
+  std::vector<const orvo::cad::entities::Entity*> out;
+  for (const auto& [id, e] : doc.entities()) out.push_back(e.get());
+  std::sort(out.begin(), out.end(), [&](const auto* a, const auto* b) {
+    return doc.draw_order_of(a->id()).value_or(0) < doc.draw_order_of(b->id()).value_or(0);
+  });
+  return out;
+}
+
+std::string counts_text(const std::map<std::string, std::uint64_t>& counts) {
+  std::string out;
+  for (const auto& [name, n] : counts) {
+    if (!out.empty()) out.append(", ");
+    out.append(name).append(" ").append(std::to_string(n));
+  }
+  return out.empty() ? "-" : out;
+}
+
+// What the test table prints per file: entities per type in the document, and what was skipped.
+std::string table_row(const fs::path& file, const imp::ImportedDrawing& r) {
+  std::map<std::string, std::uint64_t> types;
+  for (const auto& [id, e] : r.document.entities()) ++types[std::string(e->type_name())];
+  std::ostringstream row;
+  row << file.filename().string() << " | " << counts_text(types) << " | skipped (no document kind yet): "
+      << counts_text(r.entity_stats.detail.unsupported);
+  if (!r.entity_stats.detail.failed.empty()) row << " | failed: " << counts_text(r.entity_stats.detail.failed);
+  if (!r.dropped_block_entities.empty()) row << " | dropped from blocks: " << counts_text(r.dropped_block_entities);
+  if (!r.read_warnings.empty()) row << " | reader warnings: " << r.read_warnings.size() << " (" << r.read_warnings.front() << ")";
+  return row.str();
+}
+
+// Checks the document against the parsed drawing it came from.
+void check_document(const fs::path& file, const imp::ImportedDrawing& r) {
+  SCOPED_TRACE(file.filename().string());
+  ASSERT_TRUE(r.source_dxf.has_value());
+  const tarsk::DxfDocument& dxf = *r.source_dxf;
+  const Document& doc = r.document;
+
+  for (const auto& [name, layer] : dxf.layers) EXPECT_NE(doc.layers.get(layer.name), nullptr) << "layer " << layer.name;
+  for (const auto& [name, lt] : dxf.linetypes) {
+    if (!lt.elements.empty()) {
+      EXPECT_EQ(doc.linetype_dashes.count(kit::utf8::to_upper(lt.name)), 1u) << "linetype " << lt.name;
+    }
+  }
+  for (const auto& [name, style] : dxf.text_styles) EXPECT_NE(doc.text_styles.get(style.name), nullptr) << "style " << style.name;
+  for (const auto& [name, style] : dxf.dim_styles) EXPECT_EQ(doc.dimension_styles.styles.count(style.name), 1u) << "dimstyle " << style.name;
+
+  // Blocks: every definition is there, and every entity of it was either kept or reported dropped.
+  std::uint64_t dxf_block_entities = 0, kept = 0, dropped = 0;
+  for (const auto& [name, block] : dxf.blocks) {
+    if (is_space_block(block.name)) continue;
+    ASSERT_NE(doc.block(block.name), nullptr) << "block " << block.name;
+    dxf_block_entities += block.entities.size();
+    kept += doc.block(block.name)->entities.size();
+  }
+  for (const auto& [name, n] : r.dropped_block_entities) dropped += n;
+  EXPECT_EQ(kept + dropped, dxf_block_entities);
+
+  // Entities: nothing vanishes without a count, and the document keeps file order.
+  const imp::EntityImportStats& s = r.entity_stats;
+  EXPECT_EQ(s.imported, doc.entities().size());
+  EXPECT_EQ(s.imported + s.skipped + s.failed, s.total);
+  // Walk the drawing's list alongside the document's draw order: each document entity must be found
+  // at or after the previous one's place (handles may repeat in damaged files).
+  std::size_t cursor = 0;
+  std::size_t matched = 0;
+  for (const auto* e : in_draw_order(doc)) {
+    std::size_t i = cursor;
+    while (i < dxf.entities.size() && imp::handle_text(dxf.entities[i]->handle()) != e->properties().handle) ++i;
+    if (i == dxf.entities.size()) break;  // the other layouts' entities follow the section
+    EXPECT_EQ(e->properties().paper_space, dxf.entities[i]->common().paper_space) << "entity " << e->properties().handle;
+    cursor = i + 1;
+    ++matched;
+  }
+  std::uint64_t from_section = 0;
+  for (const auto* e : in_draw_order(doc)) from_section += e->properties().aux_text.empty() ? 1 : 0;
+  EXPECT_EQ(matched, from_section) << "entities out of file order";
+
+  // The view of *ACTIVE when it has a height.
+  for (const tarsk::DxfVPort& v : dxf.vports) {
+    if (v.name.size() == 7 && kit::iequals_ascii(v.name, "*ACTIVE") && v.view_height > 0.0) {
+      ASSERT_TRUE(r.initial_view.has_value());
+      if (!r.initial_view->center_dropped) {
+        EXPECT_GT(r.initial_view->view_height, 0.0);
+      }
+      break;
+    }
+  }
+
+  // Extents exist whenever the current space holds a bounded entity.
+  const bool paper = !doc.layout().is_model;
+  bool bounded = false;
+  for (const auto& [id, e] : doc.entities()) {
+    const auto b = e->bounds();
+    bounded = bounded || (e->properties().paper_space == paper && b.is_finite() && !b.is_empty());
+  }
+  if (bounded) {
+    EXPECT_TRUE(doc.compute_extents().has_value());
+  }
+  EXPECT_EQ(doc.file_path.value_or(""), file.string());
+  EXPECT_TRUE(doc.render_cache_valid());
+}
+
+TEST(DxfImportRealFiles, EveryFileOpensAsADocument) {
+  const auto root = talvern::test::testdata_dir();
+  if (!root) GTEST_SKIP() << "test data not available";
+  const auto files = dxf_files(*root / "dxf");
+  ASSERT_FALSE(files.empty());
+  std::cout << "file | entities per type after import | skipped with reasons\n";
+  for (const fs::path& file : files) {
+    auto r = imp::import_dxf(file.string(), {});
+    ASSERT_TRUE(r.has_value()) << file << ": " << r.error().debug_text();
+    std::cout << table_row(file, *r) << "\n";
+    check_document(file, *r);
+    const bool lost = r->entity_stats.skipped + r->entity_stats.failed != 0 || !r->dropped_block_entities.empty() ||
+                      !r->read_warnings.empty();
+    EXPECT_EQ(r->incomplete(), lost) << file;
+  }
+}
+
+// Entity by entity: id, kind, properties, bounds, draw order and record form.
+void expect_same_document(const Document& a, const Document& b) {
+  ASSERT_EQ(a.entities().size(), b.entities().size());
+  for (const auto& [id, ea] : a.entities()) {
+    const auto* eb = b.entity(id);
+    ASSERT_NE(eb, nullptr) << "id " << id.value;
+    EXPECT_EQ(ea->type_name(), eb->type_name());
+    EXPECT_EQ(ea->properties(), eb->properties());
+    EXPECT_EQ(ea->bounds(), eb->bounds());
+    EXPECT_EQ(a.draw_order_of(id), b.draw_order_of(id));
+    EXPECT_EQ(imp::entity_to_block_entity(*ea, &a.text_styles), imp::entity_to_block_entity(*eb, &b.text_styles));
+  }
+  ASSERT_EQ(a.blocks.size(), b.blocks.size());
+  for (auto ia = a.blocks.begin(), ib = b.blocks.begin(); ia != a.blocks.end(); ++ia, ++ib) {
+    EXPECT_EQ(ia->first, ib->first);
+    EXPECT_EQ(ia->second.entities, ib->second.entities);
+    EXPECT_EQ(ia->second.handle_index, ib->second.handle_index);
+    EXPECT_EQ(ia->second.entity_shown, ib->second.entity_shown);
+  }
+  EXPECT_EQ(a.layers.layers, b.layers.layers);
+  EXPECT_EQ(a.text_styles.styles, b.text_styles.styles);
+  EXPECT_EQ(a.settings, b.settings);
+  EXPECT_EQ(a.current_layout, b.current_layout);
+  EXPECT_EQ(a.world_origin.x, b.world_origin.x);
+  EXPECT_EQ(a.world_origin.y, b.world_origin.y);
+}
+
+TEST(DxfImportRealFiles, SequentialAndThreadPoolImportGiveTheSameDocument) {
+  const auto root = talvern::test::testdata_dir();
+  if (!root) GTEST_SKIP() << "test data not available";
+  for (const fs::path& file : dxf_files(*root / "dxf")) {
+    SCOPED_TRACE(file.filename().string());
+    imp::DxfImportOptions sequential, parallel;
+    sequential.threading = imp::ImportThreading::Sequential;
+    parallel.threading = imp::ImportThreading::Parallel;
+    auto a = imp::import_dxf(file.string(), sequential);
+    auto b = imp::import_dxf(file.string(), parallel);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->entity_stats, b->entity_stats);
+    EXPECT_EQ(a->dropped_block_entities, b->dropped_block_entities);
+    EXPECT_EQ(a->initial_view, b->initial_view);
+    expect_same_document(a->document, b->document);
+  }
+}
+
+TEST(DxfImportRealFiles, ALargeDrawingTakesThePoolAndStaysInFileOrder) {
+  // Repeating a real ENTITIES section past the pool threshold exercises the parallel road on Auto.
+  TALVERN_REQUIRE_TESTDATA(source, "dxf/qcad_flange.dxf");
+  std::string text = talvern::test::read_file(source);
+  const std::size_t begin = text.find("ENTITIES");
+  ASSERT_NE(begin, std::string::npos);
+  const std::size_t end = text.find("ENDSEC", begin);
+  ASSERT_NE(end, std::string::npos);
+  const std::size_t body = text.find('\n', begin) + 1;
+  const std::size_t stop = text.rfind('\n', end - 2) + 1;  // the "0" line before ENDSEC
+  const std::string entities = text.substr(body, stop - body);
+  std::string big = text.substr(0, stop);
+  for (int i = 0; i < 6; ++i) big += entities;
+  big += text.substr(stop);
+  talvern::test::TempDir dir;
+  const fs::path path = dir / "large.dxf";
+  talvern::test::write_file(path, big);
+
+  auto automatic = imp::import_dxf(path.string(), {});
+  imp::DxfImportOptions seq;
+  seq.threading = imp::ImportThreading::Sequential;
+  auto sequential = imp::import_dxf(path.string(), seq);
+  ASSERT_TRUE(automatic && sequential);
+  EXPECT_GE(automatic->source_dxf->entities.size(), imp::kParallelEntityThreshold);
+  expect_same_document(automatic->document, sequential->document);
+}
+
+// --- Damaged input ---------------------------------------------------------------------------
+
+TEST(DxfImportDamaged, RealDamagedFilesOpenWhatCanBeReadOrFail) {
+  const auto root = talvern::test::testdata_dir();
+  if (!root) GTEST_SKIP() << "test data not available";
+  for (const fs::path& file : dxf_files(*root / "dxf" / "damaged")) {
+    SCOPED_TRACE(file.filename().string());
+    auto r = imp::import_dxf(file.string(), {});
+    if (!r) {
+      EXPECT_NE(r.error().as<imp::DxfImportError::TarskError>(), nullptr);
+      std::cout << file.filename().string() << " | refused: " << r.error().to_string() << "\n";
+      continue;
+    }
+    std::cout << table_row(file, *r) << "\n";
+    check_document(file, *r);
+  }
+}
+
+struct BadInput {
+  std::string_view name;
+  std::string content;
+};
+
+TEST(DxfImportDamaged, InputThatIsNoDrawingIsRefused) {
+  const std::vector<BadInput> cases{
+      {"empty", ""},
+      {"prose", "This is not a drawing.\nJust words.\n"},
+      {"binary noise", std::string("\x01\x02\xff\xfe\x00\x10 junk", 12)},
+      {"odd pair count", "  0\nSECTION\n  2\n"},
+      {"bad group code", "  0\nSECTION\n  2\nENTITIES\nxyz\nLINE\n  0\nENDSEC\n  0\nEOF\n"},
+      {"binary sentinel, nothing after", std::string("AutoCAD Binary DXF\r\n\x1a\x00", 22)},
+  };
+  talvern::test::TempDir dir;
+  for (const BadInput& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    const fs::path path = dir / "bad.dxf";
+    talvern::test::write_file(path, c.content);
+    auto r = imp::import_dxf(path.string(), {});
+    ASSERT_FALSE(r.has_value());
+    EXPECT_NE(r.error().as<imp::DxfImportError::TarskError>(), nullptr);
+  }
+  auto missing = imp::import_dxf((dir / "absent.dxf").string(), {});
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_NE(missing.error().to_string().find("I/O error"), std::string::npos) << missing.error().to_string();
+}
+
+TEST(DxfImportDamaged, CutAndCorruptedCopiesNeverCrashNorPassAsComplete) {
+  TALVERN_REQUIRE_TESTDATA(source, "dxf/example_2000.dxf");
+  const std::string text = talvern::test::read_file(source);
+  auto whole = imp::import_dxf(source.string(), {});
+  ASSERT_TRUE(whole.has_value());
+  const std::size_t whole_entities = whole->document.entities().size();
+  talvern::test::TempDir dir;
+  const fs::path path = dir / "cut.dxf";
+  for (int tenth = 1; tenth < 10; ++tenth) {
+    SCOPED_TRACE("cut at " + std::to_string(tenth) + "/10");
+    talvern::test::write_file(path, text.substr(0, text.size() * static_cast<std::size_t>(tenth) / 10));
+    auto r = imp::import_dxf(path.string(), {});
+    // A copy that lost entities is either refused or says it is incomplete.
+    if (r && r->document.entities().size() < whole_entities) {
+      EXPECT_TRUE(r->incomplete());
+    }
+  }
+  // Numbers replaced by words at a few places in the ENTITIES section.
+  std::string corrupt = text;
+  const std::size_t start = corrupt.find("ENTITIES");
+  std::size_t at = start;
+  for (int i = 0; i < 5 && at != std::string::npos; ++i) {
+    at = corrupt.find("\n 10\n", at + 1);
+    if (at != std::string::npos) corrupt[at + 5] = 'x';
+  }
+  talvern::test::write_file(path, corrupt);
+  auto r = imp::import_dxf(path.string(), {});
+  if (r) {
+    EXPECT_TRUE(r->incomplete() || r->document.entities().size() == whole_entities);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// ELLIPSE, SHAPE, TOLERANCE, RAY and XLINE through every reader instance, inside and outside
+// blocks, and the escapes of characters a file's code page cannot hold.
+#include <tarsk/reader/import.hpp>
+#include <tarsk/reader/unicode_escape.hpp>
+#include <tarsk/writer/writer.hpp>
+
+#include "../binary/binary_text.hpp"
+#include "../dxf_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using tarsk_test::dxf;
+using tarsk_test::section;
+
+std::vector<tarsk::DxfResult<tarsk::LenientReadResult>> read_everywhere(const std::string& text) {
+  std::vector<tarsk::DxfResult<tarsk::LenientReadResult>> out;
+  out.push_back(tarsk::read_dxf_text(text));
+  out.push_back(tarsk::parse_dxf_text(text));
+  out.push_back(tarsk::parse_dxf_text_threaded(text, tarsk::ParallelOptions{4, 4}));
+  out.push_back(tarsk::read_dxf_in_memory(text));
+  out.push_back(tarsk::read_binary_dxf(tarsk_test::to_binary(text)));
+  return out;
+}
+
+// The entity of an ENTITIES section and the same entity inside a block, for every reader.
+template <class R>
+std::vector<R> both_places(tarsk_test::PairList pairs) {
+  const std::string entity = dxf(pairs);
+  const std::string text = section("BLOCKS", dxf({{0, "BLOCK"}, {2, "B"}}) + entity + dxf({{0, "ENDBLK"}})) +
+                           section("ENTITIES", entity);
+  std::vector<R> out;
+  for (auto& result : read_everywhere(text)) {
+    EXPECT_TRUE(result.has_value()) << result.error().to_string();
+    if (!result) continue;
+    const auto& doc = result->document;
+    const auto block = doc.blocks.find("B");
+    EXPECT_TRUE(block != doc.blocks.end() && block->second.entities.size() == 1 && doc.entities.size() == 1);
+    if (block == doc.blocks.end() || block->second.entities.size() != 1 || doc.entities.size() != 1) continue;
+    for (const auto* e : {doc.entities[0].get(), block->second.entities[0].get()}) {
+      const R* r = tarsk::entity_cast<R>(*e);
+      EXPECT_NE(r, nullptr) << e->type_name();
+      if (r != nullptr) out.push_back(*r);
+    }
+  }
+  EXPECT_EQ(out.size(), 10u);
+  return out;
+}
+
+TEST(CurveParsers, EllipseClampsItsRatioAndKeepsItsNormal) {
+  for (const auto& e : both_places<tarsk::Ellipse>({{0, "ELLIPSE"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "0"},
+                                                     {40, "1.5"}, {41, "0.5"}, {210, "0"}, {220, "0"}, {230, "-1"}})) {
+    EXPECT_EQ(e.center, (tarsk::Point3D{1, 2, 0}));
+    EXPECT_EQ(e.major_axis, (tarsk::Point3D{3, 0, 0}));
+    EXPECT_EQ(e.ratio, 1.0);
+    EXPECT_EQ(e.start_param, 0.5);
+    EXPECT_EQ(e.end_param, 2 * M_PI);
+    EXPECT_EQ(e.extrusion, (tarsk::Point3D{0, 0, -1}));
+    EXPECT_EQ(e.common.extrusion, e.extrusion);
+  }
+  for (const auto& e : both_places<tarsk::Ellipse>({{0, "ELLIPSE"}, {40, "-0.2"}})) EXPECT_EQ(e.ratio, 0.0);
+  for (const auto& e : both_places<tarsk::Ellipse>({{0, "ELLIPSE"}})) EXPECT_EQ(e.ratio, 0.5);
+}
+
+TEST(CurveParsers, EllipseBoxHoldsTheTurnedEllipse) {
+  // A circle of radius 2 whose major axis points at 45 degrees: the box is 2 each way, not the
+  // 1.41 that taking the larger axis product would give.
+  tarsk::Ellipse e;
+  e.major_axis = {std::sqrt(2.0), std::sqrt(2.0), 0};
+  e.ratio = 1.0;
+  const auto box = tarsk::bounds_of(e);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_NEAR(box->max.x, 2.0, 1e-12);
+  EXPECT_NEAR(box->max.y, 2.0, 1e-12);
+  e.major_axis = {0, 4, 0};
+  e.ratio = 0.25;
+  EXPECT_NEAR(tarsk::bounds_of(e)->max.x, 1.0, 1e-12);
+  EXPECT_NEAR(tarsk::bounds_of(e)->max.y, 4.0, 1e-12);
+}
+
+TEST(CurveParsers, ShapeToleranceRayAndXline) {
+  for (const auto& s : both_places<tarsk::Shape>({{0, "SHAPE"}, {2, "A"}, {2, " B "}, {39, "5"}, {10, "1"}})) {
+    EXPECT_EQ(s.name, "B");
+    EXPECT_EQ(s.size, 1.0);
+    EXPECT_EQ(s.x_scale, 1.0);
+    EXPECT_EQ(s.thickness, 5.0);
+    EXPECT_EQ(s.common.thickness, 5.0);
+  }
+  for (const auto& t : both_places<tarsk::Tolerance>({{0, "TOLERANCE"}, {1, "  {\\Fgdt;j}%%v0.1  "}, {10, "4"}})) {
+    EXPECT_EQ(t.tolerance_string, "{\\Fgdt;j}%%v0.1");
+    EXPECT_EQ(t.dim_style, "STANDARD");
+    EXPECT_EQ(t.direction, (tarsk::Point3D{1, 0, 0}));
+    EXPECT_EQ(t.insertion_point, (tarsk::Point3D{4, 0, 0}));
+  }
+  // Directions are made unit length; one too short to turn becomes +x.
+  const std::pair<const char*, tarsk::Point3D> directions[] = {
+      {"3", {0.6, 0.8, 0}}, {"0", {1, 0, 0}}, {"1e-11", {1, 0, 0}}};
+  for (const auto& [x, expected] : directions) {
+    for (const auto& r : both_places<tarsk::Ray>({{0, "RAY"}, {11, x}, {21, x == std::string("3") ? "4" : "0"}})) {
+      EXPECT_NEAR(r.direction.x, expected.x, 1e-15) << x;
+      EXPECT_NEAR(r.direction.y, expected.y, 1e-15) << x;
+    }
+  }
+  for (const auto& l : both_places<tarsk::XLine>({{0, "XLINE"}, {10, "1"}})) {
+    EXPECT_EQ(l.base_point, (tarsk::Point3D{1, 0, 0}));
+    EXPECT_EQ(l.direction, (tarsk::Point3D{1, 0, 0}));
+  }
+}
+
+TEST(UnicodeEscapes, DecodedWhereWellFormedAndKeptOtherwise) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\\U+4E2D\\U+6587", "\xE4\xB8\xAD\xE6\x96\x87"},
+      {"caf\\U+00e9!", "caf\xC3\xA9!"},
+      {"\\U+D83D\\U+DE00", "\xF0\x9F\x98\x80"},                // a surrogate pair: one character
+      {"\\U+00E9A", "\xC3\xA9" "A"},                          // four digits exactly
+      {"\\U+D83D alone", "\\U+D83D alone"},                   // a lone surrogate stays as written
+      {"\\U+0000 \\U+12G4 \\U+12", "\\U+0000 \\U+12G4 \\U+12"},
+      {"\\P\\U+0041", "\\PA"},
+  };
+  for (const auto& [in, expected] : cases) {
+    std::string value = in;
+    tarsk::decode_unicode_escapes(value);
+    EXPECT_EQ(value, expected) << in;
+  }
+}
+
+TEST(UnicodeEscapes, TextTheWriterEscapesReadsBackThroughEveryEntry) {
+  // Chinese, Hebrew and Arabic together fit no single code page: the writer escapes what the
+  // chosen page lacks, and every reader must give the text back.
+  const std::string words = "\xE4\xB8\xAD \xD7\x90 \xD8\xA8 caf\xC3\xA9";
+  tarsk::DxfDocument doc;
+  tarsk::Text text;
+  text.content = words;
+  text.common.handle = 0x40;
+  doc.entities.push_back(tarsk::make_entity(text));
+  for (const auto format : {tarsk::writer::DxfFormat::Ascii, tarsk::writer::DxfFormat::Binary}) {
+    for (const auto version : {tarsk::DxfVersion::R12, tarsk::DxfVersion::R2000, tarsk::DxfVersion::R2004}) {
+      auto written = tarsk::writer::write_dxf_bytes(doc, version, format);
+      SCOPED_TRACE(written.bytes.substr(0, 40));
+      if (format == tarsk::writer::DxfFormat::Ascii) {
+        EXPECT_NE(written.bytes.find("\\U+"), std::string::npos) << "nothing escaped: the case tests nothing";
+      }
+      const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(written.bytes.data()),
+                                                written.bytes.size());
+      std::vector<tarsk::DxfResult<tarsk::LenientReadResult>> reads;
+      reads.push_back(tarsk::read_dxf_bytes(bytes));
+      if (format == tarsk::writer::DxfFormat::Ascii) {
+        const std::string utf8 = tarsk::dxf_bytes_to_utf8(bytes);
+        reads.push_back(tarsk::read_dxf_text(utf8));
+        reads.push_back(tarsk::parse_dxf_text(utf8));
+        reads.push_back(tarsk::read_dxf_in_memory(utf8));
+      } else {
+        reads.push_back(tarsk::read_binary_dxf(bytes));
+      }
+      for (auto& r : reads) {
+        ASSERT_TRUE(r.has_value()) << r.error().to_string();
+        ASSERT_EQ(r->document.entities.size(), 1u);
+        const auto* back = tarsk::entity_cast<tarsk::Text>(*r->document.entities[0]);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->content, words);
+      }
+    }
+  }
+}
+
+}  // namespace
