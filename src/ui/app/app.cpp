@@ -1,6 +1,7 @@
 #include <orvo/ui/app/app.hpp>
 
 #include <orvo/platform/storage.hpp>
+#include <orvo/ui/app/file_readers.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 #include <orvo/ui/settings/value_text.hpp>
 #include <orvo/ui/theme/theme_colors.hpp>
@@ -117,6 +118,7 @@ App::App(AppInit init)
   show_welcome_at_start = !automation || kit::env::is_exactly("ORVO_WELCOME_ON_START", "1");
   show_command_line = restore<bool>(storage, "show_command_line", settings::parse_bool).value_or(true);
 
+  loads.set_reader_lookup(drawing_reader_for);
   theme::theme_index().store(theme::theme_index_of(theme_choice, theme_tone));
 
   // Command-line display settings.

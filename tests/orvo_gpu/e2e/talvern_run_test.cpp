@@ -2,6 +2,7 @@
 // offscreen render, quit-on-start with its saved settings, and the missing display.
 
 #include "support/temp_dir.hpp"
+#include "support/testdata.hpp"
 #include "support/xvfb.hpp"
 
 #include <orvo/platform/storage.hpp>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -142,6 +144,47 @@ TEST_F(TalvernRun, ExistingFileWithoutReaderShowsOpenFailure) {
                               {tmp("drawing.xyz")});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_THAT(talvern::test::read_file(tmp("cmd.txt")), HasSubstr("Error: Failed to open 'drawing.xyz': "));
+}
+
+TEST_F(TalvernRun, DrawingOnCommandLineOpensInBackgroundAndIsDrawn) {
+  TALVERN_REQUIRE_TESTDATA(dxf, "dxf/2000_entities-2d.dxf");
+  const ProcessResult r = run({{"ORVO_SHOTPATH", tmp("shot.png")}, {"ORVO_CMDLINE_DUMP", tmp("cmd.txt")}}, {dxf.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string history = talvern::test::read_file(tmp("cmd.txt"));
+  EXPECT_THAT(history, HasSubstr("Opened '2000_entities-2d.dxf': 7 entities loaded ("));
+  EXPECT_THAT(history, HasSubstr("Opened '2000_entities-2d.dxf'."));
+  const auto img = load_png(tmp("shot.png"));
+  ASSERT_TRUE(img);
+  // Something other than the canvas is drawn in the drawing area.
+  const std::array<std::uint8_t, 4> canvas{33, 40, 48, 255};
+  std::size_t drawn = 0;
+  for (std::uint32_t y = 40; y < 640; ++y) {
+    for (std::uint32_t x = 0; x < img->width; ++x) {
+      const auto p = img->at(x, y);
+      if (std::abs(int(p[0]) - canvas[0]) + std::abs(int(p[1]) - canvas[1]) + std::abs(int(p[2]) - canvas[2]) > 120) ++drawn;
+    }
+  }
+  EXPECT_GT(drawn, 200u);
+}
+
+TEST_F(TalvernRun, DamagedDrawingReportsOpenFailure) {
+  talvern::test::write_file(tmp("broken.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot-a-number\n");
+  const ProcessResult r = run({{"ORVO_SHOTPATH", tmp("s.png")}, {"ORVO_CMDLINE_DUMP", tmp("cmd.txt")}}, {tmp("broken.dxf")});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_THAT(talvern::test::read_file(tmp("cmd.txt")), HasSubstr("Error: Failed to open 'broken.dxf': "));
+}
+
+TEST_F(TalvernRun, ThemeOverrideColoursTheTitleBar) {
+  const ProcessResult dark = run({{"ORVO_SHOTPATH", tmp("dark.png")}, {"ORVO_SHOT_AT_FRAME", "3"}});
+  const ProcessResult pink = run({{"ORVO_SHOTPATH", tmp("pink.png")}, {"ORVO_SHOT_AT_FRAME", "3"}, {"ORVO_THEME", "pink,dark"}});
+  ASSERT_EQ(dark.exit_code, 0) << dark.err;
+  ASSERT_EQ(pink.exit_code, 0) << pink.err;
+  const auto a = load_png(tmp("dark.png"));
+  const auto b = load_png(tmp("pink.png"));
+  ASSERT_TRUE(a && b);
+  // The title bar's background between the mark and the title: the palette backgrounds.
+  EXPECT_EQ(a->at(200, 5), (std::array<std::uint8_t, 4>{0x18, 0x1a, 0x1d, 255}));
+  EXPECT_EQ(b->at(200, 5), (std::array<std::uint8_t, 4>{0x2c, 0x1a, 0x25, 255}));
 }
 
 TEST(TalvernStart, NoDisplayGivesErrorAndStatusOne) {

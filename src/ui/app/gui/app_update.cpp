@@ -1,6 +1,7 @@
 #include <orvo/ui/app/gui/app_update.hpp>
 
 #include <orvo/ui/app/automation.hpp>
+#include <orvo/ui/app/file_readers.hpp>
 #include <orvo/ui/app/image_file.hpp>
 #include <orvo/ui/gui/imgui_painter.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
@@ -258,6 +259,12 @@ void install_loaded_document(App& app, std::unique_ptr<core::document::Document>
                              double elapsed_ms) {
   const std::string name = display_name_of(path);
   const std::size_t count = doc->entities().size();
+  // A saved view arrives with its height in place of the zoom (negative), which needs the area.
+  std::optional<double> view_height;
+  if (doc->view.zoom < 0) view_height = -double(doc->view.zoom);
+  doc->view.zoom = std::max(doc->view.zoom, doc->view.min_zoom);
+  apply_initial_view(*doc, view_height ? std::optional<kit::Vec2>(doc->view.center) : std::nullopt, view_height,
+                     app.viewport_size);
   {
     auto docs = app.documents->write();
     docs->documents.push_back(std::move(doc));
