@@ -167,6 +167,21 @@ TEST_F(TalvernRun, DrawingOnCommandLineOpensInBackgroundAndIsDrawn) {
   EXPECT_GT(drawn, 200u);
 }
 
+TEST_F(TalvernRun, ViewAndPanStepsOnTheirFrames) {
+  TALVERN_REQUIRE_TESTDATA(dxf, "dxf/2000_entities-2d.dxf");
+  const ProcessResult r = run({{"ORVO_SHOTPATH", tmp("shot.png")},
+                               {"ORVO_SHOT_VIEW", "0,0,4"},
+                               {"ORVO_SHOT_VIEW_AT", "+8"},
+                               {"ORVO_SHOT_PAN", "10,0; ;abc,5;0,-20;1,2,3"}},
+                              {dxf.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("[SHOT] view center=(0,0) zoom=4 (frame 8) vp_center_px=(640.0,340.0) vp_size_px=(1280.0,620.0)"));
+  EXPECT_THAT(r.err, HasSubstr("[SHOT] pan #0 by (10,0) px (frame 20)"));
+  EXPECT_THAT(r.err, ::testing::Not(HasSubstr("[SHOT] pan #1")));
+  EXPECT_THAT(r.err, HasSubstr("[SHOT] pan #2 by (0,-20) px (frame 26)"));
+  EXPECT_THAT(r.err, ::testing::Not(HasSubstr("[SHOT] pan #3")));
+}
+
 TEST_F(TalvernRun, DamagedDrawingReportsOpenFailure) {
   talvern::test::write_file(tmp("broken.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot-a-number\n");
   const ProcessResult r = run({{"ORVO_SHOTPATH", tmp("s.png")}, {"ORVO_CMDLINE_DUMP", tmp("cmd.txt")}}, {tmp("broken.dxf")});
