@@ -73,6 +73,10 @@ class App {
   bool text_window_open = false;
   bool help_open = false;
   bool selection_cycling = true;
+  bool lineweight_display = false;
+  bool transparency_display = false;
+  std::uint8_t workspace = 0;  // 0 Drafting & Annotation, 1 3D Basics, 2 3D Modeling
+  std::uint8_t ui_mode = 0;    // 0 Ribbon, 1 Classic
   std::vector<cad::entities::EntityId> cycle_candidates;
   std::size_t cycle_index = 0;
 

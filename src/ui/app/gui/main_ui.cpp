@@ -1,6 +1,7 @@
 #include <orvo/ui/app/gui/app_update.hpp>
 
 #include <orvo/platform/chrome.hpp>
+#include <orvo/ui/app/status_strip.hpp>
 #include <orvo/ui/gui/imgui_painter.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 #include <orvo/ui/viewport/viewport.hpp>
@@ -85,18 +86,44 @@ void title_bar(App& app, gui::Context& ctx, gui::Frame& frame, float width) {
   platform::publish_chrome(record);
 }
 
+// The strip: layout tabs on the left (a click switches, "+" adds one), the cursor on the right.
 void status_strip(App& app, viewport::RectF area) {
   ImGui::SetNextWindowPos(ImVec2(area.min.x, area.min.y));
   ImGui::SetNextWindowSize(ImVec2(area.max.x - area.min.x, area.max.y - area.min.y));
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 4));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(4, 2));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 1));
+  StatusStripRequests requests;
   if (ImGui::Begin("##status_strip", nullptr, kPanelFlags | ImGuiWindowFlags_NoScrollbar)) {
+    std::vector<std::string> names;
+    std::size_t current = 0;
+    {
+      const auto docs = app.documents->read();
+      if (const core::document::Document* doc = docs->active_document()) {
+        for (const auto& l : doc->layouts) names.push_back(l.name);
+        current = doc->current_layout;
+      }
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      ImGui::PushID(static_cast<int>(i));
+      const bool selected = i == current;
+      if (selected) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+      if (ImGui::Button(names[i].c_str()) && !selected) requests.switch_layout = i;
+      if (selected) ImGui::PopStyleColor();
+      ImGui::PopID();
+      ImGui::SameLine(0.0f, 2.0f);
+    }
+    if (!names.empty() && ImGui::Button("+")) requests.new_layout = true;
     const kit::Vec2 p = app.viewport.cursor_world;
     const std::string text = kit::fixed(p.x, 4) + ", " + kit::fixed(p.y, 4) + ", 0.0000";
+    const float tw = ImGui::CalcTextSize(text.c_str()).x;
+    ImGui::SameLine(std::max(ImGui::GetCursorPosX() + 12.0f, ImGui::GetWindowWidth() - tw - 12.0f));
+    ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(text.c_str());
   }
   ImGui::End();
-  ImGui::PopStyleVar(2);
+  ImGui::PopStyleVar(3);
+  apply_strip_requests(app, std::move(requests));
 }
 
 }  // namespace
