@@ -310,6 +310,15 @@ kit::Result<void, std::string> run_native(std::string_view app_name, ui::gui::Wi
   KvStorage storage = KvStorage::open(KvStorage::default_path());
   GlGpuServices gpu;
   ui::gui::FrameDriver driver(&storage, &gpu);
+  // Text edits copy and paste through the desktop clipboard.
+  ImGuiIO& io = ImGui::GetIO();
+  io.ClipboardUserData = window;
+  io.SetClipboardTextFn = [](void* user, const char* text) { glfwSetClipboardString(static_cast<GLFWwindow*>(user), text); };
+  io.GetClipboardTextFn = [](void* user) { return glfwGetClipboardString(static_cast<GLFWwindow*>(user)); };
+  io.BackendFlags |= ImGuiBackendFlags_HasMouseCursors;
+  const std::array<GLFWcursor*, 4> cursors{glfwCreateStandardCursor(GLFW_ARROW_CURSOR), glfwCreateStandardCursor(GLFW_IBEAM_CURSOR),
+                                           glfwCreateStandardCursor(GLFW_HRESIZE_CURSOR),
+                                           glfwCreateStandardCursor(GLFW_VRESIZE_CURSOR)};
   if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
     return tl::make_unexpected(std::string("the GUI renderer could not be set up"));
   }
@@ -392,6 +401,16 @@ kit::Result<void, std::string> run_native(std::string_view app_name, ui::gui::Wi
     }
     glfwSwapBuffers(window);
 
+    // The pointer shape the GUI asked for (GLFW 3.3 has no diagonal or not-allowed shapes).
+    GLFWcursor* shape = cursors[0];
+    switch (ImGui::GetMouseCursor()) {
+      case ImGuiMouseCursor_TextInput: shape = cursors[1]; break;
+      case ImGuiMouseCursor_ResizeEW: shape = cursors[2]; break;
+      case ImGuiMouseCursor_ResizeNS: shape = cursors[3]; break;
+      default: break;
+    }
+    glfwSetCursor(window, shape);
+
     repaint = outcome.repaint || pending_screenshot != nullptr;
     repaint_at = outcome.repaint_at;
     for (const ui::gui::ViewportCommand& c : outcome.commands) {
@@ -428,6 +447,9 @@ kit::Result<void, std::string> run_native(std::string_view app_name, ui::gui::Wi
   }
   driver.shutdown();
   ImGui_ImplOpenGL3_Shutdown();
+  for (GLFWcursor* c : cursors) {
+    if (c != nullptr) glfwDestroyCursor(c);
+  }
   return {};
 }
 

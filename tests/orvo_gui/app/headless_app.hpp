@@ -79,6 +79,7 @@ class HeadlessApp {
     pending_.push_back(e);
     frame();
   }
+  void push(gui::Event e) { pending_.push_back(std::move(e)); }
   void close_request() {
     gui::Event e;
     e.kind = gui::Event::Kind::CloseRequested;

@@ -26,6 +26,9 @@ void render_main_ui(App& app, gui::Context& ctx, gui::Frame& frame);
 // what the clicks and keys over it mean.
 void handle_drawing_area(App& app, gui::Context& ctx, core::paint::RectF area);
 
+// Whether a dropped file is a drawing to open: its extension, after the last dot, is dxf in any case.
+bool has_dxf_extension(const std::filesystem::path& p);
+
 // The title bar's text: "Talvern - Alpha", then the drawing and the block being edited.
 std::string title_text(const App& app);
 

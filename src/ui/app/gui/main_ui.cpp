@@ -11,6 +11,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <cmath>
 
 namespace orvo::ui::app {
@@ -180,10 +182,27 @@ void apply_gui_style(theme::ThemeChoice choice, theme::Tone tone) {
   c[ImGuiCol_TextSelectedBg] = sel;
 }
 
+bool has_dxf_extension(const std::filesystem::path& p) {
+  // The text after the last dot of the name; ".dxf" alone and ".." have none.
+  const std::string name = p.filename().string();
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0 || name == "..") return false;
+  std::string ext = name.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == "dxf";
+}
+
+void open_dropped_drawings(App& app, gui::Context& ctx) {
+  for (const std::filesystem::path& p : ctx.input.dropped_files()) {
+    if (has_dxf_extension(p)) app.loads.open_in_background(p);
+  }
+}
+
 void render_main_ui(App& app, gui::Context& ctx, gui::Frame& frame) {
   const ImGuiIO& io = ImGui::GetIO();
   const float w = io.DisplaySize.x;
   const float h = io.DisplaySize.y;
+  open_dropped_drawings(app, ctx);
   title_bar(app, ctx, frame, w);
   const float cmd_height = app.show_command_line ? kBottomPanelHeight - kStatusHeight : 0.0f;
   const viewport::RectF status{{0, h - kStatusHeight}, {w, h}};
