@@ -9,6 +9,7 @@
 #include <orvo/ui/command_line/command_line_state.hpp>
 #include <orvo/ui/theme/theme_palette.hpp>
 #include <orvo/ui/viewport/viewport.hpp>
+#include <orvo/ui/viewport/viewport_frame.hpp>
 
 #include <kit/vec.hpp>
 
@@ -83,6 +84,8 @@ class App {
   // --- Drawing area ---
   viewport::Viewport viewport;
   std::optional<kit::Vec2f> drawing_area_centre;  // points
+  viewport::ViewportFrameResult frame_result;     // the drawing area's report of this frame, read by later stages
+  bool popup_open_last_frame = false;
   kit::Vec2f viewport_size{0, 0};                 // points
 
   // --- Frame spine ---

@@ -2,6 +2,7 @@
 // The GUI context handed to the application each frame: ImGui's context and the frame's input
 // view. One per shell; main thread only.
 
+#include <orvo/ui/gui/dock.hpp>
 #include <orvo/ui/gui/fonts.hpp>
 #include <orvo/ui/gui/input.hpp>
 
@@ -19,6 +20,7 @@ struct Context {
   bool window_maximized = false;
   std::shared_ptr<const FontTables> font_tables;  // keeps the baked files' bytes alive
   FontSet fonts;
+  DockSizes dock;
 };
 
 }  // namespace orvo::ui::gui

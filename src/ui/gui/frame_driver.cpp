@@ -84,6 +84,7 @@ FrameDriver::FrameDriver(platform::KvStorage* storage, GpuServices* gpu)
   io.LogFilename = nullptr;
   io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
   map_keys(io);
+  register_dock_settings(context_.imgui, &context_.dock);
   if (storage_ != nullptr) {
     if (const auto text = storage_->get(kGuiMemoryKey)) {
       if (const auto ini = settings::parse_string(*text)) ImGui::LoadIniSettingsFromMemory(ini->data(), ini->size());

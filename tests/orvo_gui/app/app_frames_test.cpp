@@ -201,6 +201,22 @@ TEST(AppFrames, SavesOnIntervalAndAtShutdown) {
   EXPECT_EQ(h.storage().get("theme_choice"), "\"Graphite\"");
 }
 
+TEST(AppFrames, BottomPanelHeightTravelsInGuiMemory) {
+  platform::KvStorage kept;
+  {
+    HeadlessApp h;
+    h.start();
+    const float before = h.app().viewport_size.y;
+    h.driver().context().dock.set("bottom", 230.0f);
+    h.frame();
+    EXPECT_FLOAT_EQ(h.app().viewport_size.y, before - 80.0f);
+    h.driver().shutdown();
+    kept = h.storage();
+  }
+  HeadlessApp again(std::move(kept));
+  EXPECT_FLOAT_EQ(again.driver().context().dock.get("bottom", 0.0f), 230.0f);
+}
+
 TEST(AppFrames, DrawingAreaPaintsDocumentEntities) {
   HeadlessApp h;
   h.start();

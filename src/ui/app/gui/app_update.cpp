@@ -251,6 +251,7 @@ void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
   if (app.perf_frame_counter % 60 == 0) {
     kit::diag::eprintln("[PERF-APP] render_main_ui: {}ms", kit::fixed(watch.elapsed_ms(), 1));
   }
+  app.popup_open_last_frame = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
   if (const auto shot = kit::env::get("ORVO_SHOTPATH")) run_screenshot_automation(app, ctx, frame, *shot, load_pending);
   offscreen_hook(app, frame, load_pending);
 }

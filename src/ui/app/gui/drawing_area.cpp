@@ -51,7 +51,8 @@ void start_page(App& app, core::paint::RectF area) {
 // Per-frame viewport flags from the command state.
 void viewport_flags(App& app) {
   viewport::Viewport& vp = app.viewport;
-  vp.pointer_blocked = false;
+  // A popup or menu open in the previous frame owns the pointer.
+  vp.pointer_blocked = app.popup_open_last_frame;
   vp.dyn_input_blocked = app.panel.claims_keys;
   vp.esc_enter_claimed = app.command_line.active_command.has_value();
   vp.command_picks_active = app.command_line.cal_awaiting_pick();
@@ -118,6 +119,7 @@ void handle_drawing_area(App& app, gui::Context& ctx, core::paint::RectF area) {
       in.keys_claimed = io.WantTextInput;
       in.reverse_zoom = settings::OptionsSettings::current().reverse_zoom;
       const viewport::ViewportFrameResult r = viewport::viewport_frame(app.viewport, in, *app.documents);
+      app.frame_result = r;
       click_selection(app, r, io);
       gui::ImGuiPainter painter(ImGui::GetWindowDrawList(), area);
       const auto docs = app.documents->read();

@@ -2,6 +2,7 @@
 
 #include <orvo/platform/chrome.hpp>
 #include <orvo/ui/app/status_strip.hpp>
+#include <orvo/ui/gui/dock.hpp>
 #include <orvo/ui/gui/imgui_painter.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 #include <orvo/ui/viewport/viewport.hpp>
@@ -204,7 +205,9 @@ void render_main_ui(App& app, gui::Context& ctx, gui::Frame& frame) {
   const float h = io.DisplaySize.y;
   open_dropped_drawings(app, ctx);
   title_bar(app, ctx, frame, w);
-  const float cmd_height = app.show_command_line ? kBottomPanelHeight - kStatusHeight : 0.0f;
+  // The bottom panel is resizable (80 to 500 points); its height travels in the GUI memory.
+  const float bottom = std::clamp(ctx.dock.get("bottom", kBottomPanelHeight), 80.0f, 500.0f);
+  const float cmd_height = app.show_command_line ? bottom - kStatusHeight : 0.0f;
   const viewport::RectF status{{0, h - kStatusHeight}, {w, h}};
   const viewport::RectF cmd{{0, h - kStatusHeight - cmd_height}, {w, h - kStatusHeight}};
   const viewport::RectF area{{0, kTitleHeight}, {w, std::max(kTitleHeight + 1.0f, h - kStatusHeight - cmd_height)}};
@@ -216,8 +219,11 @@ void render_main_ui(App& app, gui::Context& ctx, gui::Frame& frame) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 4));
     if (ImGui::Begin("##command_line_dock", nullptr,
                      kPanelFlags | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse)) {
+      const float resized = gui::bottom_panel_splitter("##bottom_splitter", cmd, bottom, 80.0f, 500.0f);
+      if (resized != bottom) ctx.dock.set("bottom", resized);
+      ImGui::SetCursorScreenPos(ImVec2(cmd.min.x + 6.0f, cmd.min.y + 5.0f));
       const ImVec2 min = ImGui::GetCursorScreenPos();
-      const ImVec2 avail = ImGui::GetContentRegionAvail();
+      const ImVec2 avail(cmd.max.x - cmd.min.x - 12.0f, cmd.max.y - cmd.min.y - 9.0f);
       command_line_panel(app, ctx, frame, {min.x, min.y}, {min.x + avail.x, min.y + avail.y});
     }
     ImGui::End();
