@@ -387,6 +387,7 @@ kit::Result<void, std::string> run_native(std::string_view app_name, ui::gui::Wi
         std::array<float, 4> clear{0, 0, 0, 1};
         if (driver.hooks() != nullptr) clear = driver.hooks()->clear_color();
         frame_target.clear(clear.data());
+        driver.context().paint_callbacks.prepare_all();
         ImGui_ImplOpenGL3_RenderDrawData(driver.draw_data());
         frame_target.resolve();
         if (outcome.screenshot_requested) {

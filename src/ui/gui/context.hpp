@@ -5,6 +5,7 @@
 #include <orvo/ui/gui/dock.hpp>
 #include <orvo/ui/gui/fonts.hpp>
 #include <orvo/ui/gui/input.hpp>
+#include <orvo/ui/gui/paint_callbacks.hpp>
 
 #include <memory>
 
@@ -21,6 +22,7 @@ struct Context {
   std::shared_ptr<const FontTables> font_tables;  // keeps the baked files' bytes alive
   FontSet fonts;
   DockSizes dock;
+  FramePaintCallbacks paint_callbacks;  // this frame's GPU paint requests and the renderer's handlers
 };
 
 }  // namespace orvo::ui::gui

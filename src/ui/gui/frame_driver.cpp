@@ -187,10 +187,15 @@ void FrameDriver::apply_input(const FrameInput& input) {
 FrameOutcome FrameDriver::frame(FrameInput input) {
   frame_->outcome = FrameOutcome{};
   apply_input(input);
+  context_.paint_callbacks.entries.clear();
+  context_.paint_callbacks.pixels_per_point = context_.pixels_per_point;
+  context_.paint_callbacks.framebuffer_px = input.framebuffer_px;
   if (headless_fonts_ && !ImGui::GetIO().Fonts->IsBuilt()) build_fonts_headless();
   ImGui::NewFrame();
   if (hooks_) hooks_->update(context_, *frame_);
   ImGui::Render();
+  // Without a GPU the prepare steps still run, so queued uploads drain and nothing piles up.
+  if (headless_fonts_) context_.paint_callbacks.prepare_all();
   ++frame_count_;
   if (hooks_ && input.now - last_save_ >= hooks_->auto_save_interval_s()) save_now(input.now);
   return std::move(frame_->outcome);
