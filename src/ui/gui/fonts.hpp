@@ -42,6 +42,10 @@ struct FontTables {
 // Builds the tables from the folders; user-visible warnings go to `messages`.
 FontTables configure_font_tables(std::span<const std::filesystem::path> folders, std::vector<std::string>& messages);
 
+// Hands every font to the drawing-text metrics in ascending key order, registers the aliases
+// ("__proportional__" and each named family for its first font) and marks the metrics ready.
+void register_font_metrics(const FontTables& tables);
+
 class FontSet {
  public:
   // Adds the text-style faces to `atlas` (proportional 11, 13, 18; monospace 12) from the tables;
