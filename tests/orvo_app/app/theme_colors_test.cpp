@@ -66,3 +66,27 @@ TEST(ThemeColors, UnmultipliedColoursRoundTrip) {
 
 }  // namespace
 }  // namespace orvo::ui::theme
+
+#include <orvo/ui/theme/gui_visuals.hpp>
+
+namespace orvo::ui::theme {
+namespace {
+
+TEST(GuiVisuals, DerivedFillsByTone) {
+  const GuiVisuals dark = gui_visuals(ThemeChoice::System, Tone::Dark);
+  EXPECT_EQ(dark.widget, (Rgba8{0x3a, 0x3a, 0x3a, 255}));
+  EXPECT_EQ(dark.accent_hover_fill, (ThemeColor{0, 36, 64, 77}));  // (0, 120, 212, 255) * 0.3
+  EXPECT_EQ(dark.accent_selection_fill, (ThemeColor{0, 48, 85, 102}));
+  EXPECT_EQ(dark.text_on_accent, (Rgba8{255, 255, 255, 255}));
+  EXPECT_EQ(dark.faint_background, (Rgba8{47, 47, 47, 255}));    // 0x2a * 1.12
+  EXPECT_EQ(dark.extreme_background, (Rgba8{33, 33, 33, 255}));  // 0x2a * 0.8
+  const GuiVisuals soft = gui_visuals(ThemeChoice::Graphite, Tone::Soft);
+  EXPECT_EQ(soft.faint_background, soft.extreme_background);
+  EXPECT_EQ(soft.faint_background, (Rgba8{227, 228, 229, 255}));  // 65 % of the way to white
+  // A light accent gets black text.
+  const GuiVisuals green = gui_visuals(ThemeChoice::Green, Tone::Dark);
+  EXPECT_EQ(green.text_on_accent, (Rgba8{0, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace orvo::ui::theme

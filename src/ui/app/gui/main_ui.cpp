@@ -2,6 +2,7 @@
 
 #include <orvo/platform/chrome.hpp>
 #include <orvo/ui/app/status_strip.hpp>
+#include <orvo/ui/theme/gui_visuals.hpp>
 #include <orvo/ui/gui/dock.hpp>
 #include <orvo/ui/gui/imgui_painter.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
@@ -27,6 +28,13 @@ constexpr float kTitleHeight = 30.0f;
 constexpr float kBottomPanelHeight = 150.0f;
 
 ImVec4 to_vec4(theme::Rgba8 c) { return ImVec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }
+
+// ImGui blends straight alpha: a premultiplied fill is divided back by its alpha.
+ImVec4 premultiplied_to_vec4(theme::ThemeColor c) {
+  if (c.a == 0) return ImVec4(0, 0, 0, 0);
+  const float a = c.a / 255.0f;
+  return ImVec4(std::min(1.0f, c.r / 255.0f / a), std::min(1.0f, c.g / 255.0f / a), std::min(1.0f, c.b / 255.0f / a), a);
+}
 
 // A title-bar button: a hover fill and a glyph painted by `glyph`; true when clicked.
 template <class Glyph>
@@ -147,13 +155,12 @@ std::string title_text(const App& app) {
 }
 
 void apply_gui_style(theme::ThemeChoice choice, theme::Tone tone) {
-  const bool dark = tone == theme::Tone::Dark;
-  if (dark) {
+  const theme::GuiVisuals v = theme::gui_visuals(choice, tone);
+  if (v.dark) {
     ImGui::StyleColorsDark();
   } else {
     ImGui::StyleColorsLight();
   }
-  const theme::ThemePalette pal = theme::theme_palette(choice, dark);
   ImGuiStyle& style = ImGui::GetStyle();
   style.ItemSpacing = ImVec2(6, 4);
   style.FramePadding = ImVec2(8, 4);
@@ -164,23 +171,19 @@ void apply_gui_style(theme::ThemeChoice choice, theme::Tone tone) {
   style.WindowBorderSize = 1;
   style.FrameBorderSize = 1;
   ImVec4* c = style.Colors;
-  const ImVec4 panel = to_vec4(pal.background);
-  const ImVec4 accent = to_vec4(pal.accent);
-  const ImVec4 surface = to_vec4(pal.surface);
-  ImVec4 hover = accent;
-  hover.w = 0.55f;
-  c[ImGuiCol_Text] = to_vec4(pal.text);
-  c[ImGuiCol_TextDisabled] = to_vec4(pal.weak_text);
-  c[ImGuiCol_WindowBg] = c[ImGuiCol_ChildBg] = c[ImGuiCol_PopupBg] = c[ImGuiCol_MenuBarBg] = panel;
-  c[ImGuiCol_Border] = to_vec4(pal.border);
-  c[ImGuiCol_FrameBg] = c[ImGuiCol_ScrollbarBg] = to_vec4(dark ? theme::Rgba8{10, 10, 10, 255} : theme::Rgba8{255, 255, 255, 255});
-  c[ImGuiCol_Button] = c[ImGuiCol_Header] = c[ImGuiCol_Tab] = surface;
+  const ImVec4 hover = premultiplied_to_vec4(v.accent_hover_fill);
+  const ImVec4 accent = to_vec4(v.accent);
+  c[ImGuiCol_Text] = to_vec4(v.text);
+  c[ImGuiCol_TextDisabled] = to_vec4(v.text_weak);
+  c[ImGuiCol_WindowBg] = c[ImGuiCol_ChildBg] = c[ImGuiCol_PopupBg] = c[ImGuiCol_MenuBarBg] = to_vec4(v.panel);
+  c[ImGuiCol_Border] = to_vec4(v.border);
+  c[ImGuiCol_FrameBg] = c[ImGuiCol_ScrollbarBg] = to_vec4(v.extreme_background);
+  c[ImGuiCol_TableRowBgAlt] = to_vec4(v.faint_background);
+  c[ImGuiCol_Button] = c[ImGuiCol_Header] = c[ImGuiCol_Tab] = to_vec4(v.widget);
   c[ImGuiCol_ButtonHovered] = c[ImGuiCol_HeaderHovered] = c[ImGuiCol_TabHovered] = c[ImGuiCol_FrameBgHovered] = hover;
   c[ImGuiCol_ButtonActive] = c[ImGuiCol_HeaderActive] = c[ImGuiCol_TabActive] = c[ImGuiCol_FrameBgActive] = accent;
   c[ImGuiCol_CheckMark] = accent;
-  ImVec4 sel = accent;
-  sel.w = 0.35f;
-  c[ImGuiCol_TextSelectedBg] = sel;
+  c[ImGuiCol_TextSelectedBg] = premultiplied_to_vec4(v.accent_selection_fill);
 }
 
 bool has_dxf_extension(const std::filesystem::path& p) {
