@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace orvo::ui::viewport {
@@ -24,16 +25,30 @@ Rgba8 contrast(Rgba8 c, Rgba8 background) {
 
 }  // namespace
 
+bool is_plan_view(const core::document::ViewState& view) {
+  return view.azimuth == -std::numbers::pi / 2 && view.elevation == std::numbers::pi / 2;
+}
+
 core::paint::ScreenMap view_screen_map(const core::document::ViewState& view, RectF area) {
-  const double w = double(area.max.x) - double(area.min.x);
-  const double h = double(area.max.y) - double(area.min.y);
-  const double zoom = std::max<double>(view.zoom, 1e-9);
-  core::paint::ScreenMap plan = core::paint::ScreenMap::plan(view.center, zoom, w, h);
-  const core::paint::ScreenMap shift(core::paint::ScreenMap::Matrix{1, 0, 0, double(area.min.x),  //
-                                                                     0, 1, 0, double(area.min.y),  //
-                                                                     0, 0, 1, 0,                   //
-                                                                     0, 0, 0, 1});
-  return plan.then(shift);
+  const double cx = (double(area.min.x) + double(area.max.x)) * 0.5;
+  const double cy = (double(area.min.y) + double(area.max.y)) * 0.5;
+  const double z = std::max<double>(view.zoom, 1e-9);
+  // Orthographic: screen x along the camera's right vector, screen y down its up vector, turned
+  // by the twist about the view direction.
+  kit::Vec3 r{1, 0, 0}, u{0, 1, 0};
+  if (!is_plan_view(view)) {
+    r = view.right;
+    u = view.up;
+  }
+  const double ct = std::cos(double(view.twist)), st = std::sin(double(view.twist));
+  const kit::Vec3 rx{ct * r.x + st * u.x, ct * r.y + st * u.y, ct * r.z + st * u.z};
+  const kit::Vec3 uy{-st * r.x + ct * u.x, -st * r.y + ct * u.y, -st * r.z + ct * u.z};
+  const double ox = rx.x * view.center.x + rx.y * view.center.y;
+  const double oy = uy.x * view.center.x + uy.y * view.center.y;
+  return core::paint::ScreenMap(core::paint::ScreenMap::Matrix{z * rx.x, z * rx.y, z * rx.z, cx - z * ox,     //
+                                                               -z * uy.x, -z * uy.y, -z * uy.z, cy + z * oy,  //
+                                                               0, 0, 1, 0,                                    //
+                                                               0, 0, 0, 1});
 }
 
 kit::Vec2 screen_to_world(const core::document::ViewState& view, RectF area, kit::Vec2f screen) {

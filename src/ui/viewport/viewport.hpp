@@ -46,7 +46,11 @@ struct Viewport {
   std::deque<core::document::ViewState> previous_views;  // ZOOM Previous, newest last
 };
 
-// The world -> screen map of `view` over `area` (y up in the drawing, down on screen).
+// The plan view: looking straight down the world Z axis (exact angles).
+bool is_plan_view(const core::document::ViewState& view);
+
+// The world -> screen map of `view` over `area` (y up in the drawing, down on screen); other
+// views are orthographic along the camera's right and up vectors.
 core::paint::ScreenMap view_screen_map(const core::document::ViewState& view, RectF area);
 // The drawing point under a screen point.
 kit::Vec2 screen_to_world(const core::document::ViewState& view, RectF area, kit::Vec2f screen);

@@ -45,3 +45,25 @@ TEST(ViewportPaint, HiddenAndPaperEntitiesAreSkipped) {
 
 }  // namespace
 }  // namespace orvo::ui::viewport
+
+namespace orvo::ui::viewport {
+namespace {
+
+TEST(ViewportPaint, NonPlanViewProjectsAlongCameraVectors) {
+  core::document::ViewState front = core::document::default_view_for_preset(2);  // front: looking along +Y
+  front.center = {0, 0};
+  front.zoom = 1.0f;
+  EXPECT_FALSE(is_plan_view(front));
+  EXPECT_TRUE(is_plan_view(core::document::default_view_for_preset(std::nullopt)));
+  const RectF area{{0, 0}, {200, 100}};
+  const auto map = view_screen_map(front, area);
+  const kit::Vec2f up = map(kit::Vec3{0, 0, 10});  // world Z shows as screen up in the front view
+  EXPECT_NEAR(up.x, 100.0f, 1e-4);
+  EXPECT_NEAR(up.y, 40.0f, 1e-4);
+  const kit::Vec2f right = map(kit::Vec3{10, 0, 0});
+  EXPECT_NEAR(right.x, 110.0f, 1e-4);
+  EXPECT_NEAR(right.y, 50.0f, 1e-4);
+}
+
+}  // namespace
+}  // namespace orvo::ui::viewport
