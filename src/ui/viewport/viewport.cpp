@@ -64,9 +64,14 @@ Rgba8 canvas_color(bool dark) {
 
 std::uint64_t paint_model_space(core::paint::Painter& painter, const core::document::Document& doc, RectF area,
                                 Rgba8 background) {
+  return paint_model_space(painter, doc, doc.view, area, background);
+}
+
+std::uint64_t paint_model_space(core::paint::Painter& painter, const core::document::Document& doc,
+                                const core::document::ViewState& view, RectF area, Rgba8 background) {
   painter.rect(area, background, core::paint::Stroke{0.0f, background});
   const core::paint::ClipScope clip(painter, area);
-  const core::paint::ScreenMap to_screen = view_screen_map(doc.view, area);
+  const core::paint::ScreenMap to_screen = view_screen_map(view, area);
 
   // Draw order: the document's order numbers, then id.
   std::vector<std::pair<std::uint64_t, const cad::entities::Entity*>> order;

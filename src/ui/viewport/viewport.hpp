@@ -7,11 +7,13 @@
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/paint/painter.hpp>
 #include <orvo/core/paint/screen_map.hpp>
+#include <orvo/ui/viewport/panes.hpp>
 
 #include <kit/vec.hpp>
 
 #include <cstdint>
 #include <deque>
+#include <vector>
 #include <optional>
 
 namespace orvo::ui::viewport {
@@ -44,6 +46,9 @@ struct Viewport {
   bool snap_requested = false;
   std::uint64_t painted_entities = 0;  // entities drawn by the last paint
   std::deque<core::document::ViewState> previous_views;  // ZOOM Previous, newest last
+  std::vector<Pane> panes;             // empty: one view over the whole area
+  std::size_t active_pane = 0;
+  bool pane_env_done = false;
 };
 
 // The plan view: looking straight down the world Z axis (exact angles).
@@ -62,5 +67,8 @@ Rgba8 canvas_color(bool dark);
 // in draw order, clipped to the area. Returns the number of entities drawn.
 std::uint64_t paint_model_space(core::paint::Painter& painter, const core::document::Document& doc, RectF area,
                                 Rgba8 background);
+// The same through `view` in place of the document's stored view (one pane of several).
+std::uint64_t paint_model_space(core::paint::Painter& painter, const core::document::Document& doc,
+                                const core::document::ViewState& view, RectF area, Rgba8 background);
 
 }  // namespace orvo::ui::viewport

@@ -1,5 +1,6 @@
 #include <orvo/ui/viewport/viewport_frame.hpp>
 
+#include <kit/env.hpp>
 #include <kit/stopwatch.hpp>
 
 #include <algorithm>
@@ -13,6 +14,32 @@ bool inside(RectF r, kit::Vec2f p) { return p.x >= r.min.x && p.x <= r.max.x && 
 float length(kit::Vec2f v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 }  // namespace
+
+RectF active_rect(const Viewport& vp, RectF area) {
+  if (vp.panes.empty() || vp.active_pane >= vp.panes.size()) return area;
+  return pane_screen_rect(vp.panes[vp.active_pane], area);
+}
+
+void apply_pane_environment(Viewport& vp, kit::RwLock<core::document::OpenDocuments>& docs, RectF area) {
+  vp.pane_env_done = true;
+  const auto config = kit::env::get("ORVO_PANE_CONFIG");
+  if (!config) return;
+  const auto code = parse_viewport_configuration(*config);
+  if (!code) return;
+  apply_viewport_configuration(vp, *code);
+  if (!kit::env::is_exactly("ORVO_PANE_SETUP3D", "1")) return;
+  std::optional<RectF> extents;
+  {
+    const auto guard = docs.read();
+    if (const auto* doc = guard->active_document()) {
+      const kit::Vec2 lo = doc->settings.extmin, hi = doc->settings.extmax;
+      if (lo.x <= hi.x && lo.y <= hi.y) {
+        extents = RectF{{static_cast<float>(lo.x), static_cast<float>(lo.y)}, {static_cast<float>(hi.x), static_cast<float>(hi.y)}};
+      }
+    }
+  }
+  setup_panes_3d(vp, extents, area.max - area.min);
+}
 
 void zoom_at(core::document::ViewState& view, RectF area, kit::Vec2f at, float factor) {
   const kit::Vec2 before = screen_to_world(view, area, at);
@@ -34,6 +61,7 @@ ViewportFrameResult viewport_frame(Viewport& vp, const ViewportInput& in, kit::R
     }
   }
   vp.rect = in.rect;
+  if (!vp.pane_env_done) apply_pane_environment(vp, docs, in.rect);
 
   // A drawing area that moved (a panel opened or closed) keeps the drawing still on screen.
   const kit::Vec2f centre{(in.rect.min.x + in.rect.max.x) * 0.5f, (in.rect.min.y + in.rect.max.y) * 0.5f};
@@ -48,15 +76,33 @@ ViewportFrameResult viewport_frame(Viewport& vp, const ViewportInput& in, kit::R
   vp.last_centre = centre;
 
   vp.pointer_screen = in.pointer;
+  bool pane_switched = false;
+  if (!vp.panes.empty() && in.pointer && !vp.pointer_blocked) {
+    const bool press = in.primary_down && !vp.primary_was_down;
+    if (press || in.wheel != 0.0f) {
+      for (std::size_t i = 0; i < vp.panes.size(); ++i) {
+        if (!inside(pane_screen_rect(vp.panes[i], in.rect), *in.pointer)) continue;
+        if (i != vp.active_pane) {
+          if (vp.active_pane < vp.panes.size()) vp.panes[vp.active_pane].view = vp.view;
+          vp.active_pane = i;
+          vp.view = vp.panes[i].view;
+          pane_switched = press;
+        }
+        break;
+      }
+    }
+  }
+  const RectF active = active_rect(vp, in.rect);
   if (in.pointer) {
-    vp.cursor_world = screen_to_world(vp.view, in.rect, *in.pointer);
-    vp.cursor_inside = inside(in.rect, *in.pointer);
+    vp.cursor_world = screen_to_world(vp.view, active, *in.pointer);
+    vp.cursor_inside = inside(active, *in.pointer);
   } else {
     vp.cursor_inside = false;
   }
   ++vp.frame_counter;
+  if (pane_switched) vp.primary_was_down = in.primary_down;
 
-  if (!vp.pointer_blocked) {
+  if (!vp.pointer_blocked && !pane_switched) {
     // Primary-button edges; a click is a release near its press.
     const bool down = in.primary_down;
     if (down && !vp.primary_was_down && vp.cursor_inside && in.hovered) {
@@ -76,7 +122,7 @@ ViewportFrameResult viewport_frame(Viewport& vp, const ViewportInput& in, kit::R
     // Default navigation.
     if (in.hovered && in.pointer && in.wheel != 0.0f) {
       const float steps = in.reverse_zoom ? -in.wheel : in.wheel;
-      zoom_at(vp.view, in.rect, *in.pointer, std::pow(1.2f, steps));
+      zoom_at(vp.view, active, *in.pointer, std::pow(1.2f, steps));
     }
     if (in.middle_down && (in.hovered || vp.cursor_inside)) {
       const double z = std::max<double>(vp.view.zoom, 1e-9);
@@ -84,8 +130,9 @@ ViewportFrameResult viewport_frame(Viewport& vp, const ViewportInput& in, kit::R
       vp.view.center_f = {static_cast<float>(vp.view.center.x), static_cast<float>(vp.view.center.y)};
     }
     if (in.secondary_clicked && vp.cursor_inside && in.pointer) result.context_menu_at = *in.pointer;
-    if (in.pointer) vp.cursor_world = screen_to_world(vp.view, in.rect, *in.pointer);
+    if (in.pointer) vp.cursor_world = screen_to_world(vp.view, active, *in.pointer);
   }
+  if (!vp.panes.empty() && vp.active_pane < vp.panes.size()) vp.panes[vp.active_pane].view = vp.view;
 
   result.cursor = {static_cast<float>(vp.cursor_world.x), static_cast<float>(vp.cursor_world.y)};
   result.zoom = vp.view.zoom;

@@ -43,6 +43,13 @@ struct ViewportFrameResult {
 
 ViewportFrameResult viewport_frame(Viewport& vp, const ViewportInput& in, kit::RwLock<core::document::OpenDocuments>& docs);
 
+// The active pane's screen rectangle, or the whole area without panes.
+RectF active_rect(const Viewport& vp, RectF area);
+
+// Once per process: ORVO_PANE_CONFIG tiles the area, and ORVO_PANE_SETUP3D = "1" then gives the
+// panes their standard views fitted to the drawing's extents.
+void apply_pane_environment(Viewport& vp, kit::RwLock<core::document::OpenDocuments>& docs, RectF area);
+
 // Zooms `view` by `factor` keeping the world point under `at` (screen) fixed.
 void zoom_at(core::document::ViewState& view, RectF area, kit::Vec2f at, float factor);
 

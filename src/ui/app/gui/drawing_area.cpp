@@ -80,6 +80,36 @@ void click_selection(App& app, const viewport::ViewportFrameResult& r, const ImG
   ++doc->selection_generation;
 }
 
+// One view over the area, or every pane with its own view and a border (the active one in the
+// accent colour).
+void paint_panes(App& app, core::paint::RectF area) {
+  viewport::Viewport& vp = app.viewport;
+  gui::ImGuiPainter painter(ImGui::GetWindowDrawList(), area);
+  const theme::Rgba8 canvas = viewport::canvas_color(vp.dark_background);
+  const auto docs = app.documents->read();
+  const core::document::Document* doc = docs->active_document();
+  if (doc == nullptr) return;
+  if (vp.panes.empty()) {
+    vp.painted_entities = viewport::paint_model_space(painter, *doc, vp.view, area, canvas);
+    return;
+  }
+  vp.painted_entities = 0;
+  const std::size_t active = std::min(vp.panes.size() - 1, vp.active_pane);
+  for (std::size_t i = 0; i < vp.panes.size(); ++i) {
+    const core::paint::RectF r = viewport::pane_screen_rect(vp.panes[i], area);
+    const auto& view = i == active ? vp.view : vp.panes[i].view;
+    vp.painted_entities += viewport::paint_model_space(painter, *doc, view, r, canvas);
+  }
+  const theme::ThemeColors& preset = vp.dark_background ? theme::dark_theme_colors() : theme::light_theme_colors();
+  for (std::size_t i = 0; i < vp.panes.size(); ++i) {
+    const core::paint::RectF r = viewport::pane_screen_rect(vp.panes[i], area);
+    const bool is_active = i == active;
+    painter.rect(r, theme::Rgba8::clear(),
+                 core::paint::Stroke{is_active ? 2.0f : 1.0f, (is_active ? preset[39] : preset[18]).to_rgba8()});
+  }
+  vp.active_pane = active;
+}
+
 }  // namespace
 
 void handle_drawing_area(App& app, gui::Context& ctx, core::paint::RectF area) {
@@ -121,12 +151,7 @@ void handle_drawing_area(App& app, gui::Context& ctx, core::paint::RectF area) {
       const viewport::ViewportFrameResult r = viewport::viewport_frame(app.viewport, in, *app.documents);
       app.frame_result = r;
       click_selection(app, r, io);
-      gui::ImGuiPainter painter(ImGui::GetWindowDrawList(), area);
-      const auto docs = app.documents->read();
-      if (const core::document::Document* doc = docs->active_document()) {
-        app.viewport.painted_entities =
-            viewport::paint_model_space(painter, *doc, area, viewport::canvas_color(app.viewport.dark_background));
-      }
+      paint_panes(app, area);
     }
   }
   ImGui::End();
