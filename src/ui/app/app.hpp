@@ -86,6 +86,8 @@ class App {
   std::optional<kit::Vec2f> drawing_area_centre;  // points
   viewport::ViewportFrameResult frame_result;     // the drawing area's report of this frame, read by later stages
   bool popup_open_last_frame = false;
+  std::string status_ucs_name;            // the active drawing's current UCS
+  kit::Vec3 status_cursor{0, 0, 0};       // the cursor in that UCS
   kit::Vec2f viewport_size{0, 0};                 // points
 
   // --- Frame spine ---

@@ -113,6 +113,34 @@ TEST(AppFrames, ClickSelectsLineUnderPointer) {
   EXPECT_TRUE(docs->active_document()->selection.empty());
 }
 
+TEST(AppFrames, StatusCursorInCurrentUcs) {
+  HeadlessApp h;
+  h.start();
+  {
+    auto docs = h.app().documents->write();
+    auto& d = *docs->active_document();
+    core::document::UserCoordinateSystem ucs;
+    ucs.name = "TURNED";
+    ucs.origin = {10, 0, 0};
+    ucs.x_axis = {0, 1, 0};  // a quarter turn
+    ucs.y_axis = {-1, 0, 0};
+    d.ucs.systems["TURNED"] = ucs;
+    d.ucs.current = "TURNED";
+    d.view.center = {0, 0};
+    d.view.zoom = 1.0f;
+  }
+  h.frame();
+  const kit::Vec2f centre = *h.app().drawing_area_centre;
+  gui::Event move;
+  move.kind = gui::Event::Kind::PointerMoved;
+  move.pos = centre + kit::Vec2f{10, -20};  // world (10, 20)
+  h.push(move);
+  h.frame(2);
+  EXPECT_EQ(h.app().status_ucs_name, "TURNED");
+  EXPECT_NEAR(h.app().status_cursor.x, 20.0, 1e-6);
+  EXPECT_NEAR(h.app().status_cursor.y, 0.0, 1e-6);
+}
+
 TEST(AppFrames, StartPageWithoutDrawings) {
   HeadlessApp h;
   h.start();

@@ -140,6 +140,10 @@ void draw_splash(App& app, gui::Frame& frame) {
   centred("Talvern", 48.0f, c.y - 80.0f, pal.text);
   centred("Professional CAD Application", 16.0f, c.y - 22.0f, pal.weak_text);
   centred("Loading...", 13.0f, c.y + 24.0f, pal.text);
+  const float t = app.splash_elapsed * 6.0f;
+  const ImVec2 spin(c.x - 48.0f, c.y + 31.0f);
+  list->PathArcTo(spin, 6.0f, t, t + 4.2f, 16);
+  list->PathStroke(gui::to_imgui_color(pal.accent), ImDrawFlags_None, 2.0f);
   centred("Version 0.1.0", 11.0f, c.y + 46.0f, pal.weak_text);
   frame.request_repaint();
 }
@@ -218,6 +222,23 @@ void offscreen_hook(App& app, gui::Frame& frame, bool load_pending) {
   frame.exit_process(0);
 }
 
+// The status strip's UCS name and the cursor in that UCS.
+void refresh_status_values(App& app) {
+  const kit::Vec2 c = app.viewport.cursor_world;
+  const auto docs = app.documents->read();
+  const core::document::Document* doc = docs->active_document();
+  if (doc == nullptr) {
+    app.status_ucs_name.clear();
+    app.status_cursor = {c.x, c.y, 0};
+    return;
+  }
+  const core::document::UserCoordinateSystem ucs = doc->current_ucs();
+  app.status_ucs_name = ucs.name;
+  const double dx = c.x - ucs.origin.x, dy = c.y - ucs.origin.y, dz = -ucs.origin.z;
+  app.status_cursor = {dx * ucs.x_axis.x + dy * ucs.x_axis.y + dz * ucs.x_axis.z,
+                       dx * ucs.y_axis.x + dy * ucs.y_axis.y + dz * ucs.y_axis.z, 0};
+}
+
 }  // namespace
 
 void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
@@ -251,6 +272,7 @@ void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
   if (app.perf_frame_counter % 60 == 0) {
     kit::diag::eprintln("[PERF-APP] render_main_ui: {}ms", kit::fixed(watch.elapsed_ms(), 1));
   }
+  refresh_status_values(app);
   app.popup_open_last_frame = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
   if (const auto shot = kit::env::get("ORVO_SHOTPATH")) run_screenshot_automation(app, ctx, frame, *shot, load_pending);
   offscreen_hook(app, frame, load_pending);

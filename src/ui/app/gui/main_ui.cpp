@@ -125,8 +125,8 @@ void status_strip(App& app, viewport::RectF area) {
       ImGui::SameLine(0.0f, 2.0f);
     }
     if (!names.empty() && ImGui::Button("+")) requests.new_layout = true;
-    const kit::Vec2 p = app.viewport.cursor_world;
-    const std::string text = kit::fixed(p.x, 4) + ", " + kit::fixed(p.y, 4) + ", 0.0000";
+    const kit::Vec3 p = app.status_cursor;
+    const std::string text = kit::fixed(p.x, 4) + ", " + kit::fixed(p.y, 4) + ", " + kit::fixed(p.z, 4);
     const float tw = ImGui::CalcTextSize(text.c_str()).x;
     ImGui::SameLine(std::max(ImGui::GetCursorPosX() + 12.0f, ImGui::GetWindowWidth() - tw - 12.0f));
     ImGui::AlignTextToFramePadding();
