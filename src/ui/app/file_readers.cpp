@@ -36,7 +36,8 @@ LoadResult read_dxf(const std::filesystem::path& path) {
     doc->view.zoom = -static_cast<float>(imported->initial_view->view_height);
   }
   if (imported->incomplete()) {
-    KIT_LOG_WARN(kLogTarget, "{}: {} entities could not be converted", path.filename().string(),
+    KIT_LOG_WARN(kLogTarget, "{} was read incompletely: {} reader warnings, {} entities not converted",
+                 path.filename().string(), imported->read_warnings.size(),
                  imported->unsupported_count + imported->unreadable_count);
   }
   return doc;

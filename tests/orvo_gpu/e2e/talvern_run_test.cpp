@@ -119,6 +119,28 @@ TEST_F(TalvernRun, OffscreenRunWithoutWorldMeshFails) {
   EXPECT_FALSE(std::filesystem::exists(tmp("off.png")));
 }
 
+TEST_F(TalvernRun, OffscreenRunWritesTheDrawing) {
+  TALVERN_REQUIRE_TESTDATA(dxf, "dxf/2000_entities-2d.dxf");
+  const ProcessResult r =
+      run({{"ORVO_OFFSCREEN_OUT", tmp("off.png")}, {"ORVO_OFFSCREEN_SIZE", "400 x 300"}}, {dxf.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("[OFFSCREEN] wrote 400x300 offscreen render to " + tmp("off.png")));
+  const auto img = load_png(tmp("off.png"));
+  ASSERT_TRUE(img);
+  ASSERT_EQ(img->width, 400u);
+  ASSERT_EQ(img->height, 300u);
+  // Cleared to the accent's highlight (Graphite's green in the dark tone), with the drawing on it.
+  const std::array<std::uint8_t, 4> clear{0x10, 0x7c, 0x41, 255};
+  EXPECT_EQ(img->at(0, 0), clear);
+  std::size_t bright = 0;
+  for (std::uint32_t y = 0; y < img->height; ++y) {
+    for (std::uint32_t x = 0; x < img->width; ++x) {
+      if (img->at(x, y)[0] > 200 && img->at(x, y)[1] > 200) ++bright;
+    }
+  }
+  EXPECT_GT(bright, 50u);
+}
+
 TEST_F(TalvernRun, QuitOnStartClosesNormallyAndSavesSettings) {
   const std::string data = tmp("xdg-data");
   const ProcessResult r = run({{"ORVO_QUIT_ON_START", "3"}, {"XDG_DATA_HOME", data}, {"ORVO_THEME", "pink, soft"}});

@@ -1,12 +1,47 @@
 #include <orvo/ui/app/gpu/run_app.hpp>
 
+#include <orvo/platform/shell/gl_gpu_services.hpp>
 #include <orvo/platform/shell/run_native.hpp>
+#include <orvo/ui/app/gpu/offscreen_drawing.hpp>
 #include <orvo/ui/app/gui/app_update.hpp>
 
 namespace orvo::ui::app {
+namespace {
+
+// The application's hooks, plus the GPU pieces that need the GL shell: the drawing's offscreen
+// painter is offered once the drawing area has painted.
+class GpuAppShell final : public gui::AppHooks {
+ public:
+  GpuAppShell(std::unique_ptr<gui::AppHooks> inner, platform::shell::GlGpuServices* gpu)
+      : inner_(std::move(inner)), gpu_(gpu) {}
+  void update(gui::Context& ctx, gui::Frame& frame) override {
+    auto* shell = static_cast<AppShell*>(inner_.get());
+    if (gpu_ != nullptr && !offscreen_offered_ && shell->app().viewport.painted_entities > 0) {
+      gpu_->resources().insert(offscreen_drawing_painter(shell->app()));
+      offscreen_offered_ = true;
+    }
+    inner_->update(ctx, frame);
+  }
+  void save(platform::KvStorage& storage) override { inner_->save(storage); }
+  double auto_save_interval_s() const override { return inner_->auto_save_interval_s(); }
+  std::array<float, 4> clear_color() const override { return inner_->clear_color(); }
+  bool persist_gui_memory() const override { return inner_->persist_gui_memory(); }
+
+ private:
+  std::unique_ptr<gui::AppHooks> inner_;
+  platform::shell::GlGpuServices* gpu_;
+  bool offscreen_offered_ = false;
+};
+
+}  // namespace
 
 kit::Result<void, std::string> run_application(gui::WindowOptions options, std::optional<std::string> first_argument) {
-  return platform::shell::run_native("Talvern", std::move(options), make_app_creator(std::move(first_argument)));
+  gui::Creator inner = make_app_creator(std::move(first_argument));
+  return platform::shell::run_native("Talvern", std::move(options),
+                                     [inner = std::move(inner)](gui::CreationContext& cc) -> std::unique_ptr<gui::AppHooks> {
+                                       auto* gl = dynamic_cast<platform::shell::GlGpuServices*>(cc.gpu);
+                                       return std::make_unique<GpuAppShell>(inner(cc), gl);
+                                     });
 }
 
 }  // namespace orvo::ui::app
