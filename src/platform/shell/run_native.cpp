@@ -17,6 +17,7 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -252,6 +253,32 @@ bool scripted_run() {
   return false;
 }
 
+// GL's debug messages into the log (ORVO_GL_DEBUG = "1" and the driver offers KHR_debug).
+void install_gl_debug_output() {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  bool khr_debug = false;
+  for (GLint i = 0; i < count; ++i) {
+    const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (name != nullptr && std::string_view(name) == "GL_KHR_debug") khr_debug = true;
+  }
+  if (!khr_debug) {
+    KIT_LOG_WARN("orvo::platform::gpu", "ORVO_GL_DEBUG: the driver offers no GL_KHR_debug");
+    return;
+  }
+  glEnable(GL_DEBUG_OUTPUT);
+  glDebugMessageCallback(
+      [](GLenum, GLenum type, GLuint id, GLenum severity, GLsizei length, const GLchar* message, const void*) {
+        const std::string_view text(message, length > 0 ? static_cast<std::size_t>(length) : std::strlen(message));
+        if (severity == GL_DEBUG_SEVERITY_HIGH || type == GL_DEBUG_TYPE_ERROR) {
+          KIT_LOG_WARN("orvo::platform::gpu", "GL {}: {}", id, text);
+        } else {
+          KIT_LOG_DEBUG("orvo::platform::gpu", "GL {}: {}", id, text);
+        }
+      },
+      nullptr);
+}
+
 struct GlfwSession {
   GlfwSession() = default;
   ~GlfwSession() {
@@ -296,6 +323,7 @@ kit::Result<void, std::string> run_native(std::string_view app_name, ui::gui::Wi
   GLFWwindow* window = session.window;
   glfwMakeContextCurrent(window);
   glfwSwapInterval(options.vsync ? 1 : 0);
+  if (kit::env::is_exactly("ORVO_GL_DEBUG", "1")) install_gl_debug_output();
   glfwSetWindowSizeLimits(window, static_cast<int>(options.min_inner_size.x),
                           static_cast<int>(options.min_inner_size.y), GLFW_DONT_CARE, GLFW_DONT_CARE);
   if (!options.icon.empty()) {

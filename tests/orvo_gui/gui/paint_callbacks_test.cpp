@@ -60,3 +60,22 @@ TEST(PaintCallbacks, HeadlessFramesPrepareEachPayloadOnce) {
 
 }  // namespace
 }  // namespace orvo::ui::gui
+
+#include <orvo/ui/gui/app_icon.hpp>
+
+namespace orvo::ui::gui {
+namespace {
+
+TEST(AppIcon, OpaqueMarkWithTransparentCorners) {
+  const RgbaImage icon = simple_app_icon(64);
+  ASSERT_EQ(icon.pixels.size(), 64u * 64u * 4u);
+  EXPECT_EQ(icon.pixels[3], 0);  // the corner lies outside the rounded square
+  const std::size_t centre = (32u * 64u + 32u) * 4u;
+  EXPECT_EQ(icon.pixels[centre + 3], 255);
+  EXPECT_GT(icon.pixels[centre], 200);  // the white stroke crosses the middle
+  const std::size_t body = (50u * 64u + 12u) * 4u;  // lower left, off the stroke
+  EXPECT_EQ(icon.pixels[body + 1], 0x7c);
+}
+
+}  // namespace
+}  // namespace orvo::ui::gui

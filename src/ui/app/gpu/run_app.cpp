@@ -4,6 +4,7 @@
 #include <orvo/platform/shell/run_native.hpp>
 #include <orvo/ui/app/gpu/offscreen_drawing.hpp>
 #include <orvo/ui/app/gui/app_update.hpp>
+#include <orvo/ui/gui/app_icon.hpp>
 
 namespace orvo::ui::app {
 namespace {
@@ -36,6 +37,7 @@ class GpuAppShell final : public gui::AppHooks {
 }  // namespace
 
 kit::Result<void, std::string> run_application(gui::WindowOptions options, std::optional<std::string> first_argument) {
+  if (options.icon.empty()) options.icon = gui::simple_app_icon(64);
   gui::Creator inner = make_app_creator(std::move(first_argument));
   return platform::shell::run_native("Talvern", std::move(options),
                                      [inner = std::move(inner)](gui::CreationContext& cc) -> std::unique_ptr<gui::AppHooks> {
