@@ -23,6 +23,12 @@ Rgba8 contrast(Rgba8 c, Rgba8 background) {
   return c;
 }
 
+// Through the render cache: its records are in draw order and carry the resolved colour, and its
+// grid gives only what a plan view can show.
+std::uint64_t paint_cached(core::paint::Painter& painter, const core::document::Document& doc,
+                           const core::document::ViewState& view, RectF area, const core::paint::ScreenMap& to_screen,
+                           Rgba8 background);
+
 }  // namespace
 
 bool is_plan_view(const core::document::ViewState& view) {
@@ -72,6 +78,7 @@ std::uint64_t paint_model_space(core::paint::Painter& painter, const core::docum
   painter.rect(area, background, core::paint::Stroke{0.0f, background});
   const core::paint::ClipScope clip(painter, area);
   const core::paint::ScreenMap to_screen = view_screen_map(view, area);
+  if (doc.render_cache_valid()) return paint_cached(painter, doc, view, area, to_screen, background);
 
   // Draw order: the document's order numbers, then id.
   std::vector<std::pair<std::uint64_t, const cad::entities::Entity*>> order;
@@ -95,5 +102,36 @@ std::uint64_t paint_model_space(core::paint::Painter& painter, const core::docum
   }
   return drawn;
 }
+
+namespace {
+
+std::uint64_t paint_cached(core::paint::Painter& painter, const core::document::Document& doc,
+                           const core::document::ViewState& view, RectF area, const core::paint::ScreenMap& to_screen,
+                           Rgba8 background) {
+  const auto& cache = doc.render_cache();
+  std::vector<std::uint32_t> positions;
+  const auto& grid = doc.spatial_grid();
+  if (grid && is_plan_view(view) && view.twist == 0.0f) {
+    const kit::Vec2 a = screen_to_world(view, area, area.min);
+    const kit::Vec2 b = screen_to_world(view, area, area.max);
+    positions = grid->query({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+  } else {
+    positions.resize(cache.size());
+    for (std::uint32_t i = 0; i < positions.size(); ++i) positions[i] = i;
+  }
+  std::uint64_t drawn = 0;
+  for (const std::uint32_t pos : positions) {
+    if (pos >= cache.size()) continue;
+    const core::document::RenderCacheEntry& rec = cache[pos];
+    if (rec.hidden || rec.paper_space) continue;
+    const cad::entities::Entity* e = doc.entity(rec.entity_id);
+    if (e == nullptr || !e->properties().visible) continue;
+    e->draw(painter, to_screen, contrast(unpack(rec.color), background), doc.selection.contains(rec.entity_id));
+    ++drawn;
+  }
+  return drawn;
+}
+
+}  // namespace
 
 }  // namespace orvo::ui::viewport

@@ -67,3 +67,29 @@ TEST(ViewportPaint, NonPlanViewProjectsAlongCameraVectors) {
 
 }  // namespace
 }  // namespace orvo::ui::viewport
+
+namespace orvo::ui::viewport {
+namespace {
+
+TEST(ViewportPaint, CachedPathDrawsOnlyWhatTheViewShows) {
+  core::document::OpenDocuments docs;
+  core::document::Document& d = docs.new_drawing();
+  for (int i = 0; i < 50; ++i) {
+    const double x = i * 1000.0;  // one line in view, the rest far to the right
+    d.add_entity(std::make_unique<cad::entities::Line>(d.next_entity_id(), x, 0, x + 10, 10));
+  }
+  d.update_render_cache();
+  ASSERT_TRUE(d.render_cache_valid());
+  d.view = core::document::default_view_for_preset(std::nullopt);
+  d.view.center = {5, 5};
+  d.view.zoom = 5.0f;
+  core::paint::RecordingPainter rec;
+  EXPECT_EQ(paint_model_space(rec, d, RectF{{0, 0}, {200, 100}}, canvas_color(true)), 1u);
+  // A non-plan view has no plan rectangle to cull by: everything is drawn.
+  d.view = core::document::default_view_for_preset(6);
+  core::paint::RecordingPainter all;
+  EXPECT_EQ(paint_model_space(all, d, RectF{{0, 0}, {200, 100}}, canvas_color(true)), 50u);
+}
+
+}  // namespace
+}  // namespace orvo::ui::viewport

@@ -84,6 +84,11 @@ void click_selection(App& app, const viewport::ViewportFrameResult& r, const ImG
 // accent colour).
 void paint_panes(App& app, core::paint::RectF area) {
   viewport::Viewport& vp = app.viewport;
+  {
+    // The cache (draw order, resolved colours, the culling grid) is rebuilt after edits.
+    auto docs = app.documents->write();
+    if (auto* doc = docs->active_document(); doc != nullptr && !doc->render_cache_valid()) doc->update_render_cache();
+  }
   gui::ImGuiPainter painter(ImGui::GetWindowDrawList(), area);
   const theme::Rgba8 canvas = viewport::canvas_color(vp.dark_background);
   const auto docs = app.documents->read();
