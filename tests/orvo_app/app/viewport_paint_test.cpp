@@ -84,7 +84,10 @@ TEST(ViewportPaint, CachedPathDrawsOnlyWhatTheViewShows) {
   d.view.center = {5, 5};
   d.view.zoom = 5.0f;
   core::paint::RecordingPainter rec;
-  EXPECT_EQ(paint_model_space(rec, d, RectF{{0, 0}, {200, 100}}, canvas_color(true)), 1u);
+  // The grid's cells are coarse: neighbours of the visible line may come along, the far ones not.
+  const std::uint64_t drawn = paint_model_space(rec, d, RectF{{0, 0}, {200, 100}}, canvas_color(true));
+  EXPECT_GE(drawn, 1u);
+  EXPECT_LT(drawn, 10u);
   // A non-plan view has no plan rectangle to cull by: everything is drawn.
   d.view = core::document::default_view_for_preset(6);
   core::paint::RecordingPainter all;
