@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 
@@ -169,7 +170,8 @@ void poll_loads(App& app, gui::Frame& frame) {
   if (app.loads.in_progress()) {
     const auto& p = *app.loads.pending();
     const ImGuiIO& io = ImGui::GetIO();
-    const std::string text = "Loading '" + p.display_name + "'";
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - p.started).count();
+    const std::string text = "Loading '" + p.display_name + "'  " + kit::fixed(seconds, 1) + " s";
     ImDrawList* list = ImGui::GetForegroundDrawList();
     const ImVec2 s = ImGui::CalcTextSize(text.c_str());
     const ImVec2 at(io.DisplaySize.x * 0.5f - s.x * 0.5f, io.DisplaySize.y * 0.5f - s.y * 0.5f);
