@@ -401,6 +401,11 @@ kit::Result<void, std::string> run_native(std::string_view app_name, ui::gui::Wi
     input.now = now();
     input.maximized = glfwGetWindowAttrib(window, GLFW_MAXIMIZED) == GLFW_TRUE;
 
+    // A new monitor scale or interface zoom: fonts baked again and the atlas uploaded again.
+    if (driver.rebuild_fonts_if_needed(std::max(0.25f, scale_x * driver.context().zoom_factor))) {
+      ImGui_ImplOpenGL3_DestroyFontsTexture();
+      ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
     ImGui_ImplOpenGL3_NewFrame();
     ui::gui::FrameOutcome outcome = driver.frame(std::move(input));
     queue.ppp = driver.context().pixels_per_point;

@@ -211,6 +211,7 @@ void register_font_metrics(const FontTables& tables) {
 
 void FontSet::bake(ImFontAtlas& atlas, const FontTables& tables, float ppp) {
   atlas.Clear();
+  baked_ppp_ = ppp;
   body_ = add_face(atlas, tables, tables.proportional, 13.0f, ppp);
   small_ = add_face(atlas, tables, tables.proportional, 11.0f, ppp);
   heading_ = add_face(atlas, tables, tables.proportional, 18.0f, ppp);

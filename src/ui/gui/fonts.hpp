@@ -52,12 +52,14 @@ class FontSet {
   // ImGui's own font stands in for a family without files. The body face becomes the default.
   void bake(ImFontAtlas& atlas, const FontTables& tables, float pixels_per_point);
   ImFont* font(TextStyle style) const;
+  float baked_pixels_per_point() const { return baked_ppp_; }
 
  private:
   ImFont* small_ = nullptr;
   ImFont* body_ = nullptr;
   ImFont* mono_ = nullptr;
   ImFont* heading_ = nullptr;
+  float baked_ppp_ = 0.0f;
 };
 
 }  // namespace orvo::ui::gui

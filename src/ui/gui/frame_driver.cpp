@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -106,6 +107,13 @@ void FrameDriver::build_fonts_headless() {
   headless_fonts_ = true;
 }
 
+bool FrameDriver::rebuild_fonts_if_needed(float pixels_per_point) {
+  if (!context_.font_tables) return false;
+  if (std::fabs(context_.fonts.baked_pixels_per_point() - pixels_per_point) < 1e-3f) return false;
+  context_.fonts.bake(*ImGui::GetIO().Fonts, *context_.font_tables, pixels_per_point);
+  return true;
+}
+
 void FrameDriver::create_app(const Creator& creator, double now) {
   CreationContext cc{context_, storage_, gpu_};
   hooks_ = creator(cc);
@@ -190,7 +198,10 @@ FrameOutcome FrameDriver::frame(FrameInput input) {
   context_.paint_callbacks.entries.clear();
   context_.paint_callbacks.pixels_per_point = context_.pixels_per_point;
   context_.paint_callbacks.framebuffer_px = input.framebuffer_px;
-  if (headless_fonts_ && !ImGui::GetIO().Fonts->IsBuilt()) build_fonts_headless();
+  if (headless_fonts_) {
+    rebuild_fonts_if_needed(context_.pixels_per_point);
+    if (!ImGui::GetIO().Fonts->IsBuilt()) build_fonts_headless();
+  }
   ImGui::NewFrame();
   if (hooks_) hooks_->update(context_, *frame_);
   ImGui::Render();

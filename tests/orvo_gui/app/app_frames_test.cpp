@@ -2,6 +2,7 @@
 
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/ui/app/automation.hpp>
+#include <orvo/ui/settings/options_settings.hpp>
 
 #include <imgui.h>
 
@@ -243,6 +244,23 @@ TEST(AppFrames, BottomPanelHeightTravelsInGuiMemory) {
   }
   HeadlessApp again(std::move(kept));
   EXPECT_FLOAT_EQ(again.driver().context().dock.get("bottom", 0.0f), 230.0f);
+}
+
+TEST(AppFrames, InterfaceZoomRebakesFonts) {
+  settings::OptionsSettings o;
+  o.ui_font_scale = 1.5f;
+  settings::OptionsSettings::set_current(o);
+  HeadlessApp h;
+  h.start();
+  h.frame(2);
+  EXPECT_FLOAT_EQ(h.driver().context().zoom_factor, 1.5f);
+  EXPECT_FLOAT_EQ(h.driver().context().fonts.baked_pixels_per_point(), 1.5f);
+  EXPECT_NEAR(ImGui::GetIO().FontGlobalScale, 1.0f / 1.5f, 1e-6);
+  EXPECT_NEAR(ImGui::GetIO().DisplaySize.x, 1280.0f / 1.5f, 1e-3);
+  o.ui_font_scale = 9.0f;  // clamped to 1.75
+  settings::OptionsSettings::set_current(o);
+  h.frame(2);
+  EXPECT_FLOAT_EQ(h.driver().context().zoom_factor, 1.75f);
 }
 
 TEST(AppFrames, DrawingAreaPaintsDocumentEntities) {
