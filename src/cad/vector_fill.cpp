@@ -2,7 +2,10 @@
 
 #include <orvo/cad/font_index.hpp>
 
+#include <kit/env.hpp>
 #include <kit/fs.hpp>
+#include <kit/num_text.hpp>
+#include <kit/text/utf8.hpp>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -63,7 +66,9 @@ SharedGlyphCache load(std::string_view key) {
   if (!cap) return nullptr;
   auto cache = std::make_shared<GlyphCache>();
   cache->cap_height = *cap;
-  cache->units_per_em = units_per_em_of(*data).value_or(0.0f);
+  const FaceSizes sizes = face_sizes_of(*data).value_or(FaceSizes{});
+  cache->units_per_em = sizes.units_per_em;
+  cache->ascender = sizes.ascender;
   cache->font_data = std::move(data);
   return cache;
 }
@@ -72,6 +77,7 @@ SharedGlyphCache load(std::string_view key) {
 struct ContourSink {
   std::vector<std::vector<kit::Vec2>> contours;
   kit::Vec2 pen;
+  double tolerance = 0.25;  // font units a flattened curve may stray from the true one
 
   static kit::Vec2 at(const FT_Vector* v) { return {static_cast<double>(v->x), static_cast<double>(v->y)}; }
   void line_to(kit::Vec2 p) {
@@ -80,7 +86,11 @@ struct ContourSink {
   }
 };
 
-constexpr int kCurveSteps = 8;
+// Chords a curve needs so that no point strays more than the tolerance; bounded for damaged fonts.
+int curve_steps(double second_difference, double factor, double tolerance) {
+  const double n = std::ceil(std::sqrt(factor * second_difference / tolerance));
+  return std::isfinite(n) ? std::clamp(static_cast<int>(n), 1, 256) : 1;
+}
 
 int move_to(const FT_Vector* to, void* user) {
   auto* sink = static_cast<ContourSink*>(user);
@@ -95,8 +105,9 @@ int line_to(const FT_Vector* to, void* user) {
 int conic_to(const FT_Vector* control, const FT_Vector* to, void* user) {
   auto* sink = static_cast<ContourSink*>(user);
   const kit::Vec2 p0 = sink->pen, p1 = ContourSink::at(control), p2 = ContourSink::at(to);
-  for (int i = 1; i <= kCurveSteps; ++i) {
-    const double t = static_cast<double>(i) / kCurveSteps, u = 1.0 - t;
+  const int steps = curve_steps((p0 - p1 * 2.0 + p2).length(), 1.0 / 8.0, sink->tolerance);
+  for (int i = 1; i <= steps; ++i) {
+    const double t = static_cast<double>(i) / steps, u = 1.0 - t;
     sink->line_to(p0 * (u * u) + p1 * (2 * u * t) + p2 * (t * t));
   }
   return 0;
@@ -104,8 +115,10 @@ int conic_to(const FT_Vector* control, const FT_Vector* to, void* user) {
 int cubic_to(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
   auto* sink = static_cast<ContourSink*>(user);
   const kit::Vec2 p0 = sink->pen, p1 = ContourSink::at(c1), p2 = ContourSink::at(c2), p3 = ContourSink::at(to);
-  for (int i = 1; i <= kCurveSteps; ++i) {
-    const double t = static_cast<double>(i) / kCurveSteps, u = 1.0 - t;
+  const double dd = std::max((p0 - p1 * 2.0 + p2).length(), (p1 - p2 * 2.0 + p3).length());
+  const int steps = curve_steps(dd, 3.0 / 4.0, sink->tolerance);
+  for (int i = 1; i <= steps; ++i) {
+    const double t = static_cast<double>(i) / steps, u = 1.0 - t;
     sink->line_to(p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
   }
   return 0;
@@ -182,13 +195,13 @@ struct FontFace {
   }
 };
 
-std::optional<float> units_per_em_of(std::span<const std::uint8_t> font_bytes) {
+std::optional<FaceSizes> face_sizes_of(std::span<const std::uint8_t> font_bytes) {
   FontFace f;
   if (FT_Init_FreeType(&f.library) != 0) return std::nullopt;
   if (FT_New_Memory_Face(f.library, font_bytes.data(), static_cast<FT_Long>(font_bytes.size()), 0, &f.face) != 0) {
     return std::nullopt;
   }
-  return static_cast<float>(f.face->units_per_EM);
+  return FaceSizes{static_cast<float>(f.face->units_per_EM), static_cast<float>(f.face->ascender)};
 }
 
 std::optional<GlyphShape> glyph_shape(const GlyphCache& cache, GlyphTables& tables, char32_t c) {
@@ -215,6 +228,7 @@ std::optional<GlyphShape> glyph_shape(const GlyphCache& cache, GlyphTables& tabl
   std::vector<kit::Vec2f> triangles;
   if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
     ContourSink sink;
+    sink.tolerance = std::max(face->units_per_EM / 4096.0, 0.25);
     FT_Outline_Funcs funcs{};
     funcs.move_to = move_to;
     funcs.line_to = line_to;
@@ -228,6 +242,55 @@ std::optional<GlyphShape> glyph_shape(const GlyphCache& cache, GlyphTables& tabl
   tables.advances[c] = advance;
   auto& stored = tables.triangles[c] = std::move(triangles);
   return GlyphShape{stored, advance};
+}
+
+float text_stem_px() {
+  static const float value = [] {
+    const auto text = kit::env::get("ORVO_TEXT_STEM_PX");
+    if (!text) return 0.15f;
+    const auto parsed = kit::parse_f64(kit::utf8::trim(*text));
+    if (!parsed || !std::isfinite(*parsed) || *parsed < 0.0 || *parsed > 1.0) return 0.15f;
+    return static_cast<float>(*parsed);
+  }();
+  return value;
+}
+
+std::optional<float> fill_text(core::paint::Painter& painter, std::optional<std::string_view> key, std::string_view text,
+                               float x, float y, const FillTextParams& params) {
+  const SharedGlyphCache cache = glyph_cache_for_font(key);
+  if (!cache || !(cache->cap_height > 0.0f)) return std::nullopt;
+  const double scale = static_cast<double>(params.height) / cache->cap_height;
+  const double c = std::cos(params.rotation), s = std::sin(params.rotation);
+  const float stem = text_stem_px();
+  std::vector<kit::Vec2f> offsets{{0.0f, 0.0f}};
+  if (params.height < 12.0f && stem > 0.0f) offsets = {{-stem, -stem}, {stem, -stem}, {-stem, stem}, {stem, stem}};
+  std::vector<core::paint::MeshVertex> verts;
+  std::vector<std::uint32_t> idx;
+  double pen = 0.0;
+  {
+    auto tables = cache->tables.lock();
+    for (char32_t ch : kit::utf8::decode(text)) {
+      const auto glyph = glyph_shape(*cache, *tables, ch);
+      if (!glyph) {
+        pen += params.height * 0.5 * params.width_factor;
+        continue;
+      }
+      for (const kit::Vec2f o : offsets) {
+        for (const kit::Vec2f g : glyph->triangles) {
+          const double sx = g.x * scale, sy = g.y * scale;
+          double X = pen + sx * params.width_factor + sy * params.oblique;
+          if (params.backward) X = -X;
+          const double Y = params.upside_down ? -sy : sy;
+          idx.push_back(static_cast<std::uint32_t>(verts.size()));
+          verts.push_back({{static_cast<float>(x + X * c + Y * s + o.x), static_cast<float>(y + X * s - Y * c + o.y)},
+                           params.color});
+        }
+      }
+      pen += glyph->advance * scale * params.width_factor;
+    }
+  }
+  if (!idx.empty()) painter.triangles(verts, idx);
+  return static_cast<float>(pen);
 }
 
 bool point_in_triangles(kit::Vec2f p, std::span<const kit::Vec2f> triangles) {

@@ -2,11 +2,13 @@
 // itself, line by line and column by column.
 #include <orvo/cad/entities/geometry.hpp>
 #include <orvo/cad/entities/mtext.hpp>
+#include <orvo/cad/entities/mtext_runs.hpp>
 #include <orvo/cad/entities/text_paint_state.hpp>
 #include <orvo/cad/mtext_layout.hpp>
 #include <orvo/cad/shx_font_cache.hpp>
 #include <orvo/cad/text_metrics.hpp>
 #include <orvo/cad/text_utils.hpp>
+#include <orvo/cad/vector_fill.hpp>
 #include <orvo/core/document/render_cache.hpp>
 #include <orvo/cad/field.hpp>
 
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace orvo::cad::entities {
 
@@ -267,10 +270,24 @@ void MText::draw(core::paint::Painter& painter, const core::paint::ScreenMap& to
                                                std::none_of(line.runs.begin(), line.runs.end(), is_formatted) &&
                                                std::none_of(line.runs.begin(), line.runs.end(), in_shx));
       if (plain) {
+        const float screen_angle = out.rotated ? static_cast<float>(out.angle) : 0.0f;
+        if (glyph_scale > 1.0f) {
+          // Too large for the GUI's glyph atlas: filled glyph outlines at the line's cap height.
+          const std::optional<std::string_view> vector_key =
+              entity_family.kind == text_metrics::GuiFamily::Kind::Named ? std::optional<std::string_view>(entity_family.key)
+                                                                         : std::nullopt;
+          const kit::Vec2f base_at = out.turn({static_cast<float>(start), static_cast<float>(line_base)});
+          vector_fill::FillTextParams params;
+          params.height = static_cast<float>(p);
+          params.width_factor = static_cast<float>(width_factor > 0.0 ? width_factor : 1.0);
+          params.rotation = screen_angle;
+          params.color = text_color;
+          if (vector_fill::fill_text(painter, vector_key, line.text, base_at.x, base_at.y, params)) continue;
+        }
         const double ascent = 0.75 * layout_size;
         const kit::Vec2f at{static_cast<float>(start), static_cast<float>(line_base - ascent * glyph_scale)};
         painter.text(out.turn(at), core::paint::Anchor::TopLeft, line.text,
-                     core::paint::FontSpec{base_family, layout_size * glyph_scale}, text_color);
+                     core::paint::FontSpec{base_family, layout_size * glyph_scale, screen_angle}, text_color);
         continue;
       }
       // Formatted line: run by run along the baseline.
@@ -315,15 +332,32 @@ void MText::draw(core::paint::Painter& painter, const core::paint::ScreenMap& to
         }
         const shx::ShxTextOptions shx_options{static_cast<float>(out.rotated ? out.angle : 0.0),
                                               static_cast<float>(run_wf), false, false};
+        RunPaintContext run_ctx;
+        run_ctx.painter = &painter;
+        run_ctx.family = run.font_is_family && run.font ? text_metrics::font_data_by_name(*run.font, run.bold, run.italic)
+                                                        : entity_family;
+        if (run.font && !run.font_is_family) run_ctx.font_key = text_metrics::resolve_ttf_font(*run.font);
+        run_ctx.height = static_cast<float>(t);
+        run_ctx.font_size_px = size;
+        run_ctx.gui_font_size = std::min(size, 1024.0f);
+        run_ctx.scale = size / run_ctx.gui_font_size;
+        run_ctx.ascent_offset = static_cast<float>(ascent) / run_ctx.scale;
+        run_ctx.width_factor = static_cast<float>(run_wf);
+        run_ctx.oblique = run.oblique ? static_cast<float>(std::tan(*run.oblique * std::numbers::pi / 180.0)) : 0.0f;
+        run_ctx.rotated = out.rotated;
+        run_ctx.pivot_x = out.a.x;
+        run_ctx.pivot_y = out.a.y;
+        run_ctx.rotation = out.rotated ? static_cast<float>(out.angle) : 0.0f;
+        run_ctx.cos = std::cos(run_ctx.rotation);
+        run_ctx.sin = std::sin(run_ctx.rotation);
+        (void)family;
         // One piece of text at (px, baseline), in the run's SHX or GUI font; returns nothing.
         const auto paint_piece = [&](std::string_view piece, double px, double base) {
           if (run_shx) {
             const kit::Vec2f at = out.turn({static_cast<float>(px), static_cast<float>(base)});
             run_shx->paint_text(painter, piece, at, static_cast<float>(t), run_color, shx_options);
           } else {
-            const kit::Vec2f at{static_cast<float>(px), static_cast<float>(base - ascent)};
-            painter.text(out.turn(at), core::paint::Anchor::TopLeft, piece, core::paint::FontSpec{family, size},
-                         run_color);
+            paint_run(run_ctx, piece, static_cast<float>(px), static_cast<float>(base), run_color);
           }
         };
         if (run.stack) {
@@ -350,16 +384,18 @@ void MText::draw(core::paint::Painter& painter, const core::paint::ScreenMap& to
         const double run_width = k > 0.0 ? measure_mtext_run(*this, one, run.text, MeasureMode::Advance) / k * p : 0.0;
         const double run_start = x;
         x += run_width;
-        // Decorations: underline, overline and strike-through, 1.2 px in the run colour.
-        const auto decoration = [&](double y) {
-          painter.line(out.turn({static_cast<float>(run_start), static_cast<float>(y)}),
-                       out.turn({static_cast<float>(x), static_cast<float>(y)}), core::paint::Stroke{1.2f, run_color});
-        };
-        if (run_start < x) {
-          if (run.underline) decoration(run_base + 0.15 * t);
-          if (run.overline) decoration(run_base - 1.15 * t);
-          if (run.strikethrough) decoration(run_base - 0.5 * t);
-        }
+        RunDecorationContext deco;
+        deco.run = &run;
+        deco.rotated = run_ctx.rotated;
+        deco.pivot_x = run_ctx.pivot_x;
+        deco.pivot_y = run_ctx.pivot_y;
+        deco.cos = run_ctx.cos;
+        deco.sin = run_ctx.sin;
+        deco.painter = &painter;
+        deco.color = run_color;
+        deco.baseline_y = static_cast<float>(run_base);
+        deco.height = static_cast<float>(t);
+        paint_run_decorations(deco, static_cast<float>(run_start), static_cast<float>(x));
         if (!run.text.empty() && is_white(kit::utf8::decode(run.text).back())) x += widen;
       }
     }

@@ -3,6 +3,9 @@
 
 #include <orvo/cad/shx/shx.hpp>
 
+#include <orvo/cad/shx_extents.hpp>
+#include <orvo/cad/text_layout_context.hpp>
+
 #include <kit/text/utf8.hpp>
 
 #include <algorithm>
@@ -128,6 +131,17 @@ class GlyphReplay {
 FallbackGlyph ShxFont::fallback_glyph(core::paint::Painter& painter, char32_t c, float height) const {
   FallbackGlyph g;
   kit::utf8::append(g.text, c);
+  if (const SharedTextLayoutContext context = gui_context()) {
+    // The TrueType stand-in sized to this font's x-height, its ascent on the baseline.
+    const FallbackFont font = fallback_font(*context, *this, height);
+    const FallbackGlyphMetrics m = fallback_glyph_metrics(*context, *this, c, height);
+    g.font.family = font.family_key.value_or(std::string());
+    g.font.size = font.size;
+    g.top = font.ascent;
+    g.left = m.left;
+    g.advance = m.advance;
+    return g;
+  }
   g.font.size = height;
   const Vec2f size = painter.measure_text(g.text, g.font);
   g.top = size.y;
@@ -164,7 +178,9 @@ float ShxFont::paint_text(core::paint::Painter& painter, std::string_view text, 
     const FallbackGlyph fb = fallback_glyph(painter, c, height);
     const float d = sx * pen - fb.left;
     const Vec2f pos{at.x + d * cos_r + fb.top * sin_r, at.y + d * sin_r - fb.top * cos_r};
-    painter.text(pos, core::paint::Anchor::TopLeft, fb.text, fb.font, color);
+    core::paint::FontSpec turned = fb.font;
+    turned.angle = options.rotation;
+    painter.text(pos, core::paint::Anchor::TopLeft, fb.text, turned, color);
     pen += fb.advance * options.width_factor;
   }
   return pen;

@@ -98,19 +98,23 @@ void add_placed_box(Acc& acc, const Bounds2D& box, Point2 base, Point2 at, doubl
   }
 }
 
+std::optional<Bounds2D> measure_block(const BlockDefinition& def, const BlockTable& blocks, std::vector<std::string>& path,
+                                      const std::set<std::uint64_t>* visible, std::uint64_t& budget);
+
 struct Measure {
   const BlockTable& blocks;
   std::vector<std::string>& path;
+  std::uint64_t& budget;  // records still to visit, over all nesting levels
 
   // The box of a nested block, or none when the nesting stops here.
   std::optional<Bounds2D> nested(const std::string& name, const BlockDefinition** def) {
-    if (path.size() >= kBlockBoundsDepthLimit) return std::nullopt;
+    if (path.size() >= kBlockBoundsDepthLimit || budget == 0) return std::nullopt;
     if (std::find(path.begin(), path.end(), name) != path.end()) return std::nullopt;
     const auto it = blocks.find(name);
     if (it == blocks.end()) return std::nullopt;
     *def = &it->second;
     path.push_back(name);
-    auto b = block_bounds(it->second, blocks, path, nullptr);
+    auto b = measure_block(it->second, blocks, path, nullptr, budget);
     path.pop_back();
     return b;
   }
@@ -253,18 +257,29 @@ double block_text_width(const block::Text& text) {
   return f * text.height * 0.6 * static_cast<double>(kit::utf8::code_point_count(shown));
 }
 
-std::optional<Bounds2D> block_bounds(const BlockDefinition& def, const BlockTable& blocks, std::vector<std::string>& path,
-                                     const std::set<std::uint64_t>* visible) {
+namespace {
+
+std::optional<Bounds2D> measure_block(const BlockDefinition& def, const BlockTable& blocks, std::vector<std::string>& path,
+                                      const std::set<std::uint64_t>* visible, std::uint64_t& budget) {
   if (def.entities.empty()) return std::nullopt;
   const std::vector<bool> marks = attributes_of_references(def.entities);
-  Measure measure{blocks, path};
+  Measure measure{blocks, path, budget};
   Acc acc;
   for (std::size_t i = 0; i < def.entities.size(); ++i) {
     if (visible && !visible->contains(i)) continue;
     if (!def.is_shown(i)) continue;
+    if (budget > 0) --budget;
     measure.add(acc, def.entities[i], marks[i]);
   }
   return acc.result();
+}
+
+}  // namespace
+
+std::optional<Bounds2D> block_bounds(const BlockDefinition& def, const BlockTable& blocks, std::vector<std::string>& path,
+                                     const std::set<std::uint64_t>* visible) {
+  std::uint64_t budget = kBlockBoundsRecordBudget;
+  return measure_block(def, blocks, path, visible, budget);
 }
 
 std::optional<Bounds2D> block_bounds_in_state(const BlockDefinition& def, const BlockTable& blocks,

@@ -4,6 +4,7 @@
 
 #include <orvo/cad/mtext_layout.hpp>
 #include <orvo/cad/shx/shx.hpp>
+#include <orvo/cad/shx_extents.hpp>
 #include <orvo/cad/shx_font_cache.hpp>
 #include <orvo/cad/text_metrics.hpp>
 
@@ -417,7 +418,7 @@ void layout_text(Dimension& d, const TextStyleTable& text_styles, const Dimensio
   double half_height = 0.0;
   const std::string_view metrics_font = font_key ? std::string_view(*font_key) : cad::text_metrics::kProportionalFont;
   if (shx_font) {
-    width = shx_font->measure_text(part, height, k);
+    width = cad::shx::measure_text(*shx_font, part, height, k);
     const double descender = cad::text_has_descender(part) && shx_font->above != 0
                                  ? static_cast<double>(shx_font->below) * height / shx_font->above
                                  : 0.0;

@@ -1,7 +1,9 @@
 #include <orvo/core/document/extents_filters.hpp>
 
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/text.hpp>
+#include <orvo/cad/entities/viewport.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/document/render_cache.hpp>
 #include <orvo/core/document/text_utils.hpp>
@@ -17,6 +19,9 @@ VisibilityContext visibility_context(const Document& doc) {
   for (const Layer& l : doc.layers.layers) {
     if (!l.on || l.frozen) ctx.hidden_layers.insert(kit::utf8::to_upper(l.name));
   }
+  for (const auto& [name, block] : doc.blocks) {
+    if (block.entities.empty()) ctx.empty_blocks.insert(name);
+  }
   return ctx;
 }
 
@@ -25,13 +30,18 @@ bool passes_visibility(const VisibilityContext& ctx, const cad::entities::Entity
   if (p.paper_space != ctx.paper_space) return false;
   if (ctx.hidden_layers.contains(kit::utf8::to_upper(p.layer))) return false;
   if (is_infinite_kind(e)) return false;
-  // The first paper-space viewport (the sheet itself) and empty block references join this
-  // filter with the viewport and block reference kinds.
+  // The layout's own viewport is the sheet itself, not content.
+  if (const auto* vp = cad::entities::entity_cast<cad::entities::ViewportEntity>(e); vp && vp->viewport_id == 1) {
+    return false;
+  }
   const RenderKind kind = render_kind_of(e);
   if (p.extrusion && kind != RenderKind::Circle && kind != RenderKind::Arc && kind != RenderKind::Polyline &&
       kind != RenderKind::Solid && kind != RenderKind::Insert && e.type_name() != "Trace")
     return false;
   if (p.paper_space && !p.aux_text.empty() && p.aux_text != ctx.layout_name) return false;
+  if (const auto* insert = cad::entities::entity_cast<cad::entities::Insert>(e)) {
+    if (ctx.empty_blocks.contains(insert->block_name)) return false;
+  }
   if (const auto* text = cad::entities::entity_cast<cad::entities::Text>(e)) {
     if (kit::utf8::trim(text->value).empty()) return false;
   }
@@ -58,6 +68,28 @@ std::optional<cad::entities::Bounds2D> space_union(const Document& doc) {
   }
   if (!any) return std::nullopt;
   return box;
+}
+
+std::vector<cad::entities::EntityId> block_reference_ids(const Document& doc,
+                                                        const kit::HashSet<std::string>& block_names) {
+  std::vector<cad::entities::EntityId> ids;
+  for (const auto& entry : doc.entities()) {
+    const auto* insert = cad::entities::entity_cast<cad::entities::Insert>(*entry.second);
+    if (insert && block_names.contains(insert->block_name)) ids.push_back(entry.first);
+  }
+  return ids;
+}
+
+std::vector<cad::entities::Bounds2D> cache_record_boxes(std::span<const RenderCacheEntry> records, bool paper_space,
+                                                        const kit::HashSet<cad::entities::EntityId>& excluded,
+                                                        const kit::HashSet<std::string>& hidden_layers) {
+  std::vector<cad::entities::Bounds2D> boxes;
+  for (const RenderCacheEntry& r : records) {
+    if (r.paper_space != paper_space || r.hidden || excluded.contains(r.entity_id)) continue;
+    if (hidden_layers.contains(kit::utf8::to_upper(r.layer_name))) continue;
+    boxes.push_back({r.bounds_min, r.bounds_max});
+  }
+  return boxes;
 }
 
 }  // namespace orvo::core::document

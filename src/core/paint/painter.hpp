@@ -44,6 +44,7 @@ enum class Anchor : std::uint8_t { TopLeft, TopCenter, TopRight, MiddleLeft, Cen
 struct FontSpec {
   std::string family;  // empty: the GUI's default font
   float size = 13.0f;  // pixels
+  float angle = 0.0f;  // radians; the text turns about its anchor point (screen y grows downward)
   bool operator==(const FontSpec&) const = default;
 };
 

@@ -162,7 +162,17 @@ void ImGuiPainter::text(Vec2f pos, Anchor anchor, std::string_view utf8, const F
     case Anchor::BottomCenter: x -= size.x * 0.5f, y -= size.y; break;
     case Anchor::BottomRight: x -= size.x, y -= size.y; break;
   }
+  const int first_vertex = list_->VtxBuffer.Size;
   list_->AddText(ImGui::GetFont(), font.size, ImVec2(x, y), to_imgui_color(c), utf8.data(), utf8.data() + utf8.size());
+  if (font.angle != 0.0f && std::isfinite(font.angle)) {
+    // Turned text: the laid-out glyph quads are rotated about the anchor point.
+    const float cs = std::cos(font.angle), sn = std::sin(font.angle);
+    for (int i = first_vertex; i < list_->VtxBuffer.Size; ++i) {
+      ImVec2& v = list_->VtxBuffer[i].pos;
+      const float dx = v.x - pos.x, dy = v.y - pos.y;
+      v = ImVec2(pos.x + cs * dx - sn * dy, pos.y + sn * dx + cs * dy);
+    }
+  }
 }
 
 Vec2f ImGuiPainter::measure_text(std::string_view utf8, const FontSpec& font) {

@@ -1,6 +1,7 @@
 #include <orvo/core/document/block_bounds.hpp>
 #include <orvo/core/document/block_primitives.hpp>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -198,6 +199,43 @@ TEST(BlockPrimitives, KindsScalesAndFallbacks) {
   EXPECT_EQ(fill.pattern_lines[0].dashes, (std::vector<double>{2, -2}));
   EXPECT_NEAR(fill.pattern_lines[0].offset.x, -2, kEps);
   EXPECT_NEAR(fill.loops[0][1].y, 2, kEps);
+}
+
+}  // namespace
+}  // namespace orvo::core::document
+
+namespace orvo::core::document {
+namespace {
+
+// Ten references to the next block at each of twenty levels: 10^20 placements if followed.
+BlockTable fan_out() {
+  BlockTable t;
+  for (int level = 0; level < 20; ++level) {
+    BlockDefinition d;
+    d.name = fmt::format("F{}", level);
+    block::Line l;
+    l.start = {0, 0};
+    l.end = {1, 0};
+    d.entities.emplace_back(l);
+    for (int k = 0; k < 10; ++k) {
+      block::Insert i;
+      i.block_name = fmt::format("F{}", level + 1);
+      i.position = {static_cast<double>(k), 1};
+      d.entities.emplace_back(i);
+    }
+    t[d.name] = d;
+  }
+  return t;
+}
+
+TEST(BlockNesting, FanOutStaysBounded) {
+  const BlockTable t = fan_out();
+  const auto b = block_bounds_in_state(t.at("F0"), t, std::nullopt);
+  ASSERT_TRUE(b.has_value());
+  EXPECT_EQ(b->min, (cad::entities::Point2{0, 0}));
+  const auto prims = block_primitives(t.at("F0"), {0, 0}, 1, 1, 0, std::nullopt, t, 0);
+  EXPECT_LE(prims.size(), kBlockPrimitivesRecordBudget);
+  EXPECT_GT(prims.size(), 1000u);
 }
 
 }  // namespace

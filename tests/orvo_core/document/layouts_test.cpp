@@ -1,9 +1,12 @@
 #include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/text.hpp>
+#include <orvo/cad/entities/viewport.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/document/extents_filters.hpp>
+#include <orvo/core/document/render_cache.hpp>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +151,48 @@ TEST(ExtentsFilters, VisibilityRules) {
   ASSERT_TRUE(u);
   EXPECT_EQ(u->min, (kit::Vec2{0, 0}));
   EXPECT_EQ(u->max, (kit::Vec2{9, 9}));
+}
+
+// The layout's own viewport and references to empty blocks are not content; the block-reference
+// filter and the cache box iterator pick their records as asked.
+TEST(ExtentsFilters, ViewportsBlocksAndCacheBoxes) {
+  Document doc("d");
+  BlockDefinition empty;
+  empty.name = "EMPTY";
+  doc.blocks["EMPTY"] = empty;
+  BlockDefinition full;
+  full.name = "FULL";
+  full.entities.push_back(block::Point{});
+  doc.blocks["FULL"] = full;
+  const VisibilityContext ctx = visibility_context(doc);
+  EXPECT_FALSE(passes_visibility(ctx, cad::entities::Insert(EntityId{1}, "EMPTY", 0, 0)));
+  EXPECT_TRUE(passes_visibility(ctx, cad::entities::Insert(EntityId{2}, "FULL", 0, 0)));
+  cad::entities::ViewportEntity sheet(EntityId{3}, {0, 0}, 10, 10);
+  sheet.viewport_id = 1;
+  EXPECT_FALSE(passes_visibility(ctx, sheet));
+  sheet.viewport_id = 2;
+  EXPECT_TRUE(passes_visibility(ctx, sheet));
+
+  doc.add_entity(std::make_unique<cad::entities::Insert>(EntityId{1}, "EMPTY", 0, 0));
+  doc.add_entity(std::make_unique<cad::entities::Insert>(EntityId{2}, "FULL", 0, 0));
+  doc.add_entity(test::segment(4, {0, 0}, {1, 1}));
+  EXPECT_EQ(block_reference_ids(doc, {"FULL"}), (std::vector<EntityId>{EntityId{2}}));
+
+  std::vector<RenderCacheEntry> records(4);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    records[i].entity_id = EntityId{i + 1};
+    records[i].bounds_min = {double(i), 0};
+    records[i].bounds_max = {double(i) + 1, 1};
+    records[i].layer_name = "0";
+  }
+  records[1].hidden = true;
+  records[2].layer_name = "Off";
+  records[3].paper_space = true;
+  const auto boxes = cache_record_boxes(records, false, {EntityId{99}}, {"OFF"});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].min, (kit::Vec2{0, 0}));
+  EXPECT_TRUE(cache_record_boxes(records, false, {EntityId{1}}, {"OFF"}).empty());
+  EXPECT_EQ(cache_record_boxes(records, true, {}, {}).size(), 1u);
 }
 
 TEST(ViewPreset, ParsingAndVectors) {

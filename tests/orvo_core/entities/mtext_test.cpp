@@ -2,13 +2,17 @@
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/cad/entities/text_paint_state.hpp>
+#include <orvo/cad/font_index.hpp>
 #include <orvo/cad/shx_font_cache.hpp>
+#include <orvo/cad/vector_fill.hpp>
 #include <orvo/core/paint/recording_painter.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <filesystem>
 
 #include <kit/hash.hpp>
 
@@ -132,11 +136,13 @@ TEST(MTextPaint, MarksForTinyTextAndDecoratedRuns) {
   MText fmt = mtext("\\Lab\\l\\C1;c");
   RecordingPainter q;
   fmt.draw(q, ScreenMap::plan({10, 20}, 10.0, 200, 200), Rgba8{7, 7, 7, 255}, false);
-  ASSERT_EQ(q.ops().size(), 3u);
-  EXPECT_EQ(std::get<op::Text>(q.ops()[0]).text, "ab");
-  const auto& underline = std::get<op::Line>(q.ops()[1]);
+  // GUI-font runs are painted a character at a time (each advance from the font's metrics).
+  ASSERT_EQ(q.ops().size(), 4u);
+  EXPECT_EQ(std::get<op::Text>(q.ops()[0]).text, "a");
+  EXPECT_EQ(std::get<op::Text>(q.ops()[1]).text, "b");
+  const auto& underline = std::get<op::Line>(q.ops()[2]);
   EXPECT_FLOAT_EQ(underline.b.x - underline.a.x, 14.0f);  // two characters at 0.7 x 10 px
-  const auto& red = std::get<op::Text>(q.ops()[2]);
+  const auto& red = std::get<op::Text>(q.ops()[3]);
   EXPECT_EQ(red.color, (Rgba8{255, 0, 0, 255}));
   EXPECT_FLOAT_EQ(red.pos.x, 114.0f);
 }
@@ -222,6 +228,45 @@ TEST(CacheKeys, FixedDigestsOfTheFedFields) {
   bytes = {1, 0, 0};
   for (double v : {1.0, 2.0, 0.5, 3.0, 4.0}) feed_f64(bytes, v);
   EXPECT_EQ(p.cache_key(), kit::siphash13(bytes, 0, 0));
+}
+
+}  // namespace
+}  // namespace orvo::cad::entities
+
+namespace orvo::cad::entities {
+namespace {
+
+// Rotated text turns with the entity; text beyond the GUI atlas size is filled from glyph outlines
+// when a TrueType font can be loaded (the Arial fallback key here) and drawn as scaled text otherwise.
+TEST(MTextPaint, RotatedAndVeryLargeText) {
+  MText turned = mtext("abc", 1.0);
+  turned.rotation = 90.0;
+  RecordingPainter p;
+  turned.draw(p, ScreenMap::plan({10, 20}, 10.0, 200, 200), Rgba8{7, 7, 7, 255}, false);
+  ASSERT_EQ(p.ops().size(), 1u);
+  EXPECT_NEAR(std::get<op::Text>(p.ops()[0]).font.angle, -kHalfPi, 1e-6);  // counter-clockwise in the drawing
+
+  constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  vector_fill::reset_for_tests();
+  font_index::reset_for_tests();
+  MText big = mtext("H", 100.0);  // 1000 px capitals at 10 px per unit
+  RecordingPainter without_font;
+  big.draw(without_font, ScreenMap::plan({10, 20}, 10.0, 200, 200), Rgba8{7, 7, 7, 255}, false);
+  ASSERT_EQ(without_font.ops().size(), 1u);
+  ASSERT_EQ(without_font.ops()[0].index(), 7u);
+  EXPECT_GT(std::get<op::Text>(without_font.ops()[0]).font.size, 256.0f);
+  if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  vector_fill::reset_for_tests();  // forget the failed load of the first draw
+  font_index::with_state([&](font_index::FontIndexState& s) { s.key_paths["ttf_arial"] = kDejaVu; });
+  RecordingPainter filled;
+  big.draw(filled, ScreenMap::plan({10, 20}, 10.0, 200, 200), Rgba8{7, 7, 7, 255}, false);
+  vector_fill::reset_for_tests();
+  font_index::reset_for_tests();
+  ASSERT_EQ(filled.ops().size(), 1u);
+  const auto& tri = std::get<op::Triangles>(filled.ops()[0]);
+  float top = 1e9f, bottom = -1e9f;
+  for (const auto& v : tri.verts) top = std::min(top, v.pos.y), bottom = std::max(bottom, v.pos.y);
+  EXPECT_NEAR(bottom - top, 1000.0f, 0.5f);
 }
 
 }  // namespace

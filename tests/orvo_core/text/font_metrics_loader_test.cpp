@@ -1,4 +1,7 @@
+#include <orvo/cad/font_index.hpp>
 #include <orvo/cad/font_metrics_loader.hpp>
+#include <orvo/cad/startup_fonts.hpp>
+#include <orvo/cad/text_layout_context.hpp>
 #include <orvo/cad/text_metrics.hpp>
 
 #include <kit/fs.hpp>
@@ -67,3 +70,34 @@ TEST_F(FontMetricsLoaderTest, DamagedFontStoresNothing) {
 
 }  // namespace
 }  // namespace orvo::cad::text_metrics
+
+namespace orvo::cad {
+namespace {
+
+// The start-up fonts become measuring fonts, the proportional alias and glyph-cache paths.
+TEST(StartupFonts, RegisterMetricsAliasPathsAndTheLayoutContext) {
+  constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  text_metrics::reset_for_tests();
+  font_index::reset_for_tests();
+  set_gui_context(nullptr);
+  auto bytes = kit::read_file(kDejaVu);
+  ASSERT_TRUE(bytes);
+  const std::vector<std::uint8_t> broken(64, 0x11);
+  const StartupFont fonts[] = {{"arial", kDejaVu, *bytes}, {"times", "/nowhere/broken.ttf", broken}};
+  register_startup_fonts(fonts, "arial", false);
+  EXPECT_TRUE(text_metrics::metrics_ready());
+  EXPECT_TRUE(text_metrics::metrics_for_font("ttf_arial"));
+  EXPECT_EQ(text_metrics::metrics_for_font(text_metrics::kProportionalFont), text_metrics::metrics_for_font("ttf_arial"));
+  EXPECT_FALSE(text_metrics::metrics_for_font("ttf_times"));
+  EXPECT_EQ(text_metrics::resolve_ttf_font("arial.ttf"), "ttf_arial");
+  EXPECT_EQ(text_metrics::resolve_ttf_font("times.ttf"), std::nullopt);  // not loaded: asked of the index
+  font_index::with_state([&](font_index::FontIndexState& s) { EXPECT_EQ(s.key_paths.at("ttf_arial"), kDejaVu); });
+  EXPECT_TRUE(gui_context());
+  set_gui_context(nullptr);
+  text_metrics::reset_for_tests();
+  font_index::reset_for_tests();
+}
+
+}  // namespace
+}  // namespace orvo::cad

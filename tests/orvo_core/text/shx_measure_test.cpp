@@ -1,11 +1,18 @@
+#include <orvo/cad/font_index.hpp>
 #include <orvo/cad/mtext_layout.hpp>
 #include <orvo/cad/shx_extents.hpp>
 #include <orvo/cad/shx_font_cache.hpp>
 #include <orvo/cad/stacked_fraction.hpp>
+#include <orvo/cad/text_layout_context.hpp>
+#include <orvo/cad/vector_fill.hpp>
+
+#include <kit/text/utf8.hpp>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace orvo::cad {
 namespace {
@@ -109,6 +116,69 @@ TEST_F(ShxCacheTest, MTextMeasuresInShxFonts) {
   // A stacked run measures as its fraction.
   const MTextParagraph stacked = parse_mtext("\\SA/AA;")[0];
   EXPECT_DOUBLE_EQ(measure_mtext_run(m, stacked, stacked.text, MeasureMode::Ink), 3.8 - 0.2);
+}
+
+}  // namespace
+}  // namespace orvo::cad
+
+namespace orvo::cad {
+namespace {
+
+// A stand-in layout context: every character 10 units wide per 10 px, ink from 1 to 9 across and
+// from 0 to half the size upward ("x" is half the size high); ascent 0.8 of the size.
+class FixedLayout final : public TextLayoutContext {
+ public:
+  std::optional<LaidOutText> layout(std::optional<std::string_view>, float size, std::string_view text) override {
+    LaidOutText out;
+    const float n = static_cast<float>(kit::utf8::code_point_count(text));
+    out.has_glyph = out.has_ink = n > 0;
+    out.end = out.width = n * size;
+    out.ink_left = 0.1f * size;
+    out.ink_right = n * size - 0.1f * size;
+    out.ink_top = 0.5f * size;
+    out.ascent = 0.8f * size;
+    sizes.push_back(size);
+    return out;
+  }
+  std::vector<float> sizes;
+};
+
+// Missing characters are measured in the fallback font sized to the SHX font's x-height
+// (2/3 of `above` when the font has no "x"): with the context in the slot, not the fallback advance.
+TEST(ShxExtents, MissingCharactersThroughTheLayoutContext) {
+  const auto f = test_font();
+  auto layout = std::make_shared<FixedLayout>();
+  set_gui_context(layout);
+  // h = 2.1: x-height 1.4, first size 2.8 whose "x" is 1.4 high, so the size stays 2.8.
+  const double missing = 2.8;
+  EXPECT_NEAR(shx::measure_text(*f, "A\u00E9", 2.1, 1.0), 2.0 + missing, 1e-6);
+  EXPECT_NEAR(shx::measure_text(*f, "A\u00E9", 2.1, 2.0), 2 * (2.0 + missing), 1e-6);
+  // The trailing bearing of a missing last character comes from its laid-out ink.
+  EXPECT_NEAR(shx::measure_text_ink(*f, "A\u00E9", 2.1, 1.0), 2.0 + missing - 0.28, 1e-5);
+  const shx::FallbackFont font = shx::fallback_font(*layout, *f, 0.2);  // both floors: X 0.5, S0 1
+  EXPECT_NEAR(font.size, 1.0f, 1e-6);
+  EXPECT_NEAR(font.ascent, 0.8f, 1e-6);
+  set_gui_context(nullptr);
+  EXPECT_DOUBLE_EQ(shx::measure_text(*f, "A\u00E9", 2.1, 1.0), 2.0 + 2.1);
+}
+
+// The font-file context lays glyphs out from a real TrueType font.
+TEST(ShxExtents, FontFileLayoutContextMeasuresRealGlyphs) {
+  constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  vector_fill::reset_for_tests();
+  font_index::reset_for_tests();
+  font_index::with_state([&](font_index::FontIndexState& s) { s.key_paths["ttf_arial"] = kDejaVu; });
+  const auto context = make_font_file_layout_context();
+  const auto h = context->layout(std::nullopt, 2048, "H");  // one font unit per pixel
+  vector_fill::reset_for_tests();
+  font_index::reset_for_tests();
+  ASSERT_TRUE(h && h->has_glyph && h->has_ink);
+  EXPECT_NEAR(h->end, 1540, 0.5);
+  EXPECT_NEAR(h->ink_left, 201, 0.5);
+  EXPECT_NEAR(h->ink_right, 1339, 0.5);
+  EXPECT_NEAR(h->ink_top, 1493, 0.5);
+  EXPECT_NEAR(h->ascent, 1901, 0.5);
 }
 
 }  // namespace

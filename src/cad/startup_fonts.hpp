@@ -1,0 +1,26 @@
+#pragma once
+// The drawing-text side of the start-up font set-up: the TrueType files the interface chose at
+// start-up ("arial", "consolas", "times", ...) become the measuring fonts "ttf_<key>", the vector
+// glyph caches can load them, the proportional alias points at the first proportional one, the
+// fallback layout context is installed, metrics are marked ready and the system font scan starts.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orvo::cad {
+
+struct StartupFont {
+  std::string key;  // without the "ttf_" prefix
+  std::filesystem::path path;
+  std::span<const std::uint8_t> bytes;
+};
+
+// Registers the fonts in order; `proportional_key` names the interface's proportional font (no
+// alias when empty or not among the fonts). Starts the font index scan unless `start_scan` is false.
+void register_startup_fonts(std::span<const StartupFont> fonts, const std::string& proportional_key,
+                            bool start_scan = true);
+
+}  // namespace orvo::cad
