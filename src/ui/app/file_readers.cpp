@@ -36,9 +36,12 @@ LoadResult read_dxf(const std::filesystem::path& path) {
     doc->view.zoom = -static_cast<float>(imported->initial_view->view_height);
   }
   if (imported->incomplete()) {
-    KIT_LOG_WARN(kLogTarget, "{} was read incompletely: {} reader warnings, {} entities not converted",
+    std::uint64_t dropped = 0;
+    for (const auto& [kind, count] : imported->dropped_block_entities) dropped += count;
+    const std::uint64_t lost = imported->read_warnings.size() + imported->unsupported_count + imported->unreadable_count + dropped;
+    if (lost > 0) KIT_LOG_WARN(kLogTarget, "{} was read incompletely: {} reader warnings, {} entities not converted, {} block entities dropped",
                  path.filename().string(), imported->read_warnings.size(),
-                 imported->unsupported_count + imported->unreadable_count);
+                 imported->unsupported_count + imported->unreadable_count, dropped);
   }
   return doc;
 }

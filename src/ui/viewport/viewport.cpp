@@ -103,6 +103,23 @@ std::uint64_t paint_model_space(core::paint::Painter& painter, const core::docum
   return drawn;
 }
 
+std::uint64_t paint_model_text(core::paint::Painter& painter, const core::document::Document& doc,
+                               const core::document::ViewState& view, RectF area, Rgba8 background) {
+  if (!doc.render_cache_valid()) return 0;
+  const core::paint::ClipScope clip(painter, area);
+  const core::paint::ScreenMap to_screen = view_screen_map(view, area);
+  std::uint64_t drawn = 0;
+  for (const core::document::RenderCacheEntry& rec : doc.render_cache()) {
+    if (rec.hidden || rec.paper_space) continue;
+    if (rec.kind != core::document::RenderKind::Text && rec.kind != core::document::RenderKind::MText) continue;
+    const cad::entities::Entity* e = doc.entity(rec.entity_id);
+    if (e == nullptr || !e->properties().visible) continue;
+    e->draw(painter, to_screen, contrast(unpack(rec.color), background), doc.selection.contains(rec.entity_id));
+    ++drawn;
+  }
+  return drawn;
+}
+
 namespace {
 
 std::uint64_t paint_cached(core::paint::Painter& painter, const core::document::Document& doc,

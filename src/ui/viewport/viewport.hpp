@@ -8,6 +8,7 @@
 #include <orvo/core/paint/painter.hpp>
 #include <orvo/core/paint/screen_map.hpp>
 #include <orvo/ui/viewport/panes.hpp>
+#include <orvo/ui/viewport/world_mesh_paint.hpp>
 
 #include <kit/vec.hpp>
 
@@ -49,6 +50,8 @@ struct Viewport {
   std::vector<Pane> panes;             // empty: one view over the whole area
   std::size_t active_pane = 0;
   bool pane_env_done = false;
+  WorldMeshState world_mesh;           // the GPU path's mesh, rebuilt on edits
+  bool gpu_mesh_path = false;          // the last paint went through the GPU world mesh
 };
 
 // The plan view: looking straight down the world Z axis (exact angles).
@@ -67,6 +70,11 @@ Rgba8 canvas_color(bool dark);
 // in draw order, clipped to the area. Returns the number of entities drawn.
 std::uint64_t paint_model_space(core::paint::Painter& painter, const core::document::Document& doc, RectF area,
                                 Rgba8 background);
+// Only the text entities (TEXT, MTEXT, attribute definitions), drawn over a GPU world mesh that
+// has no text of its own; no background fill.
+std::uint64_t paint_model_text(core::paint::Painter& painter, const core::document::Document& doc,
+                               const core::document::ViewState& view, RectF area, Rgba8 background);
+
 // The same through `view` in place of the document's stored view (one pane of several).
 std::uint64_t paint_model_space(core::paint::Painter& painter, const core::document::Document& doc,
                                 const core::document::ViewState& view, RectF area, Rgba8 background);

@@ -96,3 +96,31 @@ TEST(ViewportPaint, CachedPathDrawsOnlyWhatTheViewShows) {
 
 }  // namespace
 }  // namespace orvo::ui::viewport
+
+#include <orvo/ui/viewport/world_mesh_paint.hpp>
+
+namespace orvo::ui::viewport {
+namespace {
+
+TEST(WorldMeshRefresh, RebuildsOnlyWhenTheDrawingChanges) {
+  core::document::OpenDocuments docs;
+  core::document::Document& d = docs.new_drawing();
+  d.add_entity(std::make_unique<cad::entities::Line>(d.next_entity_id(), 0, 0, 10, 10));
+  d.update_render_cache();
+  WorldMeshState state;
+  EXPECT_TRUE(refresh_world_mesh(state, d));
+  ASSERT_TRUE(state.mesh);
+  EXPECT_FALSE(state.mesh->lines.empty());
+  EXPECT_FALSE(refresh_world_mesh(state, d));
+  EXPECT_EQ(state.serial, 1u);
+  d.add_entity(std::make_unique<cad::entities::Line>(d.next_entity_id(), 0, 0, -10, 10));
+  d.update_render_cache();
+  EXPECT_TRUE(refresh_world_mesh(state, d));
+  EXPECT_EQ(state.serial, 2u);
+  const auto payload = world_mesh_payload(state, d.view);
+  EXPECT_EQ(payload->mesh_serial, 2u);
+  EXPECT_EQ(payload->mesh, state.mesh);
+}
+
+}  // namespace
+}  // namespace orvo::ui::viewport

@@ -113,7 +113,8 @@ TEST_F(TalvernRun, ScreenshotWithUnknownExtensionStillExitsCleanly) {
 }
 
 TEST_F(TalvernRun, OffscreenRunWithoutWorldMeshFails) {
-  const ProcessResult r = run({{"ORVO_OFFSCREEN_OUT", tmp("off.png")}, {"ORVO_OFFSCREEN_SIZE", "320x200"}});
+  // The 2D paint of an empty drawing prepares nothing to replay.
+  const ProcessResult r = run({{"ORVO_OFFSCREEN_OUT", tmp("off.png")}, {"ORVO_OFFSCREEN_SIZE", "320x200"}, {"ORVO_WORLD_MESH", "0"}});
   EXPECT_EQ(r.exit_code, 1) << r.err;
   EXPECT_THAT(r.err, HasSubstr("[OFFSCREEN] render failed: offscreen render: the world mesh has not been prepared yet"));
   EXPECT_FALSE(std::filesystem::exists(tmp("off.png")));
@@ -121,8 +122,11 @@ TEST_F(TalvernRun, OffscreenRunWithoutWorldMeshFails) {
 
 TEST_F(TalvernRun, OffscreenRunWritesTheDrawing) {
   TALVERN_REQUIRE_TESTDATA(dxf, "dxf/2000_entities-2d.dxf");
-  const ProcessResult r =
-      run({{"ORVO_OFFSCREEN_OUT", tmp("off.png")}, {"ORVO_OFFSCREEN_SIZE", "400 x 300"}}, {dxf.string()});
+  for (const char* world_mesh : {"1", "0"}) {  // the GPU world mesh, and the 2D paint standing in for it
+  SCOPED_TRACE(world_mesh);
+  const ProcessResult r = run({{"ORVO_OFFSCREEN_OUT", tmp("off.png")}, {"ORVO_OFFSCREEN_SIZE", "400 x 300"},
+                               {"ORVO_WORLD_MESH", world_mesh}},
+                              {dxf.string()});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr("[OFFSCREEN] wrote 400x300 offscreen render to " + tmp("off.png")));
   const auto img = load_png(tmp("off.png"));
@@ -139,6 +143,7 @@ TEST_F(TalvernRun, OffscreenRunWritesTheDrawing) {
     }
   }
   EXPECT_GT(bright, 50u);
+  }
 }
 
 TEST_F(TalvernRun, QuitOnStartClosesNormallyAndSavesSettings) {

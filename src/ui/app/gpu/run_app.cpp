@@ -3,8 +3,11 @@
 #include <orvo/platform/shell/gl_gpu_services.hpp>
 #include <orvo/platform/shell/run_native.hpp>
 #include <orvo/ui/app/gpu/offscreen_drawing.hpp>
+#include <orvo/ui/app/gpu/world_mesh_pass.hpp>
 #include <orvo/ui/app/gui/app_update.hpp>
 #include <orvo/ui/gui/app_icon.hpp>
+
+#include <kit/env.hpp>
 
 namespace orvo::ui::app {
 namespace {
@@ -17,7 +20,8 @@ class GpuAppShell final : public gui::AppHooks {
       : inner_(std::move(inner)), gpu_(gpu) {}
   void update(gui::Context& ctx, gui::Frame& frame) override {
     auto* shell = static_cast<AppShell*>(inner_.get());
-    if (gpu_ != nullptr && !offscreen_offered_ && shell->app().viewport.painted_entities > 0) {
+    const viewport::Viewport& vp = shell->app().viewport;
+    if (gpu_ != nullptr && !offscreen_offered_ && !vp.gpu_mesh_path && vp.painted_entities > 0) {
       gpu_->resources().insert(offscreen_drawing_painter(shell->app()));
       offscreen_offered_ = true;
     }
@@ -42,6 +46,9 @@ kit::Result<void, std::string> run_application(gui::WindowOptions options, std::
   return platform::shell::run_native("Talvern", std::move(options),
                                      [inner = std::move(inner)](gui::CreationContext& cc) -> std::unique_ptr<gui::AppHooks> {
                                        auto* gl = dynamic_cast<platform::shell::GlGpuServices*>(cc.gpu);
+                                       if (gl != nullptr && !kit::env::is_exactly("ORVO_WORLD_MESH", "0")) {
+                                         register_world_mesh_pass(cc.gui.paint_callbacks.handlers, *gl);
+                                       }
                                        return std::make_unique<GpuAppShell>(inner(cc), gl);
                                      });
 }

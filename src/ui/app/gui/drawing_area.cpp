@@ -82,7 +82,7 @@ void click_selection(App& app, const viewport::ViewportFrameResult& r, const ImG
 
 // One view over the area, or every pane with its own view and a border (the active one in the
 // accent colour).
-void paint_panes(App& app, core::paint::RectF area) {
+void paint_panes(App& app, gui::Context& ctx, core::paint::RectF area) {
   viewport::Viewport& vp = app.viewport;
   {
     // The cache (draw order, resolved colours, the culling grid) is rebuilt after edits.
@@ -95,6 +95,17 @@ void paint_panes(App& app, core::paint::RectF area) {
   const core::document::Document* doc = docs->active_document();
   if (doc == nullptr) return;
   if (vp.panes.empty()) {
+    // With a GPU pass for the world mesh: the canvas here, the mesh through the pass.
+    const viewport::WorldMeshPaint probe;
+    vp.gpu_mesh_path = ctx.paint_callbacks.handlers.handles(probe);
+    if (vp.gpu_mesh_path) {
+      painter.rect(area, canvas, core::paint::Stroke{0.0f, canvas});
+      viewport::refresh_world_mesh(vp.world_mesh, *doc);
+      painter.add_paint_callback(area, viewport::world_mesh_payload(vp.world_mesh, vp.view), ctx.paint_callbacks);
+      viewport::paint_model_text(painter, *doc, vp.view, area, canvas);
+      vp.painted_entities = doc->entities().size();
+      return;
+    }
     vp.painted_entities = viewport::paint_model_space(painter, *doc, vp.view, area, canvas);
     return;
   }
@@ -118,7 +129,6 @@ void paint_panes(App& app, core::paint::RectF area) {
 }  // namespace
 
 void handle_drawing_area(App& app, gui::Context& ctx, core::paint::RectF area) {
-  (void)ctx;
   ImGui::SetNextWindowPos(ImVec2(area.min.x, area.min.y));
   ImGui::SetNextWindowSize(ImVec2(area.max.x - area.min.x, area.max.y - area.min.y));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
@@ -156,7 +166,7 @@ void handle_drawing_area(App& app, gui::Context& ctx, core::paint::RectF area) {
       const viewport::ViewportFrameResult r = viewport::viewport_frame(app.viewport, in, *app.documents);
       app.frame_result = r;
       click_selection(app, r, io);
-      paint_panes(app, area);
+      paint_panes(app, ctx, area);
     }
   }
   ImGui::End();

@@ -1,0 +1,13 @@
+#pragma once
+// The GL side of the drawing area's world-mesh payload: upload a rebuilt mesh in the prepare
+// step, draw it over the drawing area in the paint step, and offer offscreen renders the view
+// last painted.
+
+#include <orvo/platform/shell/gl_gpu_services.hpp>
+#include <orvo/ui/gui/paint_callbacks.hpp>
+
+namespace orvo::ui::app {
+
+void register_world_mesh_pass(gui::PaintCallbackHandlers& handlers, platform::shell::GlGpuServices& gpu);
+
+}  // namespace orvo::ui::app
