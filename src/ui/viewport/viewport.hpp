@@ -70,8 +70,8 @@ Rgba8 canvas_color(bool dark);
 // in draw order, clipped to the area. Returns the number of entities drawn.
 std::uint64_t paint_model_space(core::paint::Painter& painter, const core::document::Document& doc, RectF area,
                                 Rgba8 background);
-// Only the text entities (TEXT, MTEXT, attribute definitions), drawn over a GPU world mesh that
-// has no text of its own; no background fill.
+// Only the text entities (TEXT, MTEXT, attribute definitions) and the selected entities
+// (highlighted), drawn over a GPU world mesh that has neither; no background fill.
 std::uint64_t paint_model_text(core::paint::Painter& painter, const core::document::Document& doc,
                                const core::document::ViewState& view, RectF area, Rgba8 background);
 
