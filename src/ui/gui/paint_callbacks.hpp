@@ -40,6 +40,10 @@ class PaintCallbackHandlers {
     }
     handlers_[std::type_index(typeid(T))] = std::move(e);
   }
+  template <class T>
+  void remove() {
+    handlers_.erase(std::type_index(typeid(T)));
+  }
   void prepare(const platform::PaintCallback& c) const;
   void paint(const platform::PaintCallback& c, const PaintInfo& info) const;
   bool handles(const platform::PaintCallback& c) const;

@@ -16,9 +16,14 @@ namespace {
 // painter is offered once the drawing area has painted.
 class GpuAppShell final : public gui::AppHooks {
  public:
-  GpuAppShell(std::unique_ptr<gui::AppHooks> inner, platform::shell::GlGpuServices* gpu)
-      : inner_(std::move(inner)), gpu_(gpu) {}
+  GpuAppShell(std::unique_ptr<gui::AppHooks> inner, platform::shell::GlGpuServices* gpu,
+              std::shared_ptr<bool> world_mesh_failed)
+      : inner_(std::move(inner)), gpu_(gpu), world_mesh_failed_(std::move(world_mesh_failed)) {}
   void update(gui::Context& ctx, gui::Frame& frame) override {
+    if (world_mesh_failed_ && *world_mesh_failed_) {
+      ctx.paint_callbacks.handlers.remove<viewport::WorldMeshPaint>();
+      world_mesh_failed_.reset();
+    }
     auto* shell = static_cast<AppShell*>(inner_.get());
     const viewport::Viewport& vp = shell->app().viewport;
     if (gpu_ != nullptr && !offscreen_offered_ && !vp.gpu_mesh_path && vp.painted_entities > 0) {
@@ -35,6 +40,7 @@ class GpuAppShell final : public gui::AppHooks {
  private:
   std::unique_ptr<gui::AppHooks> inner_;
   platform::shell::GlGpuServices* gpu_;
+  std::shared_ptr<bool> world_mesh_failed_;
   bool offscreen_offered_ = false;
 };
 
@@ -46,10 +52,11 @@ kit::Result<void, std::string> run_application(gui::WindowOptions options, std::
   return platform::shell::run_native("Talvern", std::move(options),
                                      [inner = std::move(inner)](gui::CreationContext& cc) -> std::unique_ptr<gui::AppHooks> {
                                        auto* gl = dynamic_cast<platform::shell::GlGpuServices*>(cc.gpu);
+                                       std::shared_ptr<bool> failed;
                                        if (gl != nullptr && !kit::env::is_exactly("ORVO_WORLD_MESH", "0")) {
-                                         register_world_mesh_pass(cc.gui.paint_callbacks.handlers, *gl);
+                                         failed = register_world_mesh_pass(cc.gui.paint_callbacks.handlers, *gl);
                                        }
-                                       return std::make_unique<GpuAppShell>(inner(cc), gl);
+                                       return std::make_unique<GpuAppShell>(inner(cc), gl, std::move(failed));
                                      });
 }
 

@@ -19,13 +19,17 @@ struct UploadedSerial {
 
 }  // namespace
 
-void register_world_mesh_pass(gui::PaintCallbackHandlers& handlers, platform::shell::GlGpuServices& gpu) {
+std::shared_ptr<bool> register_world_mesh_pass(gui::PaintCallbackHandlers& handlers,
+                                               platform::shell::GlGpuServices& gpu) {
   platform::shell::GlGpuServices* services = &gpu;
+  auto failed = std::make_shared<bool>(false);
   handlers.on<viewport::WorldMeshPaint>(
-      [services](const viewport::WorldMeshPaint& p) {
+      [services, failed](const viewport::WorldMeshPaint& p) {
+        if (*failed) return;
         auto made = viewport::gpu::ensure_world_mesh_gpu(services->resources(), viewport::gpu::Framebuffer::Gamma);
         if (!made) {
-          KIT_LOG_WARN(kLogTarget, "world mesh unavailable: {}", made.error());
+          KIT_LOG_WARN(kLogTarget, "the GPU world mesh is unavailable ({}); the drawing is painted in 2D", made.error());
+          *failed = true;
           return;
         }
         UploadedSerial* uploaded = services->resources().get<UploadedSerial>();
@@ -68,6 +72,7 @@ void register_world_mesh_pass(gui::PaintCallbackHandlers& handlers, platform::sh
         area_view.height_px = static_cast<std::uint32_t>(std::max(1.0f, info.rect_px.max.y - info.rect_px.min.y));
         viewport::gpu::publish_offscreen_painter(services->resources(), area_view);
       });
+  return failed;
 }
 
 }  // namespace orvo::ui::app
