@@ -128,6 +128,27 @@ void status_strip(App& app, viewport::RectF area) {
     const kit::Vec3 p = app.status_cursor;
     const std::string text = kit::fixed(p.x, 4) + ", " + kit::fixed(p.y, 4) + ", " + kit::fixed(p.z, 4);
     const float tw = ImGui::CalcTextSize(text.c_str()).x;
+    // Drafting switches: lit while on; a click asks the strip to switch it.
+    struct Switch {
+      const char* label;
+      std::uint8_t id;
+      bool on;
+    };
+    const Switch switches[] = {{"SNAP", 0, app.snap_on},     {"GRID", 1, app.grid_on},   {"ORTHO", 2, app.ortho_on},
+                               {"POLAR", 4, app.polar_on},   {"OSNAP", 3, app.osnap_on}, {"OTRACK", 5, app.otrack_on},
+                               {"DYN", 7, app.dynamic_input_on}, {"LWT", 8, app.lineweight_display}};
+    float switches_w = 0.0f;
+    for (const Switch& sw : switches) switches_w += ImGui::CalcTextSize(sw.label).x + 16.0f + 2.0f;
+    ImGui::SameLine(std::max(ImGui::GetCursorPosX() + 12.0f, ImGui::GetWindowWidth() - tw - switches_w - 28.0f));
+    for (const Switch& sw : switches) {
+      if (sw.on) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+      if (ImGui::SmallButton(sw.label)) {
+        requests.toggle_id = sw.id;
+        requests.toggle_value = sw.on ? 0 : 1;
+      }
+      if (sw.on) ImGui::PopStyleColor();
+      ImGui::SameLine(0.0f, 2.0f);
+    }
     ImGui::SameLine(std::max(ImGui::GetCursorPosX() + 12.0f, ImGui::GetWindowWidth() - tw - 12.0f));
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(text.c_str());
