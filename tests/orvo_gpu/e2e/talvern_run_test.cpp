@@ -158,6 +158,15 @@ TEST_F(TalvernRun, QuitOnStartClosesNormallyAndSavesSettings) {
   EXPECT_TRUE(s.get("options_settings"));
 }
 
+TEST_F(TalvernRun, ChromeDebugLinePrintedOnceForAStillWindow) {
+  const ProcessResult r = run({{"ORVO_QUIT_ON_START", "90"}, {"ORVO_DEBUG_CHROME", ""}});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string line = "[CHROME] h=30 border=6 client=[(1142,0,1188,30), (1188,0,1234,30), (1234,0,1280,30)]";
+  const std::size_t first = r.err.find(line);
+  ASSERT_NE(first, std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("[CHROME]", first + 1), std::string::npos);
+}
+
 TEST_F(TalvernRun, MissingFileArgumentIsReportedAndStartContinues) {
   const ProcessResult r = run({{"ORVO_QUIT_ON_START", "2"}}, {tmp("nope.dxf"), tmp("second.dxf")});
   ASSERT_EQ(r.exit_code, 0) << r.err;
