@@ -99,27 +99,70 @@ TEST(ViewportPaint, CachedPathDrawsOnlyWhatTheViewShows) {
 
 #include <orvo/ui/viewport/world_mesh_paint.hpp>
 
+#include <chrono>
+#include <thread>
+
 namespace orvo::ui::viewport {
 namespace {
 
-TEST(WorldMeshRefresh, RebuildsOnlyWhenTheDrawingChanges) {
-  core::document::OpenDocuments docs;
-  core::document::Document& d = docs.new_drawing();
+core::document::SharedDocuments docs_with_line() {
+  auto docs = std::make_shared<kit::RwLock<core::document::OpenDocuments>>();
+  auto g = docs->write();
+  core::document::Document& d = g->new_drawing();
   d.add_entity(std::make_unique<cad::entities::Line>(d.next_entity_id(), 0, 0, 10, 10));
   d.update_render_cache();
+  return docs;
+}
+
+TEST(WorldMeshRefresh, RebuildsOnlyWhenTheDrawingChanges) {
+  auto docs = docs_with_line();
   WorldMeshState state;
-  EXPECT_TRUE(refresh_world_mesh(state, d));
+  EXPECT_TRUE(refresh_world_mesh(state, docs).installed);
   ASSERT_TRUE(state.mesh);
   EXPECT_FALSE(state.mesh->lines.empty());
-  EXPECT_FALSE(refresh_world_mesh(state, d));
+  EXPECT_FALSE(refresh_world_mesh(state, docs).installed);
   EXPECT_EQ(state.serial, 1u);
-  d.add_entity(std::make_unique<cad::entities::Line>(d.next_entity_id(), 0, 0, -10, 10));
-  d.update_render_cache();
-  EXPECT_TRUE(refresh_world_mesh(state, d));
+  {
+    auto g = docs->write();
+    auto& d = *g->active_document();
+    d.add_entity(std::make_unique<cad::entities::Line>(d.next_entity_id(), 0, 0, -10, 10));
+    d.update_render_cache();
+  }
+  EXPECT_TRUE(refresh_world_mesh(state, docs).installed);
   EXPECT_EQ(state.serial, 2u);
-  const auto payload = world_mesh_payload(state, d.view);
+  const auto payload = world_mesh_payload(state, docs->read()->active_document()->view);
   EXPECT_EQ(payload->mesh_serial, 2u);
   EXPECT_EQ(payload->mesh, state.mesh);
+}
+
+TEST(WorldMeshRefresh, ReturningToARecentDrawingNeedsNoBuild) {
+  auto docs = docs_with_line();
+  WorldMeshState state;
+  ASSERT_TRUE(refresh_world_mesh(state, docs).installed);
+  const auto first = state.mesh;
+  docs->write()->new_drawing();  // another drawing becomes active
+  ASSERT_TRUE(refresh_world_mesh(state, docs).installed);
+  docs->write()->active = 0;
+  ASSERT_TRUE(refresh_world_mesh(state, docs).installed);
+  EXPECT_EQ(state.mesh, first);  // the cached build, not a new one
+  EXPECT_LE(state.cache.size(), kWorldMeshCacheSize);
+}
+
+TEST(WorldMeshRefresh, LargeDrawingsBuildInTheBackground) {
+  auto docs = docs_with_line();
+  WorldMeshState state;
+  state.synchronous_limit = 0;  // every drawing counts as large
+  RefreshResult r = refresh_world_mesh(state, docs);
+  EXPECT_FALSE(r.installed);
+  EXPECT_TRUE(r.waiting);
+  for (int i = 0; i < 500 && !r.installed; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    r = refresh_world_mesh(state, docs);
+  }
+  EXPECT_TRUE(r.installed);
+  EXPECT_FALSE(r.waiting);
+  ASSERT_TRUE(state.mesh);
+  EXPECT_FALSE(state.mesh->lines.empty());
 }
 
 }  // namespace

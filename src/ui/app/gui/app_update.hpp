@@ -24,7 +24,7 @@ void render_main_ui(App& app, gui::Context& ctx, gui::Frame& frame);
 
 // The drawing area: the start page without a drawing, else the viewport frame, its paint and
 // what the clicks and keys over it mean.
-void handle_drawing_area(App& app, gui::Context& ctx, core::paint::RectF area);
+void handle_drawing_area(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::RectF area);
 
 // Whether a dropped file is a drawing to open: its extension, after the last dot, is dxf in any case.
 bool has_dxf_extension(const std::filesystem::path& p);

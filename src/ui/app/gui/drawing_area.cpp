@@ -82,25 +82,25 @@ void click_selection(App& app, const viewport::ViewportFrameResult& r, const ImG
 
 // One view over the area, or every pane with its own view and a border (the active one in the
 // accent colour).
-void paint_panes(App& app, gui::Context& ctx, core::paint::RectF area) {
+void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::RectF area) {
   viewport::Viewport& vp = app.viewport;
   {
     // The cache (draw order, resolved colours, the culling grid) is rebuilt after edits.
     auto docs = app.documents->write();
     if (auto* doc = docs->active_document(); doc != nullptr && !doc->render_cache_valid()) doc->update_render_cache();
   }
+  // With a GPU pass for the world mesh, the single view is drawn from the mesh.
+  const viewport::WorldMeshPaint probe;
+  vp.gpu_mesh_path = vp.panes.empty() && ctx.paint_callbacks.handlers.handles(probe);
+  if (vp.gpu_mesh_path && viewport::refresh_world_mesh(vp.world_mesh, app.documents).waiting) frame.request_repaint();
   gui::ImGuiPainter painter(ImGui::GetWindowDrawList(), area);
   const theme::Rgba8 canvas = viewport::canvas_color(vp.dark_background);
   const auto docs = app.documents->read();
   const core::document::Document* doc = docs->active_document();
   if (doc == nullptr) return;
   if (vp.panes.empty()) {
-    // With a GPU pass for the world mesh: the canvas here, the mesh through the pass.
-    const viewport::WorldMeshPaint probe;
-    vp.gpu_mesh_path = ctx.paint_callbacks.handlers.handles(probe);
     if (vp.gpu_mesh_path) {
       painter.rect(area, canvas, core::paint::Stroke{0.0f, canvas});
-      viewport::refresh_world_mesh(vp.world_mesh, *doc);
       painter.add_paint_callback(area, viewport::world_mesh_payload(vp.world_mesh, vp.view), ctx.paint_callbacks);
       viewport::paint_model_text(painter, *doc, vp.view, area, canvas);
       vp.painted_entities = doc->entities().size();
@@ -128,7 +128,7 @@ void paint_panes(App& app, gui::Context& ctx, core::paint::RectF area) {
 
 }  // namespace
 
-void handle_drawing_area(App& app, gui::Context& ctx, core::paint::RectF area) {
+void handle_drawing_area(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::RectF area) {
   ImGui::SetNextWindowPos(ImVec2(area.min.x, area.min.y));
   ImGui::SetNextWindowSize(ImVec2(area.max.x - area.min.x, area.max.y - area.min.y));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
@@ -166,7 +166,7 @@ void handle_drawing_area(App& app, gui::Context& ctx, core::paint::RectF area) {
       const viewport::ViewportFrameResult r = viewport::viewport_frame(app.viewport, in, *app.documents);
       app.frame_result = r;
       click_selection(app, r, io);
-      paint_panes(app, ctx, area);
+      paint_panes(app, ctx, frame, area);
     }
   }
   ImGui::End();

@@ -235,7 +235,7 @@ void render_main_ui(App& app, gui::Context& ctx, gui::Frame& frame) {
   const viewport::RectF status{{0, h - kStatusHeight}, {w, h}};
   const viewport::RectF cmd{{0, h - kStatusHeight - cmd_height}, {w, h - kStatusHeight}};
   const viewport::RectF area{{0, kTitleHeight}, {w, std::max(kTitleHeight + 1.0f, h - kStatusHeight - cmd_height)}};
-  handle_drawing_area(app, ctx, area);
+  handle_drawing_area(app, ctx, frame, area);
   if (app.show_command_line) {
     ImGui::SetNextWindowPos(ImVec2(cmd.min.x, cmd.min.y));
     ImGui::SetNextWindowSize(ImVec2(cmd.max.x - cmd.min.x, cmd.max.y - cmd.min.y));
