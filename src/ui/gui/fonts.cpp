@@ -1,5 +1,7 @@
 #include <orvo/ui/gui/fonts.hpp>
 
+#include <orvo/cad/font_metrics_loader.hpp>
+#include <orvo/cad/text_metrics.hpp>
 #include <orvo/platform/folders.hpp>
 
 #include <kit/env.hpp>
@@ -196,8 +198,20 @@ FontTables configure_font_tables(std::span<const std::filesystem::path> folders,
   return t;
 }
 
+void register_font_metrics(const FontTables& tables) {
+  for (const auto& [key, file] : tables.fonts) cad::text_metrics::load_font(key, file.bytes);
+  if (!tables.proportional.empty()) {
+    cad::text_metrics::register_font_alias(std::string(cad::text_metrics::kProportionalFont), tables.proportional.front());
+  }
+  for (const auto& [name, keys] : tables.families) {
+    if (!keys.empty()) cad::text_metrics::register_font_alias(name, keys.front());
+  }
+  cad::text_metrics::set_metrics_ready();
+}
+
 void FontSet::bake(ImFontAtlas& atlas, const FontTables& tables, float ppp) {
   atlas.Clear();
+  baked_ppp_ = ppp;
   body_ = add_face(atlas, tables, tables.proportional, 13.0f, ppp);
   small_ = add_face(atlas, tables, tables.proportional, 11.0f, ppp);
   heading_ = add_face(atlas, tables, tables.proportional, 18.0f, ppp);
