@@ -44,7 +44,9 @@ FontTables configure_font_tables(std::span<const std::filesystem::path> folders,
 
 // Hands every font to the drawing-text metrics in ascending key order, registers the aliases
 // ("__proportional__" and each named family for its first font) and marks the metrics ready.
-void register_font_metrics(const FontTables& tables);
+// Loads the start-up fonts into the drawing-text metrics and glyph caches; the program also starts
+// the system font scan.
+void register_font_metrics(const FontTables& tables, bool start_font_index_scan = false);
 
 class FontSet {
  public:
