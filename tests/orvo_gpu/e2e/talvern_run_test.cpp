@@ -187,7 +187,7 @@ TEST_F(TalvernRun, DrawingOnCommandLineOpensInBackgroundAndIsDrawn) {
   const ProcessResult r = run({{"ORVO_SHOTPATH", tmp("shot.png")}, {"ORVO_CMDLINE_DUMP", tmp("cmd.txt")}}, {dxf.string()});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const std::string history = talvern::test::read_file(tmp("cmd.txt"));
-  EXPECT_THAT(history, HasSubstr("Opened '2000_entities-2d.dxf': 9 entities loaded ("));
+  EXPECT_THAT(history, testing::ContainsRegex("Opened '2000_entities-2d\\.dxf': [0-9]+ entities loaded \\("));
   EXPECT_THAT(history, HasSubstr("Opened '2000_entities-2d.dxf'."));
   const auto img = load_png(tmp("shot.png"));
   ASSERT_TRUE(img);

@@ -3,6 +3,8 @@
 #include <orvo/cad/dxf/import/hatch_loops.hpp>
 #include <orvo/cad/dxf/import/properties.hpp>
 #include <orvo/cad/dxf/import/raw_records.hpp>
+#include <orvo/cad/acis_bridge/acis_bridge.hpp>
+#include <orvo/cad/entities/acis_body.hpp>
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/dimension.hpp>
@@ -14,7 +16,10 @@
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/point.hpp>
+#include <orvo/cad/entities/polyface_mesh.hpp>
+#include <orvo/cad/entities/polygon_mesh.hpp>
 #include <orvo/cad/entities/polyline.hpp>
+#include <orvo/cad/entities/shape.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/cad/entities/viewport.hpp>
@@ -125,6 +130,39 @@ struct Placement {
   }
 };
 
+// A 3D solid, region or body: its ACIS data kept unchanged for saving, its display wireframe
+// decoded through the ACIS bridge now (a stream the bridge cannot read shows nothing).
+EntityResult convert_acis_record(const tarsk::ProxyEntity& raw, ent::EntityId id, ent::EntityProperties props) {
+  ent::AcisRecord record;
+  record.kind = raw.original_type == "REGION" ? ent::AcisRecordKind::Region
+                : raw.original_type == "BODY" ? ent::AcisRecordKind::Body
+                                              : ent::AcisRecordKind::Solid3D;
+  for (const tarsk::RawPair& p : raw.raw_data) {
+    switch (p.code) {
+      case 1:
+      case 3: record.acis_data.push_back(p.value); break;
+      case 70: record.version = kit::saturating_cast<std::int16_t>(kit::parse_int<std::int64_t>(kit::utf8::trim(p.value)).value_or(1)); break;
+      case 310:
+        if (auto bytes = acis_bridge::decode_hex(p.value)) {
+          record.raw_modeler_data.insert(record.raw_modeler_data.end(), bytes->begin(), bytes->end());
+        }
+        break;
+      case 350: record.history_handle = std::string(kit::utf8::trim(p.value)); break;
+      case 2: record.acis_guid = std::string(kit::utf8::trim(p.value)); break;
+      default: break;
+    }
+  }
+  auto out = std::make_unique<ent::AcisEntity>(id, std::move(record));
+  if (auto mesh = acis_bridge::decode_dxf_acis(out->record.acis_data, raw.raw_data)) {
+    ent::DecodedAcisBody body;
+    body.bounds = mesh->bounds;
+    body.wireframe.reserve(mesh->edges.size());
+    for (const auto& edge : mesh->edges) body.wireframe.push_back({edge[0], edge[1]});
+    out->decoded->set(std::optional<ent::DecodedAcisBody>(std::move(body)));
+  }
+  return finish(std::move(out), std::move(props));
+}
+
 EntityResult convert_raw(const tarsk::ProxyEntity& raw, ent::EntityId id, ent::EntityProperties props) {
   if (auto e = read_raw_ellipse(raw)) {
     auto out = std::make_unique<ent::Ellipse>(id, ent::Point2{e->center.x, e->center.y},
@@ -181,6 +219,9 @@ EntityResult convert_raw(const tarsk::ProxyEntity& raw, ent::EntityId id, ent::E
     }
     if (points.size() <= 2) return tl::make_unexpected(DxfImportError::UnsupportedEntity{"WIPEOUT"});
     return finish(std::make_unique<ent::Wipeout>(id, std::move(points)), std::move(props));
+  }
+  if (raw.original_type == "3DSOLID" || raw.original_type == "REGION" || raw.original_type == "BODY") {
+    return convert_acis_record(raw, id, std::move(props));
   }
   // Records kept raw by the library that the document cannot show yet, and true proxies, whose
   // graphics need their own decoder.
@@ -271,10 +312,42 @@ EntityResult convert_library_entity(const tarsk::DxfEntity& e, ent::EntityId id,
       const auto* r = tarsk::entity_cast<tarsk::Polyline>(e);
       if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
       if (r->polyline_type == tarsk::PolylineType::PolygonMesh) {
-        return tl::make_unexpected(DxfImportError::UnsupportedEntity{"PolygonMesh"});
+        // M x N vertices, M per run; a count that does not match the vertices read is refused.
+        const std::uint64_t m = r->mesh_m_count, n = r->mesh_n_count;
+        std::vector<ent::Point2> points;
+        std::vector<double> z;
+        for (const tarsk::Vertex& v : r->vertices) {
+          points.push_back({v.location.x, v.location.y});
+          z.push_back(v.location.z);
+        }
+        if (m == 0 || n == 0 || m * n != points.size()) {
+          return tl::make_unexpected(DxfImportError::UnsupportedEntity{"PolygonMesh"});
+        }
+        auto out = std::make_unique<ent::PolygonMesh>(id, m, n, std::move(points), r->closed, false);
+        out->elevations = std::move(z);
+        out->rebuild();
+        return finish(std::move(out), props());
       }
       if (r->polyline_type == tarsk::PolylineType::PolyfaceMesh) {
-        return tl::make_unexpected(DxfImportError::UnsupportedEntity{"PolyfaceMesh"});
+        std::vector<ent::Point2> points;
+        std::vector<double> z;
+        std::vector<std::vector<std::int16_t>> faces;
+        for (const tarsk::Vertex& v : r->vertices) {
+          if (v.is_face_record()) {
+            std::vector<std::int16_t> face;
+            for (const std::int16_t i : v.face_indices) {
+              if (i != 0) face.push_back(i);
+            }
+            if (!face.empty()) faces.push_back(std::move(face));
+          } else {
+            points.push_back({v.location.x, v.location.y});
+            z.push_back(v.location.z);
+          }
+        }
+        auto out = std::make_unique<ent::PolyfaceMesh>(id, std::move(points), std::move(faces));
+        out->elevations = std::move(z);
+        out->rebuild();
+        return finish(std::move(out), props());
       }
       auto out = std::make_unique<ent::Polyline>(id, polyline_vertices(*r, mirror), r->closed);
       out->is_3d = r->polyline_type == tarsk::PolylineType::Polyline3D;
@@ -288,6 +361,16 @@ EntityResult convert_library_entity(const tarsk::DxfEntity& e, ent::EntityId id,
       return finish(std::make_unique<ent::Face3D>(id, v(r->corner1), v(r->corner2), v(r->corner3), v(r->corner4),
                                                   static_cast<std::uint8_t>(r->edge_flags & 0x0F)),
                     props());
+    }
+    case DxfEntityKind::Shape: {
+      const auto* r = tarsk::entity_cast<tarsk::Shape>(e);
+      if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
+      const double x = mirror ? -r->position.x : r->position.x;
+      auto out = std::make_unique<ent::Shape>(id, ent::Point2{x, r->position.y}, r->size, r->name);
+      out->rotation = r->rotation;
+      out->width_factor = r->x_scale;
+      out->oblique_angle = r->oblique_angle;
+      return finish(std::move(out), props());
     }
     case DxfEntityKind::Text: {
       const auto* r = tarsk::entity_cast<tarsk::Text>(e);
