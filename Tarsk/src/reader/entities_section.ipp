@@ -5,6 +5,7 @@
 #include <tarsk/reader/curve_parsers.ipp>
 #include <tarsk/reader/hatch_parser.ipp>
 #include <tarsk/reader/sections.ipp>
+#include <tarsk/reader/text_parsers.ipp>
 
 namespace tarsk::detail {
 
@@ -83,6 +84,8 @@ DxfResult<std::optional<DxfEntityBox>> read_section_entity(R& r, const std::stri
   if (name == "SHAPE") return boxed(parse_shape(r));
   if (name == "HATCH") return boxed(parse_hatch(r));
   if (name == "TOLERANCE") return boxed(parse_tolerance(r));
+  if (name == "RTEXT") return boxed(parse_rtext(r));
+  if (name == "ARCALIGNEDTEXT") return boxed(parse_arc_aligned_text(r));
   if (name == "POLYLINE") return boxed(parse_polyline(r));
   if (name == "VERTEX") return boxed(parse_vertex(r));
   if (name == "SEQEND") {
@@ -130,6 +133,8 @@ DxfResult<std::optional<DxfEntityBox>> read_block_entity(R& r, const std::string
   if (name == "SHAPE") return boxed(parse_shape(r));
   if (name == "HATCH") return boxed(parse_hatch(r));
   if (name == "TOLERANCE") return boxed(parse_tolerance(r));
+  if (name == "RTEXT") return boxed(parse_rtext(r));
+  if (name == "ARCALIGNEDTEXT") return boxed(parse_arc_aligned_text(r));
   if (name == "3DFACE") return boxed(parse_face3d(r));
   if (name == "ATTDEF") return boxed(parse_attdef(r));
   if (name == "ATTRIB") return boxed(parse_attrib(r));

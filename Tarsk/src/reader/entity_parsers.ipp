@@ -32,6 +32,28 @@ struct BlockCommon {
   DxfResult<bool> operator()(R& r, EntityCommon& c) const { return read_block_common_code(r, c); }
 };
 
+// Appends the bytes of an even run of hexadecimal digits; any other text appends nothing.
+inline void append_hex_bytes(std::vector<std::uint8_t>& out, std::string_view hex) {
+  auto nibble = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  if (hex.size() % 2 != 0) return;
+  const std::size_t before = out.size();
+  out.resize(before + hex.size() / 2);
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    const int hi = nibble(hex[i]);
+    const int lo = nibble(hex[i + 1]);
+    if (hi < 0 || lo < 0) {
+      out.resize(before);
+      return;
+    }
+    out[before + i / 2] = static_cast<std::uint8_t>((hi << 4) | lo);
+  }
+}
+
 inline TextHAlign halign_from(std::int16_t v) {
   const auto u = static_cast<std::uint16_t>(v);
   return u <= 5 ? static_cast<TextHAlign>(u) : TextHAlign::Left;
@@ -840,10 +862,17 @@ DxfResult<ProxyEntity> parse_proxy_entity(R& r, std::string name) {
   ProxyEntity proxy;
   proxy.original_type = std::move(name);
   if (auto loop = detail::entity_loop(r, proxy.common, detail::FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    // Every pair stays in raw_data, the decoded ones too: the writers put an entity kept this
+    // way back from raw_data alone, so nothing of it may be missing there.
     proxy.raw_data.push_back({p.code, p.value});
     switch (p.code) {
-      case 90: { auto v = p.as_i32(); if (v) proxy.proxy_id = *v; return {}; }
-      case 70: { auto v = p.as_i32(); if (v) proxy.proxy_flags = *v; return {}; }
+      case 1: proxy.class_name = std::string(p.value_str()); return {};
+      case 90: return detail::i32_into(proxy.proxy_id, p);
+      case 93: return detail::i32_into(proxy.proxy_flags, p);
+      case 310:
+        // A chunk that is not hexadecimal adds nothing; the others still count.
+        detail::append_hex_bytes(proxy.graphics_data, p.value_str());
+        return {};
       default: return {};
     }
   }); !loop) {

@@ -10,6 +10,7 @@
 #include <tarsk/reader/policy.hpp>
 #include <tarsk/entities/curves.hpp>
 #include <tarsk/entities/hatch.hpp>
+#include <tarsk/entities/text_records.hpp>
 #include <tarsk/sections/document.hpp>
 
 #include <optional>
@@ -56,6 +57,8 @@ template <PairSource R> [[nodiscard]] DxfResult<Ellipse> parse_ellipse(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Shape> parse_shape(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Tolerance> parse_tolerance(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Hatch> parse_hatch(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<RText> parse_rtext(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<ArcAlignedText> parse_arc_aligned_text(R& r);
 
 // MTEXT completion from its own XDATA (columns, then background mask). Never fail.
 void read_mtext_column_xdata(MText& mtext);
