@@ -10,6 +10,7 @@
 #include <tarsk/reader/policy.hpp>
 #include <tarsk/entities/curves.hpp>
 #include <tarsk/entities/hatch.hpp>
+#include <tarsk/entities/table.hpp>
 #include <tarsk/entities/text_records.hpp>
 #include <tarsk/sections/document.hpp>
 
@@ -58,6 +59,8 @@ template <PairSource R> [[nodiscard]] DxfResult<Shape> parse_shape(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Tolerance> parse_tolerance(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Hatch> parse_hatch(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<RText> parse_rtext(R& r);
+// TABLE and ACAD_TABLE: the table-level codes, then the cells placed into a bounded grid.
+template <PairSource R> [[nodiscard]] DxfResult<Table> parse_table(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<ArcAlignedText> parse_arc_aligned_text(R& r);
 
 // MTEXT completion from its own XDATA (columns, then background mask). Never fail.
