@@ -5,6 +5,7 @@
 #include <tarsk/reader/curve_parsers.ipp>
 #include <tarsk/reader/hatch_parser.ipp>
 #include <tarsk/reader/sections.ipp>
+#include <tarsk/reader/point_cloud_parser.ipp>
 #include <tarsk/reader/table_parser.ipp>
 #include <tarsk/reader/text_parsers.ipp>
 
@@ -70,6 +71,8 @@ DxfResult<std::optional<DxfEntityBox>> read_section_entity(R& r, const std::stri
   }
   if (name == "SUN") return boxed(read_sun(r));
   if (name == "TABLE" || name == "ACAD_TABLE") return boxed(parse_table(r));
+  if (name == "POINTCLOUD") return boxed(parse_point_cloud(r));
+  if (name == "POINTCLOUDEX") return boxed(parse_point_cloud_ex(r));
   if (name == "VIEWPORT") return boxed(read_viewport(r));
   if (name == "GEOPOSITIONMARKER" || name == "POSITIONMARKER") return boxed(read_geo_position_marker(r));
   if (name == "NAVISWORKSMODEL") return boxed(read_model_reference<NavisworksModel>(r));

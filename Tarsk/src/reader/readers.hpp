@@ -10,6 +10,7 @@
 #include <tarsk/reader/policy.hpp>
 #include <tarsk/entities/curves.hpp>
 #include <tarsk/entities/hatch.hpp>
+#include <tarsk/entities/point_cloud.hpp>
 #include <tarsk/entities/table.hpp>
 #include <tarsk/entities/text_records.hpp>
 #include <tarsk/sections/document.hpp>
@@ -61,6 +62,8 @@ template <PairSource R> [[nodiscard]] DxfResult<Hatch> parse_hatch(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<RText> parse_rtext(R& r);
 // TABLE and ACAD_TABLE: the table-level codes, then the cells placed into a bounded grid.
 template <PairSource R> [[nodiscard]] DxfResult<Table> parse_table(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<PointCloud> parse_point_cloud(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<PointCloudEx> parse_point_cloud_ex(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<ArcAlignedText> parse_arc_aligned_text(R& r);
 
 // MTEXT completion from its own XDATA (columns, then background mask). Never fail.
