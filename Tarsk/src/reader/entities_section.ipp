@@ -5,6 +5,7 @@
 #include <tarsk/reader/curve_parsers.ipp>
 #include <tarsk/reader/hatch_parser.ipp>
 #include <tarsk/reader/sections.ipp>
+#include <tarsk/reader/spline_leader_mline_parser.ipp>
 #include <tarsk/reader/point_cloud_parser.ipp>
 #include <tarsk/reader/table_parser.ipp>
 #include <tarsk/reader/text_parsers.ipp>
@@ -90,6 +91,9 @@ DxfResult<std::optional<DxfEntityBox>> read_section_entity(R& r, const std::stri
   if (name == "HATCH") return boxed(parse_hatch(r));
   if (name == "TOLERANCE") return boxed(parse_tolerance(r));
   if (name == "RTEXT") return boxed(parse_rtext(r));
+  if (name == "SPLINE") return boxed(parse_spline(r));
+  if (name == "LEADER") return boxed(parse_leader(r));
+  if (name == "MLINE") return boxed(parse_mline(r));
   if (name == "ARCALIGNEDTEXT") return boxed(parse_arc_aligned_text(r));
   if (name == "POLYLINE") return boxed(parse_polyline(r));
   if (name == "VERTEX") return boxed(parse_vertex(r));
@@ -139,6 +143,9 @@ DxfResult<std::optional<DxfEntityBox>> read_block_entity(R& r, const std::string
   if (name == "HATCH") return boxed(parse_hatch(r));
   if (name == "TOLERANCE") return boxed(parse_tolerance(r));
   if (name == "RTEXT") return boxed(parse_rtext(r));
+  if (name == "SPLINE") return boxed(parse_spline(r));
+  if (name == "LEADER") return boxed(parse_leader(r));
+  if (name == "MLINE") return boxed(parse_mline(r));
   if (name == "ARCALIGNEDTEXT") return boxed(parse_arc_aligned_text(r));
   if (name == "3DFACE") return boxed(parse_face3d(r));
   if (name == "ATTDEF") return boxed(parse_attdef(r));

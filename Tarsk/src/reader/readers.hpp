@@ -11,6 +11,7 @@
 #include <tarsk/entities/curves.hpp>
 #include <tarsk/entities/hatch.hpp>
 #include <tarsk/entities/point_cloud.hpp>
+#include <tarsk/entities/spline_leader_mline.hpp>
 #include <tarsk/entities/table.hpp>
 #include <tarsk/entities/text_records.hpp>
 #include <tarsk/sections/document.hpp>
@@ -63,6 +64,9 @@ template <PairSource R> [[nodiscard]] DxfResult<RText> parse_rtext(R& r);
 // TABLE and ACAD_TABLE: the table-level codes, then the cells placed into a bounded grid.
 template <PairSource R> [[nodiscard]] DxfResult<Table> parse_table(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<PointCloud> parse_point_cloud(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Spline> parse_spline(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Leader> parse_leader(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<MLine> parse_mline(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<PointCloudEx> parse_point_cloud_ex(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<ArcAlignedText> parse_arc_aligned_text(R& r);
 

@@ -6,6 +6,7 @@
 
 #include "../binary/binary_text.hpp"
 #include "../dxf_text.hpp"
+#include "support/testdata.hpp"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,92 @@ TEST(UnicodeEscapes, TextTheWriterEscapesReadsBackThroughEveryEntry) {
         EXPECT_EQ(back->content, words);
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CurveParsers, SplinePointsTangentsKnotsAndDegree) {
+  for (const auto& s : both_places<tarsk::Spline>({{0, "SPLINE"}, {20, "9"}, {71, "15"}, {10, "1"}, {20, "2"},
+                                                    {30, "3"}, {10, "4"}, {20, "5"}, {30, "6"}, {10, "7"},
+                                                    {22, "8"}, {12, "1"}, {33, "2"}, {11, "5"}, {41, "0.5"},
+                                                    {210, "0"}, {220, "0"}, {230, "-1"}})) {
+    EXPECT_EQ(s.degree, 11);
+    EXPECT_EQ(s.control_points, (std::vector<tarsk::Point3D>{{1, 2, 3}, {4, 5, 6}, {7, 0, 0}}));
+    EXPECT_TRUE(s.knots.empty());   // no computed knots when the file gives none
+    EXPECT_EQ(s.start_tangent, std::optional<tarsk::Point3D>({1, 0, 0}));
+    EXPECT_EQ(s.end_tangent, std::optional<tarsk::Point3D>({0, 0, 2}));
+    EXPECT_EQ(s.fit_points, (std::vector<tarsk::Point3D>{{5, 0, 0}}));
+    EXPECT_EQ(s.weights, (std::vector<double>{0.5}));
+    EXPECT_EQ(s.normal, (tarsk::Point3D{0, 0, -1}));
+  }
+  for (const auto& s : both_places<tarsk::Spline>({{0, "SPLINE"}, {71, "0"}})) EXPECT_EQ(s.degree, 1);
+  const auto made = tarsk::Spline::from_control_points(2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}});
+  EXPECT_EQ(made.knots, (std::vector<double>{0, 0, 0, 0.5, 1, 1, 1}));
+}
+
+TEST(CurveParsers, LeaderAndMlineTakeTheirOwnHandles) {
+  for (const auto& l : both_places<tarsk::Leader>({{0, "LEADER"}, {340, "1A"}, {72, "2"}, {71, "0"}, {221, "4"},
+                                                    {10, "0"}, {20, "0"}, {10, "5"}, {20, "5"}})) {
+    EXPECT_EQ(l.annotation_handle, tarsk::Handle{0x1A});
+    EXPECT_TRUE(l.common.pointers.soft_pointers.empty());
+    EXPECT_EQ(l.path_type, tarsk::LeaderPathType::Straight);
+    EXPECT_FALSE(l.arrowhead);
+    EXPECT_EQ(l.dim_style, "STANDARD");
+    EXPECT_EQ(l.horizontal_direction, std::optional<tarsk::Point3D>({0, 4, 0}));
+    EXPECT_FALSE(l.hookline_offset.has_value());
+    EXPECT_EQ(l.vertices.size(), 2u);
+  }
+  for (const auto& m : both_places<tarsk::MLine>({{0, "MLINE"}, {340, "XYZ"}, {70, "5"}, {71, "10"}, {41, "9"},
+                                                   {11, "0"}, {41, "1"}, {41, "2"}, {11, "3"}, {74, "2"},
+                                                   {41, "4"}, {75, "1"}, {42, "5"}})) {
+    EXPECT_EQ(m.style_handle, tarsk::Handle{0});
+    EXPECT_EQ(m.style_name, "Standard");
+    EXPECT_EQ(m.justification, tarsk::MLineJustification::Zero);
+    EXPECT_EQ(m.flags, (tarsk::MLineFlags{false, true, false, true}));
+    ASSERT_EQ(m.vertices.size(), 2u);
+    EXPECT_EQ(m.vertices[0].element_parameters, (std::vector<std::vector<double>>{{1, 2}}));
+    EXPECT_TRUE(m.vertices[0].area_fill_parameters.empty());
+    EXPECT_EQ(m.vertices[1].element_parameters, (std::vector<std::vector<double>>{{4}}));
+    EXPECT_EQ(m.vertices[1].area_fill_parameters, (std::vector<std::vector<double>>{{5}}));
+    EXPECT_EQ(m.vertices[1].direction, (tarsk::Point3D{1, 0, 0}));
+  }
+}
+
+// Counts taken with ezdxf, the independent reader, over the same files.
+TEST(CurveParsers, RealSplinesLeadersAndMlinesMatchTheIndependentReader) {
+  struct Census {
+    std::vector<std::vector<std::size_t>> splines;   // degree, controls, fits, knots
+    std::vector<std::size_t> leader_vertices;
+    std::vector<std::size_t> mline_vertices;
+    bool operator==(const Census&) const = default;
+  };
+  const std::pair<const char*, Census> cases[] = {
+      {"dxf/dxfparser_splines.dxf", {{{3, 5, 3, 9}, {3, 22, 0, 26}}, {}, {}}},
+      {"dxf/2013_Leader.dxf", {{}, {3}, {}}},
+      {"dxf/sample_AC1032.dxf", {{{3, 4, 0, 8}, {3, 4, 0, 8}}, {4}, {8, 2, 2}}},
+      {"dxf-binary/sample_AC1032.dxf", {{{3, 4, 0, 8}, {3, 4, 0, 8}}, {4}, {8, 2, 2}}},
+  };
+  for (const auto& [file, expected] : cases) {
+    TALVERN_REQUIRE_TESTDATA(path, file);
+    SCOPED_TRACE(file);
+    auto result = tarsk::read_dxf_file(path);
+    ASSERT_TRUE(result.has_value()) << result.error().to_string();
+    Census got;
+    for (const auto& e : result->document.entities) {
+      if (e->common().paper_space) continue;
+      if (const auto* s = tarsk::entity_cast<tarsk::Spline>(*e)) {
+        got.splines.push_back({static_cast<std::size_t>(s->degree), s->control_points.size(), s->fit_points.size(),
+                               s->knots.size()});
+      } else if (const auto* l = tarsk::entity_cast<tarsk::Leader>(*e)) {
+        got.leader_vertices.push_back(l->vertices.size());
+      } else if (const auto* m = tarsk::entity_cast<tarsk::MLine>(*e)) {
+        got.mline_vertices.push_back(m->vertices.size());
+      }
+    }
+    EXPECT_EQ(got, expected);
   }
 }
 
