@@ -227,7 +227,11 @@ DxfResult<DxfBlock> read_block(R& r, ReadDiagnostics& diag) {
   }
   for (;;) {
     KIT_TRY_ASSIGN(const DxfPair* peeked, r.peek_pair());
-    if (peeked == nullptr) return block;
+    if (peeked == nullptr) {
+      // The input (or, read on its own, the section's text) ends inside the block.
+      diag.warnings.push_back(fmt::format("block '{}' has no ENDBLK", block.name));
+      return block;
+    }
     KIT_TRY_ASSIGN(std::optional<DxfPair> pair, r.next_pair());
     if (pair->code != 0) continue;
     if (pair->value_str().size() == 6 && kit::iequals_ascii(pair->value_str(), "ENDBLK")) {

@@ -85,6 +85,8 @@ struct TablesSection {
   std::vector<DxfVPort> vports;
   std::vector<DxfAppId> app_ids;
   std::vector<DxfBlockRecord> block_records;
+  // What the read passed over, for the caller's warnings (a table cut short by its section's end).
+  std::vector<std::string> warnings;
 };
 // Adds the lists in the fixed order: layers, linetypes, text styles, dimension styles, views,
 // UCSs, the viewports in one replace, application ids, block records.
