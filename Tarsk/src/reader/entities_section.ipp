@@ -4,6 +4,7 @@
 
 #include <tarsk/reader/curve_parsers.ipp>
 #include <tarsk/reader/hatch_parser.ipp>
+#include <tarsk/reader/modeler_parser.ipp>
 #include <tarsk/reader/sections.ipp>
 #include <tarsk/reader/spline_leader_mline_parser.ipp>
 #include <tarsk/reader/point_cloud_parser.ipp>
@@ -94,6 +95,11 @@ DxfResult<std::optional<DxfEntityBox>> read_section_entity(R& r, const std::stri
   if (name == "SPLINE") return boxed(parse_spline(r));
   if (name == "LEADER") return boxed(parse_leader(r));
   if (name == "MLINE") return boxed(parse_mline(r));
+  if (name == "BODY") return boxed(parse_body(r));
+  if (name == "3DSOLID") return boxed(parse_solid3d(r));
+  if (name == "REGION") return boxed(parse_region(r));
+  if (name == "SURFACE") return boxed(parse_surface(r));
+  if (name == "PLANESURFACE") return boxed(parse_plane_surface(r));
   if (name == "ARCALIGNEDTEXT") return boxed(parse_arc_aligned_text(r));
   if (name == "POLYLINE") return boxed(parse_polyline(r));
   if (name == "VERTEX") return boxed(parse_vertex(r));
@@ -146,6 +152,11 @@ DxfResult<std::optional<DxfEntityBox>> read_block_entity(R& r, const std::string
   if (name == "SPLINE") return boxed(parse_spline(r));
   if (name == "LEADER") return boxed(parse_leader(r));
   if (name == "MLINE") return boxed(parse_mline(r));
+  if (name == "BODY") return boxed(parse_body(r));
+  if (name == "3DSOLID") return boxed(parse_solid3d(r));
+  if (name == "REGION") return boxed(parse_region(r));
+  if (name == "SURFACE") return boxed(parse_surface(r));
+  if (name == "PLANESURFACE") return boxed(parse_plane_surface(r));
   if (name == "ARCALIGNEDTEXT") return boxed(parse_arc_aligned_text(r));
   if (name == "3DFACE") return boxed(parse_face3d(r));
   if (name == "ATTDEF") return boxed(parse_attdef(r));

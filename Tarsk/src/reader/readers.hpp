@@ -10,6 +10,7 @@
 #include <tarsk/reader/policy.hpp>
 #include <tarsk/entities/curves.hpp>
 #include <tarsk/entities/hatch.hpp>
+#include <tarsk/entities/modeler.hpp>
 #include <tarsk/entities/point_cloud.hpp>
 #include <tarsk/entities/spline_leader_mline.hpp>
 #include <tarsk/entities/table.hpp>
@@ -65,6 +66,11 @@ template <PairSource R> [[nodiscard]] DxfResult<RText> parse_rtext(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Table> parse_table(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<PointCloud> parse_point_cloud(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Spline> parse_spline(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Body> parse_body(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Solid3D> parse_solid3d(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Region> parse_region(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Surface> parse_surface(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<PlaneSurface> parse_plane_surface(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Leader> parse_leader(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<MLine> parse_mline(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<PointCloudEx> parse_point_cloud_ex(R& r);

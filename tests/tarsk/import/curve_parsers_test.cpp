@@ -254,3 +254,46 @@ TEST(CurveParsers, RealSplinesLeadersAndMlinesMatchTheIndependentReader) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModelerParsers, OwnPairsKeptAndOnlyFixedCodesCommon) {
+  for (const auto& s : both_places<tarsk::Solid3D>({{0, "3DSOLID"}, {8, "L"}, {100, " AcDbEntity "},
+                                                     {100, "AcDbModelerGeometry"}, {70, "1"}, {1, " line one "},
+                                                     {3, ""}, {39, "5"}, {210, "0"}, {350, "1F"}, {350, "2A"},
+                                                     {2, "{GUID}"}, {1005, "3B"}, {1080, "x"}})) {
+    EXPECT_EQ(s.common.layer, "L");
+    EXPECT_EQ(s.acis_data, (std::vector<std::string>{"line one", ""}));
+    EXPECT_EQ(s.history_handle, std::optional<std::string>("2A"));
+    EXPECT_EQ(s.acis_guid, std::optional<std::string>("{GUID}"));
+    EXPECT_EQ(s.common.thickness, 0.0);   // 39 and 210 are the entity's own here
+    EXPECT_EQ(s.common.extrusion, (tarsk::Point3D{0, 0, 1}));
+    EXPECT_TRUE(s.common.subclass_markers.empty());
+    const std::vector<tarsk::RawPair> expected{{100, "AcDbModelerGeometry"}, {70, "1"}, {1, "line one"}, {3, ""},
+                                               {39, "5"}, {210, "0"}, {350, "1F"}, {350, "2A"}, {2, "{GUID}"},
+                                               {1080, "x"}};
+    EXPECT_EQ(s.raw_modeler_data, expected);
+  }
+  for (const auto& s : both_places<tarsk::Surface>({{0, "SURFACE"}, {72, "4"}})) {
+    EXPECT_EQ(s.u_isolines, 6);
+    EXPECT_EQ(s.v_isolines, 4);
+    EXPECT_EQ(s.surface_type, tarsk::SurfaceType::Nurbs);
+  }
+  for (const auto& g : both_places<tarsk::Region>({{0, "REGION"}, {350, "1F"}, {1, "a"}})) {
+    EXPECT_EQ(g.acis_data, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(g.raw_modeler_data.size(), 2u);
+  }
+}
+
+TEST(ModelerParsers, RealSolidsKeepEveryAcisLine) {
+  TALVERN_REQUIRE_TESTDATA(path, "dxf/3dsolids.dxf");
+  auto result = tarsk::read_dxf_file(path);
+  ASSERT_TRUE(result.has_value());
+  std::vector<std::size_t> lines;
+  for (const auto& e : result->document.entities) {
+    if (const auto* s = tarsk::entity_cast<tarsk::Solid3D>(*e)) lines.push_back(s->acis_data.size());
+  }
+  EXPECT_EQ(lines, (std::vector<std::size_t>{225, 184, 194, 164}));
+}
+
+}  // namespace
