@@ -66,6 +66,8 @@ template <PairSource R> [[nodiscard]] DxfResult<RText> parse_rtext(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Table> parse_table(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<PointCloud> parse_point_cloud(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Spline> parse_spline(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Image> parse_image(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Wipeout> parse_wipeout(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Body> parse_body(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Solid3D> parse_solid3d(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Region> parse_region(R& r);

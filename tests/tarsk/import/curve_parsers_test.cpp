@@ -1,5 +1,6 @@
-// ELLIPSE, SHAPE, TOLERANCE, RAY and XLINE through every reader instance, inside and outside
-// blocks, and the escapes of characters a file's code page cannot hold.
+// Entity parsers through every reader instance, inside and outside blocks: curves (ELLIPSE,
+// SHAPE, TOLERANCE, RAY, XLINE, SPLINE, LEADER, MLINE), modeler geometry, images and wipeouts;
+// and the escapes of characters a file's code page cannot hold.
 #include <tarsk/reader/import.hpp>
 #include <tarsk/reader/unicode_escape.hpp>
 #include <tarsk/writer/writer.hpp>
@@ -294,6 +295,66 @@ TEST(ModelerParsers, RealSolidsKeepEveryAcisLine) {
     if (const auto* s = tarsk::entity_cast<tarsk::Solid3D>(*e)) lines.push_back(s->acis_data.size());
   }
   EXPECT_EQ(lines, (std::vector<std::size_t>{225, 184, 194, 164}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameParsers, ImageAndWipeoutOwnTheirDefinitionHandles) {
+  for (const auto& img : both_places<tarsk::Image>({{0, "IMAGE"}, {340, "8C4"}, {360, "8C5"}, {70, "7"}, {71, "2"},
+                                                     {24, "9"}, {14, "1"}, {24, "2"}, {14, "3"}, {160, "12"},
+                                                     {310, "0A"}})) {
+    EXPECT_EQ(img.image_def_handle, tarsk::Handle{0x8C4});
+    EXPECT_EQ(img.image_def_reactor_handle, tarsk::Handle{0x8C5});
+    EXPECT_TRUE(img.common.pointers.soft_pointers.empty());
+    EXPECT_EQ(img.flags, (tarsk::ImageFlags{true, true, true, false}));
+    EXPECT_EQ(img.clip_boundary_type, tarsk::ClipBoundaryType::Polygonal);
+    EXPECT_EQ(img.clip_vertices, (std::vector<tarsk::Point3D>{{1, 2, 0}, {3, 0, 0}}));
+    EXPECT_EQ(img.u_vector, (tarsk::Point3D{1, 0, 0}));
+    EXPECT_EQ(img.image_size_u, 1.0);
+    EXPECT_EQ(img.binary_data_size, std::optional<std::uint64_t>(12));
+  }
+  for (const auto& w : both_places<tarsk::Wipeout>({{0, "WIPEOUT"}, {14, "1"}})) {
+    EXPECT_TRUE(w.clipping_on);
+    EXPECT_EQ(w.clipping_boundary_type, 1);
+    EXPECT_EQ(w.v_vector, (tarsk::Point3D{0, 1, 0}));
+  }
+}
+
+// Values taken with ezdxf, the independent reader, over the same files.
+TEST(FrameParsers, RealImagesAndWipeouts) {
+  TALVERN_REQUIRE_TESTDATA(sample, "dxf/sample_AC1032.dxf");
+  auto result = tarsk::read_dxf_file(sample);
+  ASSERT_TRUE(result.has_value());
+  std::size_t seen = 0;
+  for (const auto& e : result->document.entities) {
+    if (const auto* img = tarsk::entity_cast<tarsk::Image>(*e)) {
+      EXPECT_EQ(img->image_def_handle, tarsk::Handle{0x8C4});
+      EXPECT_EQ(img->clip_vertices.size(), 2u);
+      EXPECT_EQ(img->image_size_u, 994.0);
+      EXPECT_EQ(img->image_size_v, 965.0);
+      ++seen;
+    } else if (const auto* w = tarsk::entity_cast<tarsk::Wipeout>(*e)) {
+      EXPECT_EQ(w->clip_vertices.size(), 5u);
+      ++seen;
+    }
+  }
+  EXPECT_EQ(seen, 2u);
+  TALVERN_REQUIRE_TESTDATA(images, "dxf/images.dxf");
+  auto many = tarsk::read_dxf_file(images);
+  ASSERT_TRUE(many.has_value());
+  std::size_t count = 0, vertices = 0, transparent = 0;
+  for (const auto& e : many->document.entities) {
+    if (const auto* img = tarsk::entity_cast<tarsk::Image>(*e); img && !e->common().paper_space) {
+      ++count;
+      vertices += img->clip_vertices.size();
+      transparent += img->flags.transparency ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(count, 59u);
+  EXPECT_EQ(vertices, 122u);
+  EXPECT_EQ(transparent, 3u);
 }
 
 }  // namespace
