@@ -54,6 +54,17 @@ inline void append_hex_bytes(std::vector<std::uint8_t>& out, std::string_view he
   }
 }
 
+// The record's own thickness: the common 39 in the ENTITIES section; inside a block it stays 0
+// (the value is in the common part only).
+template <class Common>
+double own_thickness(const EntityCommon& common) {
+  if constexpr (std::is_same_v<Common, FullCommon>) {
+    return common.thickness;
+  } else {
+    return 0.0;
+  }
+}
+
 inline TextHAlign halign_from(std::int16_t v) {
   const auto u = static_cast<std::uint16_t>(v);
   return u <= 5 ? static_cast<TextHAlign>(u) : TextHAlign::Left;
@@ -75,6 +86,7 @@ DxfResult<Line> read_line(R& r, Common common_handler) {
   }); !loop) {
     return kit::Err(std::move(loop).error());
   }
+  line.thickness = own_thickness<Common>(line.common);
   return line;
 }
 
@@ -90,6 +102,7 @@ DxfResult<Circle> read_circle(R& r, Common common_handler) {
   }); !loop) {
     return kit::Err(std::move(loop).error());
   }
+  circle.thickness = own_thickness<Common>(circle.common);
   return circle;
 }
 
@@ -107,6 +120,7 @@ DxfResult<Arc> read_arc(R& r, Common common_handler) {
   }); !loop) {
     return kit::Err(std::move(loop).error());
   }
+  arc.thickness = own_thickness<Common>(arc.common);
   return arc;
 }
 
@@ -123,6 +137,7 @@ DxfResult<Point> read_point(R& r, Common common_handler, bool with_angle) {
   }); !loop) {
     return kit::Err(std::move(loop).error());
   }
+  point.thickness = own_thickness<Common>(point.common);
   return point;
 }
 
@@ -140,6 +155,7 @@ DxfResult<Corners> read_corners(R& r, Common common_handler) {
   }); !loop) {
     return kit::Err(std::move(loop).error());
   }
+  c.thickness = own_thickness<Common>(c.common);
   return c;
 }
 

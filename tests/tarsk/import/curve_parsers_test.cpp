@@ -358,3 +358,28 @@ TEST(FrameParsers, RealImagesAndWipeouts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SimpleEntities, ThicknessOfTheirOwnOnlyOutsideBlocks) {
+  const std::string text = section("BLOCKS", dxf({{0, "BLOCK"}, {2, "B"}, {0, "LINE"}, {39, "5"}, {0, "ENDBLK"}})) +
+                           section("ENTITIES", dxf({{0, "LINE"}, {39, "5"}, {0, "CIRCLE"}, {39, "2"}, {0, "ARC"},
+                                                    {39, "3"}, {0, "POINT"}, {39, "4"}, {0, "TRACE"}, {39, "6"},
+                                                    {0, "TEXT"}, {39, "7"}}));
+  for (auto& r : read_everywhere(text)) {
+    ASSERT_TRUE(r.has_value());
+    const auto& e = r->document.entities;
+    ASSERT_EQ(e.size(), 6u);
+    EXPECT_EQ(tarsk::entity_cast<tarsk::Line>(*e[0])->thickness, 5.0);
+    EXPECT_EQ(tarsk::entity_cast<tarsk::Circle>(*e[1])->thickness, 2.0);
+    EXPECT_EQ(tarsk::entity_cast<tarsk::Arc>(*e[2])->thickness, 3.0);
+    EXPECT_EQ(tarsk::entity_cast<tarsk::Point>(*e[3])->thickness, 4.0);
+    EXPECT_EQ(tarsk::entity_cast<tarsk::Trace>(*e[4])->thickness, 6.0);
+    EXPECT_EQ(tarsk::entity_cast<tarsk::Text>(*e[5])->common.thickness, 7.0);
+    const auto* in_block = tarsk::entity_cast<tarsk::Line>(*r->document.blocks.at("B").entities[0]);
+    EXPECT_EQ(in_block->thickness, 0.0);
+    EXPECT_EQ(in_block->common.thickness, 5.0);
+  }
+}
+
+}  // namespace
