@@ -98,6 +98,7 @@ DxfResult<std::optional<DxfEntityBox>> read_section_entity(R& r, const std::stri
   if (name == "MLINE") return boxed(parse_mline(r));
   if (name == "IMAGE") return boxed(parse_image(r));
   if (name == "WIPEOUT") return boxed(parse_wipeout(r));
+  if (name == "OLE2FRAME") return boxed(parse_ole2frame(r));
   if (name == "BODY") return boxed(parse_body(r));
   if (name == "3DSOLID") return boxed(parse_solid3d(r));
   if (name == "REGION") return boxed(parse_region(r));
@@ -157,6 +158,7 @@ DxfResult<std::optional<DxfEntityBox>> read_block_entity(R& r, const std::string
   if (name == "MLINE") return boxed(parse_mline(r));
   if (name == "IMAGE") return boxed(parse_image(r));
   if (name == "WIPEOUT") return boxed(parse_wipeout(r));
+  if (name == "OLE2FRAME") return boxed(parse_ole2frame(r));
   if (name == "BODY") return boxed(parse_body(r));
   if (name == "3DSOLID") return boxed(parse_solid3d(r));
   if (name == "REGION") return boxed(parse_region(r));

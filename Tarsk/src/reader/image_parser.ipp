@@ -109,3 +109,56 @@ DxfResult<Wipeout> parse_wipeout(R& r) {
 }
 
 }  // namespace tarsk
+
+namespace tarsk::detail {
+
+// OLE data: two characters per byte; a piece that is no hexadecimal byte ("+" and one digit
+// counts as one) is passed over, so a damaged chunk costs only its own bytes.
+inline void append_ole_bytes(std::vector<std::uint8_t>& out, std::string_view text) {
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+    const int hi = text[i] == '+' ? 0 : digit(text[i]);
+    const int lo = digit(text[i + 1]);
+    if (hi >= 0 && lo >= 0) out.push_back(static_cast<std::uint8_t>((hi << 4) | lo));
+  }
+}
+
+}  // namespace tarsk::detail
+
+namespace tarsk {
+
+template <PairSource R>
+DxfResult<Ole2Frame> parse_ole2frame(R& r) {
+  Ole2Frame f;
+  auto loop = detail::entity_loop(r, f.common, detail::FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    switch (p.code) {
+      case 3: f.ole_version = std::string(p.value_str()); return {};
+      case 10: case 20: case 30: return detail::coord_into(f.upper_left, p);
+      case 11: case 21: case 31: return detail::coord_into(f.lower_right, p);
+      case 70: return detail::i16_into(f.version, p);
+      case 71: {
+        KIT_TRY_ASSIGN(std::int16_t v, p.as_i16());
+        f.ole_type = v >= 0 && v <= 3 ? static_cast<OleObjectType>(v) : OleObjectType::Embedded;
+        return {};
+      }
+      case 72: {
+        KIT_TRY_ASSIGN(std::int16_t v, p.as_i16());
+        f.tile_mode = v == 1 ? OleTileMode::InNonTiledViewports : OleTileMode::InTiledViewports;
+        return {};
+      }
+      case 73: return detail::i16_into(f.plot_quality, p);
+      case 90: return detail::i32_into(f.binary_data_length, p);
+      case 310: detail::append_ole_bytes(f.binary_data, p.value_str()); return {};
+      default: return {};
+    }
+  });
+  if (!loop) return kit::Err(std::move(loop).error());
+  return f;
+}
+
+}  // namespace tarsk

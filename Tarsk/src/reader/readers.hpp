@@ -11,6 +11,7 @@
 #include <tarsk/entities/curves.hpp>
 #include <tarsk/entities/hatch.hpp>
 #include <tarsk/entities/modeler.hpp>
+#include <tarsk/entities/ole2frame.hpp>
 #include <tarsk/entities/point_cloud.hpp>
 #include <tarsk/entities/spline_leader_mline.hpp>
 #include <tarsk/entities/table.hpp>
@@ -68,6 +69,7 @@ template <PairSource R> [[nodiscard]] DxfResult<PointCloud> parse_point_cloud(R&
 template <PairSource R> [[nodiscard]] DxfResult<Spline> parse_spline(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Image> parse_image(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Wipeout> parse_wipeout(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Ole2Frame> parse_ole2frame(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Body> parse_body(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Solid3D> parse_solid3d(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Region> parse_region(R& r);

@@ -383,3 +383,24 @@ TEST(SimpleEntities, ThicknessOfTheirOwnOnlyOutsideBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrameParsers, Ole2FrameBytesAndEnumerations) {
+  for (const auto& f : both_places<tarsk::Ole2Frame>({{0, "OLE2FRAME"}, {71, "-1"}, {72, "1"}, {90, "9"},
+                                                       {310, "0aFF"}, {310, "07AB12"}})) {
+    EXPECT_EQ(f.ole_type, tarsk::OleObjectType::Embedded);
+    EXPECT_EQ(f.tile_mode, tarsk::OleTileMode::InNonTiledViewports);
+    EXPECT_EQ(f.binary_data_length, 9);
+    EXPECT_EQ(f.binary_data, (std::vector<std::uint8_t>{0x0A, 0xFF, 0x07, 0xAB, 0x12}));
+    EXPECT_EQ(f.lower_right, (tarsk::Point3D{1, 1, 0}));
+    EXPECT_EQ(f.ole_version, "OLE2.0");
+  }
+  // Damaged text chunks (which a binary file cannot hold) lose only their bad pieces.
+  auto damaged = tarsk::parse_dxf_text(section("ENTITIES", dxf({{0, "OLE2FRAME"}, {310, "G1+7AB"}, {310, "123"}})));
+  ASSERT_TRUE(damaged.has_value());
+  EXPECT_EQ(tarsk::entity_cast<tarsk::Ole2Frame>(*damaged->document.entities[0])->binary_data,
+            (std::vector<std::uint8_t>{0x07, 0xAB, 0x12}));
+}
+
+}  // namespace
