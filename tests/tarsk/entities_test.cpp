@@ -48,7 +48,7 @@ TEST(EntitiesSection, SimpleKindsAndCommonCodes) {
   EXPECT_EQ(line.common.layer, "Walls");
   EXPECT_EQ(line.common.color, tarsk::Color(tarsk::color::Index{7}));
   EXPECT_EQ(line.common.thickness, 5.0);
-  EXPECT_EQ(line.thickness, 0.0);
+  EXPECT_EQ(line.thickness, 5.0);   // mirrors the common 39, as in every reader instance
   EXPECT_EQ(line.end, (tarsk::Point3D{3, 4, 0}));
   EXPECT_EQ(line.common.pointers.owner, 0x1Fu);
   EXPECT_EQ(line.common.subclass_330_handles, std::vector<tarsk::Handle>{0x20});

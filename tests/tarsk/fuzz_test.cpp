@@ -1,6 +1,11 @@
 // Truncated and byte-flipped copies of real files: every read ends in a document or an error,
 // never a crash (run under TALVERN_SANITIZE=address,undefined to catch silent memory faults).
+// Every reader instance reads every copy: the ASCII, fast (sequential and threaded) and
+// in-memory readers the text, the binary reader the same pairs as binary records.
 #include <tarsk/reader/document_reader.hpp>
+#include <tarsk/reader/import.hpp>
+
+#include "binary/binary_text.hpp"
 
 #include "support/testdata.hpp"
 
@@ -42,7 +47,9 @@ TEST(DxfFuzz, TruncatedAndFlippedCopiesNeverCrash) {
   if (!dir) GTEST_SKIP() << "test data not available";
   const char* files[] = {"dxf/ASCII_R12.dxf",          "dxf/2000_entities-2d.dxf",   "dxf/mtext_columns_R2000.dxf",
                          "dxf/dimension_in_block.dxf", "dxf/multi_insert_with_attribs.dxf",
-                         "dxf/dxfparser_polylines.dxf", "dxf/dxfparser_header.dxf",  "dxf/damaged/recover02.dxf"};
+                         "dxf/dxfparser_polylines.dxf", "dxf/dxfparser_header.dxf",  "dxf/damaged/recover02.dxf",
+                         "dxf/qcad_hatch017_line_arc_ellipse_spline.dxf", "dxf/acad_table_simple.dxf",
+                         "dxf/dxfparser_splines.dxf"};
   std::mt19937_64 rng(kSeed);
   const char interesting[] = {'\n', '\r', '0', '-', '9', ' ', '\xA0', '\xE9', '\0', 'e', '.', 'Z'};
   std::size_t documents = 0, errors = 0;
@@ -69,6 +76,18 @@ TEST(DxfFuzz, TruncatedAndFlippedCopiesNeverCrash) {
       } else {
         EXPECT_FALSE(result.error().to_string().empty());
         ++errors;
+      }
+      std::vector<tarsk::DxfResult<tarsk::LenientReadResult>> others;
+      others.push_back(tarsk::parse_dxf_text(copy));
+      others.push_back(tarsk::parse_dxf_text_threaded(copy, tarsk::ParallelOptions{4, 4}));
+      others.push_back(tarsk::read_dxf_in_memory(copy));
+      others.push_back(tarsk::read_binary_dxf(tarsk_test::to_binary(copy)));
+      for (auto& other : others) {
+        if (other) {
+          exercise(*other);
+        } else {
+          EXPECT_FALSE(other.error().to_string().empty());
+        }
       }
     }
   }

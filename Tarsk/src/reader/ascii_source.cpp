@@ -35,13 +35,18 @@ std::optional<std::string_view> AsciiPairDecoder::read_text_line() {
   const std::size_t length = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : left;
   pos_ += lf ? length + 1 : length;
   std::string_view raw(begin, length);
+  // One pass looks for bytes beyond ASCII and for the backslash an escape starts with.
+  bool backslash = false;
   for (unsigned char c : raw) {
     if (c >= 0x80) {
+      line_may_hold_escape_ = true;
       if (kit::utf8::is_valid(raw)) return raw;
       scratch_ = kit::utf8::decode_or_latin1(raw);
       return std::string_view(scratch_);
     }
+    backslash |= c == '\\';
   }
+  line_may_hold_escape_ = backslash;
   return raw;
 }
 
@@ -60,7 +65,7 @@ DxfResult<std::optional<DxfPair>> AsciiPairDecoder::read_pair() {
   std::string_view value = *value_line;
   while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.remove_suffix(1);
   DxfPair pair{n, std::string(value), *code};
-  if (may_hold_unicode_escape(pair.value)) decode_unicode_escapes(pair.value);
+  if (line_may_hold_escape_ && may_hold_unicode_escape(pair.value)) decode_unicode_escapes(pair.value);
   return std::optional<DxfPair>(std::move(pair));
 }
 

@@ -36,6 +36,7 @@ class AsciiPairDecoder {
   std::size_t pos_ = 0;
   std::uint64_t line_ = 0;
   std::string scratch_;
+  bool line_may_hold_escape_ = false;   // the last line read had a backslash (or was not ASCII)
 };
 
 using AsciiReader = DxfReader<AsciiPairDecoder>;

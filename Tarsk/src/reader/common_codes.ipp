@@ -192,10 +192,10 @@ DxfResult<bool> read_entity_common(R& r, EntityCommon& common, std::vector<RawPa
         continue;
       }
       if (!block) continue;
-      auto value = parse_xdata_value(pair.code, pair.value_str());
-      if (!value) continue;
-      block->values.push_back(std::move(*value));
-      if (pair.code >= 1010 && pair.code <= 1013) {
+      if (auto value = parse_xdata_value(pair.code, pair.value_str())) block->values.push_back(std::move(*value));
+      // The y and z pairs of a point follow it even when its x did not read; they then fill the
+      // point before it, if that is the last value.
+      if (pair.code >= 1010 && pair.code <= 1013 && !block->values.empty()) {
         for (std::int32_t step : {10, 20}) {
           KIT_TRY_ASSIGN(const DxfPair* next, r.peek_pair());
           if (next == nullptr || next->code != pair.code + step) break;

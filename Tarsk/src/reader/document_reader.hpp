@@ -49,7 +49,8 @@ template <PairSource R, class Policy = AsciiPolicy>
 
 // Convenience: the ASCII text `content` (borrowed for the call).
 [[nodiscard]] DxfResult<LenientReadResult> read_dxf_text(std::string_view content);
-// Convenience: a file; Io when it cannot be read.
+// Convenience: a file (a binary one, known by its sentinel, through the binary reader); Io when
+// it cannot be read.
 [[nodiscard]] DxfResult<LenientReadResult> read_dxf_file(const std::filesystem::path& path);
 
 }  // namespace tarsk

@@ -63,14 +63,24 @@ DxfResult<TablesSection> read_tables_section(R& r) {
     KIT_TRY_ASSIGN(DxfPair name_pair, r.expect_group_code(2));
     const std::string table = upper_name(name_pair.value_str());
     KIT_TRY(skip_entity(r));   // the table's own header pairs
+    // Worded without a line: the threaded read sees the section's end as the end of its text.
+    auto unclosed = [&] { lists.warnings.push_back(fmt::format("table '{}' has no ENDTAB", table)); };
     for (;;) {
       KIT_TRY_ASSIGN(std::optional<DxfPair> rec, r.next_pair());
-      if (!rec) return lists;
+      if (!rec) {
+        unclosed();
+        return lists;
+      }
       if (rec->code != 0) continue;
       if (rec->is_marker("ENDTAB")) break;
       // A table without its ENDTAB ends with the section instead of swallowing the rest.
-      if (rec->is_endsec()) return lists;
+      if (rec->is_endsec() || rec->is_marker("EOF")) {
+        unclosed();
+        if (rec->is_marker("EOF")) r.push_back(std::move(*rec));
+        return lists;
+      }
       if (rec->is_section()) {
+        unclosed();
         r.push_back(std::move(*rec));
         return lists;
       }
@@ -193,6 +203,7 @@ DxfResult<LenientReadResult> read_dxf_document(LenientReaderT<R>& lenient) {
         }
       } else if (name == "TABLES") {
         if (auto t = read_tables_section(r)) {
+          for (std::string& w : t->warnings) lenient.warnings.push_back(std::move(w));
           add_tables_to_document(doc, std::move(*t));
         } else {
           section_error = section_failed("Tables error", t.error());

@@ -4,7 +4,13 @@
 
 #include <tarsk/reader/curve_parsers.ipp>
 #include <tarsk/reader/hatch_parser.ipp>
+#include <tarsk/reader/image_parser.ipp>
+#include <tarsk/reader/modeler_parser.ipp>
 #include <tarsk/reader/sections.ipp>
+#include <tarsk/reader/spline_leader_mline_parser.ipp>
+#include <tarsk/reader/point_cloud_parser.ipp>
+#include <tarsk/reader/table_parser.ipp>
+#include <tarsk/reader/text_parsers.ipp>
 
 namespace tarsk::detail {
 
@@ -67,6 +73,9 @@ DxfResult<std::optional<DxfEntityBox>> read_section_entity(R& r, const std::stri
     return std::optional<DxfEntityBox>(make_entity(std::move(insert)));
   }
   if (name == "SUN") return boxed(read_sun(r));
+  if (name == "TABLE" || name == "ACAD_TABLE") return boxed(parse_table(r));
+  if (name == "POINTCLOUD") return boxed(parse_point_cloud(r));
+  if (name == "POINTCLOUDEX") return boxed(parse_point_cloud_ex(r));
   if (name == "VIEWPORT") return boxed(read_viewport(r));
   if (name == "GEOPOSITIONMARKER" || name == "POSITIONMARKER") return boxed(read_geo_position_marker(r));
   if (name == "NAVISWORKSMODEL") return boxed(read_model_reference<NavisworksModel>(r));
@@ -83,6 +92,19 @@ DxfResult<std::optional<DxfEntityBox>> read_section_entity(R& r, const std::stri
   if (name == "SHAPE") return boxed(parse_shape(r));
   if (name == "HATCH") return boxed(parse_hatch(r));
   if (name == "TOLERANCE") return boxed(parse_tolerance(r));
+  if (name == "RTEXT") return boxed(parse_rtext(r));
+  if (name == "SPLINE") return boxed(parse_spline(r));
+  if (name == "LEADER") return boxed(parse_leader(r));
+  if (name == "MLINE") return boxed(parse_mline(r));
+  if (name == "IMAGE") return boxed(parse_image(r));
+  if (name == "WIPEOUT") return boxed(parse_wipeout(r));
+  if (name == "OLE2FRAME") return boxed(parse_ole2frame(r));
+  if (name == "BODY") return boxed(parse_body(r));
+  if (name == "3DSOLID") return boxed(parse_solid3d(r));
+  if (name == "REGION") return boxed(parse_region(r));
+  if (name == "SURFACE") return boxed(parse_surface(r));
+  if (name == "PLANESURFACE") return boxed(parse_plane_surface(r));
+  if (name == "ARCALIGNEDTEXT") return boxed(parse_arc_aligned_text(r));
   if (name == "POLYLINE") return boxed(parse_polyline(r));
   if (name == "VERTEX") return boxed(parse_vertex(r));
   if (name == "SEQEND") {
@@ -130,6 +152,19 @@ DxfResult<std::optional<DxfEntityBox>> read_block_entity(R& r, const std::string
   if (name == "SHAPE") return boxed(parse_shape(r));
   if (name == "HATCH") return boxed(parse_hatch(r));
   if (name == "TOLERANCE") return boxed(parse_tolerance(r));
+  if (name == "RTEXT") return boxed(parse_rtext(r));
+  if (name == "SPLINE") return boxed(parse_spline(r));
+  if (name == "LEADER") return boxed(parse_leader(r));
+  if (name == "MLINE") return boxed(parse_mline(r));
+  if (name == "IMAGE") return boxed(parse_image(r));
+  if (name == "WIPEOUT") return boxed(parse_wipeout(r));
+  if (name == "OLE2FRAME") return boxed(parse_ole2frame(r));
+  if (name == "BODY") return boxed(parse_body(r));
+  if (name == "3DSOLID") return boxed(parse_solid3d(r));
+  if (name == "REGION") return boxed(parse_region(r));
+  if (name == "SURFACE") return boxed(parse_surface(r));
+  if (name == "PLANESURFACE") return boxed(parse_plane_surface(r));
+  if (name == "ARCALIGNEDTEXT") return boxed(parse_arc_aligned_text(r));
   if (name == "3DFACE") return boxed(parse_face3d(r));
   if (name == "ATTDEF") return boxed(parse_attdef(r));
   if (name == "ATTRIB") return boxed(parse_attrib(r));
@@ -210,7 +245,11 @@ DxfResult<DxfBlock> read_block(R& r, ReadDiagnostics& diag) {
   }
   for (;;) {
     KIT_TRY_ASSIGN(const DxfPair* peeked, r.peek_pair());
-    if (peeked == nullptr) return block;
+    if (peeked == nullptr) {
+      // The input (or, read on its own, the section's text) ends inside the block.
+      diag.warnings.push_back(fmt::format("block '{}' has no ENDBLK", block.name));
+      return block;
+    }
     KIT_TRY_ASSIGN(std::optional<DxfPair> pair, r.next_pair());
     if (pair->code != 0) continue;
     if (pair->value_str().size() == 6 && kit::iequals_ascii(pair->value_str(), "ENDBLK")) {

@@ -32,6 +32,39 @@ struct BlockCommon {
   DxfResult<bool> operator()(R& r, EntityCommon& c) const { return read_block_common_code(r, c); }
 };
 
+// Appends the bytes of an even run of hexadecimal digits; any other text appends nothing.
+inline void append_hex_bytes(std::vector<std::uint8_t>& out, std::string_view hex) {
+  auto nibble = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  if (hex.size() % 2 != 0) return;
+  const std::size_t before = out.size();
+  out.resize(before + hex.size() / 2);
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    const int hi = nibble(hex[i]);
+    const int lo = nibble(hex[i + 1]);
+    if (hi < 0 || lo < 0) {
+      out.resize(before);
+      return;
+    }
+    out[before + i / 2] = static_cast<std::uint8_t>((hi << 4) | lo);
+  }
+}
+
+// The record's own thickness: the common 39 in the ENTITIES section; inside a block it stays 0
+// (the value is in the common part only).
+template <class Common>
+double own_thickness(const EntityCommon& common) {
+  if constexpr (std::is_same_v<Common, FullCommon>) {
+    return common.thickness;
+  } else {
+    return 0.0;
+  }
+}
+
 inline TextHAlign halign_from(std::int16_t v) {
   const auto u = static_cast<std::uint16_t>(v);
   return u <= 5 ? static_cast<TextHAlign>(u) : TextHAlign::Left;
@@ -53,6 +86,7 @@ DxfResult<Line> read_line(R& r, Common common_handler) {
   }); !loop) {
     return kit::Err(std::move(loop).error());
   }
+  line.thickness = own_thickness<Common>(line.common);
   return line;
 }
 
@@ -68,6 +102,7 @@ DxfResult<Circle> read_circle(R& r, Common common_handler) {
   }); !loop) {
     return kit::Err(std::move(loop).error());
   }
+  circle.thickness = own_thickness<Common>(circle.common);
   return circle;
 }
 
@@ -85,6 +120,7 @@ DxfResult<Arc> read_arc(R& r, Common common_handler) {
   }); !loop) {
     return kit::Err(std::move(loop).error());
   }
+  arc.thickness = own_thickness<Common>(arc.common);
   return arc;
 }
 
@@ -101,6 +137,7 @@ DxfResult<Point> read_point(R& r, Common common_handler, bool with_angle) {
   }); !loop) {
     return kit::Err(std::move(loop).error());
   }
+  point.thickness = own_thickness<Common>(point.common);
   return point;
 }
 
@@ -118,6 +155,7 @@ DxfResult<Corners> read_corners(R& r, Common common_handler) {
   }); !loop) {
     return kit::Err(std::move(loop).error());
   }
+  c.thickness = own_thickness<Common>(c.common);
   return c;
 }
 
@@ -840,10 +878,17 @@ DxfResult<ProxyEntity> parse_proxy_entity(R& r, std::string name) {
   ProxyEntity proxy;
   proxy.original_type = std::move(name);
   if (auto loop = detail::entity_loop(r, proxy.common, detail::FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+    // Every pair stays in raw_data, the decoded ones too: the writers put an entity kept this
+    // way back from raw_data alone, so nothing of it may be missing there.
     proxy.raw_data.push_back({p.code, p.value});
     switch (p.code) {
-      case 90: { auto v = p.as_i32(); if (v) proxy.proxy_id = *v; return {}; }
-      case 70: { auto v = p.as_i32(); if (v) proxy.proxy_flags = *v; return {}; }
+      case 1: proxy.class_name = std::string(p.value_str()); return {};
+      case 90: return detail::i32_into(proxy.proxy_id, p);
+      case 93: return detail::i32_into(proxy.proxy_flags, p);
+      case 310:
+        // A chunk that is not hexadecimal adds nothing; the others still count.
+        detail::append_hex_bytes(proxy.graphics_data, p.value_str());
+        return {};
       default: return {};
     }
   }); !loop) {

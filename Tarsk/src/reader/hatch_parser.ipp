@@ -5,6 +5,7 @@
 
 #include <tarsk/reader/entity_parsers.ipp>
 
+#include <algorithm>
 #include <utility>
 
 namespace tarsk::detail {
@@ -149,6 +150,8 @@ class HatchBuilder {
       case 79:
         s.dash_count = lenient_i32(p);
         s.dashes = 0;
+        // Room for the announced dashes, within reason: the count only guides the allocation.
+        if (s.dash_count > 0) s.line.dash_pattern.reserve(static_cast<std::size_t>(std::min(s.dash_count, 64)));
         break;
       case 49:
         s.line.dash_pattern.push_back(lenient_f64(p));
@@ -423,6 +426,7 @@ class HatchBuilder {
         pattern_ = PatternState{};
         pattern_.expected = n;
         pattern_.reading = n > 0;
+        if (n > 0) h.pattern_definitions.reserve(h.pattern_definitions.size() + static_cast<std::size_t>(std::min(n, 1024)));
         break;
       }
       case 91: { KIT_TRY_ASSIGN(std::int32_t unused, p.as_i32()); (void)unused; break; }
@@ -514,10 +518,11 @@ template <PairSource R>
 DxfResult<Hatch> parse_hatch(R& r) {
   detail::HatchBuilder b;
   for (;;) {
+    KIT_TRY_ASSIGN(const DxfPair* next, r.peek_pair());
+    if (next == nullptr || next->code == 0) break;
     // While source handles are read, every pair bypasses the common codes (a 330 is a handle).
     if (!b.reading_handles()) {
-      KIT_TRY_ASSIGN(const DxfPair* next, r.peek_pair());
-      const std::int32_t code = next == nullptr ? 0 : next->code;
+      const std::int32_t code = next->code;
       KIT_TRY_ASSIGN(bool taken, read_common_entity_code(r, b.hatch.common));
       if (taken) {
         // The header's extrusion is the hatch's too.
@@ -527,8 +532,6 @@ DxfResult<Hatch> parse_hatch(R& r) {
         continue;
       }
     }
-    KIT_TRY_ASSIGN(const DxfPair* p, r.peek_pair());
-    if (p == nullptr || p->code == 0) break;
     KIT_TRY_ASSIGN(std::optional<DxfPair> pair, r.next_pair());
     KIT_TRY(b.take(*pair));
   }

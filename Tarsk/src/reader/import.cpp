@@ -52,7 +52,8 @@ std::vector<std::uint64_t> lines_before_spans(std::string_view text, const std::
 
 // The calling thread's part of the threaded read: every HEADER, CLASSES and TABLES span.
 DxfResult<void> read_small_sections(std::string_view text, const std::vector<SectionSpan>& spans,
-                                    const std::vector<std::uint64_t>& lines, DxfDocument& doc) {
+                                    const std::vector<std::uint64_t>& lines, LenientReadResult& out) {
+  DxfDocument& doc = out.document;
   for (std::size_t i = 0; i < spans.size(); ++i) {
     const SectionSpan& span = spans[i];
     if (span.name != "HEADER" && span.name != "CLASSES" && span.name != "TABLES") continue;
@@ -63,6 +64,7 @@ DxfResult<void> read_small_sections(std::string_view text, const std::vector<Sec
       KIT_TRY_ASSIGN(doc.classes, read_classes_section(r));
     } else {
       KIT_TRY_ASSIGN(TablesSection tables, read_tables_section(r));
+      for (std::string& w : tables.warnings) out.warnings.push_back(std::move(w));
       add_tables_to_document(doc, std::move(tables));
     }
   }
@@ -103,7 +105,7 @@ DxfResult<LenientReadResult> parse_dxf_text_threaded(std::string_view text, cons
   }
   const std::vector<std::uint64_t> lines = lines_before_spans(text, spans);
   LenientReadResult out;
-  KIT_TRY(read_small_sections(text, spans, lines, out.document));
+  KIT_TRY(read_small_sections(text, spans, lines, out));
 
   // Every BLOCKS, ENTITIES and OBJECTS span is read, as the sequential entry does.
   const std::vector<NamedRange> block_ranges = ranges_named(spans, lines, "BLOCKS");

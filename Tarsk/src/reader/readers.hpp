@@ -10,6 +10,12 @@
 #include <tarsk/reader/policy.hpp>
 #include <tarsk/entities/curves.hpp>
 #include <tarsk/entities/hatch.hpp>
+#include <tarsk/entities/modeler.hpp>
+#include <tarsk/entities/ole2frame.hpp>
+#include <tarsk/entities/point_cloud.hpp>
+#include <tarsk/entities/spline_leader_mline.hpp>
+#include <tarsk/entities/table.hpp>
+#include <tarsk/entities/text_records.hpp>
 #include <tarsk/sections/document.hpp>
 
 #include <optional>
@@ -56,6 +62,23 @@ template <PairSource R> [[nodiscard]] DxfResult<Ellipse> parse_ellipse(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Shape> parse_shape(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Tolerance> parse_tolerance(R& r);
 template <PairSource R> [[nodiscard]] DxfResult<Hatch> parse_hatch(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<RText> parse_rtext(R& r);
+// TABLE and ACAD_TABLE: the table-level codes, then the cells placed into a bounded grid.
+template <PairSource R> [[nodiscard]] DxfResult<Table> parse_table(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<PointCloud> parse_point_cloud(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Spline> parse_spline(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Image> parse_image(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Wipeout> parse_wipeout(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Ole2Frame> parse_ole2frame(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Body> parse_body(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Solid3D> parse_solid3d(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Region> parse_region(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Surface> parse_surface(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<PlaneSurface> parse_plane_surface(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<Leader> parse_leader(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<MLine> parse_mline(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<PointCloudEx> parse_point_cloud_ex(R& r);
+template <PairSource R> [[nodiscard]] DxfResult<ArcAlignedText> parse_arc_aligned_text(R& r);
 
 // MTEXT completion from its own XDATA (columns, then background mask). Never fail.
 void read_mtext_column_xdata(MText& mtext);
@@ -72,6 +95,8 @@ struct TablesSection {
   std::vector<DxfVPort> vports;
   std::vector<DxfAppId> app_ids;
   std::vector<DxfBlockRecord> block_records;
+  // What the read passed over, for the caller's warnings (a table cut short by its section's end).
+  std::vector<std::string> warnings;
 };
 // Adds the lists in the fixed order: layers, linetypes, text styles, dimension styles, views,
 // UCSs, the viewports in one replace, application ids, block records.

@@ -4,6 +4,12 @@
 #include <tarsk/entities/curves.hpp>
 #include <tarsk/entities/entity.hpp>
 #include <tarsk/entities/hatch.hpp>
+#include <tarsk/entities/modeler.hpp>
+#include <tarsk/entities/ole2frame.hpp>
+#include <tarsk/entities/point_cloud.hpp>
+#include <tarsk/entities/spline_leader_mline.hpp>
+#include <tarsk/entities/table.hpp>
+#include <tarsk/entities/text_records.hpp>
 #include <tarsk/sections/document.hpp>
 
 #include <fmt/format.h>
@@ -40,7 +46,10 @@ using AllRecords = RecordList<tarsk::Line, tarsk::Point, tarsk::Circle, tarsk::A
                               tarsk::Image, tarsk::Wipeout, tarsk::Underlay, tarsk::Helix, tarsk::Light,
                               tarsk::Camera, tarsk::OleFrame, tarsk::Section,
                               tarsk::Centerline, tarsk::CenterMark, tarsk::GeoData, tarsk::Ellipse,
-                              tarsk::Shape, tarsk::Tolerance, tarsk::Hatch>;
+                              tarsk::Shape, tarsk::Tolerance, tarsk::Hatch, tarsk::RText, tarsk::ArcAlignedText, tarsk::Table,
+                              tarsk::PointCloud, tarsk::PointCloudEx, tarsk::Spline, tarsk::Leader, tarsk::MLine,
+                              tarsk::Body, tarsk::Solid3D, tarsk::Region, tarsk::Surface, tarsk::PlaneSurface,
+                              tarsk::Ole2Frame>;
 
 inline std::string entity_difference(const std::vector<tarsk::DxfEntityBox>& a,
                                      const std::vector<tarsk::DxfEntityBox>& b, const std::string& where) {
