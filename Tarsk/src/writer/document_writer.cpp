@@ -3,6 +3,7 @@
 #include <tarsk/writer/context.hpp>
 #include <tarsk/writer/writer.hpp>
 
+#include <tarsk/reader/pair.hpp>
 #include <tarsk/sections/header_vars.hpp>
 
 #include <kit/fs.hpp>
@@ -261,7 +262,22 @@ void write_vport_table(WriteContext& ctx, const DxfDocument& doc) {
   table_end(ctx);
 }
 
-void write_linetype(WriteContext& ctx, const TableFrame& frame, const DxfLinetype& lt) {
+// The text style a linetype's shape or text element names, as it will be written: its own
+// handle when the drawing has that style, else the first style of shapes (no name), else
+// STANDARD; 0 when there is none of them. Keeps the pointer naming a record of the file when
+// the style it named was not kept.
+Handle linetype_style(const DxfDocument& doc, Handle wanted) {
+  Handle shapes = 0;
+  Handle standard = 0;
+  for (const auto& [name, s] : doc.text_styles) {
+    if (s.handle == wanted && wanted != 0) return wanted;
+    if (name.empty() && shapes == 0) shapes = s.handle;
+    if (same_name(name, "STANDARD")) standard = s.handle;
+  }
+  return shapes != 0 ? shapes : standard;
+}
+
+void write_linetype(WriteContext& ctx, const TableFrame& frame, const DxfLinetype& lt, const DxfDocument& doc) {
   PairOutput& out = ctx.out;
   record_head(ctx, frame, "AcDbLinetypeTableRecord", lt.handle, lt.name, lt.flags);
   out.string(3, lt.description);
@@ -274,7 +290,7 @@ void write_linetype(WriteContext& ctx, const TableFrame& frame, const DxfLinetyp
     out.integer(74, e.element_type);
     if (e.element_type == 0) continue;
     out.integer(75, e.shape_number);
-    out.handle(340, e.style_handle);
+    out.handle(340, linetype_style(doc, e.style_handle));
     out.real(46, e.scale);
     out.real(50, e.rotation);
     out.real(44, e.x_offset);
@@ -302,10 +318,10 @@ void write_ltype_table(WriteContext& ctx, const DxfDocument& doc) {
     if (ctx.modern() || (!same_name(name, "BYLAYER") && !same_name(name, "BYBLOCK"))) ++count;
   }
   const TableFrame frame = table_start(ctx, "LTYPE", count);
-  for (const DxfLinetype& lt : extra) write_linetype(ctx, frame, lt);
+  for (const DxfLinetype& lt : extra) write_linetype(ctx, frame, lt, doc);
   for (const auto& [name, lt] : doc.linetypes) {
     if (!ctx.modern() && (same_name(name, "BYLAYER") || same_name(name, "BYBLOCK"))) continue;
-    write_linetype(ctx, frame, lt);
+    write_linetype(ctx, frame, lt, doc);
   }
   table_end(ctx);
 }
@@ -606,6 +622,32 @@ void write_layout(PairOutput& out, Handle handle, Handle owner, std::string_view
   out.handle(330, record);
 }
 
+// A layout as read, except that its block record pointer names the block record written for
+// it: a source that defines a space's block record twice keeps only one of them.
+void write_layout_pairs(WriteContext& ctx, const DxfObject& o) {
+  PairOutput& out = ctx.out;
+  bool in_layout = false;
+  std::string_view name;
+  for (const RawPair& p : o.raw_pairs) {
+    if (p.code == 100) in_layout = p.value == "AcDbLayout";
+    if (in_layout && p.code == 1) name = p.value;
+    if (in_layout && p.code == 330) {
+      const std::optional<Handle> h = parse_handle_hex(p.value);
+      const bool written = h && std::any_of(ctx.block_record_handles.begin(), ctx.block_record_handles.end(),
+                                            [&](const auto& kv) { return kv.second == *h; });
+      if (!written) {
+        Handle record = same_name(name, "Model") ? ctx.model_space_record : ctx.paper_space_record;
+        for (const auto& [r, layout] : ctx.layout_of_record) {
+          if (layout == o.handle) record = r;
+        }
+        out.handle(330, record);
+        continue;
+      }
+    }
+    out.raw(p.code, p.value);
+  }
+}
+
 // The OBJECTS a drawing without any gets: root dictionary, groups and the two layouts.
 struct SynthesisedObjects {
   Handle root = 0, groups = 0, layouts = 0, model_layout = 0, paper_layout = 0;
@@ -637,6 +679,10 @@ void write_objects_section(WriteContext& ctx, const DxfDocument& doc, const std:
     // Objects go back as they were read: every pair after the type name, in file order.
     for (const DxfObject& o : doc.objects.items) {
       out.string(0, o.object_type);
+      if (o.layout) {
+        write_layout_pairs(ctx, o);
+        continue;
+      }
       for (const RawPair& p : o.raw_pairs) out.raw(p.code, p.value);
     }
   }

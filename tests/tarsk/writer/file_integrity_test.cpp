@@ -1,0 +1,152 @@
+// Whole-file checks over every real drawing: handles are unique and below $HANDSEED, every
+// pointer names a record of the file, and binary output says the same as ASCII output.
+#include <tarsk/reader/document_reader.hpp>
+#include <tarsk/writer/writer.hpp>
+
+#include "support/temp_dir.hpp"
+#include "support/testdata.hpp"
+#include "writer_support.hpp"
+
+#include <kit/num_text.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tarsk;
+using namespace tarsk::writer;
+using tarsk_writer_test::binary_to_ascii;
+using tarsk_writer_test::pairs_of;
+
+std::vector<std::filesystem::path> drawings(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".dxf") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+struct HandleFacts {
+  std::size_t duplicates = 0;
+  std::set<std::uint64_t> defined;
+  std::set<std::uint64_t> table_heads;
+  std::vector<std::pair<std::string, std::uint64_t>> dangling;   // record name and pointer
+  std::optional<std::uint64_t> seed;
+  std::uint64_t largest = 0;
+};
+
+// Handles defined by records (5, or 105 for DIMSTYLE) and the owner and pointer codes that
+// must name one of them. Extended data (1005) may point anywhere, as its application decides.
+HandleFacts handle_facts(const std::string& text) {
+  const auto pairs = pairs_of(text);
+  HandleFacts facts;
+  std::set<std::uint64_t>& defined = facts.defined;
+  std::vector<std::pair<std::string, std::pair<int, std::uint64_t>>> pointers;
+  std::string section;
+  std::string record;
+  bool handle_seen = false;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const auto& [code, value] = pairs[i];
+    if (code == 0) {
+      record = value;
+      handle_seen = false;
+    }
+    if (code == 2 && i > 0 && pairs[i - 1] == std::pair<int, std::string>{0, "SECTION"}) section = value;
+    if (i > 0 && pairs[i - 1] == std::pair<int, std::string>{9, "$HANDSEED"}) facts.seed = parse_handle_hex(value);
+    if (section == "HEADER") continue;
+    // Only a record's first 5 is its handle (later ones, as in SORTENTSTABLE, are data).
+    if ((code == 5 && !handle_seen) || code == 105) {
+      handle_seen = true;
+      const auto h = parse_handle_hex(value);
+      if (!h) continue;
+      if (record == "TABLE") facts.table_heads.insert(*h);
+      if (!defined.insert(*h).second) {
+        ++facts.duplicates;
+        if (std::getenv("SHOWDUP")) std::cerr << "dup " << record << " " << value << "\n";
+      }
+      facts.largest = std::max(facts.largest, *h);
+    } else if (code == 330 || code == 340 || code == 360) {
+      const auto h = parse_handle_hex(value);
+      if (h && *h != 0) pointers.push_back({record, {code, *h}});
+    }
+  }
+  for (const auto& [rec, pointer] : pointers) {
+    if (!defined.contains(pointer.second)) {
+      if (std::getenv("SHOWDUP")) std::cerr << "dangling " << rec << " " << pointer.first << " " << display_handle(pointer.second) << "\n";
+      facts.dangling.push_back({rec + " " + std::to_string(pointer.first), pointer.second});
+    }
+  }
+  return facts;
+}
+
+// Drawings that already point at records they lack keep those pointers; every pointer whose
+// record the source has must find it in the written file.
+TEST(WrittenFiles, HandlesUniqueBelowTheSeedAndEveryPointerResolves) {
+  TALVERN_REQUIRE_TESTDATA(dir, "dxf");
+  for (const auto& path : drawings(dir)) {
+    const std::string source_text = talvern::test::read_file(path);
+    if (source_text.starts_with(kBinarySentinel.substr(0, 18))) continue;
+    const HandleFacts source = handle_facts(source_text);
+    for (DxfVersion version : {DxfVersion::R2000, DxfVersion::R2018}) {
+      auto doc = read_dxf_file(path);
+      if (!doc) break;
+      SCOPED_TRACE(path.filename().string() + " as " + std::string(acadver_of(version)));
+      const HandleFacts facts = handle_facts(write_dxf_bytes(doc->document, version, DxfFormat::Ascii).bytes);
+      EXPECT_EQ(facts.duplicates, 0u);
+      ASSERT_TRUE(facts.seed);
+      EXPECT_GT(*facts.seed, facts.largest);
+      std::vector<std::string> lost;
+      for (const auto& [where, handle] : facts.dangling) {
+        // The document model keeps no handles of table heads (only of their records), so the
+        // extension dictionaries the source hangs on them lose their owner: known, left open.
+        if (source.table_heads.contains(handle)) continue;
+        if (source.defined.contains(handle)) lost.push_back(where + " " + display_handle(handle));
+      }
+      EXPECT_TRUE(lost.empty()) << lost.size() << " pointers lost their record: " << lost.front() << " ... "
+                                << lost.back();
+    }
+  }
+}
+
+TEST(WrittenFiles, BinaryAndAsciiSayTheSame) {
+  TALVERN_REQUIRE_TESTDATA(dir, "dxf");
+  for (const auto& path : drawings(dir)) {
+    auto doc = read_dxf_file(path);
+    if (!doc) continue;
+    SCOPED_TRACE(path.filename().string());
+    const std::string ascii = write_dxf_bytes(doc->document, DxfVersion::R2018, DxfFormat::Ascii).bytes;
+    auto again = read_dxf_file(path);
+    ASSERT_TRUE(again);
+    const auto decoded = binary_to_ascii(write_dxf_bytes(again->document, DxfVersion::R2018, DxfFormat::Binary).bytes);
+    ASSERT_TRUE(decoded);
+    auto a = pairs_of(ascii);
+    auto b = pairs_of(*decoded);
+    // The thumbnail is ASCII-only.
+    auto thumbnail = std::find(a.begin(), a.end(), std::pair<int, std::string>{2, "THUMBNAILIMAGE"});
+    if (thumbnail != a.end()) a.erase(thumbnail - 1, a.end() - 1);
+    ASSERT_EQ(a.size(), b.size());
+    std::size_t differing = 0;
+    std::string first;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i] == b[i]) continue;
+      // Numbers written from text may differ in form only.
+      const auto x = kit::parse_f64(trim_ws(a[i].second));
+      const auto y = kit::parse_f64(trim_ws(b[i].second));
+      if (a[i].first == b[i].first && x && y && *x == *y) continue;
+      if (first.empty()) first = std::to_string(a[i].first) + " '" + a[i].second + "' vs '" + b[i].second + "'";
+      ++differing;
+    }
+    EXPECT_EQ(differing, 0u) << first;
+  }
+}
+
+}  // namespace
