@@ -452,6 +452,35 @@ TEST(R12Conversions, CameraAndPositionMarkerBecomePoints) {
   EXPECT_TRUE(near(notes->height, 0.1));   // never below 0.1
 }
 
+// Objects made in this program carry no pairs read from a file: they are written from their
+// modelled values, and the model space's block record names the model layout.
+TEST(WriterObjects, ObjectsMadeHereAreWrittenWhole) {
+  DxfDocument doc;
+  doc.header.version = DxfVersion::R2018;
+  doc.add_default_dictionaries();
+  const WrittenDxf written = write_dxf_bytes(doc, DxfVersion::R2018, DxfFormat::Ascii);
+  auto back = read_dxf_text(written.bytes);
+  ASSERT_TRUE(back);
+  const ObjectTable& objects = back->document.objects;
+  ASSERT_EQ(objects.items.size(), doc.objects.items.size());
+  const DxfObject* model = objects.find_layout("Model");
+  ASSERT_TRUE(model);
+  const DxfObject* root = nullptr;
+  for (const DxfObject& o : objects.items) {
+    if (o.handle == objects.root_handle) root = &o;
+  }
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->entries.size(), 3u);   // ACAD_GROUP, ACAD_LAYOUT, ACAD_MLINESTYLE
+  std::string record;
+  std::optional<std::string> model_space_layout;
+  for (const auto& [code, value] : pairs_of(written.bytes)) {
+    if (code == 2) record = value;
+    if (code == 340 && record == "*Model_Space") model_space_layout = value;
+  }
+  ASSERT_TRUE(model_space_layout);
+  EXPECT_EQ(parse_handle_hex(*model_space_layout), model->handle);
+}
+
 // --- Round trips over the real drawings ---------------------------------------------------------
 
 struct Target {
