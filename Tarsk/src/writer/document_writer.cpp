@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <variant>
 
 namespace tarsk::writer {
@@ -212,15 +213,54 @@ TableFrame table_start(WriteContext& ctx, std::string_view name, std::size_t cou
 
 void table_end(WriteContext& ctx) { ctx.out.string(0, "ENDTAB"); }
 
+// --- Pairs of table records this library does not model -------------------------------------
+// A record's unmodelled pairs go back in three places: its 102 groups (extension dictionary,
+// reactors) after the handle, its other pairs after the modelled ones, its extended data last.
+// Pointers are written only with the objects they name, and nothing of this goes to R12 files.
+
+bool pointer_code(std::int32_t code) { return (code >= 330 && code <= 369) || (code >= 390 && code <= 399); }
+bool xdata_code(std::int32_t code) { return code >= 1000 && code <= 1071; }
+
+void write_record_groups(WriteContext& ctx, const std::vector<RawPair>& extras) {
+  if (!ctx.keep_objects) return;
+  bool inside = false;
+  for (const RawPair& p : extras) {
+    if (p.code == 102) inside = !p.value.empty() && p.value.front() == '{';
+    if (inside || p.code == 102) ctx.out.raw(p.code, p.value);
+  }
+}
+
+void write_record_extras(WriteContext& ctx, const std::vector<RawPair>& extras) {
+  if (ctx.version < DxfVersion::R2000) return;
+  bool inside = false;
+  for (const RawPair& p : extras) {
+    if (p.code == 102) {
+      inside = !p.value.empty() && p.value.front() == '{';
+      continue;
+    }
+    if (inside || xdata_code(p.code)) continue;
+    if (pointer_code(p.code) && !ctx.keep_objects) continue;
+    ctx.out.raw(p.code, p.value);
+  }
+}
+
+void write_record_xdata(WriteContext& ctx, const std::vector<RawPair>& extras) {
+  if (!ctx.modern()) return;
+  for (const RawPair& p : extras) {
+    if (xdata_code(p.code)) ctx.out.raw(p.code, p.value);
+  }
+}
+
 // Record head; returns the handle written (0 in R12 files, whose table records carry none).
 Handle record_head(WriteContext& ctx, const TableFrame& frame, std::string_view subclass, Handle own,
-                   std::string_view name, std::int64_t flags) {
+                   std::string_view name, std::int64_t flags, const std::vector<RawPair>& extras) {
   PairOutput& out = ctx.out;
   out.string(0, frame.name);
   Handle h = 0;
   if (ctx.modern()) {
     h = ctx.claim(own);
     out.handle(frame.name == "DIMSTYLE" ? 105 : 5, h);
+    write_record_groups(ctx, extras);
     out.handle(330, frame.handle);
     out.string(100, "AcDbSymbolTableRecord");
     out.string(100, subclass);
@@ -234,7 +274,7 @@ void write_vport_table(WriteContext& ctx, const DxfDocument& doc) {
   PairOutput& out = ctx.out;
   const TableFrame frame = table_start(ctx, "VPORT", doc.vports.size());
   for (const DxfVPort& v : doc.vports) {
-    record_head(ctx, frame, "AcDbViewportTableRecord", v.handle, v.name, v.flags);
+    record_head(ctx, frame, "AcDbViewportTableRecord", v.handle, v.name, v.flags, v.extra_codes);
     out.point2(10, v.lower_left.x, v.lower_left.y);
     out.point2(11, v.upper_right.x, v.upper_right.y);
     out.point2(12, v.view_center.x, v.view_center.y);
@@ -258,6 +298,8 @@ void write_vport_table(WriteContext& ctx, const DxfDocument& doc) {
     out.integer(76, v.grid_on);
     out.integer(77, v.snap_style);
     out.integer(78, v.snap_isopair);
+    write_record_extras(ctx, v.extra_codes);
+    write_record_xdata(ctx, v.extra_codes);
   }
   table_end(ctx);
 }
@@ -279,7 +321,7 @@ Handle linetype_style(const DxfDocument& doc, Handle wanted) {
 
 void write_linetype(WriteContext& ctx, const TableFrame& frame, const DxfLinetype& lt, const DxfDocument& doc) {
   PairOutput& out = ctx.out;
-  record_head(ctx, frame, "AcDbLinetypeTableRecord", lt.handle, lt.name, lt.flags);
+  record_head(ctx, frame, "AcDbLinetypeTableRecord", lt.handle, lt.name, lt.flags, lt.extra_codes);
   out.string(3, lt.description);
   out.integer(72, 65);
   out.integer(73, static_cast<std::int64_t>(lt.elements.size()));
@@ -297,6 +339,8 @@ void write_linetype(WriteContext& ctx, const TableFrame& frame, const DxfLinetyp
     out.real(45, e.y_offset);
     if ((e.element_type & 2) != 0) out.string(9, e.text);
   }
+  write_record_extras(ctx, lt.extra_codes);
+  write_record_xdata(ctx, lt.extra_codes);
 }
 
 void write_ltype_table(WriteContext& ctx, const DxfDocument& doc) {
@@ -339,7 +383,7 @@ void write_layer_table(WriteContext& ctx, const DxfDocument& doc) {
   const TableFrame frame = table_start(ctx, "LAYER", doc.layers.size());
   for (const auto& [name, l] : doc.layers) {
     std::int64_t flags = (l.frozen ? 1 : 0) | (l.locked ? 4 : 0) | (l.flags & ~std::int64_t{5});
-    record_head(ctx, frame, "AcDbLayerTableRecord", l.handle, l.name, flags);
+    record_head(ctx, frame, "AcDbLayerTableRecord", l.handle, l.name, flags, l.extra_codes);
     std::int64_t aci = color_number(l.color);
     if (aci == 0 || aci == 256) aci = 7;   // a layer's own colour is never ByBlock or ByLayer
     out.integer(62, l.on ? aci : -aci);
@@ -354,9 +398,20 @@ void write_layer_table(WriteContext& ctx, const DxfDocument& doc) {
     if (ctx.version >= DxfVersion::R2000) {
       if (!l.plottable) out.integer(290, 0);
       out.integer(370, l.lineweight);
-      // The plot style object exists only when the source objects are written back.
+      // The plot style and material objects exist only when the source objects are written back.
       if (ctx.keep_objects && !l.plot_style_handle.empty()) out.string(390, l.plot_style_handle);
+      if (ctx.version >= DxfVersion::R2007 && ctx.keep_objects && l.material_handle && *l.material_handle != 0) {
+        out.handle(347, *l.material_handle);
+      }
     }
+    if (ctx.version >= DxfVersion::R2004 && l.color_name && !l.color_name->empty()) out.string(430, *l.color_name);
+    write_record_extras(ctx, l.extra_codes);
+    // Transparency lives in the layer's extended data.
+    if (ctx.version >= DxfVersion::R2004 && l.transparency) {
+      out.string(1001, "AcCmTransparency");
+      out.integer(1071, *l.transparency);
+    }
+    write_record_xdata(ctx, l.extra_codes);
   }
   table_end(ctx);
 }
@@ -371,7 +426,7 @@ void write_style_table(WriteContext& ctx, const DxfDocument& doc) {
   }
   const TableFrame frame = table_start(ctx, "STYLE", styles.size());
   for (const DxfTextStyle* s : styles) {
-    const Handle h = record_head(ctx, frame, "AcDbTextStyleTableRecord", s->handle, s->name, s->flags);
+    const Handle h = record_head(ctx, frame, "AcDbTextStyleTableRecord", s->handle, s->name, s->flags, s->extra_codes);
     if (h != 0) ctx.table_handles["STYLE:" + kit::ascii_upper(s->name)] = h;
     out.real(40, s->fixed_height);
     out.real(41, s->width_factor);
@@ -380,6 +435,8 @@ void write_style_table(WriteContext& ctx, const DxfDocument& doc) {
     out.real(42, s->last_height);
     out.string(3, s->font);
     out.string(4, s->big_font);
+    write_record_extras(ctx, s->extra_codes);
+    write_record_xdata(ctx, s->extra_codes);
   }
   table_end(ctx);
 }
@@ -388,7 +445,7 @@ void write_view_table(WriteContext& ctx, const DxfDocument& doc) {
   PairOutput& out = ctx.out;
   const TableFrame frame = table_start(ctx, "VIEW", doc.views.size());
   for (const auto& [name, v] : doc.views) {
-    record_head(ctx, frame, "AcDbViewTableRecord", v.handle, v.name, v.flags);
+    record_head(ctx, frame, "AcDbViewTableRecord", v.handle, v.name, v.flags, v.extra_codes);
     out.real(40, v.view_height);
     out.point2(10, v.view_center.x, v.view_center.y);
     out.real(41, v.view_width);
@@ -399,6 +456,8 @@ void write_view_table(WriteContext& ctx, const DxfDocument& doc) {
     out.real(44, v.back_clip);
     out.real(50, v.view_twist);
     out.integer(71, v.view_mode);
+    write_record_extras(ctx, v.extra_codes);
+    write_record_xdata(ctx, v.extra_codes);
   }
   table_end(ctx);
 }
@@ -407,18 +466,39 @@ void write_ucs_table(WriteContext& ctx, const DxfDocument& doc) {
   PairOutput& out = ctx.out;
   const TableFrame frame = table_start(ctx, "UCS", doc.ucs_table.size());
   for (const auto& [name, u] : doc.ucs_table) {
-    record_head(ctx, frame, "AcDbUCSTableRecord", u.handle, u.name, u.flags);
+    record_head(ctx, frame, "AcDbUCSTableRecord", u.handle, u.name, u.flags, u.extra_codes);
     out.point(10, u.origin);
     out.point(11, u.x_axis);
     out.point(12, u.y_axis);
+    write_record_extras(ctx, u.extra_codes);
+    write_record_xdata(ctx, u.extra_codes);
   }
   table_end(ctx);
 }
 
 void write_appid_table(WriteContext& ctx, const DxfDocument& doc) {
-  const TableFrame frame = table_start(ctx, "APPID", doc.app_ids.size());
-  for (const auto& [name, a] : doc.app_ids) record_head(ctx, frame, "AcDbRegAppTableRecord", a.handle, a.name, a.flags);
+  // Layer transparency is extended data of this application, which must be registered.
+  const bool transparency = ctx.version >= DxfVersion::R2004 &&
+                            std::any_of(doc.layers.begin(), doc.layers.end(), [](const auto& kv) { return kv.second.transparency.has_value(); }) &&
+                            std::none_of(doc.app_ids.begin(), doc.app_ids.end(),
+                                         [](const auto& kv) { return same_name(kv.first, "AcCmTransparency"); });
+  const TableFrame frame = table_start(ctx, "APPID", doc.app_ids.size() + (transparency ? 1 : 0));
+  if (transparency) record_head(ctx, frame, "AcDbRegAppTableRecord", 0, "AcCmTransparency", 0, {});
+  for (const auto& [name, a] : doc.app_ids) {
+    record_head(ctx, frame, "AcDbRegAppTableRecord", a.handle, a.name, a.flags, a.extra_codes);
+    write_record_extras(ctx, a.extra_codes);
+    write_record_xdata(ctx, a.extra_codes);
+  }
   table_end(ctx);
+}
+
+// The handle when a block record of the file has it, else 0.
+Handle written_block_record(const WriteContext& ctx, Handle h) {
+  if (h == 0) return 0;
+  for (const auto& [name, record] : ctx.block_record_handles) {
+    if (record == h) return h;
+  }
+  return 0;
 }
 
 Handle text_style_handle(const WriteContext& ctx, std::string_view name) {
@@ -431,7 +511,7 @@ void write_dimstyle_table(WriteContext& ctx, const DxfDocument& doc) {
   PairOutput& out = ctx.out;
   const TableFrame frame = table_start(ctx, "DIMSTYLE", doc.dim_styles.size());
   for (const auto& [name, d] : doc.dim_styles) {
-    record_head(ctx, frame, "AcDbDimStyleTableRecord", d.handle, d.name, d.flags);
+    record_head(ctx, frame, "AcDbDimStyleTableRecord", d.handle, d.name, d.flags, d.extra_codes);
     out.string(3, d.dimpost);
     out.string(4, d.dimapost);
     if (!ctx.modern()) {
@@ -466,6 +546,35 @@ void write_dimstyle_table(WriteContext& ctx, const DxfDocument& doc) {
       out.integer(372, d.dimlwe);
     }
     out.handle_nonzero(340, text_style_handle(ctx, d.text_style));
+    if (ctx.version >= DxfVersion::R2000) {
+      // Arrow blocks by their block records: the stored handle when that record is written,
+      // else the record of the block the style names.
+      const std::array<std::tuple<std::int32_t, Handle, const std::string*>, 4> arrows{
+          {{341, d.dimldrblk_handle, nullptr}, {342, d.dimblk_handle, &d.dimblk}, {343, d.dimblk1_handle, &d.dimblk1},
+           {344, d.dimblk2_handle, &d.dimblk2}}};
+      for (const auto& [code, stored, block] : arrows) {
+        Handle h = written_block_record(ctx, stored);
+        if (h == 0 && block != nullptr && !block->empty()) {
+          if (auto it = ctx.block_record_handles.find(*block); it != ctx.block_record_handles.end()) h = it->second;
+        }
+        out.handle_nonzero(code, h);
+      }
+    }
+    if (ctx.version >= DxfVersion::R2007) {
+      for (const auto& [code, stored] : {std::pair{345, d.dimltype_handle}, std::pair{346, d.dimltex1_handle},
+                                         std::pair{347, d.dimltex2_handle}}) {
+        const bool written = std::any_of(doc.linetypes.begin(), doc.linetypes.end(),
+                                         [&](const auto& kv) { return stored != 0 && kv.second.handle == stored; });
+        if (written) out.handle(code, stored);
+      }
+      out.real(49, d.dimfxl);
+      out.real(50, d.dimjogang);
+      out.integer(69, d.dimtfill);
+      out.integer(90, d.dimarcsym);
+      out.integer(290, d.dimfxlon);
+    }
+    write_record_extras(ctx, d.extra_codes);
+    write_record_xdata(ctx, d.extra_codes);
   }
   table_end(ctx);
 }
@@ -481,7 +590,7 @@ std::vector<const DxfBlock*> blocks_to_write(const WriteContext& ctx, const DxfD
   return out;
 }
 
-void write_block_record_table(WriteContext& ctx, const std::vector<const DxfBlock*>& blocks) {
+void write_block_record_table(WriteContext& ctx, const DxfDocument& doc, const std::vector<const DxfBlock*>& blocks) {
   PairOutput& out = ctx.out;
   const TableFrame frame = table_start(ctx, "BLOCK_RECORD", blocks.size());
   for (const DxfBlock* b : blocks) {
@@ -494,6 +603,10 @@ void write_block_record_table(WriteContext& ctx, const std::vector<const DxfBloc
     out.string(2, b->name);
     if (auto it = ctx.layout_of_record.find(h); it != ctx.layout_of_record.end()) out.handle(340, it->second);
     else out.handle(340, 0);
+    if (const DxfBlockRecord* r = doc.find_block_record(b->name)) {
+      write_record_extras(ctx, r->extra_codes);
+      write_record_xdata(ctx, r->extra_codes);
+    }
   }
   table_end(ctx);
 }
@@ -509,7 +622,7 @@ void write_tables_section(WriteContext& ctx, const DxfDocument& doc, const std::
   write_ucs_table(ctx, doc);
   write_appid_table(ctx, doc);
   write_dimstyle_table(ctx, doc);
-  if (ctx.modern()) write_block_record_table(ctx, blocks);
+  if (ctx.modern()) write_block_record_table(ctx, doc, blocks);
   ctx.out.string(0, "ENDSEC");
 }
 

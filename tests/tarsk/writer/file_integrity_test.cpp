@@ -117,6 +117,53 @@ TEST(WrittenFiles, HandlesUniqueBelowTheSeedAndEveryPointerResolves) {
   }
 }
 
+// Pairs of table records this library does not model (extended data, visual styles, block
+// units and previews) come back as they were.
+TEST(WrittenFiles, TableRecordsKeepTheirUnmodelledPairs) {
+  TALVERN_REQUIRE_TESTDATA(dir, "dxf");
+  std::size_t compared = 0;
+  for (const auto& path : drawings(dir)) {
+    auto source = read_dxf_file(path);
+    if (!source || source->document.header.version < DxfVersion::R2000) continue;
+    SCOPED_TRACE(path.filename().string());
+    auto doc = read_dxf_file(path);
+    ASSERT_TRUE(doc);
+    auto back = read_dxf_text(write_dxf_bytes(doc->document, DxfVersion::R2018, DxfFormat::Ascii).bytes);
+    ASSERT_TRUE(back);
+    const DxfDocument& a = source->document;
+    const DxfDocument& b = back->document;
+    for (const auto& [name, layer] : a.layers) {
+      ASSERT_TRUE(b.layers.contains(name)) << name;
+      EXPECT_EQ(b.layers.at(name).extra_codes, layer.extra_codes) << name;
+      EXPECT_EQ(b.layers.at(name).transparency, layer.transparency) << name;
+      compared += layer.extra_codes.size();
+    }
+    for (const auto& [name, record] : a.block_records) {
+      const DxfBlockRecord* other = b.find_block_record(name);
+      if (other == nullptr || !a.has_block(name)) continue;
+      EXPECT_EQ(other->extra_codes, record.extra_codes) << name;
+      compared += record.extra_codes.size();
+    }
+    for (const auto& [name, style] : a.dim_styles) {
+      ASSERT_TRUE(b.dim_styles.contains(name)) << name;
+      EXPECT_EQ(b.dim_styles.at(name).extra_codes, style.extra_codes) << name;
+      const DxfDimStyle& other = b.dim_styles.at(name);
+      for (Handle DxfDimStyle::*arrow : {&DxfDimStyle::dimldrblk_handle, &DxfDimStyle::dimblk_handle,
+                                         &DxfDimStyle::dimblk1_handle, &DxfDimStyle::dimblk2_handle}) {
+        const bool resolves = std::any_of(a.block_records.begin(), a.block_records.end(), [&](const auto& kv) {
+          return kv.second.handle == style.*arrow && a.has_block(kv.first);
+        });
+        if (resolves) {
+          EXPECT_EQ(other.*arrow, style.*arrow) << name;
+        }
+      }
+      EXPECT_EQ(other.dimjogang, style.dimjogang) << name;
+      EXPECT_EQ(other.dimtfill, style.dimtfill) << name;
+    }
+  }
+  EXPECT_GT(compared, 0u);
+}
+
 TEST(WrittenFiles, BinaryAndAsciiSayTheSame) {
   TALVERN_REQUIRE_TESTDATA(dir, "dxf");
   for (const auto& path : drawings(dir)) {
