@@ -7,6 +7,7 @@
 #include <tarsk/sections/header_vars.hpp>
 
 #include <kit/fs.hpp>
+#include <kit/num_text.hpp>
 #include <kit/log.hpp>
 #include <kit/overloaded.hpp>
 #include <kit/text/ascii.hpp>
@@ -843,6 +844,35 @@ void write_objects_section(WriteContext& ctx, const DxfDocument& doc, const std:
   out.string(0, "ENDSEC");
 }
 
+// A section kept as its text (the pairs after its name, through ENDSEC). ASCII output takes
+// the text as it is; binary output takes its pairs, each in the binary form of its code.
+void write_kept_section(WriteContext& ctx, std::string_view name, std::string_view raw) {
+  ctx.out.string(0, "SECTION");
+  ctx.out.string(2, name);
+  if (ctx.out.format() == DxfFormat::Ascii) {
+    ctx.out.bytes().append(raw);
+    if (!raw.empty() && raw.back() != '\n') ctx.out.bytes().append("\r\n");
+    return;
+  }
+  while (!raw.empty()) {
+    auto line = [&]() {
+      const std::size_t end = raw.find('\n');
+      std::string_view l = raw.substr(0, end);
+      raw.remove_prefix(end == std::string_view::npos ? raw.size() : end + 1);
+      if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+      return l;
+    };
+    const std::string_view code_text = trim_ws(line());
+    if (raw.empty() && code_text.empty()) break;
+    const std::string_view value = line();
+    const std::optional<std::int32_t> code = kit::parse_int<std::int32_t>(code_text);
+    if (!code) break;   // damaged: what follows cannot be paired
+    if (*code == 0 && trim_ws(value) == "ENDSEC") break;
+    ctx.out.raw(*code, value);
+  }
+  ctx.out.string(0, "ENDSEC");
+}
+
 // --- Driver -----------------------------------------------------------------------------------
 
 void prepare(DxfDocument& doc) {
@@ -915,11 +945,12 @@ Rendered render(const DxfDocument& document, DxfVersion version, DxfFormat forma
   write_blocks_section(ctx, blocks);
   write_entities_section(ctx, document);
   if (ctx.modern()) write_objects_section(ctx, document, made);
-  if (ctx.modern() && format == DxfFormat::Ascii && document.thumbnail_raw) {
-    ctx.out.string(0, "SECTION");
-    ctx.out.string(2, "THUMBNAILIMAGE");
-    ctx.out.bytes().append(*document.thumbnail_raw);
+  // Data sections kept as read: the modeler data of 3D solids (R2013 and later keep it apart
+  // from the entities) and the preview image.
+  if (version >= DxfVersion::R2013 && ctx.keep_objects && document.acdsdata_raw) {
+    write_kept_section(ctx, "ACDSDATA", *document.acdsdata_raw);
   }
+  if (ctx.modern() && document.thumbnail_raw) write_kept_section(ctx, "THUMBNAILIMAGE", *document.thumbnail_raw);
   ctx.out.string(0, "EOF");
   std::string body = ctx.out.take();
 

@@ -164,6 +164,26 @@ TEST(WrittenFiles, TableRecordsKeepTheirUnmodelledPairs) {
   EXPECT_GT(compared, 0u);
 }
 
+// The modeler data of 3D solids (kept apart from them from R2013 on) and the preview image
+// come back with an R2013 or later file.
+TEST(WrittenFiles, DataSectionsComeBack) {
+  TALVERN_REQUIRE_TESTDATA(dir, "dxf");
+  std::size_t kept = 0;
+  for (const auto& path : drawings(dir)) {
+    auto source = read_dxf_file(path);
+    if (!source || !source->document.acdsdata_raw || source->document.objects.items.empty()) continue;
+    SCOPED_TRACE(path.filename().string());
+    auto doc = read_dxf_file(path);
+    ASSERT_TRUE(doc);
+    auto back = read_dxf_text(write_dxf_bytes(doc->document, DxfVersion::R2018, DxfFormat::Ascii).bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->document.acdsdata_raw, source->document.acdsdata_raw);
+    EXPECT_EQ(back->document.thumbnail_raw, source->document.thumbnail_raw);
+    ++kept;
+  }
+  EXPECT_GT(kept, 0u);
+}
+
 TEST(WrittenFiles, BinaryAndAsciiSayTheSame) {
   TALVERN_REQUIRE_TESTDATA(dir, "dxf");
   for (const auto& path : drawings(dir)) {
@@ -175,11 +195,20 @@ TEST(WrittenFiles, BinaryAndAsciiSayTheSame) {
     ASSERT_TRUE(again);
     const auto decoded = binary_to_ascii(write_dxf_bytes(again->document, DxfVersion::R2018, DxfFormat::Binary).bytes);
     ASSERT_TRUE(decoded);
-    auto a = pairs_of(ascii);
-    auto b = pairs_of(*decoded);
-    // The thumbnail is ASCII-only.
-    auto thumbnail = std::find(a.begin(), a.end(), std::pair<int, std::string>{2, "THUMBNAILIMAGE"});
-    if (thumbnail != a.end()) a.erase(thumbnail - 1, a.end() - 1);
+    // Binary chunks hold at most 127 bytes, so a long 310 line comes back as several.
+    auto joined = [](std::vector<std::pair<int, std::string>> pairs) {
+      std::vector<std::pair<int, std::string>> out;
+      for (auto& p : pairs) {
+        if (p.first == 310 && !out.empty() && out.back().first == 310) {
+          out.back().second += p.second;
+        } else {
+          out.push_back(std::move(p));
+        }
+      }
+      return out;
+    };
+    auto a = joined(pairs_of(ascii));
+    auto b = joined(pairs_of(*decoded));
     ASSERT_EQ(a.size(), b.size());
     std::size_t differing = 0;
     std::string first;
