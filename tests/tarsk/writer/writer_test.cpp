@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -103,6 +104,48 @@ TEST(WriteFile, WritesAndReplaces) {
   ASSERT_TRUE(result) << result.error().to_string();
   EXPECT_TRUE(talvern::test::read_file(target).starts_with(kBinarySentinel));
   EXPECT_FALSE(std::filesystem::exists(dir / "new.dxf.orvotmp"));
+}
+
+// \U+XXXX escapes of a text, decoded (readers that do it themselves leave nothing to decode).
+std::string decode_unicode_escapes(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.substr(i, 3) == "\\U+" && i + 7 <= text.size()) {
+      std::uint32_t cp = 0;
+      if (std::from_chars(text.data() + i + 3, text.data() + i + 7, cp, 16).ptr == text.data() + i + 7) {
+        if (cp < 0x800) {
+          out += static_cast<char>(0xC0 | (cp >> 6));
+        } else {
+          out += static_cast<char>(0xE0 | (cp >> 12));
+          out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+        i += 6;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// No code page holds Chinese, Cyrillic and Greek together: an R2004 file keeps each character
+// the page lacks as \U+XXXX, and the text comes back whole.
+TEST(CodePage, TextNoPageHoldsSurvivesAsEscapes) {
+  const std::string mixed = "\xE4\xB8\xAD\xE6\x96\x87 \xD0\x9C\xD0\xB8\xD1\x80 \xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1";
+  DxfDocument doc;
+  Text text;
+  text.content = mixed;
+  text.height = 2.5;
+  doc.entities.push_back(make_entity(text));
+  const std::string bytes = write_dxf_bytes(doc, DxfVersion::R2004, DxfFormat::Ascii).bytes;
+  EXPECT_NE(bytes.find("\\U+4E2D"), std::string::npos);
+  auto back = read_dxf_text(bytes);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->document.entities.size(), 1u);
+  const Text* read = entity_cast<Text>(*back->document.entities[0]);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(decode_unicode_escapes(read->content), mixed);
 }
 
 // Before R2007 all text shares one code page: a drawing whose text its own page cannot hold is
