@@ -1,6 +1,7 @@
 // The document driver: preparation, handle plan, HEADER (written last, placed first, so that
 // $HANDSEED lies above every handle of the file), CLASSES, TABLES, BLOCKS, ENTITIES, OBJECTS.
 #include <tarsk/writer/context.hpp>
+#include <tarsk/writer/legacy_names.hpp>
 #include <tarsk/writer/writer.hpp>
 
 #include <tarsk/reader/pair.hpp>
@@ -974,14 +975,18 @@ constexpr std::array<std::string_view, 14> kCodePageCandidates{
 
 WrittenDxf write_dxf_bytes(DxfDocument& document, DxfVersion version, DxfFormat format) {
   prepare(document);
-  Rendered rendered = render(document, version, format, document.header.dwgcodepage);
+  // R14 and older take table names of the old form: a renamed copy is written when needed.
+  std::optional<DxfDocument> renamed;
+  if (version < DxfVersion::R2000) renamed = detail::with_legacy_names(document, version);
+  const DxfDocument& source = renamed ? *renamed : document;
+  Rendered rendered = render(source, version, format, document.header.dwgcodepage);
   // Before R2007 text is written in one code page. When the drawing's own lacks characters
   // the text uses, a page that holds them all is taken instead, so names stay names (an
   // escaped layer name is not a valid name to every reader).
   if (rendered.escaped > 0 && version < DxfVersion::R2007) {
     for (std::string_view candidate : kCodePageCandidates) {
       if (candidate == document.header.dwgcodepage) continue;
-      Rendered attempt = render(document, version, format, candidate);
+      Rendered attempt = render(source, version, format, candidate);
       if (attempt.escaped == 0) {
         KIT_LOG_DEBUG(kLogTarget, "code page {} instead of {}", candidate, document.header.dwgcodepage);
         rendered = std::move(attempt);

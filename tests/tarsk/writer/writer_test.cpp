@@ -585,12 +585,18 @@ TEST(WriterRoundTrip, EveryDrawingEveryVersion) {
       const DxfHeader& h0 = source->document.header;
       const DxfHeader& h1 = back->document.header;
       EXPECT_EQ(h1.version, t.version);
-      EXPECT_EQ(h1.clayer, h0.clayer);
+      // R12 names take the old form (upper case, no spaces); a current layer the source has
+      // stays one the file has.
+      if (t.version >= DxfVersion::R2000) {
+        EXPECT_EQ(h1.clayer, h0.clayer);
+        EXPECT_EQ(h1.textstyle, h0.textstyle);
+      } else if (source->document.layers.contains(h0.clayer)) {
+        EXPECT_TRUE(back->document.layers.contains(h1.clayer)) << h1.clayer;
+      }
       EXPECT_TRUE(near(h1.ltscale, h0.ltscale));
       EXPECT_TRUE(near(h1.extmin, h0.extmin));
       EXPECT_TRUE(near(h1.extmax, h0.extmax));
       EXPECT_TRUE(near(h1.limmax.x, h0.limmax.x) && near(h1.limmax.y, h0.limmax.y));
-      EXPECT_EQ(h1.textstyle, h0.textstyle);
       if (t.version >= DxfVersion::R2000) {
         EXPECT_EQ(h1.insunits, h0.insunits);
       }
