@@ -43,6 +43,11 @@ void write_text_lines(WriteContext& ctx, const MText& r);
 void write_drawing_block_reference(WriteContext& ctx, std::string_view kind, const EntityCommon& common,
                                    std::string_view block, const Point3D& position);
 
+// SPLINE, LEADER, MLINE, ACAD_TABLE, point clouds, RTEXT and ARCALIGNEDTEXT from their
+// modelled records (modelled_records.cpp), with their extended data; false when the entity is
+// none of them.
+[[nodiscard]] bool write_modelled_record(WriteContext& ctx, const DxfEntity& e);
+
 // R12 stand-in of a record kept whole as its pairs (legacy_forms.cpp): written with the
 // record's extended data and counted as converted. False when there is none for the kind or
 // the record's pairs do not give one; nothing is written then.

@@ -1228,6 +1228,16 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
     case DxfEntityKind::NavisworksModel: write_own<NavisworksModel>(ctx, e, write_navisworks_model); return;
     case DxfEntityKind::Centerline: write_own<Centerline>(ctx, e, write_centerline); return;
     case DxfEntityKind::CenterMark: write_own<CenterMark>(ctx, e, write_center_mark); return;
+    case DxfEntityKind::Spline:
+    case DxfEntityKind::Leader:
+    case DxfEntityKind::MLine:
+    case DxfEntityKind::Table:
+    case DxfEntityKind::PointCloud:
+    case DxfEntityKind::PointCloudEx:
+    case DxfEntityKind::RText:
+    case DxfEntityKind::ArcAlignedText:
+      if (!write_modelled_record(ctx, e)) ++ctx.report.dropped[std::string(e.type_name())];
+      return;
     case DxfEntityKind::Ellipse:
     case DxfEntityKind::Shape:
     case DxfEntityKind::Tolerance:
