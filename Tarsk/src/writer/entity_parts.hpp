@@ -43,8 +43,8 @@ void write_text_lines(WriteContext& ctx, const MText& r);
 void write_drawing_block_reference(WriteContext& ctx, std::string_view kind, const EntityCommon& common,
                                    std::string_view block, const Point3D& position);
 
-// SPLINE, LEADER, MLINE, ACAD_TABLE, point clouds, RTEXT and ARCALIGNEDTEXT from their
-// modelled records (modelled_records.cpp), with their extended data; false when the entity is
+// SPLINE, LEADER, MLINE, ACAD_TABLE, point clouds, RTEXT, ARCALIGNEDTEXT and modeler geometry
+// from their modelled records (modelled_records.cpp), with their extended data; false when the entity is
 // none of them.
 [[nodiscard]] bool write_modelled_record(WriteContext& ctx, const DxfEntity& e);
 

@@ -1236,6 +1236,16 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
     case DxfEntityKind::PointCloudEx:
     case DxfEntityKind::RText:
     case DxfEntityKind::ArcAlignedText:
+    case DxfEntityKind::Body:
+    case DxfEntityKind::Solid3D:
+    case DxfEntityKind::Region:
+    case DxfEntityKind::Surface:
+    case DxfEntityKind::PlaneSurface:
+    case DxfEntityKind::ExtrudedSurface:
+    case DxfEntityKind::RevolvedSurface:
+    case DxfEntityKind::SweptSurface:
+    case DxfEntityKind::LoftedSurface:
+    case DxfEntityKind::NurbSurface:
       if (!write_modelled_record(ctx, e)) ++ctx.report.dropped[std::string(e.type_name())];
       return;
     case DxfEntityKind::Ellipse:

@@ -1,8 +1,8 @@
-// SPLINE, LEADER, MLINE, ACAD_TABLE, point clouds, RTEXT and ARCALIGNEDTEXT from their
-// modelled records, with the forms older versions take (polylines through curves, a table's
-// block reference, TEXT). The records come with the reader's parsers of these kinds; a build
-// without them writes these kinds from their pairs (legacy_forms.cpp and the record-kept-whole
-// writer). Each writer writes its record's extended data itself.
+// SPLINE, LEADER, MLINE, ACAD_TABLE, point clouds, RTEXT, ARCALIGNEDTEXT and modeler geometry
+// from their modelled records, with the forms older versions take (polylines through curves, a
+// table's block reference, TEXT). The records come with the reader's parsers of these kinds; a
+// build without them writes these kinds from their pairs (legacy_forms.cpp and the
+// record-kept-whole writer). Each writer writes its record's extended data itself.
 #include <tarsk/writer/curve_sampling.hpp>
 #include <tarsk/writer/entity_parts.hpp>
 
@@ -21,6 +21,10 @@
 #if __has_include(<tarsk/entities/table.hpp>)
 #define TARSK_WRITER_HAS_TABLE 1
 #include <tarsk/entities/table.hpp>
+#endif
+#if __has_include(<tarsk/entities/modeler.hpp>)
+#define TARSK_WRITER_HAS_MODELER 1
+#include <tarsk/entities/modeler.hpp>
 #endif
 #if __has_include(<tarsk/entities/text_records.hpp>)
 #define TARSK_WRITER_HAS_TEXT_RECORDS 1
@@ -464,6 +468,39 @@ void write_arc_aligned_text(WriteContext& ctx, const ArcAlignedText& r) {
 
 #endif
 
+#ifdef TARSK_WRITER_HAS_MODELER
+
+// Modeler geometry (solids, regions, bodies, surfaces) as read: its own pairs, the ACIS text
+// among them. A record made in the program (no pairs read) gets its version and ACIS lines,
+// long lines continued under code 3. R12 has no modeler geometry.
+template <class R>
+void write_modeler(WriteContext& ctx, std::string_view name, const R& r) {
+  if (!version_has(ctx, DxfVersion::R13, name)) return;
+  PairOutput& out = ctx.out;
+  write_head(ctx, name, r.common, ctx.owner);
+  if (!r.raw_modeler_data.empty()) {
+    for (const RawPair& p : r.raw_modeler_data) {
+      if (p.code == 350 && !ctx.keep_objects) continue;   // the history object goes with the objects
+      out.raw(p.code, p.value);
+    }
+  } else {
+    subclass(ctx, "AcDbModelerGeometry");
+    out.integer(70, r.version);
+    for (const std::string& line : r.acis_data) {
+      std::string_view rest = line;
+      std::int32_t code = 1;
+      do {
+        out.string(code, rest.substr(0, 255));
+        rest.remove_prefix(std::min<std::size_t>(rest.size(), 255));
+        code = 3;
+      } while (!rest.empty());
+    }
+  }
+  write_xdata(ctx, r.common);
+}
+
+#endif
+
 }  // namespace
 
 bool write_modelled_record(WriteContext& ctx, const DxfEntity& e) {
@@ -504,6 +541,28 @@ bool write_modelled_record(WriteContext& ctx, const DxfEntity& e) {
   }
   if (const auto* r = entity_cast<ArcAlignedText>(e)) {
     write_arc_aligned_text(ctx, *r);
+    return true;
+  }
+#endif
+#ifdef TARSK_WRITER_HAS_MODELER
+  if (const auto* r = entity_cast<Body>(e)) {
+    write_modeler(ctx, e.type_name(), *r);
+    return true;
+  }
+  if (const auto* r = entity_cast<Solid3D>(e)) {
+    write_modeler(ctx, e.type_name(), *r);
+    return true;
+  }
+  if (const auto* r = entity_cast<Region>(e)) {
+    write_modeler(ctx, e.type_name(), *r);
+    return true;
+  }
+  if (const auto* r = entity_cast<Surface>(e)) {
+    write_modeler(ctx, e.type_name(), *r);
+    return true;
+  }
+  if (const auto* r = entity_cast<PlaneSurface>(e)) {
+    write_modeler(ctx, e.type_name(), *r);
     return true;
   }
 #endif
