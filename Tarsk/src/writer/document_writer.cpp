@@ -2,6 +2,7 @@
 // $HANDSEED lies above every handle of the file), CLASSES, TABLES, BLOCKS, ENTITIES, OBJECTS.
 #include <tarsk/writer/context.hpp>
 #include <tarsk/writer/legacy_names.hpp>
+#include <tarsk/writer/missing_records.hpp>
 #include <tarsk/writer/writer.hpp>
 
 #include <tarsk/reader/pair.hpp>
@@ -345,7 +346,7 @@ void write_linetype(WriteContext& ctx, const TableFrame& frame, const DxfLinetyp
   write_record_xdata(ctx, lt.extra_codes);
 }
 
-void write_ltype_table(WriteContext& ctx, const DxfDocument& doc) {
+void write_ltype_table(WriteContext& ctx, const DxfDocument& doc, const detail::MissingRecords& missing) {
   std::vector<DxfLinetype> extra;
   if (ctx.modern()) {
     // R13 and later files carry ByBlock and ByLayer records.
@@ -359,6 +360,7 @@ void write_ltype_table(WriteContext& ctx, const DxfDocument& doc) {
       }
     }
   }
+  extra.insert(extra.end(), missing.linetypes.begin(), missing.linetypes.end());
   std::size_t count = extra.size();
   for (const auto& [name, lt] : doc.linetypes) {
     if (ctx.modern() || (!same_name(name, "BYLAYER") && !same_name(name, "BYBLOCK"))) ++count;
@@ -380,10 +382,14 @@ std::int64_t color_number(const Color& c) {
                     c);
 }
 
-void write_layer_table(WriteContext& ctx, const DxfDocument& doc) {
+void write_layer_table(WriteContext& ctx, const DxfDocument& doc, const detail::MissingRecords& missing) {
   PairOutput& out = ctx.out;
-  const TableFrame frame = table_start(ctx, "LAYER", doc.layers.size());
-  for (const auto& [name, l] : doc.layers) {
+  const TableFrame frame = table_start(ctx, "LAYER", doc.layers.size() + missing.layers.size());
+  std::vector<const DxfLayer*> layers;
+  for (const auto& [name, l] : doc.layers) layers.push_back(&l);
+  for (const DxfLayer& l : missing.layers) layers.push_back(&l);
+  for (const DxfLayer* layer : layers) {
+    const DxfLayer& l = *layer;
     std::int64_t flags = (l.frozen ? 1 : 0) | (l.locked ? 4 : 0) | (l.flags & ~std::int64_t{5});
     record_head(ctx, frame, "AcDbLayerTableRecord", l.handle, l.name, flags, l.extra_codes);
     std::int64_t aci = color_number(l.color);
@@ -418,12 +424,16 @@ void write_layer_table(WriteContext& ctx, const DxfDocument& doc) {
   table_end(ctx);
 }
 
-void write_style_table(WriteContext& ctx, const DxfDocument& doc) {
+void write_style_table(WriteContext& ctx, const DxfDocument& doc, const detail::MissingRecords& missing) {
   PairOutput& out = ctx.out;
   // STANDARD first: old readers take the first record as the default style.
   std::vector<const DxfTextStyle*> styles;
   for (const auto& [name, s] : doc.text_styles) {
     if (same_name(name, "STANDARD")) styles.insert(styles.begin(), &s);
+    else styles.push_back(&s);
+  }
+  for (const DxfTextStyle& s : missing.text_styles) {
+    if (same_name(s.name, "STANDARD")) styles.insert(styles.begin(), &s);
     else styles.push_back(&s);
   }
   const TableFrame frame = table_start(ctx, "STYLE", styles.size());
@@ -614,12 +624,13 @@ void write_block_record_table(WriteContext& ctx, const DxfDocument& doc, const s
 }
 
 void write_tables_section(WriteContext& ctx, const DxfDocument& doc, const std::vector<const DxfBlock*>& blocks) {
+  const detail::MissingRecords missing = detail::missing_records(doc);
   ctx.out.string(0, "SECTION");
   ctx.out.string(2, "TABLES");
   write_vport_table(ctx, doc);
-  write_ltype_table(ctx, doc);
-  write_layer_table(ctx, doc);
-  write_style_table(ctx, doc);
+  write_ltype_table(ctx, doc, missing);
+  write_layer_table(ctx, doc, missing);
+  write_style_table(ctx, doc, missing);
   write_view_table(ctx, doc);
   write_ucs_table(ctx, doc);
   write_appid_table(ctx, doc);
@@ -977,7 +988,7 @@ WrittenDxf write_dxf_bytes(DxfDocument& document, DxfVersion version, DxfFormat 
   prepare(document);
   // R14 and older take table names of the old form: a renamed copy is written when needed.
   std::optional<DxfDocument> renamed;
-  if (version < DxfVersion::R2000) renamed = detail::with_legacy_names(document, version);
+  if (version < DxfVersion::R2000) renamed = detail::with_legacy_names(document, version, detail::missing_records(document));
   const DxfDocument& source = renamed ? *renamed : document;
   Rendered rendered = render(source, version, format, document.header.dwgcodepage);
   // Before R2007 text is written in one code page. When the drawing's own lacks characters

@@ -64,6 +64,14 @@ void rename(std::string& name, const Renames& renames) {
   if (auto it = renames.find(name); it != renames.end()) name = it->second;
 }
 
+// The entity's names, its polyline vertices' included (they are written with their own layer).
+void rename_entity(DxfEntity& e, const RenameTables& renames) {
+  e.apply_renames(renames);
+  if (Polyline* p = entity_cast<Polyline>(e)) {
+    for (Vertex& v : p->vertices) v.common.apply_renames(renames);
+  }
+}
+
 DxfBlock copy_block(const DxfBlock& b) {
   DxfBlock c;
   c.name = b.name;
@@ -142,7 +150,17 @@ std::string unique_table_name(const std::string& name, const std::set<std::strin
   }
 }
 
-std::optional<DxfDocument> with_legacy_names(const DxfDocument& doc, DxfVersion version) {
+std::optional<DxfDocument> with_legacy_names(const DxfDocument& source, DxfVersion version,
+                                             const MissingRecords& missing) {
+  // Missing records are added first, so that they take the old form with the others.
+  std::optional<DxfDocument> completed;
+  if (!missing.layers.empty() || !missing.linetypes.empty() || !missing.text_styles.empty()) {
+    completed = copy_document(source);
+    for (const DxfLayer& l : missing.layers) completed->add_layer(l);
+    for (const DxfLinetype& l : missing.linetypes) completed->add_linetype(l);
+    for (const DxfTextStyle& s : missing.text_styles) completed->add_text_style(s);
+  }
+  const DxfDocument& doc = completed ? *completed : source;
   const bool upper = version <= DxfVersion::R12;
   RenameTables renames;
   renames.layers = plan(keys_of(doc.layers), false, upper);
@@ -161,9 +179,9 @@ std::optional<DxfDocument> with_legacy_names(const DxfDocument& doc, DxfVersion 
   const Renames ucs = plan(keys_of(doc.ucs_table), false, upper);
   const bool entities_follow = !renames.layers.empty() || !renames.linetypes.empty() || !renames.text_styles.empty() ||
                                !renames.blocks.empty() || !renames.dim_styles.empty() || !renames.app_ids.empty();
-  if (!entities_follow && views.empty() && vports.empty() && ucs.empty()) return std::nullopt;
+  if (!entities_follow && views.empty() && vports.empty() && ucs.empty()) return completed;
 
-  DxfDocument out = copy_document(doc);
+  DxfDocument out = completed ? std::move(*completed) : copy_document(doc);
   rekey(out.layers, renames.layers);
   rekey(out.linetypes, renames.linetypes);
   rekey(out.text_styles, renames.text_styles);
@@ -191,11 +209,11 @@ std::optional<DxfDocument> with_legacy_names(const DxfDocument& doc, DxfVersion 
     rename(style.text_style, renames.text_styles);
   }
   if (entities_follow) {
-    for (DxfEntityBox& e : out.entities) e->apply_renames(renames);
-    for (DxfEntityBox& e : out.paper_space_entities) e->apply_renames(renames);
+    for (DxfEntityBox& e : out.entities) rename_entity(*e, renames);
+    for (DxfEntityBox& e : out.paper_space_entities) rename_entity(*e, renames);
     for (auto& [name, block] : out.blocks) {
       rename(block.layer, renames.layers);
-      for (DxfEntityBox& e : block.entities) e->apply_renames(renames);
+      for (DxfEntityBox& e : block.entities) rename_entity(*e, renames);
     }
   }
   return out;

@@ -64,7 +64,7 @@ TEST(R12KeptRecords, EllipseAndSplineBecomePolylinesThroughThem) {
   ASSERT_EQ(lines.size(), 2u);
   const auto& ellipse = lines[0]->vertices;
   ASSERT_EQ(ellipse.size(), 129u);
-  EXPECT_EQ(lines[0]->common.layer, "Kept");
+  EXPECT_EQ(lines[0]->common.layer, "KEPT");   // R12 names are upper case
   EXPECT_TRUE(near(ellipse.front().location, Point3D{7.0, 1.0, 0.0}));
   EXPECT_TRUE(near(ellipse.back().location, ellipse.front().location));
   EXPECT_LT(std::fabs(ellipse[32].location.x - 5.0), 1e-9);   // a quarter turn: the minor axis end

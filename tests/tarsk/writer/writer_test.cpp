@@ -524,6 +524,32 @@ TEST(WriterObjects, ObjectsMadeHereAreWrittenWhole) {
   EXPECT_EQ(parse_handle_hex(*model_space_layout), model->handle);
 }
 
+// A layer, linetype or text style the entities name but the tables lack is added, standard
+// linetypes with their pattern, so the file names only records it has.
+TEST(WriterTables, RecordsTheEntitiesNameAreAdded) {
+  for (DxfVersion version : {DxfVersion::R12, DxfVersion::R2018}) {
+    DxfDocument doc;
+    Text text;
+    text.common.layer = "Notes";
+    text.common.linetype = "DASHED";
+    text.style = "Titles";
+    text.content = "A";
+    doc.entities.push_back(make_entity(text));
+    auto back = read_dxf_text(write_dxf_bytes(doc, version, DxfFormat::Ascii).bytes);
+    ASSERT_TRUE(back);
+    const DxfDocument& d = back->document;
+    const bool r12 = version == DxfVersion::R12;   // old names are upper case
+    EXPECT_TRUE(d.layers.contains(r12 ? "NOTES" : "Notes"));
+    ASSERT_TRUE(d.linetypes.contains("DASHED"));
+    EXPECT_EQ(d.linetypes.at("DASHED").elements.size(), 2u);
+    EXPECT_TRUE(near(d.linetypes.at("DASHED").pattern_length, 0.75));
+    EXPECT_TRUE(d.text_styles.contains(r12 ? "TITLES" : "Titles"));
+    ASSERT_EQ(d.entities.size(), 1u);
+    EXPECT_EQ(d.entities[0]->layer(), r12 ? "NOTES" : "Notes");
+    EXPECT_FALSE(doc.layers.contains("Notes"));   // the caller's drawing is not changed
+  }
+}
+
 // --- Round trips over the real drawings ---------------------------------------------------------
 
 struct Target {
@@ -600,7 +626,8 @@ TEST(WriterRoundTrip, EveryDrawingEveryVersion) {
       if (t.version >= DxfVersion::R2000) {
         EXPECT_EQ(h1.insunits, h0.insunits);
       }
-      EXPECT_EQ(back->document.layers.size(), source->document.layers.size());
+      // Layers the entities name but the table lacks are added.
+      EXPECT_GE(back->document.layers.size(), source->document.layers.size());
       EXPECT_EQ(back->document.blocks.size() >= source->document.blocks.size() - 2, true);
     }
   }
