@@ -223,6 +223,9 @@ void PairOutput::integer(std::int32_t code, std::int64_t value) {
     code_line(code);
     std::array<char, 24> buf{};
     auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    // R12 and older files right-align integers in six characters ("     0", "   256").
+    const auto digits = static_cast<std::size_t>(res.ptr - buf.data());
+    if (version_ <= DxfVersion::R12 && digits < 6) out_.append(6 - digits, ' ');
     out_.append(buf.data(), res.ptr);
     out_.append("\r\n");
     return;

@@ -55,6 +55,16 @@ TEST(PairOutput, AsciiLines) {
   EXPECT_EQ(out.take(), "  0\r\nEOF\r\n1071\r\n-2\r\n  5\r\n1F\r\n  1\r\nAB\r\n  1\r\n\xCF\r\n 40\r\n2.5\r\n");
 }
 
+// R12 files right-align integers in six characters; later ones write them bare.
+TEST(PairOutput, R12IntegersRightAligned) {
+  PairOutput old(DxfFormat::Ascii, DxfVersion::R12, std::nullopt);
+  for (std::int64_t v : {0, 256, -1, -32768, 1234567}) old.integer(70, v);
+  EXPECT_EQ(old.take(), " 70\r\n     0\r\n 70\r\n   256\r\n 70\r\n    -1\r\n 70\r\n-32768\r\n 70\r\n1234567\r\n");
+  PairOutput modern(DxfFormat::Ascii, DxfVersion::R2000, std::nullopt);
+  modern.integer(70, 0);
+  EXPECT_EQ(modern.take(), " 70\r\n0\r\n");
+}
+
 TEST(PairOutput, UnmappableCharactersUseTheDxfEscape) {
   PairOutput out(DxfFormat::Ascii, DxfVersion::R2000, encoding_for_code_page(" ansi_1252 "));
   out.string(1, "\xE4\xB8\xAD");   // U+4E2D
