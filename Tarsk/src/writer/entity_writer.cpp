@@ -478,6 +478,86 @@ void write_text_lines(WriteContext& ctx, const MText& r) {
 
 namespace {
 
+bool run_start(const XDataValue& v) {
+  const auto* s = std::get_if<xdata::String>(&v);
+  return s != nullptr && (s->text == "ACAD_MTEXT_BBRT" || s->text == "ACAD_MTEXT_COLUMN_INFO_BEGIN");
+}
+bool run_end(const XDataValue& v) {
+  const auto* s = std::get_if<xdata::String>(&v);
+  return s != nullptr && (s->text == "ACAD_MTEXT_BERT" || s->text == "ACAD_MTEXT_COLUMN_INFO_END");
+}
+bool column_run_start(const XDataValue& v) {
+  const auto* s = std::get_if<xdata::String>(&v);
+  return s != nullptr && s->text == "ACAD_MTEXT_COLUMN_INFO_BEGIN";
+}
+
+// The extended data written with an MTEXT: its background run made afresh from the model
+// (the file's run dropped), and its column run dropped when the model has no columns. A
+// column run of the file is kept when the model still has columns: it holds the column
+// heights, which the model does not keep.
+EntityCommon mtext_xdata_for_write(const MText& r) {
+  EntityCommon out;
+  bool first_acad = true;
+  for (const XDataBlock& block : r.common.xdata.blocks) {
+    if (block.app_name != "ACAD") {
+      out.xdata.blocks.push_back(block);
+      continue;
+    }
+    XDataBlock kept{block.app_name, {}};
+    bool inside = false;
+    bool keep_run = false;
+    bool had_columns = false;
+    for (const XDataValue& v : block.values) {
+      if (!inside && run_start(v)) {
+        inside = true;
+        keep_run = column_run_start(v) && r.column_type != 0 && first_acad;
+        had_columns = had_columns || keep_run;
+        if (keep_run) kept.values.push_back(v);
+        continue;
+      }
+      if (run_end(v)) {
+        if (inside && keep_run) kept.values.push_back(v);
+        inside = false;
+        continue;
+      }
+      if (!inside || keep_run) kept.values.push_back(v);
+    }
+    if (first_acad) {
+      if (r.background_fill != 0) {
+        const std::int32_t colour = r.bg_fill_true_color
+                                        ? static_cast<std::int32_t>((static_cast<std::uint32_t>(*r.bg_fill_true_color) & 0xFFFFFFu) | 0xC2000000u)
+                                        : static_cast<std::int32_t>((static_cast<std::uint32_t>(r.bg_fill_color) & 0xFFu) | 0xC3000000u);
+        kept.values.insert(kept.values.end(),
+                           {xdata::String{"ACAD_MTEXT_BBRT"}, xdata::Integer16{91}, xdata::Integer32{r.background_fill},
+                            xdata::Integer16{46}, xdata::Real{r.bg_fill_scale}, xdata::Integer16{64},
+                            xdata::Integer32{colour}, xdata::Integer16{65},
+                            xdata::String{r.bg_fill_color_name.value_or("")}, xdata::Integer16{66}, xdata::String{""},
+                            xdata::Integer16{442}, xdata::Integer32{r.bg_fill_transparency},
+                            xdata::String{"ACAD_MTEXT_BERT"}});
+      }
+      if (r.column_type != 0 && !had_columns) {
+        kept.values.insert(kept.values.end(),
+                           {xdata::String{"ACAD_MTEXT_COLUMN_INFO_BEGIN"}, xdata::Integer16{75},
+                            xdata::Integer16{r.column_type}, xdata::Integer16{79},
+                            xdata::Integer16{static_cast<std::int16_t>(r.column_auto_height ? 1 : 0)},
+                            xdata::Integer16{76}, xdata::Integer16{r.column_count}, xdata::Integer16{78},
+                            xdata::Integer16{static_cast<std::int16_t>(r.column_flow_reversed ? 1 : 0)},
+                            xdata::Integer16{48}, xdata::Real{r.column_width}, xdata::Integer16{49},
+                            xdata::Real{r.column_gutter}, xdata::String{"ACAD_MTEXT_COLUMN_INFO_END"}});
+      }
+      first_acad = false;
+    }
+    if (!kept.values.empty()) out.xdata.blocks.push_back(std::move(kept));
+  }
+  // No ACAD block yet: the runs go into a new one.
+  if (first_acad && (r.background_fill != 0 || r.column_type != 0)) {
+    MText bare = r;
+    bare.common.xdata.blocks.push_back(XDataBlock{"ACAD", {}});
+    return mtext_xdata_for_write(bare);
+  }
+  return out;
+}
+
 void write(WriteContext& ctx, const MText& r) {
   if (!ctx.modern()) {
     write_mtext_as_text(ctx, r);
@@ -1165,8 +1245,9 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
       break;
     case DxfEntityKind::MText:
       write_kind<MText>(ctx, e);
-      if (!ctx.modern()) return;   // the TEXT form wrote its extended data
-      break;
+      // The TEXT form wrote its extended data; MTEXT's says what the model says.
+      if (const MText* m = entity_cast<MText>(e); m != nullptr && ctx.modern()) write_xdata(ctx, mtext_xdata_for_write(*m));
+      return;
     case DxfEntityKind::Dimension:
     case DxfEntityKind::LargeRadialDimension:
     case DxfEntityKind::ArcDimension:

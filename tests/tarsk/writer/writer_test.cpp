@@ -560,6 +560,33 @@ TEST(WriterTables, RecordsTheEntitiesNameAreAdded) {
   }
 }
 
+// An MTEXT's background run in its ACAD extended data says what the model says: made afresh
+// from the fill fields, and gone when the fill is off.
+TEST(WriterMText, BackgroundRunFollowsTheModel) {
+  DxfDocument doc;
+  MText filled;
+  filled.content = "A";
+  filled.background_fill = 1;
+  filled.bg_fill_color = 5;
+  doc.entities.push_back(make_entity(filled));
+  MText cleared;
+  cleared.content = "B";
+  XDataBlock& acad = cleared.common.xdata.block_mut("ACAD");
+  acad.values = {xdata::String{"ACAD_MTEXT_BBRT"}, xdata::Integer16{91}, xdata::Integer32{1},
+                 xdata::String{"ACAD_MTEXT_BERT"}};
+  doc.entities.push_back(make_entity(cleared));
+  auto back = read_dxf_text(write_dxf_bytes(doc, DxfVersion::R2018, DxfFormat::Ascii).bytes);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->document.entities.size(), 2u);
+  const XDataBlock* run = back->document.entities[0]->common().xdata.find("ACAD");
+  ASSERT_TRUE(run);
+  ASSERT_EQ(run->values.size(), 14u);
+  const auto* colour = std::get_if<xdata::Integer32>(&run->values[6]);
+  ASSERT_TRUE(colour);
+  EXPECT_EQ(colour->value, -1023410171);   // C3000005: colour index 5
+  EXPECT_EQ(back->document.entities[1]->common().xdata.find("ACAD"), nullptr);
+}
+
 // --- Round trips over the real drawings ---------------------------------------------------------
 
 struct Target {
