@@ -933,6 +933,7 @@ Rendered render(const DxfDocument& document, DxfVersion version, DxfFormat forma
 
   WriteContext ctx(format, version, encoding);
   ctx.code_page = std::string(code_page);
+  ctx.document = &document;
   if (!ctx.modern()) ctx.extents = detail::drawing_extents(document);
   // R12 and older keep the space blocks implicit, so make sure the modern ones exist here.
   std::vector<const DxfBlock*> blocks = blocks_to_write(ctx, document);

@@ -48,6 +48,12 @@ void write_drawing_block_reference(WriteContext& ctx, std::string_view kind, con
 // none of them.
 [[nodiscard]] bool write_modelled_record(WriteContext& ctx, const DxfEntity& e);
 
+// R12 has no tolerance frame: its frame and cell separators as LINEs and its cells as TEXT,
+// sized by the dimension style's text height and gap, turned along `direction` about the
+// insertion point. Counted as converted.
+void write_tolerance_for_r12(WriteContext& ctx, const EntityCommon& common, std::string_view dim_style,
+                             std::string_view text, const Point3D& insertion, const Point3D& direction);
+
 // R12 stand-in of a record kept whole as its pairs (legacy_forms.cpp): written with the
 // record's extended data and counted as converted. False when there is none for the kind or
 // the record's pairs do not give one; nothing is written then.

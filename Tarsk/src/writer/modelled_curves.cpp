@@ -61,8 +61,10 @@ void write_shape(WriteContext& ctx, const Shape& r) {
 }
 
 void write_tolerance(WriteContext& ctx, const Tolerance& r) {
-  // R12 has no tolerance frame and nothing to draw it from without its style's geometry.
-  if (!version_has(ctx, DxfVersion::R13, "TOLERANCE")) return;
+  if (!ctx.modern()) {
+    write_tolerance_for_r12(ctx, r.common, r.dim_style, r.tolerance_string, r.insertion_point, r.direction);
+    return;
+  }
   PairOutput& out = ctx.out;
   write_head(ctx, "TOLERANCE", r.common, ctx.owner);
   subclass(ctx, "AcDbFcf");

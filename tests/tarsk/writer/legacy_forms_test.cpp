@@ -160,4 +160,27 @@ TEST(R12KeptRecords, MultileaderLinesAndTextAndImageFrame) {
   EXPECT_EQ(texts, (std::vector<std::string>{"Valve", "DN50"}));
 }
 
+// A tolerance frame: its outline and cell separators as LINEs, its cells as TEXT without
+// their formatting, sized by the default text height and gap.
+TEST(R12KeptRecords, ToleranceBecomesItsFrameAndCells) {
+  DxfDocument doc;
+  doc.entities.push_back(kept("TOLERANCE", {{100, "AcDbFcf"}, {3, "NONE"}, {10, "10"}, {20, "5"}, {30, "0"},
+                                            {11, "1"}, {21, "0"}, {31, "0"}, {1, "{\\Fgdt;j}%%v0.05%%vA"}}));
+  const Written w = write_r12(doc);
+  EXPECT_EQ(w.report.converted.at("TOLERANCE"), 1u);
+  std::vector<std::string> texts;
+  std::size_t lines = 0;
+  double top = -1e9;
+  for (const DxfEntityBox& e : w.back.entities) {
+    if (const Text* t = entity_cast<Text>(*e)) texts.push_back(t->content);
+    if (const Line* l = entity_cast<Line>(*e)) {
+      ++lines;
+      top = std::max({top, l->start.y, l->end.y});
+    }
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"j", "0.05", "A"}));
+  EXPECT_EQ(lines, 6u);   // two separators and the four sides
+  EXPECT_TRUE(near(top, 5.0 + (2.5 + 2.0 * 0.625) / 2.0));
+}
+
 }  // namespace
