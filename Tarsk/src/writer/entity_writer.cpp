@@ -1317,6 +1317,7 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
     case DxfEntityKind::PointCloudEx:
     case DxfEntityKind::RText:
     case DxfEntityKind::ArcAlignedText:
+    case DxfEntityKind::Ole2Frame:
     case DxfEntityKind::Body:
     case DxfEntityKind::Solid3D:
     case DxfEntityKind::Region:

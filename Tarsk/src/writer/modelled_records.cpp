@@ -1,7 +1,7 @@
-// SPLINE, LEADER, MLINE, ACAD_TABLE, point clouds, RTEXT, ARCALIGNEDTEXT and modeler geometry
-// from their modelled records, with the forms older versions take (polylines through curves, a
-// table's block reference, TEXT). The records come with the reader's parsers of these kinds; a
-// build without them writes these kinds from their pairs (legacy_forms.cpp and the
+// SPLINE, LEADER, MLINE, ACAD_TABLE, point clouds, OLE2FRAME, RTEXT, ARCALIGNEDTEXT and modeler
+// geometry from their modelled records, with the forms older versions take (polylines through
+// curves, a table's block reference, TEXT). The records come with the reader's parsers of these
+// kinds; a build without them writes these kinds from their pairs (legacy_forms.cpp and the
 // record-kept-whole writer). Each writer writes its record's extended data itself.
 #include <tarsk/writer/curve_sampling.hpp>
 #include <tarsk/writer/entity_parts.hpp>
@@ -25,6 +25,10 @@
 #if __has_include(<tarsk/entities/modeler.hpp>)
 #define TARSK_WRITER_HAS_MODELER 1
 #include <tarsk/entities/modeler.hpp>
+#endif
+#if __has_include(<tarsk/entities/ole2frame.hpp>)
+#define TARSK_WRITER_HAS_OLE2FRAME 1
+#include <tarsk/entities/ole2frame.hpp>
 #endif
 #if __has_include(<tarsk/entities/text_records.hpp>)
 #define TARSK_WRITER_HAS_TEXT_RECORDS 1
@@ -501,6 +505,36 @@ void write_modeler(WriteContext& ctx, std::string_view name, const R& r) {
 
 #endif
 
+#ifdef TARSK_WRITER_HAS_OLE2FRAME
+
+void write_ole2frame(WriteContext& ctx, const Ole2Frame& r) {
+  if (ctx.version < DxfVersion::R14) {   // older files keep the frame's outline
+    const Point3D& a = r.upper_left;
+    const Point3D& b = r.lower_right;
+    const std::array<Point3D, 4> corners{a, Point3D{b.x, a.y, a.z}, b, Point3D{a.x, b.y, a.z}};
+    stand_in_outline(ctx, "OLE2FRAME", r.common, corners, true);
+    return;
+  }
+  PairOutput& out = ctx.out;
+  write_head(ctx, "OLE2FRAME", r.common, ctx.owner);
+  subclass(ctx, "AcDbOle2Frame");
+  out.integer(70, r.version);
+  out.string(3, r.ole_version);
+  out.point(10, r.upper_left);
+  out.point(11, r.lower_right);
+  out.integer(71, static_cast<std::int64_t>(r.ole_type));
+  out.integer(72, static_cast<std::int64_t>(r.tile_mode));
+  out.integer(73, r.plot_quality);
+  if (!r.binary_data.empty()) {
+    out.integer(90, static_cast<std::int64_t>(r.binary_data.size()));
+    const std::string_view bytes(reinterpret_cast<const char*>(r.binary_data.data()), r.binary_data.size());
+    for (std::size_t at = 0; at < bytes.size(); at += 127) out.raw(310, hex_bytes(bytes.substr(at, 127)));
+  }
+  write_xdata(ctx, r.common);
+}
+
+#endif
+
 }  // namespace
 
 bool write_modelled_record(WriteContext& ctx, const DxfEntity& e) {
@@ -531,6 +565,12 @@ bool write_modelled_record(WriteContext& ctx, const DxfEntity& e) {
 #ifdef TARSK_WRITER_HAS_TABLE
   if (const auto* r = entity_cast<Table>(e)) {
     write_table(ctx, *r);
+    return true;
+  }
+#endif
+#ifdef TARSK_WRITER_HAS_OLE2FRAME
+  if (const auto* r = entity_cast<Ole2Frame>(e)) {
+    write_ole2frame(ctx, *r);
     return true;
   }
 #endif
