@@ -36,6 +36,8 @@ struct WriteContext {
   // $DWGCODEPAGE of the written file (the encoding of its text before R2007).
   std::string code_page;
   WriteReport report;
+  // The "Normal" plot style placeholder of synthesised objects, which layers name (0: none).
+  Handle normal_plot_style = 0;
   // The drawing being written (its tables, for records drawn from their styles).
   const DxfDocument* document = nullptr;
   // Box of the drawing's entities, widened; R12 files clip infinite lines to it.

@@ -407,7 +407,11 @@ void write_layer_table(WriteContext& ctx, const DxfDocument& doc, const detail::
       if (!l.plottable) out.integer(290, 0);
       out.integer(370, l.lineweight);
       // The plot style and material objects exist only when the source objects are written back.
-      if (ctx.keep_objects && !l.plot_style_handle.empty()) out.string(390, l.plot_style_handle);
+      if (ctx.keep_objects && !l.plot_style_handle.empty()) {
+        out.string(390, l.plot_style_handle);
+      } else if (ctx.normal_plot_style != 0) {
+        out.handle(390, ctx.normal_plot_style);
+      }
       if (ctx.version >= DxfVersion::R2007 && ctx.keep_objects && l.material_handle && *l.material_handle != 0) {
         out.handle(347, *l.material_handle);
       }
@@ -811,9 +815,31 @@ void write_layout_pairs(WriteContext& ctx, const DxfObject& o) {
   }
 }
 
-// The OBJECTS a drawing without any gets: root dictionary, groups and the two layouts.
+// The multiline style "Standard": two lines half a unit either side, colours and linetypes by layer.
+void write_standard_mline_style(PairOutput& out, Handle handle, Handle owner) {
+  out.string(0, "MLINESTYLE");
+  out.handle(5, handle);
+  out.handle(330, owner);
+  out.string(100, "AcDbMlineStyle");
+  out.string(2, "Standard");
+  out.integer(70, 0);
+  out.string(3, "");
+  out.integer(62, 256);
+  out.real(51, 90.0);
+  out.real(52, 90.0);
+  out.integer(71, 2);
+  for (double offset : {0.5, -0.5}) {
+    out.real(49, offset);
+    out.integer(62, 256);
+    out.string(6, "BYLAYER");
+  }
+}
+
+// The OBJECTS a drawing without any gets: root dictionary, groups, the two layouts, the
+// standard multiline style and the "Normal" plot style name.
 struct SynthesisedObjects {
   Handle root = 0, groups = 0, layouts = 0, model_layout = 0, paper_layout = 0;
+  Handle mline_styles = 0, standard_mline_style = 0, plot_styles = 0, normal_plot_style = 0;
 };
 
 SynthesisedObjects plan_objects(WriteContext& ctx) {
@@ -823,6 +849,11 @@ SynthesisedObjects plan_objects(WriteContext& ctx) {
   s.layouts = ctx.new_handle();
   s.model_layout = ctx.new_handle();
   s.paper_layout = ctx.new_handle();
+  s.mline_styles = ctx.new_handle();
+  s.standard_mline_style = ctx.new_handle();
+  s.plot_styles = ctx.new_handle();
+  s.normal_plot_style = ctx.new_handle();
+  ctx.normal_plot_style = s.normal_plot_style;
   ctx.layout_of_record[ctx.model_space_record] = s.model_layout;
   ctx.layout_of_record[ctx.paper_space_record] = s.paper_layout;
   return s;
@@ -833,8 +864,25 @@ void write_objects_section(WriteContext& ctx, const DxfDocument& doc, const std:
   out.string(0, "SECTION");
   out.string(2, "OBJECTS");
   if (made) {
-    write_dictionary(out, made->root, 0, {{"ACAD_GROUP", made->groups}, {"ACAD_LAYOUT", made->layouts}});
+    write_dictionary(out, made->root, 0,
+                     {{"ACAD_GROUP", made->groups}, {"ACAD_LAYOUT", made->layouts},
+                      {"ACAD_MLINESTYLE", made->mline_styles}, {"ACAD_PLOTSTYLENAME", made->plot_styles}});
     write_dictionary(out, made->groups, made->root, {});
+    write_dictionary(out, made->mline_styles, made->root, {{"Standard", made->standard_mline_style}});
+    write_standard_mline_style(out, made->standard_mline_style, made->mline_styles);
+    // Plot style names: a dictionary with the default "Normal", which layers name.
+    out.string(0, "ACDBDICTIONARYWDFLT");
+    out.handle(5, made->plot_styles);
+    out.handle(330, made->root);
+    out.string(100, "AcDbDictionary");
+    out.integer(281, 1);
+    out.string(3, "Normal");
+    out.handle(350, made->normal_plot_style);
+    out.string(100, "AcDbDictionaryWithDefault");
+    out.handle(340, made->normal_plot_style);
+    out.string(0, "ACDBPLACEHOLDER");
+    out.handle(5, made->normal_plot_style);
+    out.handle(330, made->plot_styles);
     write_dictionary(out, made->layouts, made->root, {{"Layout1", made->paper_layout}, {"Model", made->model_layout}});
     write_layout(out, made->model_layout, made->layouts, default_layout("Model", 0), ctx.model_space_record);
     write_layout(out, made->paper_layout, made->layouts, default_layout("Layout1", 1), ctx.paper_space_record);

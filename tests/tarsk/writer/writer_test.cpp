@@ -587,6 +587,25 @@ TEST(WriterMText, BackgroundRunFollowsTheModel) {
   EXPECT_EQ(back->document.entities[1]->common().xdata.find("ACAD"), nullptr);
 }
 
+// A drawing without objects (an R12 one) gets the standard multiline style and the "Normal"
+// plot style name, which its layers name.
+TEST(WriterObjects, MadeObjectsHoldTheStandardStyles) {
+  DxfDocument doc;
+  auto back = read_dxf_text(write_dxf_bytes(doc, DxfVersion::R2018, DxfFormat::Ascii).bytes);
+  ASSERT_TRUE(back);
+  Handle placeholder = 0;
+  bool mline_style = false;
+  for (const DxfObject& o : back->document.objects.items) {
+    if (o.object_type == "ACDBPLACEHOLDER") placeholder = o.handle;
+    mline_style = mline_style || o.object_type == "MLINESTYLE";
+  }
+  EXPECT_TRUE(mline_style);
+  ASSERT_NE(placeholder, 0u);
+  for (const auto& [name, layer] : back->document.layers) {
+    EXPECT_EQ(parse_handle_hex(layer.plot_style_handle), placeholder) << name;
+  }
+}
+
 // --- Round trips over the real drawings ---------------------------------------------------------
 
 struct Target {
