@@ -55,6 +55,10 @@ namespace {
 // Older versions' polyline through points, with the record's handle and extended data.
 [[maybe_unused]] void stand_in_outline(WriteContext& ctx, std::string_view kind, const EntityCommon& common,
                                        std::span<const Point3D> points, bool closed) {
+  if (points.size() < 2) {   // nothing to draw
+    ++ctx.report.dropped[std::string(kind)];
+    return;
+  }
   ++ctx.report.converted[std::string(kind)];
   write_outline(ctx, common, true, points, closed);
   write_xdata(ctx, common);
