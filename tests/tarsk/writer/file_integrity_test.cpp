@@ -184,6 +184,23 @@ TEST(WrittenFiles, DataSectionsComeBack) {
   EXPECT_GT(kept, 0u);
 }
 
+// A handle at the top of the 32-bit range: new handles go on above it, never back to 0.
+TEST(WrittenFiles, HandlesNeverWrap) {
+  for (DxfVersion version : {DxfVersion::R12, DxfVersion::R2018}) {
+    DxfDocument doc;
+    Line high;
+    high.common.handle = 0xFFFFFFFFu;
+    doc.entities.push_back(make_entity(high));
+    doc.entities.push_back(make_entity(Line{}));
+    const HandleFacts facts = handle_facts(write_dxf_bytes(doc, version, DxfFormat::Ascii).bytes);
+    EXPECT_EQ(facts.duplicates, 0u);
+    EXPECT_TRUE(facts.defined.contains(0xFFFFFFFFu));
+    EXPECT_GT(facts.largest, 0xFFFFFFFFu);   // the second line's
+    ASSERT_TRUE(facts.seed);
+    EXPECT_GT(*facts.seed, facts.largest);
+  }
+}
+
 TEST(WrittenFiles, BinaryAndAsciiSayTheSame) {
   TALVERN_REQUIRE_TESTDATA(dir, "dxf");
   for (const auto& path : drawings(dir)) {
