@@ -174,10 +174,67 @@ void write_header_section(WriteContext& ctx, const DxfDocument& doc) {
   out.string(0, "ENDSEC");
 }
 
+// Classes of the record types this writer can put into a file that are not built into DXF:
+// a file must declare each type it holds. Record name, C++ class, application, proxy flags,
+// whether an entity.
+struct KnownClass {
+  std::string_view record, cpp, app;
+  std::int32_t flags;
+  bool entity;
+};
+constexpr std::string_view kObjectDbx = "ObjectDBX Classes";
+constexpr std::array kKnownClasses{
+    KnownClass{"ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault", kObjectDbx, 0, false},
+    KnownClass{"ACDBPLACEHOLDER", "AcDbPlaceHolder", kObjectDbx, 0, false},
+    KnownClass{"LAYOUT", "AcDbLayout", kObjectDbx, 0, false},
+    KnownClass{"IMAGE", "AcDbRasterImage", "ISM", 2175, true},
+    KnownClass{"WIPEOUT", "AcDbWipeout", "WipeOut|AutoCAD Express Tool|expresstools@autodesk.com", 127, true},
+    KnownClass{"HELIX", "AcDbHelix", kObjectDbx, 4095, true},
+    KnownClass{"LIGHT", "AcDbLight", kObjectDbx, 1025, true},
+    KnownClass{"SUN", "AcDbSun", "SCENEOE", 1153, false},
+    KnownClass{"MESH", "AcDbSubDMesh", kObjectDbx, 4095, true},
+    KnownClass{"CAMERA", "AcDbCamera", kObjectDbx, 0, true},
+    KnownClass{"SECTIONOBJECT", "AcDbSection", kObjectDbx, 1025, true},
+    KnownClass{"GEODATA", "AcDbGeoData", kObjectDbx, 4095, false},
+    KnownClass{"POSITIONMARKER", "AcDbGeoPositionMarker", kObjectDbx, 4095, true},
+    KnownClass{"PDFUNDERLAY", "AcDbPdfReference", kObjectDbx, 4095, true},
+    KnownClass{"DWFUNDERLAY", "AcDbDwfReference", kObjectDbx, 4095, true},
+    KnownClass{"DGNUNDERLAY", "AcDbDgnReference", kObjectDbx, 4095, true},
+    KnownClass{"ACAD_TABLE", "AcDbTable", kObjectDbx, 1025, true},
+    KnownClass{"ARC_DIMENSION", "AcDbArcDimension", kObjectDbx, 1025, true},
+    KnownClass{"LARGE_RADIAL_DIMENSION", "AcDbRadialDimensionLarge", kObjectDbx, 1025, true},
+    KnownClass{"POINTCLOUD", "AcDbPointCloud", kObjectDbx, 1025, true},
+    KnownClass{"POINTCLOUDEX", "AcDbPointCloudEx", kObjectDbx, 1025, true},
+    KnownClass{"CENTERLINE", "AcDbCenterLine", kObjectDbx, 1025, true},
+    KnownClass{"CENTERMARK", "AcDbCenterMark", kObjectDbx, 1025, true},
+    KnownClass{"COORDINATIONMODEL", "AcDbCoordinationModel", kObjectDbx, 1025, true},
+    KnownClass{"NAVISWORKSMODEL", "AcDbNavisworksModel", kObjectDbx, 1025, true},
+};
+
+void write_class(PairOutput& out, DxfVersion version, std::string_view record, std::string_view cpp,
+                 std::string_view app, std::int32_t flags, std::int32_t instances, bool was_proxy, bool entity) {
+  out.string(0, "CLASS");
+  out.string(1, record);
+  out.string(2, cpp);
+  out.string(3, app);
+  out.integer(90, flags);
+  if (version >= DxfVersion::R2004) out.integer(91, instances);
+  out.integer(280, was_proxy ? 1 : 0);
+  out.integer(281, entity ? 1 : 0);
+}
+
+// The drawing's classes, then a class for each record type the file holds that needs one and
+// the drawing does not declare (written after the rest of the file, which says what it holds).
 void write_classes_section(WriteContext& ctx, const DxfDocument& doc) {
   PairOutput& out = ctx.out;
   out.string(0, "SECTION");
   out.string(2, "CLASSES");
+  for (const KnownClass& k : kKnownClasses) {
+    if (!ctx.record_types.contains(k.record)) continue;
+    const bool declared = std::any_of(doc.classes.begin(), doc.classes.end(),
+                                      [&](const DxfClass& c) { return same_name(c.record_name, k.record); });
+    if (!declared) write_class(out, ctx.version, k.record, k.cpp, k.app, k.flags, 0, false, k.entity);
+  }
   for (const DxfClass& c : doc.classes) {
     out.string(0, "CLASS");
     out.string(1, c.record_name);
@@ -864,6 +921,7 @@ void write_objects_section(WriteContext& ctx, const DxfDocument& doc, const std:
   out.string(0, "SECTION");
   out.string(2, "OBJECTS");
   if (made) {
+    for (std::string_view type : {"LAYOUT", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER"}) ctx.record_types.emplace(type);
     write_dictionary(out, made->root, 0,
                      {{"ACAD_GROUP", made->groups}, {"ACAD_LAYOUT", made->layouts},
                       {"ACAD_MLINESTYLE", made->mline_styles}, {"ACAD_PLOTSTYLENAME", made->plot_styles}});
@@ -889,6 +947,7 @@ void write_objects_section(WriteContext& ctx, const DxfDocument& doc, const std:
   } else {
     // Objects go back as they were read: every pair after the type name, in file order.
     for (const DxfObject& o : doc.objects.items) {
+      if (!ctx.record_types.contains(o.object_type)) ctx.record_types.insert(o.object_type);
       if (o.raw_pairs.empty()) {
         write_modelled_object(ctx, o);
         continue;
@@ -1000,8 +1059,8 @@ Rendered render(const DxfDocument& document, DxfVersion version, DxfFormat forma
   std::optional<SynthesisedObjects> made;
   if (ctx.modern() && !ctx.keep_objects) made = plan_objects(ctx);
 
-  // Everything after the header first, so that $HANDSEED covers every handle given out.
-  if (ctx.modern()) write_classes_section(ctx, document);
+  // Everything after the header and classes first, so that $HANDSEED covers every handle
+  // given out and the classes cover every record type written.
   write_tables_section(ctx, document, blocks);
   write_blocks_section(ctx, blocks);
   write_entities_section(ctx, document);
@@ -1015,12 +1074,23 @@ Rendered render(const DxfDocument& document, DxfVersion version, DxfFormat forma
   ctx.out.string(0, "EOF");
   std::string body = ctx.out.take();
 
+  std::uint64_t escaped = ctx.out.escaped();
+  std::string classes;
+  if (ctx.modern()) {
+    PairOutput classes_out(format, version, encoding);
+    std::swap(ctx.out, classes_out);
+    write_classes_section(ctx, document);
+    escaped += ctx.out.escaped();
+    classes = ctx.out.take();
+    if (format == DxfFormat::Binary) classes.erase(0, kBinarySentinel.size());
+  }
+
   PairOutput header_out(format, version, encoding);
-  const std::uint64_t escaped = ctx.out.escaped();
   std::swap(ctx.out, header_out);
   write_header_section(ctx, document);
   std::string bytes = ctx.out.take();
   if (format == DxfFormat::Binary) body.erase(0, kBinarySentinel.size());
+  bytes += classes;
   bytes += body;
   ctx.report.bytes = bytes.size();
   return Rendered{WrittenDxf{std::move(bytes), std::move(ctx.report)}, escaped + ctx.out.escaped()};

@@ -49,6 +49,7 @@ void write_pointer_groups(WriteContext& ctx, const EntityCommon& c) {
 Handle write_head(WriteContext& ctx, std::string_view name, const EntityCommon& c, Handle owner) {
   PairOutput& out = ctx.out;
   ++ctx.report.entities;
+  if (ctx.modern() && !ctx.record_types.contains(name)) ctx.record_types.emplace(name);
   out.string(0, name);
   Handle h = 0;
   if (ctx.version >= DxfVersion::R12) {

@@ -588,7 +588,7 @@ TEST(WriterMText, BackgroundRunFollowsTheModel) {
 }
 
 // A drawing without objects (an R12 one) gets the standard multiline style and the "Normal"
-// plot style name, which its layers name.
+// plot style name, which its layers name, with the classes of what was made.
 TEST(WriterObjects, MadeObjectsHoldTheStandardStyles) {
   DxfDocument doc;
   auto back = read_dxf_text(write_dxf_bytes(doc, DxfVersion::R2018, DxfFormat::Ascii).bytes);
@@ -603,6 +603,12 @@ TEST(WriterObjects, MadeObjectsHoldTheStandardStyles) {
   ASSERT_NE(placeholder, 0u);
   for (const auto& [name, layer] : back->document.layers) {
     EXPECT_EQ(parse_handle_hex(layer.plot_style_handle), placeholder) << name;
+  }
+  // Object types DXF does not build in are declared as classes.
+  std::vector<std::string> classes;
+  for (const DxfClass& c : back->document.classes) classes.push_back(c.record_name);
+  for (const char* type : {"ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER", "LAYOUT"}) {
+    EXPECT_NE(std::find(classes.begin(), classes.end(), type), classes.end()) << type;
   }
 }
 
