@@ -995,6 +995,7 @@ void write_record(WriteContext& ctx, const Text& r) { write(ctx, r); }
 void write_record(WriteContext& ctx, const Polyline& r) { write(ctx, r); }
 void write_record(WriteContext& ctx, const Insert& r) { write(ctx, r); }
 void write_record(WriteContext& ctx, const Viewport& r) { write(ctx, r); }
+void write_record(WriteContext& ctx, const Solid& r) { write(ctx, r); }
 
 void write_drawing_block_reference(WriteContext& ctx, std::string_view kind, const EntityCommon& common,
                                    std::string_view block, const Point3D& position) {

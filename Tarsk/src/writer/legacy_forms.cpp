@@ -334,12 +334,13 @@ bool multileader(WriteContext& ctx, const ProxyEntity& r) {
   return !first;
 }
 
-// Hatch boundaries as closed outlines: polyline paths keep their bulges, edge paths become the
-// points along their edges.
+// Hatch boundaries as closed outlines (polyline paths keep their bulges, edge paths become the
+// points along their edges); a solid fill as the SOLID triangles of each boundary.
 bool hatch(WriteContext& ctx, const ProxyEntity& r) {
   RawCursor c(r.raw_data);
   double elevation = 0.0;
   if (c.seek(10)) elevation = c.point(10).z;
+  const bool solid_fill = first_real(r.raw_data, 70).value_or(0.0) == 1.0;
   if (!c.seek(91)) return false;
   const std::int64_t paths = c.integer();
   bool any = false;
@@ -425,6 +426,14 @@ bool hatch(WriteContext& ctx, const ProxyEntity& r) {
       for (std::int64_t i = 0; i < n && c.code() == 330; ++i) c.skip();
     }
     if (outline_path.vertices.size() < 2) continue;
+    if (solid_fill) {
+      std::vector<std::pair<Point3D, double>> ring;
+      for (const Vertex& v : outline_path.vertices) ring.emplace_back(v.location, v.bulge);
+      if (write_filled_ring(ctx, outline_path.common, true, bulged_ring_points(ring), elevation)) {
+        any = true;
+        continue;
+      }
+    }
     write_record(ctx, outline_path);
     write_xdata(ctx, outline_path.common);
     ++ctx.report.produced["POLYLINE"];
@@ -461,6 +470,54 @@ std::string clean_cell(std::string_view cell) {
 }
 
 }  // namespace
+
+bool write_filled_ring(WriteContext& ctx, const EntityCommon& common, bool first, std::span<const Point3D> ring,
+                       double elevation) {
+  const std::vector<std::size_t> triangles = triangulate_ring(ring);
+  if (triangles.empty()) return false;
+  for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    Solid solid;
+    solid.common = first_common(common, first && t == 0);
+    const Point3D& a = ring[triangles[t]];
+    const Point3D& b = ring[triangles[t + 1]];
+    const Point3D& c = ring[triangles[t + 2]];
+    // SOLID corners go 1, 2, 4, 3 around: a triangle repeats its last corner.
+    solid.corner1 = {a.x, a.y, elevation};
+    solid.corner2 = {b.x, b.y, elevation};
+    solid.corner3 = {c.x, c.y, elevation};
+    solid.corner4 = solid.corner3;
+    write_record(ctx, solid);
+    write_xdata(ctx, solid.common);
+    ++ctx.report.produced["SOLID"];
+  }
+  return true;
+}
+
+std::vector<Point3D> bulged_ring_points(std::span<const std::pair<Point3D, double>> vertices) {
+  std::vector<Point3D> points;
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const auto& [p, bulge] = vertices[i];
+    points.push_back(p);
+    const Point3D& q = vertices[(i + 1) % vertices.size()].first;
+    if (bulge == 0.0 || !std::isfinite(bulge) || vertices.size() < 2) continue;
+    // The arc from p to q whose included angle is 4 atan(bulge).
+    const double angle = 4.0 * std::atan(bulge);
+    const double dx = q.x - p.x;
+    const double dy = q.y - p.y;
+    const double chord = std::hypot(dx, dy);
+    if (chord == 0.0) continue;
+    const double radius = chord / (2.0 * std::sin(angle / 2.0));
+    const double h = radius * std::cos(angle / 2.0);
+    const Point3D centre{(p.x + q.x) / 2.0 - h * dy / chord, (p.y + q.y) / 2.0 + h * dx / chord, p.z};
+    const double start = std::atan2(p.y - centre.y, p.x - centre.x);
+    const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(angle) / (std::numbers::pi / 36.0))), 1, 72);
+    for (int k = 1; k < steps; ++k) {
+      const double t = start + angle * static_cast<double>(k) / static_cast<double>(steps);
+      points.push_back({centre.x + std::fabs(radius) * std::cos(t), centre.y + std::fabs(radius) * std::sin(t), p.z});
+    }
+  }
+  return points;
+}
 
 void write_tolerance_for_r12(WriteContext& ctx, const EntityCommon& common, std::string_view dim_style,
                              std::string_view text, const Point3D& insertion, const Point3D& direction) {

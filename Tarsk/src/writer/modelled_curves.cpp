@@ -105,7 +105,8 @@ std::vector<Point3D> edge_path_points(const HatchBoundaryPath& path) {
 }
 
 // R12 has no hatch: each boundary path as a closed outline at the hatch's height (polyline
-// paths keep their bulges); the first keeps the hatch's handle and extended data.
+// paths keep their bulges), a solid fill as its SOLID triangles; the first record keeps the
+// hatch's handle and extended data.
 void write_hatch_outlines(WriteContext& ctx, const Hatch& r) {
   bool first = true;
   for (const HatchBoundaryPath& path : r.boundary_paths) {
@@ -132,6 +133,14 @@ void write_hatch_outlines(WriteContext& ctx, const Hatch& r) {
       }
     }
     if (outline.vertices.size() < 2) continue;
+    if (r.solid_fill) {
+      std::vector<std::pair<Point3D, double>> ring;
+      for (const Vertex& v : outline.vertices) ring.emplace_back(v.location, v.bulge);
+      if (write_filled_ring(ctx, outline.common, true, bulged_ring_points(ring), r.elevation)) {
+        first = false;
+        continue;
+      }
+    }
     write_record(ctx, outline);
     write_xdata(ctx, outline.common);
     ++ctx.report.produced["POLYLINE"];

@@ -76,11 +76,30 @@ TEST(R12KeptRecords, EllipseAndSplineBecomePolylinesThroughThem) {
   EXPECT_LT(std::fabs(spline.back().location.y), 1e-6);
 }
 
+// A solid fill becomes the SOLID triangles of its boundary.
+TEST(R12KeptRecords, SolidHatchBecomesTriangles) {
+  DxfDocument doc;
+  doc.entities.push_back(kept("HATCH", {{10, "0"}, {20, "0"}, {30, "1"}, {2, "SOLID"}, {70, "1"}, {71, "0"}, {91, "1"},
+                                        {92, "3"}, {72, "0"}, {73, "1"}, {93, "4"}, {10, "0"}, {20, "0"}, {10, "4"},
+                                        {20, "0"}, {10, "4"}, {20, "4"}, {10, "0"}, {20, "4"}, {97, "0"}}));
+  const Written w = write_r12(doc);
+  EXPECT_EQ(w.report.produced.at("SOLID"), 2u);
+  double area = 0.0;
+  for (const DxfEntityBox& e : w.back.entities) {
+    const Solid* s = entity_cast<Solid>(*e);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(near(s->corner1.z, 1.0));
+    area += std::fabs((s->corner2.x - s->corner1.x) * (s->corner3.y - s->corner1.y) -
+                      (s->corner3.x - s->corner1.x) * (s->corner2.y - s->corner1.y)) / 2.0;
+  }
+  EXPECT_TRUE(near(area, 16.0));
+}
+
 TEST(R12KeptRecords, HatchBoundariesBecomeOutlines) {
   DxfDocument doc;
   doc.entities.push_back(kept(
       "HATCH", {{100, "AcDbHatch"}, {10, "0"}, {20, "0"}, {30, "2"}, {210, "0"}, {220, "0"}, {230, "1"},
-                {2, "SOLID"}, {70, "1"}, {71, "0"}, {91, "2"},
+                {2, "ANSI31"}, {70, "0"}, {71, "0"}, {91, "2"},
                 // A polyline path with one bulge.
                 {92, "7"}, {72, "1"}, {73, "1"}, {93, "3"}, {10, "0"}, {20, "0"}, {42, "0"}, {10, "4"}, {20, "0"},
                 {42, "1"}, {10, "4"}, {20, "4"}, {42, "0"}, {97, "0"},

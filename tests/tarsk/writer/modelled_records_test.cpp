@@ -83,7 +83,8 @@ TEST(ModelledRecords, EllipseAndHatch) {
   const DxfDocument old = round_trip(doc, DxfVersion::R12, &report);
   EXPECT_EQ(report.converted.at("ELLIPSE"), 1u);
   EXPECT_EQ(report.converted.at("HATCH"), 1u);
-  EXPECT_EQ(report.produced.at("POLYLINE"), 3u);   // the ellipse and the two boundaries
+  EXPECT_EQ(report.produced.at("POLYLINE"), 1u);   // the ellipse; the solid fill is triangles
+  EXPECT_GE(report.produced.at("SOLID"), 2u);
 }
 #endif
 
