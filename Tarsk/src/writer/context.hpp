@@ -6,6 +6,7 @@
 
 #include <kit/hash.hpp>
 
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -36,6 +37,12 @@ struct WriteContext {
   // $DWGCODEPAGE of the written file (the encoding of its text before R2007).
   std::string code_page;
   WriteReport report;
+  // Record type names written (entities and objects), for the classes the file must declare.
+  std::set<std::string, std::less<>> record_types;
+  // The "Normal" plot style placeholder of synthesised objects, which layers name (0: none).
+  Handle normal_plot_style = 0;
+  // The drawing being written (its tables, for records drawn from their styles).
+  const DxfDocument* document = nullptr;
   // Box of the drawing's entities, widened; R12 files clip infinite lines to it.
   std::optional<BoundingBox> extents;
 

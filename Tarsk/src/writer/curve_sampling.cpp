@@ -87,4 +87,61 @@ std::vector<Point3D> spline_points(int degree, std::span<const double> knots, st
   return points;
 }
 
+namespace {
+
+double cross(const Point3D& o, const Point3D& a, const Point3D& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+bool inside_triangle(const Point3D& p, const Point3D& a, const Point3D& b, const Point3D& c) {
+  return cross(a, b, p) >= 0.0 && cross(b, c, p) >= 0.0 && cross(c, a, p) >= 0.0;
+}
+
+}  // namespace
+
+std::vector<std::size_t> triangulate_ring(std::span<const Point3D> ring) {
+  std::vector<std::size_t> open;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    // A point equal to the one before (or, closing the ring, to the first) adds nothing.
+    if (!open.empty() && ring[i].x == ring[open.back()].x && ring[i].y == ring[open.back()].y) continue;
+    if (i + 1 == ring.size() && i > 0 && ring[i].x == ring[0].x && ring[i].y == ring[0].y) break;
+    open.push_back(i);
+  }
+  if (open.size() < 3) return {};
+  double area = 0.0;
+  for (std::size_t i = 0; i < open.size(); ++i) {
+    const Point3D& a = ring[open[i]];
+    const Point3D& b = ring[open[(i + 1) % open.size()]];
+    area += a.x * b.y - b.x * a.y;
+  }
+  if (!std::isfinite(area) || area == 0.0) return {};
+  if (area < 0.0) std::reverse(open.begin(), open.end());   // counter-clockwise from here on
+  std::vector<std::size_t> triangles;
+  std::size_t guard = 0;
+  std::size_t i = 0;
+  while (open.size() > 3) {
+    if (guard++ > open.size()) return {};   // no ear left: not a simple ring
+    const std::size_t n = open.size();
+    const Point3D& a = ring[open[(i + n - 1) % n]];
+    const Point3D& b = ring[open[i % n]];
+    const Point3D& c = ring[open[(i + 1) % n]];
+    bool ear = cross(a, b, c) > 0.0;
+    for (std::size_t k = 0; ear && k < n; ++k) {
+      const std::size_t v = open[k];
+      if (v == open[(i + n - 1) % n] || v == open[i % n] || v == open[(i + 1) % n]) continue;
+      if (inside_triangle(ring[v], a, b, c)) ear = false;
+    }
+    if (!ear) {
+      i = (i + 1) % n;
+      continue;
+    }
+    triangles.insert(triangles.end(), {open[(i + n - 1) % n], open[i % n], open[(i + 1) % n]});
+    open.erase(open.begin() + static_cast<std::ptrdiff_t>(i % n));
+    guard = 0;
+    if (i >= open.size()) i = 0;
+  }
+  triangles.insert(triangles.end(), {open[0], open[1], open[2]});
+  return triangles;
+}
+
 }  // namespace tarsk::writer::detail

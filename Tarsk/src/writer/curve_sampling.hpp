@@ -26,4 +26,8 @@ namespace tarsk::writer::detail {
                                                  std::span<const Point3D> control_points,
                                                  std::span<const Point3D> fit_points);
 
+// Triangles (three indices each) covering a simple ring given by its points' x and y, by
+// clipping ears; none when the ring is degenerate or self-intersecting so that no ear is left.
+[[nodiscard]] std::vector<std::size_t> triangulate_ring(std::span<const Point3D> ring);
+
 }  // namespace tarsk::writer::detail

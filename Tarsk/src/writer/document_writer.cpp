@@ -1,11 +1,15 @@
 // The document driver: preparation, handle plan, HEADER (written last, placed first, so that
 // $HANDSEED lies above every handle of the file), CLASSES, TABLES, BLOCKS, ENTITIES, OBJECTS.
 #include <tarsk/writer/context.hpp>
+#include <tarsk/writer/legacy_names.hpp>
+#include <tarsk/writer/missing_records.hpp>
 #include <tarsk/writer/writer.hpp>
 
+#include <tarsk/reader/pair.hpp>
 #include <tarsk/sections/header_vars.hpp>
 
 #include <kit/fs.hpp>
+#include <kit/num_text.hpp>
 #include <kit/log.hpp>
 #include <kit/overloaded.hpp>
 #include <kit/text/ascii.hpp>
@@ -13,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <variant>
 
 namespace tarsk::writer {
@@ -169,10 +174,67 @@ void write_header_section(WriteContext& ctx, const DxfDocument& doc) {
   out.string(0, "ENDSEC");
 }
 
+// Classes of the record types this writer can put into a file that are not built into DXF:
+// a file must declare each type it holds. Record name, C++ class, application, proxy flags,
+// whether an entity.
+struct KnownClass {
+  std::string_view record, cpp, app;
+  std::int32_t flags;
+  bool entity;
+};
+constexpr std::string_view kObjectDbx = "ObjectDBX Classes";
+constexpr std::array kKnownClasses{
+    KnownClass{"ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault", kObjectDbx, 0, false},
+    KnownClass{"ACDBPLACEHOLDER", "AcDbPlaceHolder", kObjectDbx, 0, false},
+    KnownClass{"LAYOUT", "AcDbLayout", kObjectDbx, 0, false},
+    KnownClass{"IMAGE", "AcDbRasterImage", "ISM", 2175, true},
+    KnownClass{"WIPEOUT", "AcDbWipeout", "WipeOut|AutoCAD Express Tool|expresstools@autodesk.com", 127, true},
+    KnownClass{"HELIX", "AcDbHelix", kObjectDbx, 4095, true},
+    KnownClass{"LIGHT", "AcDbLight", kObjectDbx, 1025, true},
+    KnownClass{"SUN", "AcDbSun", "SCENEOE", 1153, false},
+    KnownClass{"MESH", "AcDbSubDMesh", kObjectDbx, 4095, true},
+    KnownClass{"CAMERA", "AcDbCamera", kObjectDbx, 0, true},
+    KnownClass{"SECTIONOBJECT", "AcDbSection", kObjectDbx, 1025, true},
+    KnownClass{"GEODATA", "AcDbGeoData", kObjectDbx, 4095, false},
+    KnownClass{"POSITIONMARKER", "AcDbGeoPositionMarker", kObjectDbx, 4095, true},
+    KnownClass{"PDFUNDERLAY", "AcDbPdfReference", kObjectDbx, 4095, true},
+    KnownClass{"DWFUNDERLAY", "AcDbDwfReference", kObjectDbx, 4095, true},
+    KnownClass{"DGNUNDERLAY", "AcDbDgnReference", kObjectDbx, 4095, true},
+    KnownClass{"ACAD_TABLE", "AcDbTable", kObjectDbx, 1025, true},
+    KnownClass{"ARC_DIMENSION", "AcDbArcDimension", kObjectDbx, 1025, true},
+    KnownClass{"LARGE_RADIAL_DIMENSION", "AcDbRadialDimensionLarge", kObjectDbx, 1025, true},
+    KnownClass{"POINTCLOUD", "AcDbPointCloud", kObjectDbx, 1025, true},
+    KnownClass{"POINTCLOUDEX", "AcDbPointCloudEx", kObjectDbx, 1025, true},
+    KnownClass{"CENTERLINE", "AcDbCenterLine", kObjectDbx, 1025, true},
+    KnownClass{"CENTERMARK", "AcDbCenterMark", kObjectDbx, 1025, true},
+    KnownClass{"COORDINATIONMODEL", "AcDbCoordinationModel", kObjectDbx, 1025, true},
+    KnownClass{"NAVISWORKSMODEL", "AcDbNavisworksModel", kObjectDbx, 1025, true},
+};
+
+void write_class(PairOutput& out, DxfVersion version, std::string_view record, std::string_view cpp,
+                 std::string_view app, std::int32_t flags, std::int32_t instances, bool was_proxy, bool entity) {
+  out.string(0, "CLASS");
+  out.string(1, record);
+  out.string(2, cpp);
+  out.string(3, app);
+  out.integer(90, flags);
+  if (version >= DxfVersion::R2004) out.integer(91, instances);
+  out.integer(280, was_proxy ? 1 : 0);
+  out.integer(281, entity ? 1 : 0);
+}
+
+// The drawing's classes, then a class for each record type the file holds that needs one and
+// the drawing does not declare (written after the rest of the file, which says what it holds).
 void write_classes_section(WriteContext& ctx, const DxfDocument& doc) {
   PairOutput& out = ctx.out;
   out.string(0, "SECTION");
   out.string(2, "CLASSES");
+  for (const KnownClass& k : kKnownClasses) {
+    if (!ctx.record_types.contains(k.record)) continue;
+    const bool declared = std::any_of(doc.classes.begin(), doc.classes.end(),
+                                      [&](const DxfClass& c) { return same_name(c.record_name, k.record); });
+    if (!declared) write_class(out, ctx.version, k.record, k.cpp, k.app, k.flags, 0, false, k.entity);
+  }
   for (const DxfClass& c : doc.classes) {
     out.string(0, "CLASS");
     out.string(1, c.record_name);
@@ -211,15 +273,54 @@ TableFrame table_start(WriteContext& ctx, std::string_view name, std::size_t cou
 
 void table_end(WriteContext& ctx) { ctx.out.string(0, "ENDTAB"); }
 
+// --- Pairs of table records this library does not model -------------------------------------
+// A record's unmodelled pairs go back in three places: its 102 groups (extension dictionary,
+// reactors) after the handle, its other pairs after the modelled ones, its extended data last.
+// Pointers are written only with the objects they name, and nothing of this goes to R12 files.
+
+bool pointer_code(std::int32_t code) { return (code >= 330 && code <= 369) || (code >= 390 && code <= 399); }
+bool xdata_code(std::int32_t code) { return code >= 1000 && code <= 1071; }
+
+void write_record_groups(WriteContext& ctx, const std::vector<RawPair>& extras) {
+  if (!ctx.keep_objects) return;
+  bool inside = false;
+  for (const RawPair& p : extras) {
+    if (p.code == 102) inside = !p.value.empty() && p.value.front() == '{';
+    if (inside || p.code == 102) ctx.out.raw(p.code, p.value);
+  }
+}
+
+void write_record_extras(WriteContext& ctx, const std::vector<RawPair>& extras) {
+  if (ctx.version < DxfVersion::R2000) return;
+  bool inside = false;
+  for (const RawPair& p : extras) {
+    if (p.code == 102) {
+      inside = !p.value.empty() && p.value.front() == '{';
+      continue;
+    }
+    if (inside || xdata_code(p.code)) continue;
+    if (pointer_code(p.code) && !ctx.keep_objects) continue;
+    ctx.out.raw(p.code, p.value);
+  }
+}
+
+void write_record_xdata(WriteContext& ctx, const std::vector<RawPair>& extras) {
+  if (!ctx.modern()) return;
+  for (const RawPair& p : extras) {
+    if (xdata_code(p.code)) ctx.out.raw(p.code, p.value);
+  }
+}
+
 // Record head; returns the handle written (0 in R12 files, whose table records carry none).
 Handle record_head(WriteContext& ctx, const TableFrame& frame, std::string_view subclass, Handle own,
-                   std::string_view name, std::int64_t flags) {
+                   std::string_view name, std::int64_t flags, const std::vector<RawPair>& extras) {
   PairOutput& out = ctx.out;
   out.string(0, frame.name);
   Handle h = 0;
   if (ctx.modern()) {
     h = ctx.claim(own);
     out.handle(frame.name == "DIMSTYLE" ? 105 : 5, h);
+    write_record_groups(ctx, extras);
     out.handle(330, frame.handle);
     out.string(100, "AcDbSymbolTableRecord");
     out.string(100, subclass);
@@ -233,7 +334,7 @@ void write_vport_table(WriteContext& ctx, const DxfDocument& doc) {
   PairOutput& out = ctx.out;
   const TableFrame frame = table_start(ctx, "VPORT", doc.vports.size());
   for (const DxfVPort& v : doc.vports) {
-    record_head(ctx, frame, "AcDbViewportTableRecord", v.handle, v.name, v.flags);
+    record_head(ctx, frame, "AcDbViewportTableRecord", v.handle, v.name, v.flags, v.extra_codes);
     out.point2(10, v.lower_left.x, v.lower_left.y);
     out.point2(11, v.upper_right.x, v.upper_right.y);
     out.point2(12, v.view_center.x, v.view_center.y);
@@ -257,13 +358,30 @@ void write_vport_table(WriteContext& ctx, const DxfDocument& doc) {
     out.integer(76, v.grid_on);
     out.integer(77, v.snap_style);
     out.integer(78, v.snap_isopair);
+    write_record_extras(ctx, v.extra_codes);
+    write_record_xdata(ctx, v.extra_codes);
   }
   table_end(ctx);
 }
 
-void write_linetype(WriteContext& ctx, const TableFrame& frame, const DxfLinetype& lt) {
+// The text style a linetype's shape or text element names, as it will be written: its own
+// handle when the drawing has that style, else the first style of shapes (no name), else
+// STANDARD; 0 when there is none of them. Keeps the pointer naming a record of the file when
+// the style it named was not kept.
+Handle linetype_style(const DxfDocument& doc, Handle wanted) {
+  Handle shapes = 0;
+  Handle standard = 0;
+  for (const auto& [name, s] : doc.text_styles) {
+    if (s.handle == wanted && wanted != 0) return wanted;
+    if (name.empty() && shapes == 0) shapes = s.handle;
+    if (same_name(name, "STANDARD")) standard = s.handle;
+  }
+  return shapes != 0 ? shapes : standard;
+}
+
+void write_linetype(WriteContext& ctx, const TableFrame& frame, const DxfLinetype& lt, const DxfDocument& doc) {
   PairOutput& out = ctx.out;
-  record_head(ctx, frame, "AcDbLinetypeTableRecord", lt.handle, lt.name, lt.flags);
+  record_head(ctx, frame, "AcDbLinetypeTableRecord", lt.handle, lt.name, lt.flags, lt.extra_codes);
   out.string(3, lt.description);
   out.integer(72, 65);
   out.integer(73, static_cast<std::int64_t>(lt.elements.size()));
@@ -274,16 +392,18 @@ void write_linetype(WriteContext& ctx, const TableFrame& frame, const DxfLinetyp
     out.integer(74, e.element_type);
     if (e.element_type == 0) continue;
     out.integer(75, e.shape_number);
-    out.handle(340, e.style_handle);
+    out.handle(340, linetype_style(doc, e.style_handle));
     out.real(46, e.scale);
     out.real(50, e.rotation);
     out.real(44, e.x_offset);
     out.real(45, e.y_offset);
     if ((e.element_type & 2) != 0) out.string(9, e.text);
   }
+  write_record_extras(ctx, lt.extra_codes);
+  write_record_xdata(ctx, lt.extra_codes);
 }
 
-void write_ltype_table(WriteContext& ctx, const DxfDocument& doc) {
+void write_ltype_table(WriteContext& ctx, const DxfDocument& doc, const detail::MissingRecords& missing) {
   std::vector<DxfLinetype> extra;
   if (ctx.modern()) {
     // R13 and later files carry ByBlock and ByLayer records.
@@ -297,15 +417,16 @@ void write_ltype_table(WriteContext& ctx, const DxfDocument& doc) {
       }
     }
   }
+  extra.insert(extra.end(), missing.linetypes.begin(), missing.linetypes.end());
   std::size_t count = extra.size();
   for (const auto& [name, lt] : doc.linetypes) {
     if (ctx.modern() || (!same_name(name, "BYLAYER") && !same_name(name, "BYBLOCK"))) ++count;
   }
   const TableFrame frame = table_start(ctx, "LTYPE", count);
-  for (const DxfLinetype& lt : extra) write_linetype(ctx, frame, lt);
+  for (const DxfLinetype& lt : extra) write_linetype(ctx, frame, lt, doc);
   for (const auto& [name, lt] : doc.linetypes) {
     if (!ctx.modern() && (same_name(name, "BYLAYER") || same_name(name, "BYBLOCK"))) continue;
-    write_linetype(ctx, frame, lt);
+    write_linetype(ctx, frame, lt, doc);
   }
   table_end(ctx);
 }
@@ -318,12 +439,16 @@ std::int64_t color_number(const Color& c) {
                     c);
 }
 
-void write_layer_table(WriteContext& ctx, const DxfDocument& doc) {
+void write_layer_table(WriteContext& ctx, const DxfDocument& doc, const detail::MissingRecords& missing) {
   PairOutput& out = ctx.out;
-  const TableFrame frame = table_start(ctx, "LAYER", doc.layers.size());
-  for (const auto& [name, l] : doc.layers) {
+  const TableFrame frame = table_start(ctx, "LAYER", doc.layers.size() + missing.layers.size());
+  std::vector<const DxfLayer*> layers;
+  for (const auto& [name, l] : doc.layers) layers.push_back(&l);
+  for (const DxfLayer& l : missing.layers) layers.push_back(&l);
+  for (const DxfLayer* layer : layers) {
+    const DxfLayer& l = *layer;
     std::int64_t flags = (l.frozen ? 1 : 0) | (l.locked ? 4 : 0) | (l.flags & ~std::int64_t{5});
-    record_head(ctx, frame, "AcDbLayerTableRecord", l.handle, l.name, flags);
+    record_head(ctx, frame, "AcDbLayerTableRecord", l.handle, l.name, flags, l.extra_codes);
     std::int64_t aci = color_number(l.color);
     if (aci == 0 || aci == 256) aci = 7;   // a layer's own colour is never ByBlock or ByLayer
     out.integer(62, l.on ? aci : -aci);
@@ -338,14 +463,29 @@ void write_layer_table(WriteContext& ctx, const DxfDocument& doc) {
     if (ctx.version >= DxfVersion::R2000) {
       if (!l.plottable) out.integer(290, 0);
       out.integer(370, l.lineweight);
-      // The plot style object exists only when the source objects are written back.
-      if (ctx.keep_objects && !l.plot_style_handle.empty()) out.string(390, l.plot_style_handle);
+      // The plot style and material objects exist only when the source objects are written back.
+      if (ctx.keep_objects && !l.plot_style_handle.empty()) {
+        out.string(390, l.plot_style_handle);
+      } else if (ctx.normal_plot_style != 0) {
+        out.handle(390, ctx.normal_plot_style);
+      }
+      if (ctx.version >= DxfVersion::R2007 && ctx.keep_objects && l.material_handle && *l.material_handle != 0) {
+        out.handle(347, *l.material_handle);
+      }
     }
+    if (ctx.version >= DxfVersion::R2004 && l.color_name && !l.color_name->empty()) out.string(430, *l.color_name);
+    write_record_extras(ctx, l.extra_codes);
+    // Transparency lives in the layer's extended data.
+    if (ctx.version >= DxfVersion::R2004 && l.transparency) {
+      out.string(1001, "AcCmTransparency");
+      out.integer(1071, *l.transparency);
+    }
+    write_record_xdata(ctx, l.extra_codes);
   }
   table_end(ctx);
 }
 
-void write_style_table(WriteContext& ctx, const DxfDocument& doc) {
+void write_style_table(WriteContext& ctx, const DxfDocument& doc, const detail::MissingRecords& missing) {
   PairOutput& out = ctx.out;
   // STANDARD first: old readers take the first record as the default style.
   std::vector<const DxfTextStyle*> styles;
@@ -353,9 +493,13 @@ void write_style_table(WriteContext& ctx, const DxfDocument& doc) {
     if (same_name(name, "STANDARD")) styles.insert(styles.begin(), &s);
     else styles.push_back(&s);
   }
+  for (const DxfTextStyle& s : missing.text_styles) {
+    if (same_name(s.name, "STANDARD")) styles.insert(styles.begin(), &s);
+    else styles.push_back(&s);
+  }
   const TableFrame frame = table_start(ctx, "STYLE", styles.size());
   for (const DxfTextStyle* s : styles) {
-    const Handle h = record_head(ctx, frame, "AcDbTextStyleTableRecord", s->handle, s->name, s->flags);
+    const Handle h = record_head(ctx, frame, "AcDbTextStyleTableRecord", s->handle, s->name, s->flags, s->extra_codes);
     if (h != 0) ctx.table_handles["STYLE:" + kit::ascii_upper(s->name)] = h;
     out.real(40, s->fixed_height);
     out.real(41, s->width_factor);
@@ -364,6 +508,8 @@ void write_style_table(WriteContext& ctx, const DxfDocument& doc) {
     out.real(42, s->last_height);
     out.string(3, s->font);
     out.string(4, s->big_font);
+    write_record_extras(ctx, s->extra_codes);
+    write_record_xdata(ctx, s->extra_codes);
   }
   table_end(ctx);
 }
@@ -372,7 +518,7 @@ void write_view_table(WriteContext& ctx, const DxfDocument& doc) {
   PairOutput& out = ctx.out;
   const TableFrame frame = table_start(ctx, "VIEW", doc.views.size());
   for (const auto& [name, v] : doc.views) {
-    record_head(ctx, frame, "AcDbViewTableRecord", v.handle, v.name, v.flags);
+    record_head(ctx, frame, "AcDbViewTableRecord", v.handle, v.name, v.flags, v.extra_codes);
     out.real(40, v.view_height);
     out.point2(10, v.view_center.x, v.view_center.y);
     out.real(41, v.view_width);
@@ -383,6 +529,8 @@ void write_view_table(WriteContext& ctx, const DxfDocument& doc) {
     out.real(44, v.back_clip);
     out.real(50, v.view_twist);
     out.integer(71, v.view_mode);
+    write_record_extras(ctx, v.extra_codes);
+    write_record_xdata(ctx, v.extra_codes);
   }
   table_end(ctx);
 }
@@ -391,18 +539,39 @@ void write_ucs_table(WriteContext& ctx, const DxfDocument& doc) {
   PairOutput& out = ctx.out;
   const TableFrame frame = table_start(ctx, "UCS", doc.ucs_table.size());
   for (const auto& [name, u] : doc.ucs_table) {
-    record_head(ctx, frame, "AcDbUCSTableRecord", u.handle, u.name, u.flags);
+    record_head(ctx, frame, "AcDbUCSTableRecord", u.handle, u.name, u.flags, u.extra_codes);
     out.point(10, u.origin);
     out.point(11, u.x_axis);
     out.point(12, u.y_axis);
+    write_record_extras(ctx, u.extra_codes);
+    write_record_xdata(ctx, u.extra_codes);
   }
   table_end(ctx);
 }
 
 void write_appid_table(WriteContext& ctx, const DxfDocument& doc) {
-  const TableFrame frame = table_start(ctx, "APPID", doc.app_ids.size());
-  for (const auto& [name, a] : doc.app_ids) record_head(ctx, frame, "AcDbRegAppTableRecord", a.handle, a.name, a.flags);
+  // Layer transparency is extended data of this application, which must be registered.
+  const bool transparency = ctx.version >= DxfVersion::R2004 &&
+                            std::any_of(doc.layers.begin(), doc.layers.end(), [](const auto& kv) { return kv.second.transparency.has_value(); }) &&
+                            std::none_of(doc.app_ids.begin(), doc.app_ids.end(),
+                                         [](const auto& kv) { return same_name(kv.first, "AcCmTransparency"); });
+  const TableFrame frame = table_start(ctx, "APPID", doc.app_ids.size() + (transparency ? 1 : 0));
+  if (transparency) record_head(ctx, frame, "AcDbRegAppTableRecord", 0, "AcCmTransparency", 0, {});
+  for (const auto& [name, a] : doc.app_ids) {
+    record_head(ctx, frame, "AcDbRegAppTableRecord", a.handle, a.name, a.flags, a.extra_codes);
+    write_record_extras(ctx, a.extra_codes);
+    write_record_xdata(ctx, a.extra_codes);
+  }
   table_end(ctx);
+}
+
+// The handle when a block record of the file has it, else 0.
+Handle written_block_record(const WriteContext& ctx, Handle h) {
+  if (h == 0) return 0;
+  for (const auto& [name, record] : ctx.block_record_handles) {
+    if (record == h) return h;
+  }
+  return 0;
 }
 
 Handle text_style_handle(const WriteContext& ctx, std::string_view name) {
@@ -415,7 +584,7 @@ void write_dimstyle_table(WriteContext& ctx, const DxfDocument& doc) {
   PairOutput& out = ctx.out;
   const TableFrame frame = table_start(ctx, "DIMSTYLE", doc.dim_styles.size());
   for (const auto& [name, d] : doc.dim_styles) {
-    record_head(ctx, frame, "AcDbDimStyleTableRecord", d.handle, d.name, d.flags);
+    record_head(ctx, frame, "AcDbDimStyleTableRecord", d.handle, d.name, d.flags, d.extra_codes);
     out.string(3, d.dimpost);
     out.string(4, d.dimapost);
     if (!ctx.modern()) {
@@ -450,6 +619,35 @@ void write_dimstyle_table(WriteContext& ctx, const DxfDocument& doc) {
       out.integer(372, d.dimlwe);
     }
     out.handle_nonzero(340, text_style_handle(ctx, d.text_style));
+    if (ctx.version >= DxfVersion::R2000) {
+      // Arrow blocks by their block records: the stored handle when that record is written,
+      // else the record of the block the style names.
+      const std::array<std::tuple<std::int32_t, Handle, const std::string*>, 4> arrows{
+          {{341, d.dimldrblk_handle, nullptr}, {342, d.dimblk_handle, &d.dimblk}, {343, d.dimblk1_handle, &d.dimblk1},
+           {344, d.dimblk2_handle, &d.dimblk2}}};
+      for (const auto& [code, stored, block] : arrows) {
+        Handle h = written_block_record(ctx, stored);
+        if (h == 0 && block != nullptr && !block->empty()) {
+          if (auto it = ctx.block_record_handles.find(*block); it != ctx.block_record_handles.end()) h = it->second;
+        }
+        out.handle_nonzero(code, h);
+      }
+    }
+    if (ctx.version >= DxfVersion::R2007) {
+      for (const auto& [code, stored] : {std::pair{345, d.dimltype_handle}, std::pair{346, d.dimltex1_handle},
+                                         std::pair{347, d.dimltex2_handle}}) {
+        const bool written = std::any_of(doc.linetypes.begin(), doc.linetypes.end(),
+                                         [&](const auto& kv) { return stored != 0 && kv.second.handle == stored; });
+        if (written) out.handle(code, stored);
+      }
+      out.real(49, d.dimfxl);
+      out.real(50, d.dimjogang);
+      out.integer(69, d.dimtfill);
+      out.integer(90, d.dimarcsym);
+      out.integer(290, d.dimfxlon);
+    }
+    write_record_extras(ctx, d.extra_codes);
+    write_record_xdata(ctx, d.extra_codes);
   }
   table_end(ctx);
 }
@@ -465,7 +663,7 @@ std::vector<const DxfBlock*> blocks_to_write(const WriteContext& ctx, const DxfD
   return out;
 }
 
-void write_block_record_table(WriteContext& ctx, const std::vector<const DxfBlock*>& blocks) {
+void write_block_record_table(WriteContext& ctx, const DxfDocument& doc, const std::vector<const DxfBlock*>& blocks) {
   PairOutput& out = ctx.out;
   const TableFrame frame = table_start(ctx, "BLOCK_RECORD", blocks.size());
   for (const DxfBlock* b : blocks) {
@@ -478,22 +676,27 @@ void write_block_record_table(WriteContext& ctx, const std::vector<const DxfBloc
     out.string(2, b->name);
     if (auto it = ctx.layout_of_record.find(h); it != ctx.layout_of_record.end()) out.handle(340, it->second);
     else out.handle(340, 0);
+    if (const DxfBlockRecord* r = doc.find_block_record(b->name)) {
+      write_record_extras(ctx, r->extra_codes);
+      write_record_xdata(ctx, r->extra_codes);
+    }
   }
   table_end(ctx);
 }
 
 void write_tables_section(WriteContext& ctx, const DxfDocument& doc, const std::vector<const DxfBlock*>& blocks) {
+  const detail::MissingRecords missing = detail::missing_records(doc);
   ctx.out.string(0, "SECTION");
   ctx.out.string(2, "TABLES");
   write_vport_table(ctx, doc);
-  write_ltype_table(ctx, doc);
-  write_layer_table(ctx, doc);
-  write_style_table(ctx, doc);
+  write_ltype_table(ctx, doc, missing);
+  write_layer_table(ctx, doc, missing);
+  write_style_table(ctx, doc, missing);
   write_view_table(ctx, doc);
   write_ucs_table(ctx, doc);
   write_appid_table(ctx, doc);
   write_dimstyle_table(ctx, doc);
-  if (ctx.modern()) write_block_record_table(ctx, blocks);
+  if (ctx.modern()) write_block_record_table(ctx, doc, blocks);
   ctx.out.string(0, "ENDSEC");
 }
 
@@ -565,8 +768,8 @@ void write_dictionary(PairOutput& out, Handle handle, Handle owner, const std::v
   }
 }
 
-void write_layout(PairOutput& out, Handle handle, Handle owner, std::string_view name, std::int16_t tab,
-                  Handle record) {
+// A layout from its modelled values; `record` is the block record written for it.
+void write_layout(PairOutput& out, Handle handle, Handle owner, const LayoutData& d, Handle record) {
   out.string(0, "LAYOUT");
   out.handle(5, handle);
   out.handle(330, owner);
@@ -575,29 +778,35 @@ void write_layout(PairOutput& out, Handle handle, Handle owner, std::string_view
   out.string(2, "none_device");
   out.string(4, "");
   out.string(6, "");
-  for (std::int32_t code : {40, 41, 42, 43, 44, 45, 46, 47, 48, 49}) out.real(code, 0.0);
+  out.real(40, d.margin_left);
+  out.real(41, d.margin_bottom);
+  out.real(42, d.margin_right);
+  out.real(43, d.margin_top);
+  out.real(44, d.paper_width);
+  out.real(45, d.paper_height);
+  for (std::int32_t code : {46, 47, 48, 49}) out.real(code, 0.0);
   out.real(140, 0.0);
   out.real(141, 0.0);
   out.real(142, 1.0);
   out.real(143, 1.0);
   out.integer(70, 688);
-  out.integer(72, 0);
-  out.integer(73, 0);
+  out.integer(72, d.paper_units);
+  out.integer(73, d.rotation);
   out.integer(74, 5);
-  out.string(7, "");
+  out.string(7, d.plot_style_sheet);
   out.integer(75, 16);
   out.real(147, 1.0);
   out.real(148, 0.0);
   out.real(149, 0.0);
   out.string(100, "AcDbLayout");
-  out.string(1, name);
+  out.string(1, d.name);
   out.integer(70, 1);
-  out.integer(71, tab);
-  out.point2(10, 0.0, 0.0);
-  out.point2(11, 420.0, 297.0);
-  out.point(12, {});
-  out.point(14, {1e20, 1e20, 1e20});
-  out.point(15, {-1e20, -1e20, -1e20});
+  out.integer(71, d.tab_order);
+  out.point2(10, d.limits_min.x, d.limits_min.y);
+  out.point2(11, d.limits_max.x, d.limits_max.y);
+  out.point(12, d.insertion_base);
+  out.point(14, d.extents_min);
+  out.point(15, d.extents_max);
   out.real(146, 0.0);
   out.point(13, {});
   out.point(16, {1.0, 0.0, 0.0});
@@ -606,9 +815,88 @@ void write_layout(PairOutput& out, Handle handle, Handle owner, std::string_view
   out.handle(330, record);
 }
 
-// The OBJECTS a drawing without any gets: root dictionary, groups and the two layouts.
+LayoutData default_layout(std::string_view name, std::int16_t tab) {
+  LayoutData d;
+  d.name = std::string(name);
+  d.tab_order = tab;
+  d.limits_max = {420.0, 297.0, 0.0};
+  d.extents_min = {1e20, 1e20, 1e20};
+  d.extents_max = {-1e20, -1e20, -1e20};
+  return d;
+}
+
+// The block record written for a layout object: the one whose layout pointer names it, else the
+// model space's for "Model" and the paper space's for any other.
+Handle record_of_layout(const WriteContext& ctx, Handle layout, std::string_view name) {
+  for (const auto& [record, l] : ctx.layout_of_record) {
+    if (l == layout) return record;
+  }
+  return same_name(name, "Model") ? ctx.model_space_record : ctx.paper_space_record;
+}
+
+// An object made in this program (no pairs read with it), from its modelled values.
+void write_modelled_object(WriteContext& ctx, const DxfObject& o) {
+  PairOutput& out = ctx.out;
+  if (o.kind == DxfObjectKind::Dictionary || o.object_type == "DICTIONARY") {
+    write_dictionary(out, o.handle, o.owner_handle, o.entries);
+    return;
+  }
+  if (o.layout) {
+    write_layout(out, o.handle, o.owner_handle, *o.layout, record_of_layout(ctx, o.handle, o.layout->name));
+    return;
+  }
+  out.string(0, o.object_type);
+  out.handle(5, o.handle);
+  out.handle(330, o.owner_handle);
+}
+
+// A layout as read, except that its block record pointer names the block record written for
+// it: a source that defines a space's block record twice keeps only one of them.
+void write_layout_pairs(WriteContext& ctx, const DxfObject& o) {
+  PairOutput& out = ctx.out;
+  bool in_layout = false;
+  std::string_view name;
+  for (const RawPair& p : o.raw_pairs) {
+    if (p.code == 100) in_layout = p.value == "AcDbLayout";
+    if (in_layout && p.code == 1) name = p.value;
+    if (in_layout && p.code == 330) {
+      const std::optional<Handle> h = parse_handle_hex(p.value);
+      const bool written = h && std::any_of(ctx.block_record_handles.begin(), ctx.block_record_handles.end(),
+                                            [&](const auto& kv) { return kv.second == *h; });
+      if (!written) {
+        out.handle(330, record_of_layout(ctx, o.handle, name));
+        continue;
+      }
+    }
+    out.raw(p.code, p.value);
+  }
+}
+
+// The multiline style "Standard": two lines half a unit either side, colours and linetypes by layer.
+void write_standard_mline_style(PairOutput& out, Handle handle, Handle owner) {
+  out.string(0, "MLINESTYLE");
+  out.handle(5, handle);
+  out.handle(330, owner);
+  out.string(100, "AcDbMlineStyle");
+  out.string(2, "Standard");
+  out.integer(70, 0);
+  out.string(3, "");
+  out.integer(62, 256);
+  out.real(51, 90.0);
+  out.real(52, 90.0);
+  out.integer(71, 2);
+  for (double offset : {0.5, -0.5}) {
+    out.real(49, offset);
+    out.integer(62, 256);
+    out.string(6, "BYLAYER");
+  }
+}
+
+// The OBJECTS a drawing without any gets: root dictionary, groups, the two layouts, the
+// standard multiline style and the "Normal" plot style name.
 struct SynthesisedObjects {
   Handle root = 0, groups = 0, layouts = 0, model_layout = 0, paper_layout = 0;
+  Handle mline_styles = 0, standard_mline_style = 0, plot_styles = 0, normal_plot_style = 0;
 };
 
 SynthesisedObjects plan_objects(WriteContext& ctx) {
@@ -618,6 +906,11 @@ SynthesisedObjects plan_objects(WriteContext& ctx) {
   s.layouts = ctx.new_handle();
   s.model_layout = ctx.new_handle();
   s.paper_layout = ctx.new_handle();
+  s.mline_styles = ctx.new_handle();
+  s.standard_mline_style = ctx.new_handle();
+  s.plot_styles = ctx.new_handle();
+  s.normal_plot_style = ctx.new_handle();
+  ctx.normal_plot_style = s.normal_plot_style;
   ctx.layout_of_record[ctx.model_space_record] = s.model_layout;
   ctx.layout_of_record[ctx.paper_space_record] = s.paper_layout;
   return s;
@@ -628,19 +921,75 @@ void write_objects_section(WriteContext& ctx, const DxfDocument& doc, const std:
   out.string(0, "SECTION");
   out.string(2, "OBJECTS");
   if (made) {
-    write_dictionary(out, made->root, 0, {{"ACAD_GROUP", made->groups}, {"ACAD_LAYOUT", made->layouts}});
+    for (std::string_view type : {"LAYOUT", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER"}) ctx.record_types.emplace(type);
+    write_dictionary(out, made->root, 0,
+                     {{"ACAD_GROUP", made->groups}, {"ACAD_LAYOUT", made->layouts},
+                      {"ACAD_MLINESTYLE", made->mline_styles}, {"ACAD_PLOTSTYLENAME", made->plot_styles}});
     write_dictionary(out, made->groups, made->root, {});
+    write_dictionary(out, made->mline_styles, made->root, {{"Standard", made->standard_mline_style}});
+    write_standard_mline_style(out, made->standard_mline_style, made->mline_styles);
+    // Plot style names: a dictionary with the default "Normal", which layers name.
+    out.string(0, "ACDBDICTIONARYWDFLT");
+    out.handle(5, made->plot_styles);
+    out.handle(330, made->root);
+    out.string(100, "AcDbDictionary");
+    out.integer(281, 1);
+    out.string(3, "Normal");
+    out.handle(350, made->normal_plot_style);
+    out.string(100, "AcDbDictionaryWithDefault");
+    out.handle(340, made->normal_plot_style);
+    out.string(0, "ACDBPLACEHOLDER");
+    out.handle(5, made->normal_plot_style);
+    out.handle(330, made->plot_styles);
     write_dictionary(out, made->layouts, made->root, {{"Layout1", made->paper_layout}, {"Model", made->model_layout}});
-    write_layout(out, made->model_layout, made->layouts, "Model", 0, ctx.model_space_record);
-    write_layout(out, made->paper_layout, made->layouts, "Layout1", 1, ctx.paper_space_record);
+    write_layout(out, made->model_layout, made->layouts, default_layout("Model", 0), ctx.model_space_record);
+    write_layout(out, made->paper_layout, made->layouts, default_layout("Layout1", 1), ctx.paper_space_record);
   } else {
     // Objects go back as they were read: every pair after the type name, in file order.
     for (const DxfObject& o : doc.objects.items) {
+      if (!ctx.record_types.contains(o.object_type)) ctx.record_types.insert(o.object_type);
+      if (o.raw_pairs.empty()) {
+        write_modelled_object(ctx, o);
+        continue;
+      }
       out.string(0, o.object_type);
+      if (o.layout) {
+        write_layout_pairs(ctx, o);
+        continue;
+      }
       for (const RawPair& p : o.raw_pairs) out.raw(p.code, p.value);
     }
   }
   out.string(0, "ENDSEC");
+}
+
+// A section kept as its text (the pairs after its name, through ENDSEC). ASCII output takes
+// the text as it is; binary output takes its pairs, each in the binary form of its code.
+void write_kept_section(WriteContext& ctx, std::string_view name, std::string_view raw) {
+  ctx.out.string(0, "SECTION");
+  ctx.out.string(2, name);
+  if (ctx.out.format() == DxfFormat::Ascii) {
+    ctx.out.bytes().append(raw);
+    if (!raw.empty() && raw.back() != '\n') ctx.out.bytes().append("\r\n");
+    return;
+  }
+  while (!raw.empty()) {
+    auto line = [&]() {
+      const std::size_t end = raw.find('\n');
+      std::string_view l = raw.substr(0, end);
+      raw.remove_prefix(end == std::string_view::npos ? raw.size() : end + 1);
+      if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+      return l;
+    };
+    const std::string_view code_text = trim_ws(line());
+    if (raw.empty() && code_text.empty()) break;
+    const std::string_view value = line();
+    const std::optional<std::int32_t> code = kit::parse_int<std::int32_t>(code_text);
+    if (!code) break;   // damaged: what follows cannot be paired
+    if (*code == 0 && trim_ws(value) == "ENDSEC") break;
+    ctx.out.raw(*code, value);
+  }
+  ctx.out.string(0, "ENDSEC");
 }
 
 // --- Driver -----------------------------------------------------------------------------------
@@ -668,6 +1017,10 @@ void plan_handles(WriteContext& ctx, const DxfDocument& doc, const std::vector<c
   ctx.paper_space_record = ctx.block_record_handles["*Paper_Space"];
   for (const DxfObject& o : doc.objects.items) {
     if (o.layout && o.layout->block_record_handle != 0) ctx.layout_of_record[o.layout->block_record_handle] = o.handle;
+    // A model layout made here names no block record: it belongs to the model space.
+    if (o.layout && o.layout->block_record_handle == 0 && same_name(o.layout->name, "Model")) {
+      ctx.layout_of_record.try_emplace(ctx.model_space_record, o.handle);
+    }
     if (o.handle != 0) ctx.used.insert(o.handle);
   }
 }
@@ -687,6 +1040,7 @@ Rendered render(const DxfDocument& document, DxfVersion version, DxfFormat forma
 
   WriteContext ctx(format, version, encoding);
   ctx.code_page = std::string(code_page);
+  ctx.document = &document;
   if (!ctx.modern()) ctx.extents = detail::drawing_extents(document);
   // R12 and older keep the space blocks implicit, so make sure the modern ones exist here.
   std::vector<const DxfBlock*> blocks = blocks_to_write(ctx, document);
@@ -705,26 +1059,38 @@ Rendered render(const DxfDocument& document, DxfVersion version, DxfFormat forma
   std::optional<SynthesisedObjects> made;
   if (ctx.modern() && !ctx.keep_objects) made = plan_objects(ctx);
 
-  // Everything after the header first, so that $HANDSEED covers every handle given out.
-  if (ctx.modern()) write_classes_section(ctx, document);
+  // Everything after the header and classes first, so that $HANDSEED covers every handle
+  // given out and the classes cover every record type written.
   write_tables_section(ctx, document, blocks);
   write_blocks_section(ctx, blocks);
   write_entities_section(ctx, document);
   if (ctx.modern()) write_objects_section(ctx, document, made);
-  if (ctx.modern() && format == DxfFormat::Ascii && document.thumbnail_raw) {
-    ctx.out.string(0, "SECTION");
-    ctx.out.string(2, "THUMBNAILIMAGE");
-    ctx.out.bytes().append(*document.thumbnail_raw);
+  // Data sections kept as read: the modeler data of 3D solids (R2013 and later keep it apart
+  // from the entities) and the preview image.
+  if (version >= DxfVersion::R2013 && ctx.keep_objects && document.acdsdata_raw) {
+    write_kept_section(ctx, "ACDSDATA", *document.acdsdata_raw);
   }
+  if (ctx.modern() && document.thumbnail_raw) write_kept_section(ctx, "THUMBNAILIMAGE", *document.thumbnail_raw);
   ctx.out.string(0, "EOF");
   std::string body = ctx.out.take();
 
+  std::uint64_t escaped = ctx.out.escaped();
+  std::string classes;
+  if (ctx.modern()) {
+    PairOutput classes_out(format, version, encoding);
+    std::swap(ctx.out, classes_out);
+    write_classes_section(ctx, document);
+    escaped += ctx.out.escaped();
+    classes = ctx.out.take();
+    if (format == DxfFormat::Binary) classes.erase(0, kBinarySentinel.size());
+  }
+
   PairOutput header_out(format, version, encoding);
-  const std::uint64_t escaped = ctx.out.escaped();
   std::swap(ctx.out, header_out);
   write_header_section(ctx, document);
   std::string bytes = ctx.out.take();
   if (format == DxfFormat::Binary) body.erase(0, kBinarySentinel.size());
+  bytes += classes;
   bytes += body;
   ctx.report.bytes = bytes.size();
   return Rendered{WrittenDxf{std::move(bytes), std::move(ctx.report)}, escaped + ctx.out.escaped()};
@@ -739,14 +1105,18 @@ constexpr std::array<std::string_view, 14> kCodePageCandidates{
 
 WrittenDxf write_dxf_bytes(DxfDocument& document, DxfVersion version, DxfFormat format) {
   prepare(document);
-  Rendered rendered = render(document, version, format, document.header.dwgcodepage);
+  // R14 and older take table names of the old form: a renamed copy is written when needed.
+  std::optional<DxfDocument> renamed;
+  if (version < DxfVersion::R2000) renamed = detail::with_legacy_names(document, version, detail::missing_records(document));
+  const DxfDocument& source = renamed ? *renamed : document;
+  Rendered rendered = render(source, version, format, document.header.dwgcodepage);
   // Before R2007 text is written in one code page. When the drawing's own lacks characters
   // the text uses, a page that holds them all is taken instead, so names stay names (an
   // escaped layer name is not a valid name to every reader).
   if (rendered.escaped > 0 && version < DxfVersion::R2007) {
     for (std::string_view candidate : kCodePageCandidates) {
       if (candidate == document.header.dwgcodepage) continue;
-      Rendered attempt = render(document, version, format, candidate);
+      Rendered attempt = render(source, version, format, candidate);
       if (attempt.escaped == 0) {
         KIT_LOG_DEBUG(kLogTarget, "code page {} instead of {}", candidate, document.header.dwgcodepage);
         rendered = std::move(attempt);

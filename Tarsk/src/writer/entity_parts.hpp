@@ -36,12 +36,33 @@ void write_record(WriteContext& ctx, const Insert& r);
 [[nodiscard]] bool write_modelled_curve(WriteContext& ctx, const DxfEntity& e);
 
 void write_record(WriteContext& ctx, const Viewport& r);
+void write_record(WriteContext& ctx, const Solid& r);
 // An MTEXT as one TEXT per line, aligned as its attachment says (counted as produced TEXT).
 void write_text_lines(WriteContext& ctx, const MText& r);
 // A reference to the block that draws a record (a table's or dimension's), standing in for the
 // record in R12: counted as converted, or as left out when the file has no such block.
 void write_drawing_block_reference(WriteContext& ctx, std::string_view kind, const EntityCommon& common,
                                    std::string_view block, const Point3D& position);
+
+// SPLINE, LEADER, MLINE, ACAD_TABLE, point clouds, RTEXT, ARCALIGNEDTEXT and modeler geometry
+// from their modelled records (modelled_records.cpp), with their extended data; false when the entity is
+// none of them.
+[[nodiscard]] bool write_modelled_record(WriteContext& ctx, const DxfEntity& e);
+
+// A filled area for versions without hatches: SOLID triangles covering the ring (x and y of
+// its points, at `elevation`), the first with the record's handle and extended data when
+// `first`. False, with nothing written, when the ring cannot be cut into triangles.
+[[nodiscard]] bool write_filled_ring(WriteContext& ctx, const EntityCommon& common, bool first,
+                                     std::span<const Point3D> ring, double elevation);
+// The points of a ring of vertices with bulges (x, y and the bulge to the next vertex), arcs
+// sampled.
+[[nodiscard]] std::vector<Point3D> bulged_ring_points(std::span<const std::pair<Point3D, double>> vertices);
+
+// R12 has no tolerance frame: its frame and cell separators as LINEs and its cells as TEXT,
+// sized by the dimension style's text height and gap, turned along `direction` about the
+// insertion point. Counted as converted.
+void write_tolerance_for_r12(WriteContext& ctx, const EntityCommon& common, std::string_view dim_style,
+                             std::string_view text, const Point3D& insertion, const Point3D& direction);
 
 // R12 stand-in of a record kept whole as its pairs (legacy_forms.cpp): written with the
 // record's extended data and counted as converted. False when there is none for the kind or

@@ -49,6 +49,7 @@ void write_pointer_groups(WriteContext& ctx, const EntityCommon& c) {
 Handle write_head(WriteContext& ctx, std::string_view name, const EntityCommon& c, Handle owner) {
   PairOutput& out = ctx.out;
   ++ctx.report.entities;
+  if (ctx.modern() && !ctx.record_types.contains(name)) ctx.record_types.emplace(name);
   out.string(0, name);
   Handle h = 0;
   if (ctx.version >= DxfVersion::R12) {
@@ -477,6 +478,86 @@ void write_text_lines(WriteContext& ctx, const MText& r) {
 }
 
 namespace {
+
+bool run_start(const XDataValue& v) {
+  const auto* s = std::get_if<xdata::String>(&v);
+  return s != nullptr && (s->text == "ACAD_MTEXT_BBRT" || s->text == "ACAD_MTEXT_COLUMN_INFO_BEGIN");
+}
+bool run_end(const XDataValue& v) {
+  const auto* s = std::get_if<xdata::String>(&v);
+  return s != nullptr && (s->text == "ACAD_MTEXT_BERT" || s->text == "ACAD_MTEXT_COLUMN_INFO_END");
+}
+bool column_run_start(const XDataValue& v) {
+  const auto* s = std::get_if<xdata::String>(&v);
+  return s != nullptr && s->text == "ACAD_MTEXT_COLUMN_INFO_BEGIN";
+}
+
+// The extended data written with an MTEXT: its background run made afresh from the model
+// (the file's run dropped), and its column run dropped when the model has no columns. A
+// column run of the file is kept when the model still has columns: it holds the column
+// heights, which the model does not keep.
+EntityCommon mtext_xdata_for_write(const MText& r) {
+  EntityCommon out;
+  bool first_acad = true;
+  for (const XDataBlock& block : r.common.xdata.blocks) {
+    if (block.app_name != "ACAD") {
+      out.xdata.blocks.push_back(block);
+      continue;
+    }
+    XDataBlock kept{block.app_name, {}};
+    bool inside = false;
+    bool keep_run = false;
+    bool had_columns = false;
+    for (const XDataValue& v : block.values) {
+      if (!inside && run_start(v)) {
+        inside = true;
+        keep_run = column_run_start(v) && r.column_type != 0 && first_acad;
+        had_columns = had_columns || keep_run;
+        if (keep_run) kept.values.push_back(v);
+        continue;
+      }
+      if (run_end(v)) {
+        if (inside && keep_run) kept.values.push_back(v);
+        inside = false;
+        continue;
+      }
+      if (!inside || keep_run) kept.values.push_back(v);
+    }
+    if (first_acad) {
+      if (r.background_fill != 0) {
+        const std::int32_t colour = r.bg_fill_true_color
+                                        ? static_cast<std::int32_t>((static_cast<std::uint32_t>(*r.bg_fill_true_color) & 0xFFFFFFu) | 0xC2000000u)
+                                        : static_cast<std::int32_t>((static_cast<std::uint32_t>(r.bg_fill_color) & 0xFFu) | 0xC3000000u);
+        kept.values.insert(kept.values.end(),
+                           {xdata::String{"ACAD_MTEXT_BBRT"}, xdata::Integer16{91}, xdata::Integer32{r.background_fill},
+                            xdata::Integer16{46}, xdata::Real{r.bg_fill_scale}, xdata::Integer16{64},
+                            xdata::Integer32{colour}, xdata::Integer16{65},
+                            xdata::String{r.bg_fill_color_name.value_or("")}, xdata::Integer16{66}, xdata::String{""},
+                            xdata::Integer16{442}, xdata::Integer32{r.bg_fill_transparency},
+                            xdata::String{"ACAD_MTEXT_BERT"}});
+      }
+      if (r.column_type != 0 && !had_columns) {
+        kept.values.insert(kept.values.end(),
+                           {xdata::String{"ACAD_MTEXT_COLUMN_INFO_BEGIN"}, xdata::Integer16{75},
+                            xdata::Integer16{r.column_type}, xdata::Integer16{79},
+                            xdata::Integer16{static_cast<std::int16_t>(r.column_auto_height ? 1 : 0)},
+                            xdata::Integer16{76}, xdata::Integer16{r.column_count}, xdata::Integer16{78},
+                            xdata::Integer16{static_cast<std::int16_t>(r.column_flow_reversed ? 1 : 0)},
+                            xdata::Integer16{48}, xdata::Real{r.column_width}, xdata::Integer16{49},
+                            xdata::Real{r.column_gutter}, xdata::String{"ACAD_MTEXT_COLUMN_INFO_END"}});
+      }
+      first_acad = false;
+    }
+    if (!kept.values.empty()) out.xdata.blocks.push_back(std::move(kept));
+  }
+  // No ACAD block yet: the runs go into a new one.
+  if (first_acad && (r.background_fill != 0 || r.column_type != 0)) {
+    MText bare = r;
+    bare.common.xdata.blocks.push_back(XDataBlock{"ACAD", {}});
+    return mtext_xdata_for_write(bare);
+  }
+  return out;
+}
 
 void write(WriteContext& ctx, const MText& r) {
   if (!ctx.modern()) {
@@ -914,6 +995,7 @@ void write_record(WriteContext& ctx, const Text& r) { write(ctx, r); }
 void write_record(WriteContext& ctx, const Polyline& r) { write(ctx, r); }
 void write_record(WriteContext& ctx, const Insert& r) { write(ctx, r); }
 void write_record(WriteContext& ctx, const Viewport& r) { write(ctx, r); }
+void write_record(WriteContext& ctx, const Solid& r) { write(ctx, r); }
 
 void write_drawing_block_reference(WriteContext& ctx, std::string_view kind, const EntityCommon& common,
                                    std::string_view block, const Point3D& position) {
@@ -1165,8 +1247,9 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
       break;
     case DxfEntityKind::MText:
       write_kind<MText>(ctx, e);
-      if (!ctx.modern()) return;   // the TEXT form wrote its extended data
-      break;
+      // The TEXT form wrote its extended data; MTEXT's says what the model says.
+      if (const MText* m = entity_cast<MText>(e); m != nullptr && ctx.modern()) write_xdata(ctx, mtext_xdata_for_write(*m));
+      return;
     case DxfEntityKind::Dimension:
     case DxfEntityKind::LargeRadialDimension:
     case DxfEntityKind::ArcDimension:
@@ -1228,6 +1311,27 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
     case DxfEntityKind::NavisworksModel: write_own<NavisworksModel>(ctx, e, write_navisworks_model); return;
     case DxfEntityKind::Centerline: write_own<Centerline>(ctx, e, write_centerline); return;
     case DxfEntityKind::CenterMark: write_own<CenterMark>(ctx, e, write_center_mark); return;
+    case DxfEntityKind::Spline:
+    case DxfEntityKind::Leader:
+    case DxfEntityKind::MLine:
+    case DxfEntityKind::Table:
+    case DxfEntityKind::PointCloud:
+    case DxfEntityKind::PointCloudEx:
+    case DxfEntityKind::RText:
+    case DxfEntityKind::ArcAlignedText:
+    case DxfEntityKind::Ole2Frame:
+    case DxfEntityKind::Body:
+    case DxfEntityKind::Solid3D:
+    case DxfEntityKind::Region:
+    case DxfEntityKind::Surface:
+    case DxfEntityKind::PlaneSurface:
+    case DxfEntityKind::ExtrudedSurface:
+    case DxfEntityKind::RevolvedSurface:
+    case DxfEntityKind::SweptSurface:
+    case DxfEntityKind::LoftedSurface:
+    case DxfEntityKind::NurbSurface:
+      if (!write_modelled_record(ctx, e)) ++ctx.report.dropped[std::string(e.type_name())];
+      return;
     case DxfEntityKind::Ellipse:
     case DxfEntityKind::Shape:
     case DxfEntityKind::Tolerance:

@@ -7,6 +7,8 @@
 
 #include <tarsk/reader/pair.hpp>
 
+#include <kit/text/utf8.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -332,12 +334,13 @@ bool multileader(WriteContext& ctx, const ProxyEntity& r) {
   return !first;
 }
 
-// Hatch boundaries as closed outlines: polyline paths keep their bulges, edge paths become the
-// points along their edges.
+// Hatch boundaries as closed outlines (polyline paths keep their bulges, edge paths become the
+// points along their edges); a solid fill as the SOLID triangles of each boundary.
 bool hatch(WriteContext& ctx, const ProxyEntity& r) {
   RawCursor c(r.raw_data);
   double elevation = 0.0;
   if (c.seek(10)) elevation = c.point(10).z;
+  const bool solid_fill = first_real(r.raw_data, 70).value_or(0.0) == 1.0;
   if (!c.seek(91)) return false;
   const std::int64_t paths = c.integer();
   bool any = false;
@@ -423,6 +426,14 @@ bool hatch(WriteContext& ctx, const ProxyEntity& r) {
       for (std::int64_t i = 0; i < n && c.code() == 330; ++i) c.skip();
     }
     if (outline_path.vertices.size() < 2) continue;
+    if (solid_fill) {
+      std::vector<std::pair<Point3D, double>> ring;
+      for (const Vertex& v : outline_path.vertices) ring.emplace_back(v.location, v.bulge);
+      if (write_filled_ring(ctx, outline_path.common, true, bulged_ring_points(ring), elevation)) {
+        any = true;
+        continue;
+      }
+    }
     write_record(ctx, outline_path);
     write_xdata(ctx, outline_path.common);
     ++ctx.report.produced["POLYLINE"];
@@ -431,7 +442,151 @@ bool hatch(WriteContext& ctx, const ProxyEntity& r) {
   return any;
 }
 
+// A cell's text without formatting groups ("{\\Fgdt;n}" gives "n"), "%%c" as the diameter
+// sign, trimmed.
+std::string clean_cell(std::string_view cell) {
+  std::string out;
+  for (std::size_t i = 0; i < cell.size(); ++i) {
+    const char c = cell[i];
+    if (c == '{' || c == '}') continue;
+    if (c == '\\' && i + 1 < cell.size()) {
+      const std::size_t end = cell.find(';', i);
+      i = end == std::string_view::npos ? cell.size() : end;
+      continue;
+    }
+    if (c == '%' && cell.substr(i, 3) == "%%c") {
+      out += "\xE2\x8C\x80";   // U+2300
+      i += 2;
+      continue;
+    }
+    if (c == '%' && cell.substr(i, 3) == "%%C") {
+      out += "\xE2\x8C\x80";
+      i += 2;
+      continue;
+    }
+    out += c;
+  }
+  return std::string(trim_ws(out));
+}
+
 }  // namespace
+
+bool write_filled_ring(WriteContext& ctx, const EntityCommon& common, bool first, std::span<const Point3D> ring,
+                       double elevation) {
+  const std::vector<std::size_t> triangles = triangulate_ring(ring);
+  if (triangles.empty()) return false;
+  for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    Solid solid;
+    solid.common = first_common(common, first && t == 0);
+    const Point3D& a = ring[triangles[t]];
+    const Point3D& b = ring[triangles[t + 1]];
+    const Point3D& c = ring[triangles[t + 2]];
+    // SOLID corners go 1, 2, 4, 3 around: a triangle repeats its last corner.
+    solid.corner1 = {a.x, a.y, elevation};
+    solid.corner2 = {b.x, b.y, elevation};
+    solid.corner3 = {c.x, c.y, elevation};
+    solid.corner4 = solid.corner3;
+    write_record(ctx, solid);
+    write_xdata(ctx, solid.common);
+    ++ctx.report.produced["SOLID"];
+  }
+  return true;
+}
+
+std::vector<Point3D> bulged_ring_points(std::span<const std::pair<Point3D, double>> vertices) {
+  std::vector<Point3D> points;
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const auto& [p, bulge] = vertices[i];
+    points.push_back(p);
+    const Point3D& q = vertices[(i + 1) % vertices.size()].first;
+    if (bulge == 0.0 || !std::isfinite(bulge) || vertices.size() < 2) continue;
+    // The arc from p to q whose included angle is 4 atan(bulge).
+    const double angle = 4.0 * std::atan(bulge);
+    const double dx = q.x - p.x;
+    const double dy = q.y - p.y;
+    const double chord = std::hypot(dx, dy);
+    if (chord == 0.0) continue;
+    const double radius = chord / (2.0 * std::sin(angle / 2.0));
+    const double h = radius * std::cos(angle / 2.0);
+    const Point3D centre{(p.x + q.x) / 2.0 - h * dy / chord, (p.y + q.y) / 2.0 + h * dx / chord, p.z};
+    const double start = std::atan2(p.y - centre.y, p.x - centre.x);
+    const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(angle) / (std::numbers::pi / 36.0))), 1, 72);
+    for (int k = 1; k < steps; ++k) {
+      const double t = start + angle * static_cast<double>(k) / static_cast<double>(steps);
+      points.push_back({centre.x + std::fabs(radius) * std::cos(t), centre.y + std::fabs(radius) * std::sin(t), p.z});
+    }
+  }
+  return points;
+}
+
+void write_tolerance_for_r12(WriteContext& ctx, const EntityCommon& common, std::string_view dim_style,
+                             std::string_view text, const Point3D& insertion, const Point3D& direction) {
+  ++ctx.report.converted["TOLERANCE"];
+  double h = 2.5;
+  double g = 0.625;
+  if (ctx.document != nullptr) {
+    if (auto it = ctx.document->dim_styles.find(dim_style); it != ctx.document->dim_styles.end()) {
+      h = it->second.dimtxt > 0.0 ? it->second.dimtxt : 2.5;
+      g = it->second.dimgap > 0.0 ? it->second.dimgap : 0.4 * h;
+    }
+  }
+  const double e = (h + 2.0 * g) / 2.0;
+  const double angle = (direction.x != 0.0 || direction.y != 0.0) ? std::atan2(direction.y, direction.x) : 0.0;
+  const double ca = std::cos(angle);
+  const double sa = std::sin(angle);
+  auto place = [&](double x, double y) {
+    return Point3D{insertion.x + x * ca - y * sa, insertion.y + x * sa + y * ca, insertion.z};
+  };
+  std::string_view first_line = text.substr(0, text.find('\n'));
+  std::vector<std::string> cells;
+  for (;;) {
+    const std::size_t at = first_line.find("%%v");
+    cells.push_back(clean_cell(first_line.substr(0, at)));
+    if (at == std::string_view::npos) break;
+    first_line.remove_prefix(at + 3);
+  }
+  EntityCommon part = common;
+  bool first = true;
+  auto line = [&](double x0, double y0, double x1, double y1) {
+    Line l;
+    l.common = first_common(part, first);
+    l.start = place(x0, y0);
+    l.end = place(x1, y1);
+    write_record(ctx, l);
+    write_xdata(ctx, l.common);
+    ++ctx.report.produced["LINE"];
+    first = false;
+  };
+  std::vector<Text> texts;
+  double x = 0.0;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const double k = std::max<double>(1.0, static_cast<double>(kit::utf8::decode(cells[i]).size()));
+    const double c = std::max(2.0 * g + k * h * 0.75, 2.0 * e);
+    if (i > 0) line(x, -e, x, e);
+    if (!cells[i].empty()) {
+      Text t;
+      t.content = cells[i];
+      t.height = h;
+      t.rotation = angle * 180.0 / std::numbers::pi;
+      t.halign = TextHAlign::Center;
+      t.valign = TextVAlign::Middle;
+      t.position = place(x + c / 2.0, 0.0);
+      t.alignment_point = t.position;
+      texts.push_back(std::move(t));
+    }
+    x += c;
+  }
+  const double w = std::max(2.0 * e, x);
+  line(0.0, -e, w, -e);
+  line(w, -e, w, e);
+  line(w, e, 0.0, e);
+  line(0.0, e, 0.0, -e);
+  for (Text& t : texts) {
+    t.common = first_common(part, false);
+    write_record(ctx, t);
+    ++ctx.report.produced["TEXT"];
+  }
+}
 
 bool write_kept_record_for_r12(WriteContext& ctx, const ProxyEntity& r) {
   const std::string_view name = r.original_type;
@@ -464,6 +619,16 @@ bool write_kept_record_for_r12(WriteContext& ctx, const ProxyEntity& r) {
     produced = "VIEWPORT";
   } else if (name == "MULTILEADER" || name == "MLEADER") {
     done = multileader(ctx, r);
+  } else if (name == "TOLERANCE") {
+    std::string_view style = "STANDARD";
+    std::string_view text;
+    for (const RawPair& p : r.raw_data) {
+      if (p.code == 3) style = p.value;
+      if (p.code == 1) text = p.value;
+    }
+    write_tolerance_for_r12(ctx, r.common, style, text, first_point(r.raw_data, 10).value_or(Point3D{}),
+                            first_point(r.raw_data, 11).value_or(Point3D{1.0, 0.0, 0.0}));
+    return true;   // counts itself
   } else if (name == "SECTIONOBJECT") {
     const std::vector<Point3D> points = all_points(r.raw_data, 11);
     done = points.size() >= 2;

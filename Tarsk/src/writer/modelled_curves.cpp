@@ -61,8 +61,10 @@ void write_shape(WriteContext& ctx, const Shape& r) {
 }
 
 void write_tolerance(WriteContext& ctx, const Tolerance& r) {
-  // R12 has no tolerance frame and nothing to draw it from without its style's geometry.
-  if (!version_has(ctx, DxfVersion::R13, "TOLERANCE")) return;
+  if (!ctx.modern()) {
+    write_tolerance_for_r12(ctx, r.common, r.dim_style, r.tolerance_string, r.insertion_point, r.direction);
+    return;
+  }
   PairOutput& out = ctx.out;
   write_head(ctx, "TOLERANCE", r.common, ctx.owner);
   subclass(ctx, "AcDbFcf");
@@ -103,7 +105,8 @@ std::vector<Point3D> edge_path_points(const HatchBoundaryPath& path) {
 }
 
 // R12 has no hatch: each boundary path as a closed outline at the hatch's height (polyline
-// paths keep their bulges); the first keeps the hatch's handle and extended data.
+// paths keep their bulges), a solid fill as its SOLID triangles; the first record keeps the
+// hatch's handle and extended data.
 void write_hatch_outlines(WriteContext& ctx, const Hatch& r) {
   bool first = true;
   for (const HatchBoundaryPath& path : r.boundary_paths) {
@@ -130,6 +133,14 @@ void write_hatch_outlines(WriteContext& ctx, const Hatch& r) {
       }
     }
     if (outline.vertices.size() < 2) continue;
+    if (r.solid_fill) {
+      std::vector<std::pair<Point3D, double>> ring;
+      for (const Vertex& v : outline.vertices) ring.emplace_back(v.location, v.bulge);
+      if (write_filled_ring(ctx, outline.common, true, bulged_ring_points(ring), r.elevation)) {
+        first = false;
+        continue;
+      }
+    }
     write_record(ctx, outline);
     write_xdata(ctx, outline.common);
     ++ctx.report.produced["POLYLINE"];

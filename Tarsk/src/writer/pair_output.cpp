@@ -57,12 +57,29 @@ std::string format_real(double value, int exponent_digits) {
     auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, 1);
     return std::string(buf.data(), res.ptr);
   }
-  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, 16);
+  // Sixteen decimals, or as many more as reading the text back needs to give the same value
+  // (small values have fewer significant digits in sixteen decimals).
+  for (int decimals = 16; decimals <= 20; ++decimals) {
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
+    std::string text(buf.data(), res.ptr);
+    double back = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    if (back != value) continue;
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.push_back('0');
+    return text;
+  }
+  // Tinier still: the shortest exact exponent form ("1.0E-17").
+  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific);
   std::string text(buf.data(), res.ptr);
-  while (!text.empty() && text.back() == '0') text.pop_back();
-  if (!text.empty() && text.back() == '.') text.push_back('0');
-  if (text == "-0.0") text = "0.0";
-  return text;
+  const auto e = text.find('e');
+  std::string mantissa = text.substr(0, e);
+  if (mantissa.find('.') == std::string::npos) mantissa += ".0";
+  std::string_view exponent = std::string_view(text).substr(e + 1);
+  const bool negative = !exponent.empty() && exponent.front() == '-';
+  if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-')) exponent.remove_prefix(1);
+  while (exponent.size() > 1 && exponent.front() == '0') exponent.remove_prefix(1);
+  return mantissa + (negative ? "E-" : "E+") + std::string(exponent);
 }
 
 std::string escape_line_breaks(std::string_view text) {
@@ -206,6 +223,9 @@ void PairOutput::integer(std::int32_t code, std::int64_t value) {
     code_line(code);
     std::array<char, 24> buf{};
     auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    // R12 and older files right-align integers in six characters ("     0", "   256").
+    const auto digits = static_cast<std::size_t>(res.ptr - buf.data());
+    if (version_ <= DxfVersion::R12 && digits < 6) out_.append(6 - digits, ' ');
     out_.append(buf.data(), res.ptr);
     out_.append("\r\n");
     return;

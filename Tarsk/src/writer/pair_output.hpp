@@ -25,7 +25,9 @@ inline constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0"
 
 // Number text of every ASCII real: non-finite -> 0; zero -> "0.0"; |x| >= 1e15 -> exponent form
 // with `exponent_digits` digits ("1.000000000000000E+15"); whole values -> one decimal ("420.0");
-// otherwise 16 correctly rounded decimals with trailing zeros trimmed ("0.1", "2.6749999999999998").
+// otherwise 16 correctly rounded decimals with trailing zeros trimmed ("0.1", "2.6749999999999998"),
+// more (up to 20) when 16 do not read back as the same value, and the shortest exact exponent
+// form for values tinier still ("1.0E-25"). Every finite value reads back unchanged.
 [[nodiscard]] std::string format_real(double value, int exponent_digits = 16);
 // The text without CR and LF characters.
 [[nodiscard]] std::string escape_line_breaks(std::string_view text);

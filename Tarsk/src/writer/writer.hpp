@@ -4,8 +4,12 @@
 // What goes in: the document (prepared in place: its handle counter is raised above every
 // handle it holds and its handle seed follows; nothing else of it changes), the target version
 // and the format. What comes back: the file's bytes, or for the file entries a report once the
-// file is in place. Entity kinds a version cannot express are left out and counted per DXF
-// type name in WriteReport::dropped, so a caller can tell the user what the old format loses.
+// file is in place. Entity kinds a version cannot express are written in an older form where
+// one exists (counted in WriteReport::converted, with what they became in `produced`) and are
+// otherwise left out and counted per DXF type name in WriteReport::dropped, so a caller can
+// tell the user what the old format loses. R14 and older files get table names of the old form
+// (written from a renamed copy), and every file gets the layers, linetypes and text styles its
+// entities name but its tables lack.
 //
 // Files are written whole: the bytes go to "<target>.orvotmp" beside the target, which is
 // flushed, synced and renamed over the target. On any failure the target is left as it was and

@@ -136,6 +136,16 @@ TEST(EzdxfChecker, WrittenFilesReadAndAuditClean) {
     ASSERT_TRUE(written) << written.error().to_string();
     args.push_back(out.string());
   }
+  // A drawing made here with its objects made here too (no pairs read with them).
+  for (DxfVersion version : {DxfVersion::R2000, DxfVersion::R2018}) {
+    DxfDocument made = tarsk_writer_test::reference_drawing();
+    made.header.version = version;
+    made.add_default_dictionaries();
+    const auto out = tmp / (std::string("made_objects.") + std::string(acadver_of(version)) + ".dxf");
+    auto written = write_fast_ascii_dxf(made, out, version);
+    ASSERT_TRUE(written) << written.error().to_string();
+    args.push_back(out.string());
+  }
   const auto log = tmp / "ezdxf.log";
   const int status = run(args, log);
   const std::string report = talvern::test::read_file(log);

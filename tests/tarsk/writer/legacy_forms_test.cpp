@@ -64,7 +64,7 @@ TEST(R12KeptRecords, EllipseAndSplineBecomePolylinesThroughThem) {
   ASSERT_EQ(lines.size(), 2u);
   const auto& ellipse = lines[0]->vertices;
   ASSERT_EQ(ellipse.size(), 129u);
-  EXPECT_EQ(lines[0]->common.layer, "Kept");
+  EXPECT_EQ(lines[0]->common.layer, "KEPT");   // R12 names are upper case
   EXPECT_TRUE(near(ellipse.front().location, Point3D{7.0, 1.0, 0.0}));
   EXPECT_TRUE(near(ellipse.back().location, ellipse.front().location));
   EXPECT_LT(std::fabs(ellipse[32].location.x - 5.0), 1e-9);   // a quarter turn: the minor axis end
@@ -76,11 +76,30 @@ TEST(R12KeptRecords, EllipseAndSplineBecomePolylinesThroughThem) {
   EXPECT_LT(std::fabs(spline.back().location.y), 1e-6);
 }
 
+// A solid fill becomes the SOLID triangles of its boundary.
+TEST(R12KeptRecords, SolidHatchBecomesTriangles) {
+  DxfDocument doc;
+  doc.entities.push_back(kept("HATCH", {{10, "0"}, {20, "0"}, {30, "1"}, {2, "SOLID"}, {70, "1"}, {71, "0"}, {91, "1"},
+                                        {92, "3"}, {72, "0"}, {73, "1"}, {93, "4"}, {10, "0"}, {20, "0"}, {10, "4"},
+                                        {20, "0"}, {10, "4"}, {20, "4"}, {10, "0"}, {20, "4"}, {97, "0"}}));
+  const Written w = write_r12(doc);
+  EXPECT_EQ(w.report.produced.at("SOLID"), 2u);
+  double area = 0.0;
+  for (const DxfEntityBox& e : w.back.entities) {
+    const Solid* s = entity_cast<Solid>(*e);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(near(s->corner1.z, 1.0));
+    area += std::fabs((s->corner2.x - s->corner1.x) * (s->corner3.y - s->corner1.y) -
+                      (s->corner3.x - s->corner1.x) * (s->corner2.y - s->corner1.y)) / 2.0;
+  }
+  EXPECT_TRUE(near(area, 16.0));
+}
+
 TEST(R12KeptRecords, HatchBoundariesBecomeOutlines) {
   DxfDocument doc;
   doc.entities.push_back(kept(
       "HATCH", {{100, "AcDbHatch"}, {10, "0"}, {20, "0"}, {30, "2"}, {210, "0"}, {220, "0"}, {230, "1"},
-                {2, "SOLID"}, {70, "1"}, {71, "0"}, {91, "2"},
+                {2, "ANSI31"}, {70, "0"}, {71, "0"}, {91, "2"},
                 // A polyline path with one bulge.
                 {92, "7"}, {72, "1"}, {73, "1"}, {93, "3"}, {10, "0"}, {20, "0"}, {42, "0"}, {10, "4"}, {20, "0"},
                 {42, "1"}, {10, "4"}, {20, "4"}, {42, "0"}, {97, "0"},
@@ -158,6 +177,29 @@ TEST(R12KeptRecords, MultileaderLinesAndTextAndImageFrame) {
     }
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"Valve", "DN50"}));
+}
+
+// A tolerance frame: its outline and cell separators as LINEs, its cells as TEXT without
+// their formatting, sized by the default text height and gap.
+TEST(R12KeptRecords, ToleranceBecomesItsFrameAndCells) {
+  DxfDocument doc;
+  doc.entities.push_back(kept("TOLERANCE", {{100, "AcDbFcf"}, {3, "NONE"}, {10, "10"}, {20, "5"}, {30, "0"},
+                                            {11, "1"}, {21, "0"}, {31, "0"}, {1, "{\\Fgdt;j}%%v0.05%%vA"}}));
+  const Written w = write_r12(doc);
+  EXPECT_EQ(w.report.converted.at("TOLERANCE"), 1u);
+  std::vector<std::string> texts;
+  std::size_t lines = 0;
+  double top = -1e9;
+  for (const DxfEntityBox& e : w.back.entities) {
+    if (const Text* t = entity_cast<Text>(*e)) texts.push_back(t->content);
+    if (const Line* l = entity_cast<Line>(*e)) {
+      ++lines;
+      top = std::max({top, l->start.y, l->end.y});
+    }
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"j", "0.05", "A"}));
+  EXPECT_EQ(lines, 6u);   // two separators and the four sides
+  EXPECT_TRUE(near(top, 5.0 + (2.5 + 2.0 * 0.625) / 2.0));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -31,11 +32,16 @@ TEST(FormatReal, Table) {
   const std::vector<std::pair<double, std::string>> cases{
       {0.0, "0.0"}, {-0.0, "0.0"}, {std::nan(""), "0.0"}, {std::numeric_limits<double>::infinity(), "0.0"}, {3.0, "3.0"}, {-2.0, "-2.0"},
       {420.0, "420.0"}, {0.1, "0.1"}, {0.5, "0.5"}, {-1.25, "-1.25"}, {1.0 / 3.0, "0.3333333333333333"},
-      {2.675, "2.6749999999999998"}, {1e-17, "0.0"}, {999999999999999.0, "999999999999999.0"},
+      {2.675, "2.6749999999999998"}, {1e-17, "0.00000000000000001"}, {1e-25, "1.0E-25"}, {-2.220446049250313e-16, "-2.220446049250313E-16"},
+      {0.07272604338846811, "0.07272604338846811"}, {999999999999999.0, "999999999999999.0"},
       {1e15, "1.0000000000000000E+15"}, {1e20, "1.0000000000000000E+20"}, {-2.5e16, "-2.5000000000000000E+16"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(format_real(value), text) << value;
   EXPECT_EQ(format_real(1e15, 15), "1.000000000000000E+15");
+  // Every value reads back as itself.
+  for (double v : {0.07272604338846811, 1.2345678901234567e-9, 3.0e-300, 123456.78901234567, -0.1 / 3.0}) {
+    EXPECT_EQ(std::stod(format_real(v)), v) << format_real(v);
+  }
 }
 
 TEST(PairOutput, AsciiLines) {
@@ -47,6 +53,16 @@ TEST(PairOutput, AsciiLines) {
   out.string(1, "\xD0\x9F");          // Cyrillic Pe: one byte in windows-1251
   out.real(40, 2.5);
   EXPECT_EQ(out.take(), "  0\r\nEOF\r\n1071\r\n-2\r\n  5\r\n1F\r\n  1\r\nAB\r\n  1\r\n\xCF\r\n 40\r\n2.5\r\n");
+}
+
+// R12 files right-align integers in six characters; later ones write them bare.
+TEST(PairOutput, R12IntegersRightAligned) {
+  PairOutput old(DxfFormat::Ascii, DxfVersion::R12, std::nullopt);
+  for (std::int64_t v : {0, 256, -1, -32768, 1234567}) old.integer(70, v);
+  EXPECT_EQ(old.take(), " 70\r\n     0\r\n 70\r\n   256\r\n 70\r\n    -1\r\n 70\r\n-32768\r\n 70\r\n1234567\r\n");
+  PairOutput modern(DxfFormat::Ascii, DxfVersion::R2000, std::nullopt);
+  modern.integer(70, 0);
+  EXPECT_EQ(modern.take(), " 70\r\n0\r\n");
 }
 
 TEST(PairOutput, UnmappableCharactersUseTheDxfEscape) {
@@ -98,6 +114,48 @@ TEST(WriteFile, WritesAndReplaces) {
   ASSERT_TRUE(result) << result.error().to_string();
   EXPECT_TRUE(talvern::test::read_file(target).starts_with(kBinarySentinel));
   EXPECT_FALSE(std::filesystem::exists(dir / "new.dxf.orvotmp"));
+}
+
+// \U+XXXX escapes of a text, decoded (readers that do it themselves leave nothing to decode).
+std::string decode_unicode_escapes(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.substr(i, 3) == "\\U+" && i + 7 <= text.size()) {
+      std::uint32_t cp = 0;
+      if (std::from_chars(text.data() + i + 3, text.data() + i + 7, cp, 16).ptr == text.data() + i + 7) {
+        if (cp < 0x800) {
+          out += static_cast<char>(0xC0 | (cp >> 6));
+        } else {
+          out += static_cast<char>(0xE0 | (cp >> 12));
+          out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+        i += 6;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// No code page holds Chinese, Cyrillic and Greek together: an R2004 file keeps each character
+// the page lacks as \U+XXXX, and the text comes back whole.
+TEST(CodePage, TextNoPageHoldsSurvivesAsEscapes) {
+  const std::string mixed = "\xE4\xB8\xAD\xE6\x96\x87 \xD0\x9C\xD0\xB8\xD1\x80 \xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1";
+  DxfDocument doc;
+  Text text;
+  text.content = mixed;
+  text.height = 2.5;
+  doc.entities.push_back(make_entity(text));
+  const std::string bytes = write_dxf_bytes(doc, DxfVersion::R2004, DxfFormat::Ascii).bytes;
+  EXPECT_NE(bytes.find("\\U+4E2D"), std::string::npos);
+  auto back = read_dxf_text(bytes);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->document.entities.size(), 1u);
+  const Text* read = entity_cast<Text>(*back->document.entities[0]);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(decode_unicode_escapes(read->content), mixed);
 }
 
 // Before R2007 all text shares one code page: a drawing whose text its own page cannot hold is
@@ -447,6 +505,113 @@ TEST(R12Conversions, CameraAndPositionMarkerBecomePoints) {
   EXPECT_TRUE(near(notes->height, 0.1));   // never below 0.1
 }
 
+// Objects made in this program carry no pairs read from a file: they are written from their
+// modelled values, and the model space's block record names the model layout.
+TEST(WriterObjects, ObjectsMadeHereAreWrittenWhole) {
+  DxfDocument doc;
+  doc.header.version = DxfVersion::R2018;
+  doc.add_default_dictionaries();
+  const WrittenDxf written = write_dxf_bytes(doc, DxfVersion::R2018, DxfFormat::Ascii);
+  auto back = read_dxf_text(written.bytes);
+  ASSERT_TRUE(back);
+  const ObjectTable& objects = back->document.objects;
+  ASSERT_EQ(objects.items.size(), doc.objects.items.size());
+  const DxfObject* model = objects.find_layout("Model");
+  ASSERT_TRUE(model);
+  const DxfObject* root = nullptr;
+  for (const DxfObject& o : objects.items) {
+    if (o.handle == objects.root_handle) root = &o;
+  }
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->entries.size(), 3u);   // ACAD_GROUP, ACAD_LAYOUT, ACAD_MLINESTYLE
+  std::string record;
+  std::optional<std::string> model_space_layout;
+  for (const auto& [code, value] : pairs_of(written.bytes)) {
+    if (code == 2) record = value;
+    if (code == 340 && record == "*Model_Space") model_space_layout = value;
+  }
+  ASSERT_TRUE(model_space_layout);
+  EXPECT_EQ(parse_handle_hex(*model_space_layout), model->handle);
+}
+
+// A layer, linetype or text style the entities name but the tables lack is added, standard
+// linetypes with their pattern, so the file names only records it has.
+TEST(WriterTables, RecordsTheEntitiesNameAreAdded) {
+  for (DxfVersion version : {DxfVersion::R12, DxfVersion::R2018}) {
+    DxfDocument doc;
+    Text text;
+    text.common.layer = "Notes";
+    text.common.linetype = "DASHED";
+    text.style = "Titles";
+    text.content = "A";
+    doc.entities.push_back(make_entity(text));
+    auto back = read_dxf_text(write_dxf_bytes(doc, version, DxfFormat::Ascii).bytes);
+    ASSERT_TRUE(back);
+    const DxfDocument& d = back->document;
+    const bool r12 = version == DxfVersion::R12;   // old names are upper case
+    EXPECT_TRUE(d.layers.contains(r12 ? "NOTES" : "Notes"));
+    ASSERT_TRUE(d.linetypes.contains("DASHED"));
+    EXPECT_EQ(d.linetypes.at("DASHED").elements.size(), 2u);
+    EXPECT_TRUE(near(d.linetypes.at("DASHED").pattern_length, 0.75));
+    EXPECT_TRUE(d.text_styles.contains(r12 ? "TITLES" : "Titles"));
+    ASSERT_EQ(d.entities.size(), 1u);
+    EXPECT_EQ(d.entities[0]->layer(), r12 ? "NOTES" : "Notes");
+    EXPECT_FALSE(doc.layers.contains("Notes"));   // the caller's drawing is not changed
+  }
+}
+
+// An MTEXT's background run in its ACAD extended data says what the model says: made afresh
+// from the fill fields, and gone when the fill is off.
+TEST(WriterMText, BackgroundRunFollowsTheModel) {
+  DxfDocument doc;
+  MText filled;
+  filled.content = "A";
+  filled.background_fill = 1;
+  filled.bg_fill_color = 5;
+  doc.entities.push_back(make_entity(filled));
+  MText cleared;
+  cleared.content = "B";
+  XDataBlock& acad = cleared.common.xdata.block_mut("ACAD");
+  acad.values = {xdata::String{"ACAD_MTEXT_BBRT"}, xdata::Integer16{91}, xdata::Integer32{1},
+                 xdata::String{"ACAD_MTEXT_BERT"}};
+  doc.entities.push_back(make_entity(cleared));
+  auto back = read_dxf_text(write_dxf_bytes(doc, DxfVersion::R2018, DxfFormat::Ascii).bytes);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->document.entities.size(), 2u);
+  const XDataBlock* run = back->document.entities[0]->common().xdata.find("ACAD");
+  ASSERT_TRUE(run);
+  ASSERT_EQ(run->values.size(), 14u);
+  const auto* colour = std::get_if<xdata::Integer32>(&run->values[6]);
+  ASSERT_TRUE(colour);
+  EXPECT_EQ(colour->value, -1023410171);   // C3000005: colour index 5
+  EXPECT_EQ(back->document.entities[1]->common().xdata.find("ACAD"), nullptr);
+}
+
+// A drawing without objects (an R12 one) gets the standard multiline style and the "Normal"
+// plot style name, which its layers name, with the classes of what was made.
+TEST(WriterObjects, MadeObjectsHoldTheStandardStyles) {
+  DxfDocument doc;
+  auto back = read_dxf_text(write_dxf_bytes(doc, DxfVersion::R2018, DxfFormat::Ascii).bytes);
+  ASSERT_TRUE(back);
+  Handle placeholder = 0;
+  bool mline_style = false;
+  for (const DxfObject& o : back->document.objects.items) {
+    if (o.object_type == "ACDBPLACEHOLDER") placeholder = o.handle;
+    mline_style = mline_style || o.object_type == "MLINESTYLE";
+  }
+  EXPECT_TRUE(mline_style);
+  ASSERT_NE(placeholder, 0u);
+  for (const auto& [name, layer] : back->document.layers) {
+    EXPECT_EQ(parse_handle_hex(layer.plot_style_handle), placeholder) << name;
+  }
+  // Object types DXF does not build in are declared as classes.
+  std::vector<std::string> classes;
+  for (const DxfClass& c : back->document.classes) classes.push_back(c.record_name);
+  for (const char* type : {"ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER", "LAYOUT"}) {
+    EXPECT_NE(std::find(classes.begin(), classes.end(), type), classes.end()) << type;
+  }
+}
+
 // --- Round trips over the real drawings ---------------------------------------------------------
 
 struct Target {
@@ -508,16 +673,23 @@ TEST(WriterRoundTrip, EveryDrawingEveryVersion) {
       const DxfHeader& h0 = source->document.header;
       const DxfHeader& h1 = back->document.header;
       EXPECT_EQ(h1.version, t.version);
-      EXPECT_EQ(h1.clayer, h0.clayer);
+      // R12 names take the old form (upper case, no spaces); a current layer the source has
+      // stays one the file has.
+      if (t.version >= DxfVersion::R2000) {
+        EXPECT_EQ(h1.clayer, h0.clayer);
+        EXPECT_EQ(h1.textstyle, h0.textstyle);
+      } else if (source->document.layers.contains(h0.clayer)) {
+        EXPECT_TRUE(back->document.layers.contains(h1.clayer)) << h1.clayer;
+      }
       EXPECT_TRUE(near(h1.ltscale, h0.ltscale));
       EXPECT_TRUE(near(h1.extmin, h0.extmin));
       EXPECT_TRUE(near(h1.extmax, h0.extmax));
       EXPECT_TRUE(near(h1.limmax.x, h0.limmax.x) && near(h1.limmax.y, h0.limmax.y));
-      EXPECT_EQ(h1.textstyle, h0.textstyle);
       if (t.version >= DxfVersion::R2000) {
         EXPECT_EQ(h1.insunits, h0.insunits);
       }
-      EXPECT_EQ(back->document.layers.size(), source->document.layers.size());
+      // Layers the entities name but the table lacks are added.
+      EXPECT_GE(back->document.layers.size(), source->document.layers.size());
       EXPECT_EQ(back->document.blocks.size() >= source->document.blocks.size() - 2, true);
     }
   }
