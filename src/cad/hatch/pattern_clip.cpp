@@ -1,5 +1,7 @@
 #include <orvo/cad/hatch/pattern_clip.hpp>
 
+#include <kit/par.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -121,64 +123,106 @@ bool point_on_hatch_pattern(Point2 p, double tolerance, bool solid, std::span<co
 
 namespace {
 
-void layout_family(std::span<const Edge> edges, Point2 center, double diagonal, const PatternLine& line, double angle_deg,
+// Returns false when the family has more lines than the budget allows (nothing is laid out then).
+bool layout_family(std::span<const Edge> edges, Point2 center, double diagonal, const PatternLine& line, double angle_deg,
                    Point2 offset, std::vector<Segment2>& out, std::size_t budget) {
   const double theta = angle_deg * kDeg;
   const Point2 dir{std::cos(theta), std::sin(theta)}, normal{-dir.y, dir.x};
   const double spacing = normal.dot(offset);
-  if (!(std::abs(spacing) >= 1e-6) || !(diagonal > 0.0)) return;
+  if (!(std::abs(spacing) >= 1e-6) || !(diagonal > 0.0)) return true;
   // Line j runs through base + j·offset; its across coordinate relative to the centre is
   // v0 + j·spacing.
   const double v0 = normal.dot(line.base - center);
   const double half = 0.5 * diagonal;
   const double j_lo = std::ceil((spacing > 0 ? -half - v0 : half - v0) / spacing);
   const double j_hi = std::floor((spacing > 0 ? half - v0 : -half - v0) / spacing);
-  if (!(j_hi >= j_lo) || j_hi - j_lo > static_cast<double>(budget)) return;
+  if (!(j_hi >= j_lo)) return true;
+  if (j_hi - j_lo > static_cast<double>(budget)) return false;
   const auto line_count = static_cast<std::size_t>(j_hi - j_lo) + 1;
 
   // Bucket the edges by the lines their across extent can meet; the margin keeps every edge that
   // the exact crossing test could accept.
-  std::vector<std::vector<std::uint32_t>> buckets(line_count);
+  // Stored compactly: each edge's line range first, then a counting pass and a fill pass.
   const double margin = 1e-9 * diagonal;
+  std::vector<std::pair<std::size_t, std::size_t>> ranges(edges.size(), {1, 0});  // empty by default
+  std::vector<std::size_t> bucket_start(line_count + 1, 0);
   for (std::size_t e = 0; e < edges.size(); ++e) {
     const double va = normal.dot(edges[e].a - center), vb = normal.dot(edges[e].b - center);
     const double lo = std::min(va, vb) - margin, hi = std::max(va, vb) + margin;
     // Line index k (0-based) sits at across coordinate v0 + (j_lo + k)·spacing, ascending in k
     // when spacing > 0.
-    double k0 = ((spacing > 0 ? lo : hi) - v0) / spacing - j_lo;
-    double k1 = ((spacing > 0 ? hi : lo) - v0) / spacing - j_lo;
-    k0 = std::max(std::ceil(k0), 0.0);
-    k1 = std::min(std::floor(k1), static_cast<double>(line_count - 1));
-    for (double k = k0; k <= k1; k += 1.0) buckets[static_cast<std::size_t>(k)].push_back(static_cast<std::uint32_t>(e));
+    const double k0 = std::max(std::ceil(((spacing > 0 ? lo : hi) - v0) / spacing - j_lo), 0.0);
+    const double k1 = std::min(std::floor(((spacing > 0 ? hi : lo) - v0) / spacing - j_lo), static_cast<double>(line_count - 1));
+    if (!(k0 <= k1)) continue;
+    ranges[e] = {static_cast<std::size_t>(k0), static_cast<std::size_t>(k1)};
+    for (std::size_t k = ranges[e].first; k <= ranges[e].second; ++k) ++bucket_start[k + 1];
   }
+  for (std::size_t k = 0; k < line_count; ++k) bucket_start[k + 1] += bucket_start[k];
+  std::vector<std::uint32_t> bucket_edges(bucket_start[line_count]);
+  {
+    std::vector<std::size_t> fill(bucket_start.begin(), bucket_start.end() - 1);
+    for (std::size_t e = 0; e < edges.size(); ++e) {
+      for (std::size_t k = ranges[e].first; k <= ranges[e].second; ++k) bucket_edges[fill[k]++] = static_cast<std::uint32_t>(e);
+    }
+  }
+  const auto bucket = [&](std::size_t k) {
+    return std::span<const std::uint32_t>(bucket_edges).subspan(bucket_start[k], bucket_start[k + 1] - bucket_start[k]);
+  };
 
   double period = 0.0;
   for (const double d : line.dashes) period += std::abs(d);
   const bool dashed = !line.dashes.empty() && period >= 1e-9;
-  std::vector<double> params;
-  std::vector<Segment2> pieces;
-  for (std::size_t k = 0; k < line_count && out.size() < budget; ++k) {
-    if (buckets[k].empty()) continue;
-    const double j = j_lo + static_cast<double>(k);
-    const Point2 origin = line.base + offset * j;  // where this line's dash phase starts
-    const Point2 foot = origin + dir * dir.dot(center - origin);
-    const Point2 p0 = foot - dir * (1.5 * diagonal), p1 = foot + dir * (1.5 * diagonal);
-    params.clear();
-    pieces.clear();
-    const Point2 f = p1 - p0;
-    for (const std::uint32_t e : buckets[k]) record_crossing(p0, f, edges[e].a, edges[e].b, params);
-    pair_pieces(p0, f, params, pieces);
-    if (!dashed) {
-      for (const Segment2& s : pieces) {
-        if (out.size() >= budget) break;
-        out.push_back(s);
+
+  // Cutting the lines is independent per line: done in parallel chunks, each keeping its lines'
+  // pieces in order, then gathered serially so the output and the budget do not depend on the
+  // schedule.
+  struct ChunkPieces {
+    std::vector<Segment2> pieces;
+    std::vector<std::size_t> line_end;  // pieces.size() after each line of the chunk
+  };
+  constexpr std::size_t kChunk = 256;
+  const std::size_t chunk_count = (line_count + kChunk - 1) / kChunk;
+  const auto chunks = kit::par::map_indexed<ChunkPieces>(chunk_count, [&](std::size_t c) {
+    ChunkPieces chunk;
+    std::vector<double> params;
+    for (std::size_t k = c * kChunk; k < std::min(line_count, (c + 1) * kChunk); ++k) {
+      if (bucket_start[k] != bucket_start[k + 1]) {
+        const double j = j_lo + static_cast<double>(k);
+        const Point2 origin = line.base + offset * j;
+        const Point2 foot = origin + dir * dir.dot(center - origin);
+        const Point2 p0 = foot - dir * (1.5 * diagonal), p1 = foot + dir * (1.5 * diagonal);
+        params.clear();
+        const Point2 f = p1 - p0;
+        for (const std::uint32_t e : bucket(k)) record_crossing(p0, f, edges[e].a, edges[e].b, params);
+        pair_pieces(p0, f, params, chunk.pieces);
       }
-      continue;
+      chunk.line_end.push_back(chunk.pieces.size());
     }
-    for (const Segment2& s : pieces) {
-      split_into_dashes(origin, dir, dir.dot(s.first - origin), dir.dot(s.second - origin), line.dashes, period, out, budget);
+    return chunk;
+  });
+
+  if (!dashed) {
+    std::size_t total = 0;
+    for (const ChunkPieces& c : chunks) total += c.pieces.size();
+    out.reserve(out.size() + std::min(total, budget));
+  }
+  for (std::size_t c = 0; c < chunk_count && out.size() < budget; ++c) {
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < chunks[c].line_end.size() && out.size() < budget; ++i) {
+      const std::size_t k = c * kChunk + i, end = chunks[c].line_end[i];
+      const Point2 origin = line.base + offset * (j_lo + static_cast<double>(k));  // where this line's dash phase starts
+      for (std::size_t q = begin; q < end && out.size() < budget; ++q) {
+        const Segment2& s = chunks[c].pieces[q];
+        if (!dashed) {
+          out.push_back(s);
+          continue;
+        }
+        split_into_dashes(origin, dir, dir.dot(s.first - origin), dir.dot(s.second - origin), line.dashes, period, out, budget);
+      }
+      begin = end;
     }
   }
+  return true;
 }
 
 }  // namespace
@@ -200,8 +244,9 @@ PatternLayout layout_pattern_segments(std::span<const std::vector<Point2>> regio
   if (edges.empty()) return out;
   const Point2 center{(lo_x + hi_x) * 0.5, (lo_y + hi_y) * 0.5};
   const double diagonal = std::hypot(hi_x - lo_x, hi_y - lo_y);
+  bool complete = true;
   for (const PatternLine& line : lines) {
-    layout_family(edges, center, diagonal, line, line.angle, line.offset, out.segments, options.max_segments);
+    complete &= layout_family(edges, center, diagonal, line, line.angle, line.offset, out.segments, options.max_segments);
   }
   if (options.double_lines) {
     for (const PatternLine& line : lines) {
@@ -209,10 +254,10 @@ PatternLayout layout_pattern_segments(std::span<const std::vector<Point2>> regio
       const double theta = (line.angle + 90.0) * kDeg;
       const double spacing = std::abs(spacing_of(line));
       const Point2 offset = Point2{-std::sin(theta), std::cos(theta)} * spacing;
-      layout_family(edges, center, diagonal, line, line.angle + 90.0, offset, out.segments, options.max_segments);
+      complete &= layout_family(edges, center, diagonal, line, line.angle + 90.0, offset, out.segments, options.max_segments);
     }
   }
-  out.truncated = out.segments.size() >= options.max_segments;
+  out.truncated = !complete || out.segments.size() >= options.max_segments;
   return out;
 }
 

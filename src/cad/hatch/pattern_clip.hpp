@@ -32,7 +32,7 @@ struct PatternLayoutOptions {
 
 struct PatternLayout {
   std::vector<Segment2> segments;  // dashes (a dot has equal ends), family by family, line by line
-  bool truncated = false;          // the segment budget ran out
+  bool truncated = false;          // the segment budget ran out, or a family had more lines than it
 };
 
 // Lays every family out across one fill region (the outer ring followed by its holes), cuts each

@@ -4,8 +4,11 @@
 #include <orvo/cad/hatch/ring_nesting.hpp>
 #include <orvo/cad/pat_parser.hpp>
 
+#include <kit/par.hpp>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -113,6 +116,31 @@ TEST(PatternClip, LayoutMatchesCuttingEachLine) {
   }
   ASSERT_EQ(laid.segments.size(), by_line.size());
   EXPECT_NEAR(total_length(laid.segments), total_length(by_line), 1e-9);
+}
+
+TEST(PatternClip, SameSegmentsWithOneWorkerOrMany) {
+  // A dense dashed family over a wavy ring with a hole: thousands of lines, many chunks.
+  std::vector<Point2> wavy;
+  for (int i = 0; i < 500; ++i) {
+    const double t = 2 * std::numbers::pi * i / 500;
+    wavy.push_back({100 * std::cos(t) * (1 + 0.05 * std::sin(9 * t)), 100 * std::sin(t)});
+  }
+  const std::vector<std::vector<Point2>> region{wavy, rect(-20, -20, 20, 20)};
+  const std::vector<PatternLine> lines{{30, {0.3, 0.1}, {0.02, 0.05}, {0.5, -0.25, 0, -0.25}}};
+  PatternLayout one, many;
+  kit::par::with_thread_count(1, [&] { one = layout_pattern_segments(region, lines, {.double_lines = true}); });
+  many = layout_pattern_segments(region, lines, {.double_lines = true});
+  EXPECT_GT(one.segments.size(), 100'000u);
+  EXPECT_EQ(one.segments, many.segments);
+  // The budget cuts the output without changing what comes before the cut.
+  const auto capped = layout_pattern_segments(region, lines, {.double_lines = true, .max_segments = 20000});
+  EXPECT_TRUE(capped.truncated);
+  ASSERT_EQ(capped.segments.size(), 20000u);
+  EXPECT_TRUE(std::equal(capped.segments.begin(), capped.segments.end(), many.segments.begin()));
+  // A family with more lines than the budget is refused whole, and said so.
+  const auto refused = layout_pattern_segments(region, lines, {.max_segments = 100});
+  EXPECT_TRUE(refused.truncated);
+  EXPECT_TRUE(refused.segments.empty());
 }
 
 TEST(ClipLineToLoops, CrossingsHolesAndTouches) {
