@@ -255,6 +255,14 @@ std::optional<RegionPiece> intersect_triangles(const RegionTriangle& a, const Re
 
 std::vector<RegionPiece> polygon_minus_triangle(const RegionPiece& polygon, const RegionTriangle& triangle) {
   std::vector<RegionPiece> out;
+  // A polygon wholly on the outer side of one edge line is untouched. Cutting it along the other
+  // edge lines anyway would only fragment it (the pieces cover the same area), and fragments
+  // multiply with every further triangle.
+  for (unsigned e = 0; e < 3; ++e) {
+    const bool clear = std::all_of(polygon.begin(), polygon.end(),
+                                   [&](RegionPoint p) { return cross_at(triangle[e], triangle[(e + 1) % 3], p) <= 1e-12; });
+    if (clear && polygon.size() >= 3 && std::abs(signed_area(polygon)) >= 1e-14) return {polygon};
+  }
   for (unsigned j = 0; j < 8; ++j) {
     RegionPiece poly = polygon;
     for (unsigned e = 0; e < 3 && poly.size() >= 3; ++e) {
