@@ -118,8 +118,10 @@ std::vector<KeyPiece> split_at_junctions(const std::vector<RegionPiece>& pieces)
     for (std::size_t i = 0; i < kp.size(); ++i) {
       const Key a = kp[i], b = kp[(i + 1) % kp.size()];
       split.push_back(a);
-      const auto dx = static_cast<__int128>(b.x) - a.x, dy = static_cast<__int128>(b.y) - a.y;
-      const auto len2 = static_cast<long double>(dx * dx + dy * dy);
+      // Long double keeps grid products of ordinary drawings exact (64-bit mantissa) and cannot
+      // overflow on saturated keys.
+      const long double dx = static_cast<long double>(b.x) - a.x, dy = static_cast<long double>(b.y) - a.y;
+      const long double len2 = dx * dx + dy * dy;
       if (len2 == 0) continue;
       const long double len = std::sqrt(len2);
       on_edge.clear();
@@ -127,10 +129,10 @@ std::vector<KeyPiece> split_at_junctions(const std::vector<RegionPiece>& pieces)
       for (auto it = lo; it != corners.end() && it->x <= std::max(a.x, b.x); ++it) {
         const Key v = *it;
         if (v == a || v == b) continue;
-        const auto vx = static_cast<__int128>(v.x) - a.x, vy = static_cast<__int128>(v.y) - a.y;
-        const auto cross = static_cast<long double>(dx * vy - dy * vx);
-        if (std::abs(cross) > 2.0L * len) continue;
-        const long double t = static_cast<long double>(dx * vx + dy * vy) / len2;
+        const long double vx = static_cast<long double>(v.x) - a.x, vy = static_cast<long double>(v.y) - a.y;
+        const long double cross = dx * vy - dy * vx;
+        if (!(std::abs(cross) <= 2.0L * len)) continue;
+        const long double t = (dx * vx + dy * vy) / len2;
         if (t > 0 && t < 1) on_edge.emplace_back(static_cast<double>(t), v);
       }
       std::sort(on_edge.begin(), on_edge.end(), [](const auto& p, const auto& q) { return p.first < q.first; });

@@ -152,6 +152,14 @@ TEST(RegionBoolean, DegenerateAndIdenticalOperands) {
   const auto kept = region_boolean(sq, two_points, BooleanOp::Subtract);
   ASSERT_EQ(kept.size(), 1u);
   expect_rel(net_area(kept), 4, 1e-12, "subtract nothing");
+  // Hostile coordinates: results may be empty or odd, but nothing crashes or hangs.
+  const double nan = std::nan("");
+  for (const Loop& bad : {rect(0, 0, nan, 1), rect(-1e300, -1e300, 1e300, 1e300), rect(0, 0, 1e-300, 1e-300)}) {
+    for (const BooleanOp op : {BooleanOp::Union, BooleanOp::Subtract, BooleanOp::Intersect}) {
+      (void)region_boolean(bad, sq, op);
+      (void)region_boolean(sq, bad, op);
+    }
+  }
   // Clockwise first operand: the same as its reversal.
   const Loop cw(sq.rbegin(), sq.rend());
   expect_rel(net_area(region_boolean(cw, rect(1, 1, 3, 3), BooleanOp::Union)), 7, 1e-12, "clockwise");
