@@ -66,6 +66,20 @@ TEST(PaintHatch, SolidGradientAndPattern) {
   EXPECT_NEAR(length, 100 - 16, 1e-4);       // float screen points
 }
 
+TEST(PaintHatch, EntityDrawPaintsThePatternField) {
+  entities::Hatch pat = island_hatch("LINES");
+  pat.pattern_lines = {{0, {0, 0.5}, {0, 1}, {}}};
+  RecordingPainter p;
+  pat.draw(p, core::paint::ScreenMap::plan({5, 5}, 10, 200, 200), Rgba8{1, 2, 3, 255}, false);
+  std::size_t lines = 0, outlines = 0;
+  for (const auto& o : p.ops()) {
+    lines += std::holds_alternative<op::Line>(o);
+    outlines += std::holds_alternative<op::Polyline>(o);
+  }
+  EXPECT_EQ(outlines, 2u);
+  EXPECT_EQ(lines, 14u);
+}
+
 TEST(HatchPick, FillsHitEverywherePatternsOnlyOnLines) {
   EXPECT_TRUE(hatch_pick(island_hatch("SOLID"), {1, 1}, 0.05));
   EXPECT_FALSE(hatch_pick(island_hatch("SOLID"), {5, 5}, 0.05));  // inside the island
