@@ -137,6 +137,19 @@ int main() {
   doc.update_render_cache();
   const double cache_ms = w_cache.elapsed_ms();
 
+  // The same pass over the render cache's records, which keep every box in one array.
+  double best_records = 1e300;
+  for (int round = 0; round < 5; ++round) {
+    kit::Stopwatch w;
+    Bounds2D all = Bounds2D::empty();
+    for (const RenderCacheEntry& r : doc.render_cache()) {
+      all.add(r.bounds_min);
+      all.add(r.bounds_max);
+    }
+    best_records = std::min(best_records, w.elapsed_ms());
+    if (all.is_empty()) return 1;
+  }
+
   std::mt19937 rng(42);
   std::uniform_real_distribution<double> coord(0.0, side * 25.0);
   std::size_t hits = 0;
@@ -149,9 +162,10 @@ int main() {
                                        ->cached_primitives->size())
                           .c_str());
   std::printf("preparation (bounds and primitives of every reference): %.1f ms\n", prep_ms);
-  std::printf("full bounds pass, cached boxes: %.2f ms\n", best_cached);
+  std::printf("full bounds pass, entity bounds (cached contents boxes): %.2f ms\n", best_cached);
   std::printf("full bounds pass, measured from the block records: %.1f ms\n", records_ms);
   std::printf("render cache build: %.1f ms\n", cache_ms);
+  std::printf("full bounds pass, render cache records: %.2f ms\n", best_records);
   std::printf("pick (tolerance 0.5, %d random points, %zu hits): %.2f us per pick\n", kPicks, hits, pick_us);
   return 0;
 }

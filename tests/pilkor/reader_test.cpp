@@ -246,3 +246,32 @@ TEST(AcisRestore, NumberedSubtypesAndReferences) {
     EXPECT_EQ(std::get<PointRecord>(stream->records[5]).position, (kit::Vec3{4, 5, 6}));
   }
 }
+
+// Streams of the first ACIS releases (R13 drawings, version 106): a one-line header, logicals
+// written as 0/1, shells without a wire pointer and their own trailing fields after curve and
+// surface geometry.
+TEST(AcisRestore, FirstReleaseLayout) {
+  const std::string sat =
+      "106 5 1 0\n"
+      "body $-1 $1 $-1 $-1 #\n"
+      "lump $-1 $-1 $2 $0 #\n"
+      "shell $-1 $-1 $-1 $-1 $1 #\n"
+      "straight-curve $-1 1 2 3 0 1 0 0 0 #\n"
+      "plane-surface $-1 0 0 4 0 0 1 1 0 0 0 0 0 0 0 #\n"
+      "coedge $-1 $5 $5 $-1 $-1 1 $-1 $-1 #\n"
+      "End-of-ACIS-data\n";
+  auto stream = read_acis_stream(as_bytes(sat));
+  ASSERT_TRUE(stream.has_value()) << stream.error().to_string();
+  EXPECT_EQ(stream->header.version, 106u);
+  ASSERT_EQ(stream->records.size(), 6u);
+  EXPECT_EQ(std::get<BodyRecord>(stream->records[0]).first_lump, 1);
+  EXPECT_EQ(std::get<LumpRecord>(stream->records[1]).first_shell, 2);
+  EXPECT_TRUE(std::holds_alternative<ShellRecord>(stream->records[2]));
+  EXPECT_EQ(std::get<StraightCurveRecord>(stream->records[3]).root, (kit::Vec3{1, 2, 3}));
+  const auto& plane = std::get<SurfaceRecord>(stream->records[4]);
+  EXPECT_EQ(std::get<PlaneData>(plane.data).root, (kit::Vec3{0, 0, 4}));
+  EXPECT_TRUE(std::get<CoedgeRecord>(stream->records[5]).sense);
+  // From ACIS 2.0 on a logical must be a word again.
+  SatLexer later(std::string_view("1 #"));
+  EXPECT_FALSE(later.read_logical(700).has_value());
+}

@@ -153,6 +153,26 @@ kit::Result<HeaderRead, AcisError> read_sat_header(std::span<const std::uint8_t>
     lines[found++] = line;
     start = i + 1;
   }
+  // Streams of the first ACIS releases (version below 200, as R13 drawings carry them) have only
+  // the version line: when line 2 does not begin with a counted text, records start right there.
+  const auto one_line_header = [&] {
+    if (found < 2) return false;
+    const std::vector<std::string> first = split_words(lines[0]);
+    const auto v = first.empty() ? std::nullopt : kit::parse_int<std::uint32_t>(first[0]);
+    const std::string_view second = lines[1].substr(std::min(lines[1].find_first_not_of(' '), lines[1].size()));
+    return v && *v < 200 && !second.empty() && !(second.front() >= '0' && second.front() <= '9');
+  };
+  if (one_line_header()) {
+    HeaderRead out;
+    out.header.version = *kit::parse_int<std::uint32_t>(split_words(lines[0])[0]);
+    const std::vector<std::string> line1 = split_words(lines[0]);
+    if (line1.size() >= 2) {
+      const auto count = parse_sat_int(line1[1]);
+      out.header.record_count = count ? *count : -1;
+    }
+    out.records_offset = static_cast<std::size_t>(lines[1].data() - reinterpret_cast<const char*>(bytes.data()));
+    return out;
+  }
   if (found < 3) return tl::make_unexpected(AcisError::header("3 satırlık SAT başlığı bulunamadı"));
   HeaderRead out;
   out.records_offset = start;

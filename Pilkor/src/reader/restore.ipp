@@ -49,6 +49,18 @@ AcisResult<void> entity_prefix(L& lx, std::uint32_t version) {
   return {};
 }
 
+// Streams of the first ACIS releases (version below 200) end their curve and surface records
+// with flags and parameter values in a layout of their own, after the geometry; in SAT text
+// those fields are read to the record end and dropped.
+template <TokenSource L>
+bool old_sat_tail(const L&, std::uint32_t version) {
+  if constexpr (L::kBinary) {
+    return false;
+  } else {
+    return version < 200;
+  }
+}
+
 // The end of a body, lump, shell, loop or edge record. Newer SAT writers append a bounding box
 // and loop kinds after the fields read here (the adapy-*.sat files); in SAT text those trailing
 // fields are read to the record end and dropped.
@@ -551,6 +563,7 @@ template <TokenSource L>
 AcisResult<SurfaceRecord> read_analytic_surface(std::string_view name, L& lx, std::uint32_t version) {
   KIT_TRY(entity_prefix(lx, version));
   auto finish = [&]() -> AcisResult<void> {
+    if (old_sat_tail(lx, version)) return lx.expect_record_end_after_rest();
     KIT_TRY_ASSIGN(std::string word, lx.next_word());
     (void)word;
     KIT_TRY_ASSIGN(Interval i1, lx.read_interval());
@@ -667,7 +680,11 @@ AcisResult<std::optional<AcisRecord>> restore_plain(std::string_view name, L& lx
     KIT_TRY_ASSIGN(r.next_shell, lx.read_pointer());
     KIT_TRY_ASSIGN(r.subshell, lx.read_pointer());
     KIT_TRY_ASSIGN(r.first_face, lx.read_pointer());
-    KIT_TRY(skip_pointers(lx, 2));
+    // Wire and lump pointers follow; the first ACIS releases wrote no wire pointer, so in SAT
+    // text they are left to the record end.
+    if constexpr (L::kBinary) {
+      KIT_TRY(skip_pointers(lx, 2));
+    }
     KIT_TRY(end_topology_record(lx));
     return R{r};
   }
@@ -818,6 +835,10 @@ AcisResult<std::optional<AcisRecord>> restore_plain(std::string_view name, L& lx
     KIT_TRY(entity_prefix(lx, version));
     KIT_TRY_ASSIGN(r.root, lx.read_position());
     KIT_TRY_ASSIGN(r.direction, lx.read_position());
+    if (old_sat_tail(lx, version)) {
+      KIT_TRY(lx.expect_record_end_after_rest());
+      return R{r};
+    }
     KIT_TRY_ASSIGN(Interval range, lx.read_interval());
     (void)range;
     KIT_TRY(lx.expect_record_end());
@@ -830,6 +851,10 @@ AcisResult<std::optional<AcisRecord>> restore_plain(std::string_view name, L& lx
     KIT_TRY_ASSIGN(r.normal, lx.read_position());
     KIT_TRY_ASSIGN(r.major_axis, lx.read_position());
     KIT_TRY_ASSIGN(r.ratio, lx.read_real());
+    if (old_sat_tail(lx, version)) {
+      KIT_TRY(lx.expect_record_end_after_rest());
+      return R{r};
+    }
     KIT_TRY_ASSIGN(Interval range, lx.read_interval());
     (void)range;
     KIT_TRY(lx.expect_record_end());

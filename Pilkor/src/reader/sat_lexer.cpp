@@ -164,7 +164,10 @@ AcisResult<bool> SatLexer::read_logical(std::uint32_t version) {
   if (version >= 105) {
     if (tok == "T" || tok == "forward") return true;
     if (tok == "F" || tok == "reversed") return false;
-    return tl::make_unexpected(syntax(start, "geçersiz logical: " + std::string(tok)));
+    // Streams written by the first 1.x releases (R13 drawings, version 106) still write 0 and 1.
+    if (version >= 200 || !parse_sat_int(tok)) {
+      return tl::make_unexpected(syntax(start, "geçersiz logical: " + std::string(tok)));
+    }
   }
   const auto v = parse_sat_int(tok);
   if (!v) return tl::make_unexpected(syntax(start, "geçersiz logical(int): " + std::string(tok)));

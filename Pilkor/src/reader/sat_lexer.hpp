@@ -40,6 +40,12 @@ class SatLexer {
   [[nodiscard]] AcisResult<IntervalBound> read_interval_bound();
   [[nodiscard]] AcisResult<Interval> read_interval();
   [[nodiscard]] AcisResult<void> expect_record_end();
+  // Reads whatever is left of the record, up to and including its end.
+  [[nodiscard]] AcisResult<void> expect_record_end_after_rest() {
+    auto rest = read_rest_of_record();
+    if (!rest) return tl::make_unexpected(rest.error());
+    return {};
+  }
   [[nodiscard]] AcisResult<void> expect_subtype_open();
   [[nodiscard]] AcisResult<void> expect_subtype_close();
   [[nodiscard]] AcisResult<void> skip_optional_int();  // never fails

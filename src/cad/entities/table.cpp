@@ -2,6 +2,8 @@
 
 #include <orvo/cad/entities/geometry.hpp>
 #include <orvo/cad/entities/table_formula.hpp>
+#include <orvo/cad/font_index.hpp>
+#include <orvo/cad/text_metrics.hpp>
 #include <orvo/cad/text_utils.hpp>
 
 #include <kit/hash.hpp>
@@ -20,6 +22,7 @@ namespace {
 
 constexpr core::paint::Rgba8 kHighlight{0, 150, 255, 255};
 constexpr core::paint::Rgba8 kMarker{0, 100, 200, 255};
+constexpr std::string_view kMonospaceFamily = "monospace";
 
 double sum_before(const std::vector<double>& v, std::size_t n) {
   return std::accumulate(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min(n, v.size())), 0.0);
@@ -73,6 +76,19 @@ std::vector<std::string> wrap_words(core::paint::Painter& painter, const std::st
 }
 
 }  // namespace
+
+std::string cell_font_family(std::string_view text) {
+  const std::string font_name = cell_font_name(text);
+  if (font_name.empty()) return {};  // the proportional family
+  if (const auto key = font_index::lookup({font_index::normalize_family(font_name), false, false})) return std::string(*key);
+  const text_metrics::GuiFamily family = text_metrics::system_font_for_family(font_name);
+  switch (family.kind) {
+    case text_metrics::GuiFamily::Kind::Named: return family.key;
+    case text_metrics::GuiFamily::Kind::Monospace: return std::string(kMonospaceFamily);
+    case text_metrics::GuiFamily::Kind::Proportional: break;
+  }
+  return {};
+}
 
 std::string cell_font_name(std::string_view text) {
   auto at = text.rfind("\\f");
@@ -335,8 +351,7 @@ void Table::draw(core::paint::Painter& painter, const core::paint::ScreenMap& to
       const float size = std::clamp(std::abs(up.y - s.y), 8.0f, 24.0f);
       const kit::Vec2f right = to_screen(anchor + Point2{std::max(wrap, 0.0), 0});
       const float wrap_px = std::max(std::abs(right.x - s.x), 1.0f);
-      // The family of a font code is looked up by its name; no code: the proportional family.
-      const core::paint::FontSpec font{cell_font_name(cell.text), size};
+      const core::paint::FontSpec font{cell_font_family(cell.text), size};
       const std::string plain = text_utils::strip_mtext_codes(cell.text);
       const auto lines = wrap_words(painter, plain, font, wrap_px);
       const float line_h = size * 1.2f;

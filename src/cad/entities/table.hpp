@@ -55,6 +55,7 @@ struct GridSegment {
 
 class Table final : public EntityBase<Table> {
  public:
+  bool operator==(const Table&) const = default;
   Point2 insertion;  // corner at the first row and column
   Point2 direction{1, 0};
   std::vector<TableRow> rows;
@@ -111,5 +112,7 @@ class Table final : public EntityBase<Table> {
 
 // The font named by a cell text's last "\f" (else "\F") code; empty without one.
 std::string cell_font_name(std::string_view text);
+// The painter family of that font through the font index; empty (proportional) without a code.
+std::string cell_font_family(std::string_view text);
 
 }  // namespace orvo::cad::entities

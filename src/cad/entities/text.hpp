@@ -42,6 +42,7 @@ class Text final : public EntityBase<Text> {
   bool no_alignment = false;
   TextVAlign valign = TextVAlign::Baseline;
   TextHAlign halign = TextHAlign::Left;
+  std::uint16_t style_code = 0;  // set by the style refresh after an import; 0: unknown style
 
   Text() = default;
   // Style "STANDARD", rotation 0, width factor 1, no alignment point, left baseline.

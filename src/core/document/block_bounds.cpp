@@ -98,19 +98,23 @@ void add_placed_box(Acc& acc, const Bounds2D& box, Point2 base, Point2 at, doubl
   }
 }
 
+std::optional<Bounds2D> measure_block(const BlockDefinition& def, const BlockTable& blocks, std::vector<std::string>& path,
+                                      const std::set<std::uint64_t>* visible, std::uint64_t& budget);
+
 struct Measure {
   const BlockTable& blocks;
   std::vector<std::string>& path;
+  std::uint64_t& budget;  // records still to visit, over all nesting levels
 
   // The box of a nested block, or none when the nesting stops here.
   std::optional<Bounds2D> nested(const std::string& name, const BlockDefinition** def) {
-    if (path.size() >= kBlockBoundsDepthLimit) return std::nullopt;
+    if (path.size() >= kBlockBoundsDepthLimit || budget == 0) return std::nullopt;
     if (std::find(path.begin(), path.end(), name) != path.end()) return std::nullopt;
     const auto it = blocks.find(name);
     if (it == blocks.end()) return std::nullopt;
     *def = &it->second;
     path.push_back(name);
-    auto b = block_bounds(it->second, blocks, path, nullptr);
+    auto b = measure_block(it->second, blocks, path, nullptr, budget);
     path.pop_back();
     return b;
   }
@@ -212,11 +216,41 @@ struct Measure {
               }
               for (const Point2& p : r.points) acc.add(p);
             },
-            // Records whose kinds keep only their common properties here have nothing to
-            // measure, except the surface and body records, which pull the box to the origin.
-            [&](const kit::Box<block::Surface>&) { acc.add({0, 0}); },
-            [&](const kit::Box<block::Acis>&) { acc.add({0, 0}); },
-            [&](const auto&) {},
+            [&](const block::RText& r) {
+              const Point2 p{r.record.insertion_point.x, r.record.insertion_point.y};
+              acc.add(p);
+              acc.add(p + Point2{10.0 * r.record.height, r.record.height});
+            },
+            [&](const block::ArcAlignedText& r) {
+              const double d = std::abs(r.record.offset) + r.record.radius + r.record.height;
+              const Point2 c{r.record.center.x, r.record.center.y};
+              acc.add(c - Point2{d, d});
+              acc.add(c + Point2{d, d});
+            },
+            [&](const block::MPolygon& r) {
+              for (const auto& loop : r.record.boundaries) {
+                for (const kit::Vec3& v : loop.vertices) acc.add({v.x, v.y});
+              }
+            },
+            [&](const kit::Box<block::Surface>& r) {
+              // A surface without outline segments pulls the box to the origin.
+              if (r->segments.empty()) acc.add({0, 0});
+              for (const auto& seg : r->segments) {
+                acc.add({seg.start.x, seg.start.y});
+                acc.add({seg.end.x, seg.end.y});
+              }
+            },
+            // The other live kinds measure themselves in block coordinates, as their own bounds
+            // define (ACIS bodies: the decoded box, or the origin before decoding).
+            [&](const auto& boxed) {
+              if constexpr (requires { boxed->bounds(); }) {
+                const cad::entities::Bounds2D b = boxed->bounds();
+                if (!b.is_empty()) {
+                  acc.add(b.min);
+                  acc.add(b.max);
+                }
+              }
+            },
         },
         e);
   }
@@ -253,18 +287,29 @@ double block_text_width(const block::Text& text) {
   return f * text.height * 0.6 * static_cast<double>(kit::utf8::code_point_count(shown));
 }
 
-std::optional<Bounds2D> block_bounds(const BlockDefinition& def, const BlockTable& blocks, std::vector<std::string>& path,
-                                     const std::set<std::uint64_t>* visible) {
+namespace {
+
+std::optional<Bounds2D> measure_block(const BlockDefinition& def, const BlockTable& blocks, std::vector<std::string>& path,
+                                      const std::set<std::uint64_t>* visible, std::uint64_t& budget) {
   if (def.entities.empty()) return std::nullopt;
   const std::vector<bool> marks = attributes_of_references(def.entities);
-  Measure measure{blocks, path};
+  Measure measure{blocks, path, budget};
   Acc acc;
   for (std::size_t i = 0; i < def.entities.size(); ++i) {
     if (visible && !visible->contains(i)) continue;
     if (!def.is_shown(i)) continue;
+    if (budget > 0) --budget;
     measure.add(acc, def.entities[i], marks[i]);
   }
   return acc.result();
+}
+
+}  // namespace
+
+std::optional<Bounds2D> block_bounds(const BlockDefinition& def, const BlockTable& blocks, std::vector<std::string>& path,
+                                     const std::set<std::uint64_t>* visible) {
+  std::uint64_t budget = kBlockBoundsRecordBudget;
+  return measure_block(def, blocks, path, visible, budget);
 }
 
 std::optional<Bounds2D> block_bounds_in_state(const BlockDefinition& def, const BlockTable& blocks,

@@ -19,6 +19,11 @@ using BlockTable = std::map<std::string, BlockDefinition>;
 
 // Nested references deeper than this many expanded names contribute their insertion point only.
 inline constexpr std::size_t kBlockBoundsDepthLimit = 16;
+// Records one measurement may visit over all nesting levels. Blocks that reference other blocks
+// many times at every level multiply the work without bound (ten references over sixteen levels
+// are 10^16 visits); once the budget is spent, further nested references count as their
+// insertion points.
+inline constexpr std::uint64_t kBlockBoundsRecordBudget = 4'000'000;
 
 // The box of a definition, optionally restricted to the entity positions of `visible`. `path`
 // holds the nested block names being expanded (outermost first); it is restored on return.

@@ -30,10 +30,15 @@ prim::Polyline box_polyline(const BlockPlacement& t, Point2 min, Point2 max) {
   return polyline_of(t, {min, {max.x, min.y}, max, {min.x, max.y}}, true);
 }
 
+void flatten_block(const BlockDefinition& def, Point2 position, double sx, double sy, double rotation,
+                   const std::optional<std::vector<std::uint64_t>>& indices, const BlockTable& blocks, int depth,
+                   std::vector<BlockPrimitive>& out, std::uint64_t& budget);
+
 struct Flatten {
   const BlockTable& blocks;
   int depth;
   std::vector<BlockPrimitive>& out;
+  std::uint64_t& budget;  // records still to flatten, over all nesting levels
 
   void add(const BlockEntity& e, const BlockPlacement& t, bool attribute_of_reference) {
     const double a = t.average_scale();
@@ -78,9 +83,8 @@ struct Flatten {
                 out.push_back(prim::Circle{1.0, t(r.position)});
                 return;
               }
-              auto nested = block_primitives(it->second, t(r.position), t.sx * r.x_scale, t.sy * r.y_scale,
-                                             t.rotation + r.rotation, std::nullopt, blocks, depth + 1);
-              for (auto& p : nested) out.push_back(std::move(p));
+              flatten_block(it->second, t(r.position), t.sx * r.x_scale, t.sy * r.y_scale, t.rotation + r.rotation,
+                            std::nullopt, blocks, depth + 1, out, budget);
             },
             [&](const block::Attrib& r) {
               if (!((r.flags & 2) != 0 || attribute_of_reference)) return;
@@ -154,19 +158,50 @@ struct Flatten {
             [&](const block::Dimension& r) {
               if (depth < kBlockPrimitivesDepthLimit && !r.block_name.empty()) {
                 if (const auto it = blocks.find(r.block_name); it != blocks.end()) {
-                  auto nested = block_primitives(it->second, t({0, 0}), t.sx, t.sy, t.rotation, std::nullopt, blocks, depth + 1);
-                  if (!nested.empty()) {
-                    for (auto& p : nested) out.push_back(std::move(p));
-                    return;
-                  }
+                  const std::size_t before = out.size();
+                  flatten_block(it->second, t({0, 0}), t.sx, t.sy, t.rotation, std::nullopt, blocks, depth + 1, out, budget);
+                  if (out.size() > before) return;
                 }
               }
               if (r.points.size() >= 2) out.push_back(polyline_of(t, r.points, false));
             },
-            [&](const kit::Box<block::Surface>&) { out.push_back(box_polyline(t, {0, 0}, {0, 0})); },
-            [&](const kit::Box<block::Acis>&) { out.push_back(box_polyline(t, {0, 0}, {0, 0})); },
-            // The remaining record kinds keep only their common properties here: nothing to draw.
-            [&](const auto&) {},
+            [&](const block::RText& r) {
+              const Point2 p{r.record.insertion_point.x, r.record.insertion_point.y};
+              const double h = r.record.height;
+              const Point2 c0 = t({p.x, p.y + h}), c2 = t({p.x + 10.0 * h, p.y});
+              out.push_back(prim::Quad{{c0, {c2.x, c0.y}, c2, {c0.x, c2.y}}});
+            },
+            [&](const block::ArcAlignedText& r) {
+              const double d = r.record.radius + r.record.height;
+              const Point2 c0 = t({r.record.center.x - d, r.record.center.y + d});
+              const Point2 c2 = t({r.record.center.x + d, r.record.center.y - d});
+              out.push_back(prim::Quad{{c0, {c2.x, c0.y}, c2, {c0.x, c2.y}}});
+            },
+            [&](const block::MPolygon& r) {
+              if (r.record.boundaries.empty() || r.record.boundaries.front().vertices.size() < 2) return;
+              const auto& loop = r.record.boundaries.front();
+              std::vector<Point2> pts;
+              for (const kit::Vec3& v : loop.vertices) pts.push_back({v.x, v.y});
+              out.push_back(polyline_of(t, pts, loop.is_closed));
+            },
+            [&](const kit::Box<block::Surface>& r) {
+              cad::entities::Bounds2D b{{0, 0}, {0, 0}};
+              if (!r->segments.empty()) {
+                b = cad::entities::Bounds2D::empty();
+                for (const auto& seg : r->segments) {
+                  b.add(Point2{seg.start.x, seg.start.y});
+                  b.add(Point2{seg.end.x, seg.end.y});
+                }
+              }
+              out.push_back(box_polyline(t, b.min, b.max));
+            },
+            // The other live kinds: the closed outline of the box they measure in block coordinates.
+            [&](const auto& boxed) {
+              if constexpr (requires { boxed->bounds(); }) {
+                const cad::entities::Bounds2D b = boxed->bounds();
+                if (!b.is_empty()) out.push_back(box_polyline(t, b.min, b.max));
+              }
+            },
         },
         e);
   }
@@ -192,20 +227,33 @@ void push_arrowhead(std::vector<BlockPrimitive>& out, const BlockPlacement& t, P
   out.push_back(prim::Quad{{t(tip), t(b + q), t(b - q), t(b - q)}});
 }
 
-std::vector<BlockPrimitive> block_primitives(const BlockDefinition& def, Point2 position, double sx, double sy,
-                                             double rotation, const std::optional<std::vector<std::uint64_t>>& indices,
-                                             const BlockTable& blocks, int depth) {
-  std::vector<BlockPrimitive> out;
-  if (def.entities.empty()) return out;
+namespace {
+
+void flatten_block(const BlockDefinition& def, Point2 position, double sx, double sy, double rotation,
+                   const std::optional<std::vector<std::uint64_t>>& indices, const BlockTable& blocks, int depth,
+                   std::vector<BlockPrimitive>& out, std::uint64_t& budget) {
+  if (def.entities.empty()) return;
   const std::vector<bool> marks = attributes_of_references(def.entities);
   std::optional<std::set<std::uint64_t>> wanted;
   if (indices) wanted.emplace(indices->begin(), indices->end());
   const BlockPlacement t{position, sx, sy, rotation, def.base_point};
-  Flatten flatten{blocks, depth, out};
+  Flatten flatten{blocks, depth, out, budget};
   for (std::size_t i = 0; i < def.entities.size(); ++i) {
     if (wanted && !wanted->contains(i)) continue;
+    if (budget == 0) return;
+    --budget;
     flatten.add(def.entities[i], t, marks[i]);
   }
+}
+
+}  // namespace
+
+std::vector<BlockPrimitive> block_primitives(const BlockDefinition& def, Point2 position, double sx, double sy,
+                                             double rotation, const std::optional<std::vector<std::uint64_t>>& indices,
+                                             const BlockTable& blocks, int depth) {
+  std::vector<BlockPrimitive> out;
+  std::uint64_t budget = kBlockPrimitivesRecordBudget;
+  flatten_block(def, position, sx, sy, rotation, indices, blocks, depth, out, budget);
   return out;
 }
 

@@ -13,6 +13,9 @@
 namespace orvo::core::document {
 
 inline constexpr int kBlockPrimitivesDepthLimit = 16;
+// Records one flattening may visit over all nesting levels: blocks that reference other blocks
+// many times at every level would otherwise multiply without bound. The rest is left out.
+inline constexpr std::uint64_t kBlockPrimitivesRecordBudget = 2'000'000;
 
 // The placement of a definition: T(p) = position + R(rotation) ((p - base) * (sx, sy)).
 struct BlockPlacement {

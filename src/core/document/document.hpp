@@ -17,6 +17,7 @@
 #include <orvo/core/document/ucs.hpp>
 #include <orvo/core/document/view_state.hpp>
 
+#include <kit/function_ref.hpp>
 #include <kit/hash.hpp>
 #include <kit/sync.hpp>
 
@@ -242,6 +243,22 @@ class Document {
   std::uint64_t epoch() const { return epoch_; }
   bool modified() const { return modified_; }
   std::optional<EntityId> last_added() const { return last_added_; }
+
+  // Runs a pass over the main store, the separate entity map and every per-layout map, in that
+  // order (the style refresh passes); the epoch advances first.
+  void apply_to_entity_maps(kit::FunctionRef<void(EntityMap&)> pass);
+
+  // --- UCS ---
+  // Makes a named UCS current ("world" in any case, or empty: the world system), recording the
+  // previous name in the history (at most 10); false, with nothing changed, for an unknown name.
+  bool set_current_ucs(std::string_view ucs_name);
+  // Records the current name in the history and makes the world system current.
+  void push_ucs_history();
+
+  // --- Groups ---
+  // Creates or replaces a group with the given ids that exist, in order, each once; nothing
+  // happens when none exists.
+  void add_group(const std::string& group_name, const std::vector<EntityId>& ids);
 
   // --- Draw order ---
   const std::unordered_map<EntityId, std::uint64_t, kit::Hash>& draw_order() const { return draw_order_; }

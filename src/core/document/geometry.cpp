@@ -146,10 +146,11 @@ std::optional<std::vector<Point2>> entity_outline_points(const cad::entities::En
 std::optional<Bounds2D> entity_world_bounds(const cad::entities::Entity& e) {
   const auto& props = e.properties();
   Bounds2D b = Bounds2D::empty();
-  if (cad::entities::entity_cast<cad::entities::Insert>(e)) {
-    // A block reference's contents lie in its object coordinate system: the corners of its own
-    // box are carried through that system.
-    if (!props.extrusion) return std::nullopt;
+  if (const auto* ins = cad::entities::entity_cast<cad::entities::Insert>(e)) {
+    // A block reference's cached contents box already lies in the world (refresh_insert_caches
+    // carries it through the reference's plane); without one, the corners of its own box, which
+    // lie in its object coordinate system, are carried through that system.
+    if (!props.extrusion || ins->cached_bounds) return std::nullopt;
     const Ocs ocs = Ocs::from_normal(*props.extrusion);
     const Bounds2D own = e.bounds();
     for (const Point2 corner : {own.min, Point2{own.max.x, own.min.y}, own.max, Point2{own.min.x, own.max.y}}) {

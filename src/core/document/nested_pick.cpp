@@ -4,13 +4,18 @@
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/ellipse.hpp>
 #include <orvo/cad/entities/face3d.hpp>
+#include <orvo/cad/entities/hatch.hpp>
+#include <orvo/cad/entities/image.hpp>
 #include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/leader.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/mline.hpp>
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/point.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/text.hpp>
+#include <orvo/cad/entities/wipeout.hpp>
 #include <orvo/core/document/document.hpp>
 
 #include <kit/hash.hpp>
@@ -154,6 +159,79 @@ std::unique_ptr<ent::Entity> block_record_entity(const BlockEntity& record, ent:
             copy_common(*e, r);
             return e;
           },
+          [&](const block::Hatch& r) -> std::unique_ptr<ent::Entity> {
+            ent::Hatch h(id, r.pattern_name);
+            h.solid_fill = r.solid_fill;
+            h.pattern_angle = r.pattern_angle;
+            h.pattern_scale = r.pattern_scale;
+            h.pattern_double = r.pattern_double;
+            h.pattern_lines = r.pattern_lines;
+            h.style = r.style;
+            for (const auto& loop : r.loops) {
+              ent::HatchLoop l;
+              l.path_type = static_cast<std::uint32_t>(loop.flags);
+              for (const auto& p : loop.points) l.vertices.push_back({p.x, p.y, 0.0});
+              h.loops.push_back(std::move(l));
+            }
+            if (r.gradient) {
+              ent::HatchGradientFill g;
+              g.name = r.gradient->name;
+              g.angle = r.gradient->angle;
+              if (!r.gradient->colors.empty()) g.color1 = r.gradient->colors.front();
+              if (r.gradient->colors.size() > 1) g.color2 = r.gradient->colors[1];
+              h.gradient = g;
+            }
+            auto e = boxed(std::move(h));
+            copy_common(*e, r);
+            return e;
+          },
+          [&](const block::Leader& r) -> std::unique_ptr<ent::Entity> {
+            ent::Leader l(id, r.vertices);
+            l.has_arrowhead = r.has_arrowhead;
+            l.arrow_size = r.arrow_size;
+            auto e = boxed(std::move(l));
+            copy_common(*e, r);
+            return e;
+          },
+          [&](const block::MLine& r) -> std::unique_ptr<ent::Entity> {
+            ent::MLine m(id, r.vertices, r.miter_directions, r.element_offsets);
+            m.scale_factor = r.scale;
+            auto e = boxed(std::move(m));
+            copy_common(*e, r);
+            return e;
+          },
+          [&](const block::Wipeout& r) -> std::unique_ptr<ent::Entity> {
+            auto e = boxed(ent::Wipeout(id, r.vertices));
+            copy_common(*e, r);
+            return e;
+          },
+          [&](const block::Image& r) -> std::unique_ptr<ent::Entity> {
+            ent::Image img(id, r.insertion, r.file_path);
+            img.u_vector = r.u_vector;
+            img.v_vector = r.v_vector;
+            img.width_px = r.width_px;
+            img.height_px = r.height_px;
+            img.brightness = r.brightness;
+            img.contrast = r.contrast;
+            img.fade = r.fade;
+            auto e = boxed(std::move(img));
+            copy_common(*e, r);
+            return e;
+          },
+          [&](const block::Ray& r) -> std::unique_ptr<ent::Entity> {
+            ent::Line l(id, r.base_point.x, r.base_point.y, r.base_point.x + r.direction.x, r.base_point.y + r.direction.y);
+            l.kind = ent::LineKind::Ray;
+            auto e = boxed(std::move(l));
+            copy_common(*e, r);
+            return e;
+          },
+          [&](const block::XLine& r) -> std::unique_ptr<ent::Entity> {
+            ent::Line l(id, r.base_point.x, r.base_point.y, r.base_point.x + r.direction.x, r.base_point.y + r.direction.y);
+            l.kind = ent::LineKind::XLine;
+            auto e = boxed(std::move(l));
+            copy_common(*e, r);
+            return e;
+          },
           [&](const auto&) -> std::unique_ptr<ent::Entity> { return nullptr; },
       },
       record);
@@ -174,8 +252,10 @@ std::unique_ptr<ent::Entity> Document::block_sub_entity(std::string_view block_n
   return e;
 }
 
-std::optional<NestedPick> pick_nested_in_block(const Document& doc, std::string_view block_name, const BlockFrame& frame,
-                                               kit::Vec2 p, double aperture, int depth) {
+namespace {
+
+std::optional<NestedPick> pick_in(const Document& doc, std::string_view block_name, const BlockFrame& frame,
+                                  kit::Vec2 p, double aperture, int depth, std::uint64_t& budget) {
   if (depth > kNestedPickDepthLimit) return std::nullopt;
   const kit::Vec2 a = frame.x_axis, b = frame.y_axis, o = frame.origin;
   const double det = a.x * b.y - a.y * b.x;
@@ -189,6 +269,8 @@ std::optional<NestedPick> pick_nested_in_block(const Document& doc, std::string_
   if (!def || def->entities.empty()) return std::nullopt;
   const std::uint64_t last = std::min<std::uint64_t>(def->entities.size() - 1, kSubEntityPositionMask - 1);
   for (std::uint64_t i = last + 1; i-- > 0;) {
+    if (budget == 0) return std::nullopt;
+    --budget;
     const auto e = doc.block_sub_entity(block_name, i);
     if (!e) continue;
     if (const auto* ins = ent::entity_cast<ent::Insert>(*e)) {
@@ -196,7 +278,7 @@ std::optional<NestedPick> pick_nested_in_block(const Document& doc, std::string_
       const double c = std::cos(th), s = std::sin(th);
       const BlockFrame inner{a * (ins->x_scale * c) + b * (ins->x_scale * s), a * (-ins->y_scale * s) + b * (ins->y_scale * c),
                              a * ins->insertion_point.x + b * ins->insertion_point.y + o};
-      if (auto hit = pick_nested_in_block(doc, ins->block_name, inner, p, aperture, depth + 1)) {
+      if (auto hit = pick_in(doc, ins->block_name, inner, p, aperture, depth + 1, budget)) {
         hit->path.push_back(sub_entity_id(block_name, i));
         return hit;
       }
@@ -205,6 +287,14 @@ std::optional<NestedPick> pick_nested_in_block(const Document& doc, std::string_
     if (e->hit_test(local, local_aperture)) return NestedPick{{}, sub_entity_id(block_name, i), frame};
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<NestedPick> pick_nested_in_block(const Document& doc, std::string_view block_name, const BlockFrame& frame,
+                                               kit::Vec2 p, double aperture, int depth) {
+  std::uint64_t budget = kNestedPickVisitBudget;
+  return pick_in(doc, block_name, frame, p, aperture, depth, budget);
 }
 
 }  // namespace orvo::core::document

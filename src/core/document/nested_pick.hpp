@@ -18,6 +18,9 @@ class Document;
 
 inline constexpr std::uint64_t kSubEntityPositionMask = 0xFFFFF;
 inline constexpr int kNestedPickDepthLimit = 32;
+// Block records one pick may test over all nesting levels; blocks that reference other blocks
+// many times at every level would otherwise multiply the work without bound.
+inline constexpr std::uint64_t kNestedPickVisitBudget = 1'000'000;
 
 // Top bit set, bits 22..62 from the FNV-1a hash of the ASCII-upper-cased block name, bits 0..19
 // the position (saturated).

@@ -6,6 +6,7 @@
 #include <orvo/cad/entities/ellipse.hpp>
 #include <orvo/cad/entities/hatch.hpp>
 #include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/leader.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/point.hpp>
@@ -283,10 +284,10 @@ RenderKind render_kind_of(const cad::entities::Entity& e) {
   if (ent::entity_cast<ent::Ellipse>(e)) return RenderKind::Ellipse;
   if (ent::entity_cast<ent::Spline>(e)) return RenderKind::Spline;
   if (ent::entity_cast<ent::Table>(e)) return RenderKind::Table;
+  if (ent::entity_cast<ent::Leader>(e)) return RenderKind::Leader;
   // Kinds not built yet are recognised by their type name until they can be cast to.
   const std::string_view t = e.type_name();
   if (t == "AttDef") return RenderKind::Text;
-  if (t == "Leader") return RenderKind::Leader;
   if (t == "Solid") return RenderKind::Solid;
   if (t == "MLeader") return RenderKind::MLeader;
   return RenderKind::Other;

@@ -38,6 +38,12 @@ struct SavedView {
   double view_height = 0.0;
   double view_width = 0.0;
   double twist = 0.0;  // degrees
+  // Carried from the file unchanged; no operation here reads them.
+  double lens_length = 50.0;
+  double front_clip = 0.0;
+  double back_clip = 0.0;
+  std::int16_t view_mode = 0;
+  std::int16_t render_mode = 0;
   bool operator==(const SavedView&) const = default;
 };
 

@@ -83,6 +83,38 @@ TEST(WheelZoom, FactorsAndZoomAboutTheCursor) {
   EXPECT_DOUBLE_EQ(v.elevation, 1.5533430342749535);
 }
 
+TEST(Navigation, MiddleDragPansOrOrbits) {
+  core::document::ViewState v;
+  v.azimuth = -std::numbers::pi / 2;
+  v.elevation = std::numbers::pi / 2;
+  v.zoom = 2;
+  NavigationInput in;
+  in.dragging = true;
+  in.middle_down = true;
+  in.pointer_delta = {10, -4};
+  NavigationResult r = wheel_and_drag_navigation(v, in);
+  EXPECT_TRUE(r.middle_navigated);
+  EXPECT_EQ(r.icon, PointerIcon::Grabbing);
+  EXPECT_EQ(v.center, (Vec2{-5, -2}));  // the drawing follows the pointer
+  in.shift = true;
+  in.model_space = false;  // paper space: Shift still pans
+  EXPECT_EQ(wheel_and_drag_navigation(v, in).icon, PointerIcon::Grabbing);
+  in.model_space = true;
+  r = wheel_and_drag_navigation(v, in);
+  EXPECT_EQ(r.icon, PointerIcon::Move);
+  EXPECT_NE(v.azimuth, -std::numbers::pi / 2);
+  // The wheel only zooms over the area.
+  const std::vector<WheelEvent> wheel{{WheelUnit::Lines, 1}};
+  NavigationInput over;
+  over.wheel = wheel;
+  const float zoom = v.zoom;
+  wheel_and_drag_navigation(v, over);
+  EXPECT_EQ(v.zoom, zoom);
+  over.pointer_over = true;
+  wheel_and_drag_navigation(v, over);
+  EXPECT_FLOAT_EQ(v.zoom, zoom * 1.2649111f);
+}
+
 class DrawingInput : public ::testing::Test {
  protected:
   // One press at (x, y) with no snap.
@@ -247,6 +279,14 @@ TEST_F(DrawingInput, ShapesCompleteAndGuardTheNextClick) {
   EXPECT_TRUE(state.draw_points.empty());
   click(4, 2);
   EXPECT_EQ(state.draw_points, (std::vector<Vec2>{{2, 1}}));
+}
+
+TEST(DrawingAids, GripContextMenu) {
+  EXPECT_FALSE(grip_context_menu_allowed(std::nullopt, true, ViewportMode::MoveEntities, Vec2{0, 0}));
+  EXPECT_TRUE(grip_context_menu_allowed(Vec2{1, 1}, true, ViewportMode::DrawLine, std::nullopt));
+  EXPECT_TRUE(grip_context_menu_allowed(Vec2{1, 1}, false, ViewportMode::RotateEntities, Vec2{1, 1}));
+  EXPECT_FALSE(grip_context_menu_allowed(Vec2{1, 1}, false, ViewportMode::RotateEntities, Vec2{1, 2}));
+  EXPECT_FALSE(grip_context_menu_allowed(Vec2{1, 1}, false, ViewportMode::DrawLine, Vec2{1, 1}));
 }
 
 TEST(ShapeBuilders, RectanglesPolygonsAndArcs) {

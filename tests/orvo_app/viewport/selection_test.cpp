@@ -5,6 +5,7 @@
 
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/polyline.hpp>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,9 @@ TEST_F(Selection, LassoWindowAndCrossing) {
   EXPECT_TRUE(lasso(small, true).empty());
   EXPECT_TRUE(lasso(small, false).empty());
   EXPECT_TRUE(select_by_lasso(view, std::nullopt, square, doc, true, cache).empty());
+  // A lasso reaching far off screen stays a small grid; a non-finite point selects nothing.
+  EXPECT_EQ(lasso({{0, 0}, {1e9, 0}, {1e9, 1e9}, {0, 1e9}}, false), (std::vector<EntityId>{inside, half, big}));
+  EXPECT_TRUE(lasso({{0, 0}, {std::nan(""), 0}, {50, 50}}, true).empty());
 }
 
 TEST_F(Selection, OutlineCacheLivesForOneView) {
@@ -165,6 +169,39 @@ TEST_F(SelectionHandler, GripClickModeCommitsAfterMovingAway) {
   frame({30, 30}, false, esc);  // Escape drops the drag without a commit
   EXPECT_FALSE(state.grip_drag);
   EXPECT_TRUE(state.grip_commits.empty());
+}
+
+TEST(GripMenu, RectanglesByKind) {
+  GripMenuState m;
+  m.screen = {100, 200};
+  m.kind = grip::Polyline{2, false};
+  EXPECT_FALSE(grip_menu_rect(m));  // closed
+  m.open = true;
+  EXPECT_EQ(grip_menu_rect(m), (std::array<float, 4>{115, 174, 235, 226}));  // two vertices: 52 high
+  m.kind = grip::Polyline{3, false};
+  EXPECT_EQ((*grip_menu_rect(m))[3] - (*grip_menu_rect(m))[1], 76.0f);
+  m.grip_index = 3;  // a segment grip
+  EXPECT_EQ(grip_menu_rect(m), (std::array<float, 4>{115, 162, 255, 238}));
+  m.kind = grip::Plain{};
+  EXPECT_FALSE(grip_menu_rect(m));
+}
+
+TEST_F(SelectionHandler, PolylineGripMenuOpensAfterADwellAndClosesWhenLeft) {
+  std::vector<cad::entities::PolylineVertex> v{{100, 100, 0, 0, 0}, {150, 100, 0, 0, 0}, {150, 150, 0, 0, 0}};
+  auto p = std::make_unique<cad::entities::Polyline>(doc.next_entity_id(), v, false);
+  doc.selection.insert(add(std::move(p)));
+  SelectionInput in;
+  in.now = 0.0;
+  frame({150, 100}, false, in);
+  ASSERT_TRUE(state.grip_menu);
+  EXPECT_FALSE(state.grip_menu->open);
+  in.now = 0.4;
+  frame({153, 100}, false, in);  // still on the grip after 350 ms
+  ASSERT_TRUE(state.grip_menu);
+  EXPECT_TRUE(state.grip_menu->open);
+  EXPECT_TRUE(state.grip_menu->opened_by_hover);
+  frame({150, 160}, false, in);  // 60 px away, outside the menu: closes
+  EXPECT_FALSE(state.grip_menu && state.grip_menu->open);
 }
 
 TEST_F(SelectionHandler, RolloverReportsTheEntityUnderTheCursor) {

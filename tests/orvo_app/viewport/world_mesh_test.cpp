@@ -3,9 +3,11 @@
 #include <orvo/ui/viewport/mesh/patch.hpp>
 #include <orvo/ui/viewport/mesh/tessellation_context.hpp>
 #include <orvo/ui/viewport/mesh/thick_strokes.hpp>
+#include <orvo/ui/viewport/mesh/view_projection.hpp>
 
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/face3d.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/text.hpp>
@@ -167,6 +169,46 @@ TEST_F(WorldMeshBuild, DashedLayerLinetypeCentresThePattern) {
   EXPECT_NEAR(x(2), 0.625, 1e-5);
   EXPECT_NEAR(x(26), 9.625, 1e-5);
   EXPECT_NEAR(x(27), 10.0, 1e-5);
+}
+
+// Large drawings are tessellated in chunks on the pool; the joined mesh must keep the draw order.
+TEST_F(WorldMeshBuild, ChunkedBuildKeepsDrawOrderAndSlices) {
+  std::vector<EntityId> ids;
+  for (int i = 0; i < 20000; ++i) ids.push_back(line(i, 0, i, 1 + (i % 3)));
+  const WorldMesh m = build();
+  ASSERT_EQ(m.entity_ranges.size(), ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const EntityRange& r = range_of(m, ids[i]);
+    ASSERT_EQ(r.line_first, 2 * i);
+    ASSERT_EQ(r.line_count, 2u);
+    ASSERT_FLOAT_EQ(m.lines[r.line_first + 1].y + static_cast<float>(m.origin.y), 1.0f + static_cast<float>(i % 3));
+  }
+  ASSERT_EQ(m.draw_ranges.size(), 1u);
+  EXPECT_EQ(m.draw_ranges[0].count, 40000);
+  EXPECT_EQ(build().lines, m.lines);
+}
+
+TEST_F(WorldMeshBuild, FacesFollowTheVisualStyle) {
+  // Corners 3 and 4 equal: a triangle with three edges; bit 2 hides the edge 3-1.
+  auto tri = std::make_unique<ent::Face3D>(doc.next_entity_id(), kit::Vec3{0, 0, 1}, kit::Vec3{10, 0, 1},
+                                           kit::Vec3{0, 10, 5}, kit::Vec3{0, 10, 5});
+  const EntityId id = add(std::move(tri));
+  WorldMesh m = build({.visual_style = 0});
+  EXPECT_EQ(range_of(m, id).line_count, 6u);
+  EXPECT_TRUE(m.faces.empty());
+  EXPECT_FLOAT_EQ(m.lines[5].z, 1.0f);  // edges keep their z
+  m = build({.visual_style = 9});
+  ASSERT_EQ(m.faces.size(), 3u);
+  EXPECT_EQ(m.faces[0].color >> 24, 115u);
+  EXPECT_EQ(m.faces[0].material[0], 128);
+  m = build({.visual_style = 3});  // Realistic: faces without wire edges
+  EXPECT_EQ(m.faces.size(), 3u);
+  EXPECT_TRUE(m.lines.empty());
+  m = build({.visual_style = 2});  // Hidden: faces in the background colour
+  EXPECT_EQ(m.faces[0].color, viewport_background_color());
+  static_cast<ent::Face3D*>(doc.entity_mut(id))->edge_flags = 4;
+  m = build({.visual_style = 0});
+  EXPECT_EQ(range_of(m, id).line_count, 4u);
 }
 
 TEST(LineEmitters, DotsSubdivisionAndBulges) {
@@ -364,6 +406,42 @@ TEST(DrawRanges, MergeRules) {
   EXPECT_EQ(lineweight_group_pixels(50), 5.0f);
   EXPECT_EQ(lineweight_group_pixels(211), 15.0f);
   EXPECT_EQ(lineweight_group_pixels(300), 21.0f);
+}
+
+}  // namespace
+}  // namespace orvo::ui::viewport::mesh
+
+namespace orvo::ui::viewport::mesh {
+namespace {
+
+// clip = M * (x, y, z, 1), M column-major.
+std::array<double, 4> apply(const std::array<float, 16>& m, double x, double y, double z) {
+  std::array<double, 4> out{};
+  for (int row = 0; row < 4; ++row) {
+    out[row] = m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row];
+  }
+  return out;
+}
+
+TEST(ViewProjection, TopViewMatchesThe2DPathAndNearerIsSmallerDepth) {
+  ViewProjectionInput in;
+  in.azimuth = -std::numbers::pi / 2;
+  in.elevation = std::numbers::pi / 2;
+  in.zoom = 2.0;
+  in.width = 400;
+  in.height = 300;
+  in.viewport_cx = 200;
+  in.viewport_cy = 150;
+  const std::array<float, 16> m = build_view_proj(in);
+  // 2D path: screen = centre + (dx, -dy) * zoom, clip = (2 sx / W - 1, 1 - 2 sy / H).
+  const auto c = apply(m, 10, 5, 0);
+  EXPECT_NEAR(c[0], 2.0 * (200 + 10 * 2.0) / 400 - 1.0, 1e-6);
+  EXPECT_NEAR(c[1], 1.0 - 2.0 * (150 - 5 * 2.0) / 300, 1e-6);
+  EXPECT_NEAR(c[3], 1.0, 1e-12);
+  EXPECT_LT(apply(m, 0, 0, 10)[2], apply(m, 0, 0, 0)[2]);  // the eye looks down from +z
+  in.perspective = true;
+  const std::array<float, 16> p = build_view_proj(in);
+  EXPECT_LT(apply(p, 0, 0, 10)[3], 1.0);  // nearer the eye: smaller w, larger on screen
 }
 
 }  // namespace

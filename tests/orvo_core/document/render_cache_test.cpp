@@ -1,3 +1,4 @@
+#include <orvo/cad/entities/leader.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/hatch.hpp>
 #include <orvo/cad/entities/dimension.hpp>
@@ -66,7 +67,8 @@ TEST(RenderRecord, ColourWidthLayerFlagsAndKind) {
   xline.kind = cad::entities::LineKind::XLine;
   EXPECT_EQ(build_render_cache_entry(xline, layers, 0).infinite, true);
   EXPECT_EQ(build_render_cache_entry(*segment(1, {0, 0}, {1, 1}, "XLine"), layers, 0).infinite, false);
-  EXPECT_EQ(build_render_cache_entry(*segment(1, {0, 0}, {1, 1}, "Leader"), layers, 0).kind, RenderKind::Leader);
+  EXPECT_EQ(build_render_cache_entry(cad::entities::Leader(EntityId{1}, {{0, 0}, {1, 1}}), layers, 0).kind,
+            RenderKind::Leader);
   EXPECT_EQ(build_render_cache_entry(cad::entities::Text(EntityId{2}, "t", {0, 0}, 1), layers, 0).kind, RenderKind::Text);
   EXPECT_EQ(build_render_cache_entry(cad::entities::Dimension(EntityId{3}), layers, 0).kind, RenderKind::Dimension);
 }

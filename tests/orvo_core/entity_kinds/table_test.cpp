@@ -250,7 +250,7 @@ TEST(TableEntity, PaintingGridTextAndMarker) {
     }
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "Hi");
-    EXPECT_EQ(texts[0].font.family, "Arial");
+    EXPECT_EQ(texts[0].font.family, "ttf_arial");  // the family the font index gives for Arial
     EXPECT_EQ(texts[0].font.size, 24.0f);  // 300 px clamped
     EXPECT_EQ(texts[1].font.family, "");
     EXPECT_EQ(texts[1].color, (core::paint::Rgba8{1, 2, 3, 255}));

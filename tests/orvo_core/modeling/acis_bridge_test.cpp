@@ -195,8 +195,7 @@ int acis_version(const AcisRecord& r) {
 }
 
 // Every 3DSOLID with ACIS data in the DXF test files becomes a kernel-backed solid whose bounds
-// are the ACIS body's. The one exception is the ACIS 1.6 stream of the R13 sample (version
-// 106), whose records the ACIS reader does not build into bodies; it stays undecoded.
+// are the ACIS body's, the ACIS 1.6 streams of the R13 sample (version 106) included.
 TEST(AcisBridge, EveryDxfSolidBecomesAKernelBackedSolid) {
   TALVERN_REQUIRE_TESTDATA(dir, "dxf");
   std::size_t solids = 0, legacy = 0;
@@ -210,12 +209,7 @@ TEST(AcisBridge, EveryDxfSolidBecomesAKernelBackedSolid) {
     for (const AcisRecord& r : records) {
       SCOPED_TRACE(entry.path().filename().string());
       auto solid = acis_solid(r.lines, r.raw, EntityId{5}, {});
-      if (acis_version(r) == 106) {
-        EXPECT_FALSE(solid);
-        EXPECT_FALSE(decode_dxf_acis(r.lines, r.raw));
-        ++legacy;
-        continue;
-      }
+      if (acis_version(r) == 106) ++legacy;
       ASSERT_TRUE(solid);
       ++solids;
       EXPECT_EQ(solid->type_name(), "3DSolid");
@@ -237,8 +231,8 @@ TEST(AcisBridge, EveryDxfSolidBecomesAKernelBackedSolid) {
       EXPECT_NEAR(solid->bounds().max.y, reference->max.y, 0.03);
     }
   }
-  EXPECT_GE(solids, 10u);
-  EXPECT_LE(legacy, 3u);
+  EXPECT_GE(solids, 14u);
+  EXPECT_EQ(legacy, 2u);
   RecordProperty("solids", static_cast<int>(solids));
   RecordProperty("legacy", static_cast<int>(legacy));
 }

@@ -15,6 +15,10 @@ void DrawState::reset() {
   pline_3d = false;
   rect_size.reset();
   snap_override = snap::kNoOverride;
+  tangent_pick = false;
+  tan_entity_id.reset();
+  tan_region_angle.reset();
+  deferred_snap.reset();
   from_pending = false;
   from_base.reset();
   m2p_pending = false;

@@ -54,6 +54,15 @@ struct DrawState {
   std::optional<std::pair<double, double>> rect_size;
   double rect_width = 0.0, rect_rotation = 0.0, rect_fillet = 0.0, rect_chamfer1 = 0.0, rect_chamfer2 = 0.0;
   std::uint8_t snap_override = snap::kNoOverride;
+  bool tangent_pick = false;  // a first TAN pick waits for the next click
+  std::optional<EntityId> tan_entity_id;
+  std::optional<double> tan_region_angle;  // radians
+  struct DeferredSnap {
+    snap::OsnapKind kind = snap::OsnapKind::Perpendicular;  // Perpendicular or Tangent
+    EntityId entity;
+    kit::Vec2 click;
+  };
+  std::optional<DeferredSnap> deferred_snap;
   bool from_pending = false;
   std::optional<kit::Vec2> from_base;
   bool m2p_pending = false;

@@ -1,6 +1,7 @@
 #include <orvo/ui/viewport/input/input_handler.hpp>
 
 #include <orvo/ui/viewport/input/shape_builders.hpp>
+#include <orvo/ui/viewport/input/tangent_input.hpp>
 #include <orvo/ui/viewport/snap/grid_snap.hpp>
 
 #include <orvo/cad/entities/arc.hpp>
@@ -390,6 +391,14 @@ void handle_draw_input(DrawState& s, const DrawInput& in, ViewportFrameOutput& o
       KIT_LOG_INFO(kLogTarget, "FROM: base point set to ({:.2f}, {:.2f})", point.x, point.y);
       return;
     }
+    if (s.snap_override == static_cast<std::uint8_t>(snap::OsnapKind::Tangent) &&
+        tangent_override_step(s, click, out.snapped_entity, widen(in.cursor_raw), in.zoom, out, doc) ==
+            StepResult::Completed) {
+      return;
+    }
+    if (s.tangent_pick && deferred_tangent_step(s, click, widen(in.cursor_raw), out, doc) == StepResult::Completed) {
+      return;
+    }
     bool fixed_by_angle = false;
     if (s.mode == ViewportMode::DrawLine && !s.draw_points.empty()) {
       const Vec2 b = s.draw_points.front();
@@ -447,7 +456,21 @@ void handle_draw_input(DrawState& s, const DrawInput& in, ViewportFrameOutput& o
         }
       }
     }
+    if (s.draw_points.empty()) s.deferred_snap.reset();
+    const bool line_like = s.mode == ViewportMode::DrawLine || s.mode == ViewportMode::DrawPolyline ||
+                           s.mode == ViewportMode::DrawMLine || s.mode == ViewportMode::DrawXLine ||
+                           s.mode == ViewportMode::DrawRay;
+    if (line_like && s.draw_points.empty() && !s.tangent_pick && s.snap_override == snap::kNoOverride &&
+        !s.deferred_snap) {
+      capture_deferred_snap(s, point, in.zoom, out, doc);
+    }
+    const bool had_points = !s.draw_points.empty();
     s.draw_points.push_back(point);
+    if (had_points && s.deferred_snap) {
+      const DrawState::DeferredSnap armed = *s.deferred_snap;
+      s.deferred_snap.reset();
+      resolve_deferred_snap(s, armed, out, doc);
+    }
     out.last_point = point;
     s.typed_angle.reset();
     s.typed_length.reset();
@@ -493,6 +516,10 @@ void handle_draw_input(DrawState& s, const DrawInput& in, ViewportFrameOutput& o
 
   if (in.escape && !in.keys_blocked) {
     out.escape_consumed = true;
+    if (s.tangent_pick) {
+      cancel_tangent_pick(s);
+      return;
+    }
     switch (s.mode) {
       case ViewportMode::DrawLine:
         if (!s.draw_points.empty()) {
@@ -566,6 +593,19 @@ void update_polar_tracking(DrawState& s, Vec2& cursor, bool tracking_alignment, 
   }
   l = polar_distance(s, l);
   cursor = last + u * l;
+}
+
+bool grip_context_menu_allowed(std::optional<Vec2> grip_edit_origin, bool grip_drag_in_progress, ViewportMode mode,
+                               std::optional<Vec2> command_base_point) {
+  if (!grip_edit_origin) return false;
+  if (grip_drag_in_progress) return true;
+  switch (mode) {
+    case ViewportMode::MoveEntities: case ViewportMode::CopyEntities: case ViewportMode::RotateEntities:
+    case ViewportMode::ScaleEntities: case ViewportMode::MirrorEntities: case ViewportMode::StretchEntities:
+      return command_base_point && len(*command_base_point - *grip_edit_origin) <= 1e-9;
+    default:
+      return false;
+  }
 }
 
 void update_ortho_direction(DrawState& s, Vec2 cursor) {

@@ -26,6 +26,7 @@ struct DrawInput {
   kit::Vec2f cursor_raw;
   std::optional<SnapHit> snap;
   bool tracking_active = false;
+  float zoom = 1.0f;  // pixels per world unit
 };
 
 // One frame of drawing input. `doc` is the active document (null when there is none); the caller
@@ -46,5 +47,11 @@ bool drawing_aids_apply(ViewportMode mode);
 void update_polar_tracking(DrawState& state, kit::Vec2& cursor, bool tracking_alignment, bool snap_active);
 // The ortho direction from the last collected point (polar_hit); the cursor is not moved.
 void update_ortho_direction(DrawState& state, kit::Vec2 cursor);
+
+// Whether a secondary click during a mode opens the drawing-area context menu for a grip edit:
+// there is a grip edit record (with its drag origin), and a grip drag is in progress or the mode
+// is a transform whose base point is that origin.
+bool grip_context_menu_allowed(std::optional<kit::Vec2> grip_edit_origin, bool grip_drag_in_progress, ViewportMode mode,
+                               std::optional<kit::Vec2> command_base_point);
 
 }  // namespace orvo::ui::viewport::input

@@ -118,4 +118,45 @@ void orbit(ViewState& v, float dx, float dy) {
   rebuild_basis(v);
 }
 
+void pan_by_pixels(ViewState& v, kit::Vec2f delta) {
+  const double z = std::max(static_cast<double>(v.zoom), 1e-12);
+  double dx = -static_cast<double>(delta.x) / z, dy = static_cast<double>(delta.y) / z;
+  if (is_plan_view(v)) {
+    if (v.twist != 0.0f) {
+      const double c = std::cos(-static_cast<double>(v.twist)), s = std::sin(-static_cast<double>(v.twist));
+      const double rx = dx * c - dy * s, ry = dx * s + dy * c;
+      dx = rx;
+      dy = ry;
+    }
+    v.center.x += dx;
+    v.center.y += dy;
+  } else {
+    v.center.x += dx * v.right.x + dy * v.up.x;
+    v.center.y += dx * v.right.y + dy * v.up.y;
+  }
+  refresh_f32(v);
+}
+
+NavigationResult wheel_and_drag_navigation(ViewState& v, const NavigationInput& in) {
+  NavigationResult out;
+  if (in.pointer_over) {
+    if (const std::optional<float> factor = wheel_zoom_factor(in.wheel, in.reverse_zoom, in.proportional_wheel)) {
+      zoom_about(v, in.cursor_screen, in.pane_centre, *factor);
+    }
+  }
+  if (in.dragging && in.middle_down) {
+    const float scale = in.layer_scale > 0.0f ? in.layer_scale : 1.0f;
+    const kit::Vec2f d{in.pointer_delta.x / scale, in.pointer_delta.y / scale};
+    if (in.shift && in.model_space) {
+      orbit(v, d.x, d.y);
+      out.icon = PointerIcon::Move;
+    } else {
+      pan_by_pixels(v, d);
+      out.icon = PointerIcon::Grabbing;
+    }
+    out.middle_navigated = true;
+  }
+  return out;
+}
+
 }  // namespace orvo::ui::viewport::input

@@ -35,4 +35,33 @@ void zoom_about(core::document::ViewState& v, kit::Vec2f screen, kit::Vec2f pane
 // Turns the view about its centre by a pointer movement in points (0.005 rad per point).
 void orbit(core::document::ViewState& v, float dx, float dy);
 
+// Moves the view so that the drawing follows a pointer movement of `delta` screen pixels.
+void pan_by_pixels(core::document::ViewState& v, kit::Vec2f delta);
+
+enum class PointerIcon : std::uint8_t { Default, Grabbing, Move };
+
+// One frame of the pane's pointer state, as the navigation reads it.
+struct NavigationInput {
+  bool pointer_over = false;  // the pointer is over the drawing area
+  kit::Vec2f cursor_screen;
+  kit::Vec2f pane_centre;
+  std::span<const WheelEvent> wheel;
+  bool proportional_wheel = false;
+  bool reverse_zoom = false;
+  bool shift = false;
+  bool dragging = false, middle_down = false;
+  kit::Vec2f pointer_delta;       // this frame's movement in pixels
+  float layer_scale = 1.0f;       // the pane layer's transform scale (1 without one)
+  bool model_space = true;        // the active layout is model space (or there is no document)
+};
+
+struct NavigationResult {
+  bool middle_navigated = false;
+  PointerIcon icon = PointerIcon::Default;
+};
+
+// Wheel zoom about the cursor while the pointer is over the area; a middle-button drag pans, or
+// with Shift in model space orbits.
+NavigationResult wheel_and_drag_navigation(core::document::ViewState& v, const NavigationInput& in);
+
 }  // namespace orvo::ui::viewport::input

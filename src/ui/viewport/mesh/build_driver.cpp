@@ -1,13 +1,16 @@
 #include <orvo/ui/viewport/mesh/build_driver.hpp>
 
+#include <orvo/ui/viewport/mesh/block_tessellation.hpp>
 #include <orvo/ui/viewport/mesh/curve_emitters.hpp>
 #include <orvo/ui/viewport/mesh/dash_patterns.hpp>
+#include <orvo/ui/viewport/mesh/face_emitters.hpp>
 #include <orvo/ui/viewport/mesh/line_emitters.hpp>
 #include <orvo/ui/viewport/mesh/tessellation_context.hpp>
 #include <orvo/ui/viewport/mesh/thick_strokes.hpp>
 
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/ellipse.hpp>
 #include <orvo/cad/entities/face3d.hpp>
 #include <orvo/cad/entities/line.hpp>
@@ -19,6 +22,7 @@
 
 #include <kit/diag.hpp>
 #include <kit/env.hpp>
+#include <kit/par.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +39,8 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-bool entry_hidden(const RenderCacheEntry& e) { return e.hidden || e.on_defpoints; }
+// Hidden records, and paper-space records, which a model-space mesh never shows.
+bool entry_hidden(const RenderCacheEntry& e) { return e.hidden || e.on_defpoints || e.paper_space; }
 
 std::vector<BandVertex> band_vertices(const ent::Polyline& p) {
   std::vector<BandVertex> out;
@@ -58,11 +63,14 @@ bool draws_lineweight(RenderKind k) {
 struct Sink {
   std::vector<WorldLineVertex>& lines;
   std::vector<FillPiece>& fills;
+  LineweightGroups& groups;
+  std::vector<WorldFaceVertex>& faces;
+  std::uint8_t visual_style;
 };
 
 // The curve kinds shared by the full build and the one-entity rebuild. False when the kind is not
 // one of them (or the entity is not of the kind's type).
-bool emit_curve(const Document& doc, const ent::Entity& e, RenderKind kind, PackedColor color,
+bool emit_curve(const ent::Entity& e, RenderKind kind, PackedColor color,
                 const std::optional<DashPattern>& dash, double scale, std::vector<WorldLineVertex>& lines) {
   const DashSegments segs = dash ? DashSegments(dash->segments) : DashSegments{};
   switch (kind) {
@@ -109,14 +117,13 @@ bool emit_curve(const Document& doc, const ent::Entity& e, RenderKind kind, Pack
     default:
       return false;
   }
-  (void)doc;
 }
 
 void emit_entity(const Document& doc, const ent::Entity& e, const RenderCacheEntry& entry, Sink sink) {
   const PackedColor color = entry.color;
   const std::optional<DashPattern> dash = entity_dash_pattern(doc, e.properties());
   const double scale = dash_scale(doc, e.properties());
-  if (emit_curve(doc, e, entry.kind, color, dash, scale, sink.lines)) return;
+  if (emit_curve(e, entry.kind, color, dash, scale, sink.lines)) return;
   switch (entry.kind) {
     case RenderKind::Polyline:
       if (const auto* p = ent::entity_cast<ent::Polyline>(e)) {
@@ -126,6 +133,16 @@ void emit_entity(const Document& doc, const ent::Entity& e, const RenderCacheEnt
           emit_dashed_polyline(v, p->closed, color, dash->segments, scale, sink.lines);
         } else {
           emit_polyline_outline(v, p->closed, color, sink.lines);
+        }
+      }
+      return;
+    case RenderKind::Dimension:
+      if (const auto* d = ent::entity_cast<ent::Dimension>(e); d && !d->block_name.empty()) {
+        if (const core::document::BlockDefinition* def = doc.block(d->block_name)) {
+          BlockReference ref;
+          ref.block = d->block_name;
+          tessellate_block_insert(ref, *def, color, sink.lines, sink.groups, sink.fills, doc, 0,
+                                  viewport_background_color());
         }
       }
       return;
@@ -144,22 +161,10 @@ void emit_entity(const Document& doc, const ent::Entity& e, const RenderCacheEnt
         return;
       }
       if (const auto* f = ent::entity_cast<ent::Face3D>(e)) {
-        // A set edge bit hides that edge.
-        const kit::Vec3 c[4] = {f->corner1, f->corner2, f->corner3, f->corner4};
-        const kit::Vec2 o = tessellation_context().origin;
-        const auto edge = [&](const kit::Vec3& a, const kit::Vec3& b) {
-          sink.lines.push_back({static_cast<float>(a.x - o.x), static_cast<float>(a.y - o.y), static_cast<float>(a.z),
-                                color, 0.5f});
-          sink.lines.push_back({static_cast<float>(b.x - o.x), static_cast<float>(b.y - o.y), static_cast<float>(b.z),
-                                color, 0.5f});
-        };
-        if (!(f->edge_flags & 1)) edge(c[0], c[1]);
-        if (!(f->edge_flags & 2)) edge(c[1], c[2]);
-        if (f->is_triangle()) {
-          if (!(f->edge_flags & 4)) edge(c[2], c[0]);
-        } else {
-          if (!(f->edge_flags & 4)) edge(c[2], c[3]);
-          if (!(f->edge_flags & 8)) edge(c[3], c[0]);
+        if (style_draws_edges(sink.visual_style)) emit_face3d_edges(*f, color, sink.lines);
+        if (style_draws_faces(sink.visual_style)) {
+          emit_face3d_faces(*f, face_color(color, sink.visual_style, viewport_background_color()), kDefaultMaterial,
+                            sink.faces);
         }
       }
       return;
@@ -177,7 +182,114 @@ struct EntityRecord {
   std::uint32_t line_first, line_count, fill_first, fill_pieces, thick_first, thick_count, point_first, point_count;
 };
 
+
+// The values a worker copies into its own thread's tessellation context.
+struct TessellationSetup {
+  kit::Vec2 origin;
+  double chord_tolerance = 0.0015;
+  double block_culling_size = 0.0;
+  std::uint8_t fine_curves = 0;
+};
+
+// One chunk's output, with slices relative to its own lists.
+struct PartialMesh {
+  std::vector<WorldLineVertex> lines;
+  std::vector<FillPiece> fill_pieces;
+  std::vector<float> fill_depths;
+  std::vector<WorldThickVertex> thick;
+  std::vector<WorldLineVertex> points;
+  std::vector<EntityRecord> records;
+  LineweightGroups groups;
+  std::vector<WorldFaceVertex> faces;
+};
+
+constexpr std::size_t kChunkEntries = 8192;
+
+PartialMesh tessellate_entries(const Document& doc, std::span<const RenderCacheEntry* const> entries,
+                               const BuildOptions& options, std::uint64_t max_order, const TessellationSetup& setup) {
+  TessellationContext& ctx = tessellation_context();
+  const double saved_tolerance = ctx.chord_tolerance, saved_culling = ctx.block_culling_size;
+  const std::uint8_t saved_fine = ctx.fine_curves;
+  ctx.chord_tolerance = setup.chord_tolerance;
+  ctx.block_culling_size = setup.block_culling_size;
+  ctx.fine_curves = setup.fine_curves;
+  const OriginScope origin_scope(setup.origin);
+  PartialMesh out;
+  Sink sink{out.lines, out.fill_pieces, out.groups, out.faces, options.visual_style};
+  for (const RenderCacheEntry* entry_ptr : entries) {
+    const RenderCacheEntry& entry = *entry_ptr;
+    const ent::Entity* e = doc.entity(entry.entity_id);
+    if (!e) continue;
+    const auto line0 = static_cast<std::uint32_t>(out.lines.size());
+    const auto fill0 = static_cast<std::uint32_t>(out.fill_pieces.size());
+    const auto thick0 = static_cast<std::uint32_t>(out.thick.size());
+    const auto point0 = static_cast<std::uint32_t>(out.points.size());
+    emit_entity(doc, *e, entry, sink);
+    std::vector<WorldLineVertex> dots = take_pending_dots();
+    out.points.insert(out.points.end(), dots.begin(), dots.end());
+
+    const float depth =
+        draw_order_depth(static_cast<std::uint64_t>(std::max<std::int64_t>(entry.sequence, 0)), max_order);
+    for (std::size_t i = line0; i < out.lines.size(); ++i) out.lines[i].depth = depth;
+    for (std::size_t i = point0; i < out.points.size(); ++i) out.points[i].depth = depth;
+    for (std::size_t i = fill0; i < out.fill_pieces.size(); ++i) out.fill_depths.push_back(depth);
+
+    if (options.show_lineweights && draws_lineweight(entry.kind)) {
+      const float w = entry.pixel_width * options.lineweight_scale;
+      if (w > 1.01f && out.lines.size() > line0) {
+        emit_thick_strokes(std::span<const WorldLineVertex>(out.lines).subspan(line0), w / 2.0f, out.thick);
+        out.lines.resize(line0);
+      }
+    }
+    const auto line1 = static_cast<std::uint32_t>(out.lines.size());
+    const auto fill1 = static_cast<std::uint32_t>(out.fill_pieces.size());
+    const auto thick1 = static_cast<std::uint32_t>(out.thick.size());
+    const auto point1 = static_cast<std::uint32_t>(out.points.size());
+    if (line1 == line0 && fill1 == fill0 && thick1 == thick0 && point1 == point0) continue;
+    out.records.push_back({entry.entity_id,
+                           {entry.bounds_min.x, entry.bounds_min.y, entry.bounds_max.x, entry.bounds_max.y},
+                           line0, line1 - line0, fill0, fill1 - fill0, thick0, thick1 - thick0, point0,
+                           point1 - point0});
+  }
+  ctx.chord_tolerance = saved_tolerance;
+  ctx.block_culling_size = saved_culling;
+  ctx.fine_curves = saved_fine;
+  return out;
+}
+
+template <class T>
+void append_moved(std::vector<T>& to, std::vector<T>& from) {
+  if (to.empty()) {
+    to = std::move(from);
+  } else {
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+  }
+}
+
+void join_partial(WorldMesh& mesh, std::vector<EntityRecord>& records, LineweightGroups& groups, PartialMesh part) {
+  for (auto& [weight, group] : part.groups) append_moved(groups[weight], group);
+  const auto line_base = static_cast<std::uint32_t>(mesh.lines.size());
+  const auto fill_base = static_cast<std::uint32_t>(mesh.fill_pieces.size());
+  const auto thick_base = static_cast<std::uint32_t>(mesh.thick.size());
+  const auto point_base = static_cast<std::uint32_t>(mesh.points.size());
+  for (EntityRecord r : part.records) {
+    r.line_first += line_base;
+    r.fill_first += fill_base;
+    r.thick_first += thick_base;
+    r.point_first += point_base;
+    records.push_back(r);
+  }
+  append_moved(mesh.lines, part.lines);
+  append_moved(mesh.fill_pieces, part.fill_pieces);
+  append_moved(mesh.fill_depths, part.fill_depths);
+  append_moved(mesh.thick, part.thick);
+  append_moved(mesh.points, part.points);
+  append_moved(mesh.faces, part.faces);
+}
+
 }  // namespace
+
+PackedColor viewport_background_color() { return pack_rgba(33, 40, 48, 255); }
 
 float draw_order_depth(std::uint64_t order, std::uint64_t max_order) {
   const double m = static_cast<double>(std::max<std::uint64_t>(max_order, 1));
@@ -249,41 +361,29 @@ WorldMesh build_world_mesh_pass(const Document& doc, double lod_threshold, const
   }
   mesh.max_draw_order = max_order;
 
-  std::vector<EntityRecord> records;
-  Sink sink{mesh.lines, mesh.fill_pieces};
+  // Entities are tessellated in chunks on the pool, each chunk into its own lists with its
+  // thread's context set like this one's; the chunks are then joined in draw order, so the mesh is
+  // the same whatever the schedule.
+  std::vector<const RenderCacheEntry*> visible;
+  visible.reserve(entries.size());
   for (const RenderCacheEntry& entry : entries) {
-    if (entry_hidden(entry)) continue;
-    const ent::Entity* e = doc.entity(entry.entity_id);
-    if (!e) continue;
-    const auto line0 = static_cast<std::uint32_t>(mesh.lines.size());
-    const auto fill0 = static_cast<std::uint32_t>(mesh.fill_pieces.size());
-    const auto thick0 = static_cast<std::uint32_t>(mesh.thick.size());
-    const auto point0 = static_cast<std::uint32_t>(mesh.points.size());
-    emit_entity(doc, *e, entry, sink);
-    std::vector<WorldLineVertex> dots = take_pending_dots();
-    mesh.points.insert(mesh.points.end(), dots.begin(), dots.end());
-
-    const float depth = draw_order_depth(static_cast<std::uint64_t>(std::max<std::int64_t>(entry.sequence, 0)), max_order);
-    for (std::size_t i = line0; i < mesh.lines.size(); ++i) mesh.lines[i].depth = depth;
-    for (std::size_t i = point0; i < mesh.points.size(); ++i) mesh.points[i].depth = depth;
-    for (std::size_t i = fill0; i < mesh.fill_pieces.size(); ++i) mesh.fill_depths.push_back(depth);
-
-    if (options.show_lineweights && draws_lineweight(entry.kind)) {
-      const float w = entry.pixel_width * options.lineweight_scale;
-      if (w > 1.01f && mesh.lines.size() > line0) {
-        emit_thick_strokes(std::span<const WorldLineVertex>(mesh.lines).subspan(line0), w / 2.0f, mesh.thick);
-        mesh.lines.resize(line0);
-      }
-    }
-    const auto line1 = static_cast<std::uint32_t>(mesh.lines.size());
-    const auto fill1 = static_cast<std::uint32_t>(mesh.fill_pieces.size());
-    const auto thick1 = static_cast<std::uint32_t>(mesh.thick.size());
-    const auto point1 = static_cast<std::uint32_t>(mesh.points.size());
-    if (line1 == line0 && fill1 == fill0 && thick1 == thick0 && point1 == point0) continue;
-    records.push_back({entry.entity_id,
-                       {entry.bounds_min.x, entry.bounds_min.y, entry.bounds_max.x, entry.bounds_max.y},
-                       line0, line1 - line0, fill0, fill1 - fill0, thick0, thick1 - thick0, point0, point1 - point0});
+    if (!entry_hidden(entry)) visible.push_back(&entry);
   }
+  const TessellationSetup setup{mesh.origin, ctx.chord_tolerance, ctx.block_culling_size, ctx.fine_curves};
+  const std::size_t chunks = (visible.size() + kChunkEntries - 1) / kChunkEntries;
+  std::vector<PartialMesh> parts;
+  if (chunks <= 1) {
+    parts.push_back(tessellate_entries(doc, visible, options, max_order, setup));
+  } else {
+    parts = kit::par::map_indexed<PartialMesh>(chunks, [&](std::size_t c) {
+      const std::size_t first = c * kChunkEntries;
+      const std::size_t count = std::min(kChunkEntries, visible.size() - first);
+      return tessellate_entries(doc, std::span(visible).subspan(first, count), options, max_order, setup);
+    });
+  }
+  std::vector<EntityRecord> records;
+  LineweightGroups groups;
+  for (PartialMesh& part : parts) join_partial(mesh, records, groups, std::move(part));
 
   if (frame_profile_enabled()) {
     std::size_t fill_verts = 0;
@@ -298,6 +398,7 @@ WorldMesh build_world_mesh_pass(const Document& doc, double lod_threshold, const
     piece_offset[i + 1] = piece_offset[i] + static_cast<std::uint32_t>(mesh.fill_pieces[i].indices.size());
   }
   mesh.entity_ranges.reserve(records.size());
+  mesh.entity_index.reserve(records.size());
   for (const EntityRecord& r : records) {
     EntityRange range;
     range.bounds = r.bounds;
@@ -321,6 +422,25 @@ WorldMesh build_world_mesh_pass(const Document& doc, double lod_threshold, const
     mesh.entity_ranges.push_back(range);
   }
   mesh.group_thick_start = static_cast<std::uint32_t>(mesh.thick.size());
+
+  // Block-nested lines with a lineweight: wide groups become strokes (their ranges go last),
+  // the others stay lines with their pixel width.
+  std::vector<DrawRange> group_strokes;
+  for (auto& [weight, group] : groups) {
+    if (group.empty()) continue;
+    const float px = lineweight_group_pixels(static_cast<std::uint16_t>(weight));
+    if (options.show_lineweights && px > 1.01f) {
+      const auto first = static_cast<std::uint32_t>(mesh.thick.size());
+      emit_thick_strokes(group, px / 2.0f, mesh.thick);
+      const auto count = static_cast<std::uint32_t>(mesh.thick.size()) - first;
+      if (count > 0) group_strokes.push_back({DrawRangeKind::Thick, first, static_cast<std::int32_t>(count), 0.0f});
+    } else {
+      const auto first = static_cast<std::uint32_t>(mesh.lines.size());
+      mesh.lines.insert(mesh.lines.end(), group.begin(), group.end());
+      mesh.draw_ranges.push_back({DrawRangeKind::GroupLines, first, static_cast<std::int32_t>(group.size()), px});
+    }
+  }
+  mesh.draw_ranges.insert(mesh.draw_ranges.end(), group_strokes.begin(), group_strokes.end());
   return mesh;
 }
 
@@ -384,7 +504,7 @@ std::optional<std::vector<WorldLineVertex>> rebuild_entity_lines(const Document&
   const std::optional<DashPattern> dash = entity_dash_pattern(doc, e->properties());
   const double scale = dash_scale(doc, e->properties());
   std::vector<WorldLineVertex> lines;
-  if (!emit_curve(doc, *e, entry.kind, color, dash, scale, lines)) {
+  if (!emit_curve(*e, entry.kind, color, dash, scale, lines)) {
     switch (entry.kind) {
       case RenderKind::Polyline: {
         const auto* p = ent::entity_cast<ent::Polyline>(*e);

@@ -36,6 +36,10 @@ WorldMesh build_world_mesh(const core::document::Document& doc, const BuildOptio
 WorldMesh build_world_mesh_pass(const core::document::Document& doc, double lod_threshold,
                                 const BuildOptions& options);
 
+// The opaque viewport background the build fades external references toward and fills
+// wipeouts with: a fixed dark canvas colour.
+PackedColor viewport_background_color();
+
 // Draw-order depth of an entity: 0.98 - 0.96 x order / max_order.
 float draw_order_depth(std::uint64_t order, std::uint64_t max_order);
 

@@ -13,6 +13,7 @@ namespace orvo::ui::viewport::mesh {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kPiHere = std::numbers::pi;
 
 void push(kit::Vec2 a, kit::Vec2 b, PackedColor color, std::vector<WorldLineVertex>& lines) {
   emit_line_segment(a.x, a.y, b.x, b.y, color, lines);
@@ -162,7 +163,7 @@ void emit_dashed_ellipse(kit::Vec2 centre, kit::Vec2 major, double ratio, double
     return;
   }
   double p = 0.0;
-  std::size_t limit = std::size_t{1} << 22;
+  std::size_t limit = std::size_t{1} << 20;  // bounds a tiny scaled period against a long curve
   if (G > 1e-10 && D > 1e-10 && pen[0]) {
     const double I = len[0];
     const double K = std::clamp((Lc - std::max(std::floor(Lc / F), 1.0) * F) / 2.0 + I / 2.0, 0.0, I);
@@ -185,6 +186,34 @@ void emit_dashed_ellipse(kit::Vec2 centre, kit::Vec2 major, double ratio, double
 
 void emit_spline(const cad::entities::Spline& spline, PackedColor color, std::vector<WorldLineVertex>& lines) {
   const std::vector<cad::entities::Point2> pts = spline.display_points(tessellation_context().chord_tolerance);
+  for (std::size_t j = 0; j + 1 < pts.size(); ++j) push(pts[j], pts[j + 1], color, lines);
+}
+
+void emit_block_spline(std::span<const kit::Vec2> control_points, std::uint8_t degree, std::span<const double> knots,
+                       bool closed, PackedColor color, std::vector<WorldLineVertex>& lines) {
+  const std::size_t n = control_points.size();
+  if (n < 2) return;
+  double x0 = control_points[0].x, x1 = x0, y0 = control_points[0].y, y1 = y0;
+  for (const kit::Vec2 p : control_points) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  const double m = std::hypot(x1 - x0, y1 - y0);
+  const double e = tessellation_context().chord_tolerance;
+  const double f = std::max(static_cast<double>(n) / 4.0, 1.0);
+  // k(e, m): chords per full turn of a circle of radius m with sagitta at most e.
+  const auto turn = [](double tol, double size) {
+    return std::ceil(kPiHere / std::acos(std::max(1.0 - std::min(tol, size) / size, -1.0)));
+  };
+  std::size_t segments = std::min<std::size_t>(8 * n, 256);
+  if (m >= 1e-9 && std::isfinite(m) && e > 0.0) {
+    const double w = std::ceil(f * turn(e, m));
+    segments = std::max(segments, static_cast<std::size_t>(std::min(w, 3000.0)));
+  }
+  const std::vector<cad::entities::Point2> pts =
+      cad::entities::sample_nurbs_curve(control_points, {}, knots, degree, closed, segments);
   for (std::size_t j = 0; j + 1 < pts.size(); ++j) push(pts[j], pts[j + 1], color, lines);
 }
 

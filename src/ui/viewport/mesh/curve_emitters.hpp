@@ -35,6 +35,10 @@ void emit_ellipse(kit::Vec2 centre, kit::Vec2 major, double ratio, double start,
 void emit_dashed_ellipse(kit::Vec2 centre, kit::Vec2 major, double ratio, double start, double end,
                          PackedColor color, DashSegments segments, double scale, std::vector<WorldLineVertex>& lines);
 void emit_spline(const cad::entities::Spline& spline, PackedColor color, std::vector<WorldLineVertex>& lines);
+// A spline inside a block: control points already in world coordinates, no weights; the
+// segment count follows the chord tolerance (and the overview tolerance when it is coarser).
+void emit_block_spline(std::span<const kit::Vec2> control_points, std::uint8_t degree, std::span<const double> knots,
+                       bool closed, PackedColor color, std::vector<WorldLineVertex>& lines);
 // Tip and the two base corners, or none for a size <= 1e-10 or coincident points.
 std::optional<std::array<kit::Vec2, 3>> arrowhead_triangle(kit::Vec2 tip, kit::Vec2 from, double size);
 

@@ -11,7 +11,7 @@ namespace orvo::ui::viewport::mesh {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr std::size_t kMaxPatternSteps = std::size_t{1} << 22;
+constexpr std::size_t kMaxPatternSteps = std::size_t{1} << 20;
 
 void push_segment(kit::Vec2 a, kit::Vec2 b, PackedColor color, std::vector<WorldLineVertex>& lines) {
   const kit::Vec2 o = tessellation_context().origin;
@@ -312,7 +312,9 @@ void emit_dashed_polyline(std::span<const BandVertex> vertices, bool closed, Pac
       continue;
     }
     if (x0 < F + E) {
-      const std::size_t limit = p.count() * static_cast<std::size_t>(std::floor(E / P) + 4.0) + 16;
+      const double steps = static_cast<double>(p.count()) * (std::floor(E / P) + 4.0) + 16.0;
+      const std::size_t limit = steps >= static_cast<double>(kMaxPatternSteps) ? kMaxPatternSteps
+                                                                                : static_cast<std::size_t>(steps);
       for (std::size_t step = 0; step < limit; ++step) {
         if (p.pen[idx]) {
           if (p.lengths[idx] <= 1e-12) {

@@ -19,43 +19,14 @@ InstalledWorldMesh InstalledWorldMesh::from_mesh(const WorldMesh& mesh) {
   installed.draw_ranges = mesh.draw_ranges;
   installed.max_draw_order = mesh.max_draw_order;
   installed.origin = mesh.origin;
-  return installed;
-}
-
-void WorldMeshFrameData::queue_line_patch(std::uint32_t first, std::vector<WorldLineVertex> vertices) {
-  const std::lock_guard lock(mutex_);
-  updates_.patches.emplace_back(first, std::move(vertices));
-}
-
-std::uint32_t WorldMeshFrameData::append_line_vertices(std::span<const WorldLineVertex> vertices) {
-  const std::lock_guard lock(mutex_);
-  const auto first = updates_.uploaded_line_count + static_cast<std::uint32_t>(updates_.append.size());
-  updates_.append.insert(updates_.append.end(), vertices.begin(), vertices.end());
-  return first;
-}
-
-void WorldMeshFrameData::reset_after_upload(std::uint32_t line_count) {
-  const std::lock_guard lock(mutex_);
-  updates_ = LineUpdates{};
-  updates_.uploaded_line_count = line_count;
-}
-
-void WorldMeshFrameData::drain_into(std::vector<WorldLineVertex>& line_buffer) {
-  const std::lock_guard lock(mutex_);
-  for (const auto& [first, vertices] : updates_.patches) {
-    // A patch past the buffer's end would be a stale index: the GPU write is bounded the same way.
-    if (first > line_buffer.size() || vertices.size() > line_buffer.size() - first) continue;
-    std::copy(vertices.begin(), vertices.end(), line_buffer.begin() + first);
+  installed.coarse_size = mesh.coarse_size;
+  for (const DrawRange& r : mesh.draw_ranges) {
+    if (r.kind == DrawRangeKind::GroupLines || (r.kind == DrawRangeKind::Thick && r.first >= mesh.group_thick_start)) {
+      installed.lineweight_ranges.push_back(r);
+    }
   }
-  line_buffer.insert(line_buffer.end(), updates_.append.begin(), updates_.append.end());
-  updates_.uploaded_line_count = static_cast<std::uint32_t>(line_buffer.size());
-  updates_.patches.clear();
-  updates_.append.clear();
-}
-
-LineUpdates WorldMeshFrameData::snapshot() const {
-  const std::lock_guard lock(mutex_);
-  return updates_;
+  if (mesh.empty) installed.draw_ranges.clear();
+  return installed;
 }
 
 std::optional<PatchKind> patch_world_vbo_entity(InstalledWorldMesh& installed, WorldMeshFrameData& frame_data,

@@ -4,9 +4,9 @@
 // draws nothing) and appends the new vertices after everything uploaded. Only entities drawn
 // purely as plain lines are patched; false asks the caller for a full rebuild.
 
+#include <orvo/ui/viewport/mesh/frame_data.hpp>
 #include <orvo/ui/viewport/mesh/world_mesh.hpp>
 
-#include <mutex>
 #include <optional>
 
 namespace orvo::core::document {
@@ -23,33 +23,13 @@ struct InstalledWorldMesh {
   std::vector<DrawRange> draw_ranges;
   std::uint64_t max_draw_order = 1;
   kit::Vec2 origin;
+  double coarse_size = 0.0;
+  std::vector<DrawRange> lineweight_ranges;  // kind-1 ranges and group strokes: culling cannot rebuild them
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> uploaded_key;  // (document number, entry count)
+  float zoom_at_upload = 0.0f;
+  bool mesh_ready = false;
 
   static InstalledWorldMesh from_mesh(const WorldMesh& mesh);
-};
-
-// Line writes waiting for the GPU pass's next prepare step.
-struct LineUpdates {
-  std::vector<std::pair<std::uint32_t, std::vector<WorldLineVertex>>> patches;  // (first vertex, vertices)
-  std::vector<WorldLineVertex> append;
-  std::uint32_t uploaded_line_count = 0;  // line vertices in the GPU buffer after the last upload
-};
-
-// The frame-to-GPU hand-off of line writes, behind one mutex.
-class WorldMeshFrameData {
- public:
-  // Queues an in-place write of `vertices` at vertex index `first`.
-  void queue_line_patch(std::uint32_t first, std::vector<WorldLineVertex> vertices);
-  // Queues vertices after the buffer's end; returns the index of the first of them.
-  std::uint32_t append_line_vertices(std::span<const WorldLineVertex> vertices);
-  // A whole upload of `line_count` vertices: pending writes are dropped.
-  void reset_after_upload(std::uint32_t line_count);
-  // Applies and clears the pending writes on a copy of the line buffer (the prepare step's drain).
-  void drain_into(std::vector<WorldLineVertex>& line_buffer);
-  LineUpdates snapshot() const;
-
- private:
-  mutable std::mutex mutex_;
-  LineUpdates updates_;
 };
 
 // The vertex written over a dead range: collapses to the origin and draws nothing.

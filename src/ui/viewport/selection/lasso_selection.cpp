@@ -24,6 +24,8 @@ using kit::Vec2f;
 
 namespace {
 
+constexpr std::size_t kMaxLassoCells = std::size_t{1} << 16;
+
 bool considered(const core::document::Document& doc, const RenderCacheEntry& e) {
   const bool model = doc.layouts.empty() || doc.layout().is_model;
   return e.paper_space != model && !e.hidden && !e.on_defpoints;
@@ -61,6 +63,9 @@ std::vector<EntityId> entities_in_world_rect(const core::document::Document& doc
 LassoGrid LassoGrid::build(const std::vector<Vec2f>& polygon) {
   LassoGrid g;
   if (polygon.empty()) return g;
+  for (const Vec2f p : polygon) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return g;
+  }
   float max_x = polygon[0].x, max_y = polygon[0].y;
   g.min_x = polygon[0].x;
   g.min_y = polygon[0].y;
@@ -72,6 +77,8 @@ LassoGrid LassoGrid::build(const std::vector<Vec2f>& polygon) {
   }
   g.max_x = max_x;
   g.max_y = max_y;
+  // 32 px cells; a lasso reaching far off screen gets coarser cells instead of a huge grid.
+  while ((max_x - g.min_x) / g.cell * ((max_y - g.min_y) / g.cell) > static_cast<float>(kMaxLassoCells)) g.cell *= 2.0f;
   g.columns = static_cast<std::size_t>(std::floor((max_x - g.min_x) / g.cell)) + 1;
   g.rows = static_cast<std::size_t>(std::floor((max_y - g.min_y) / g.cell)) + 1;
   g.cells.assign(g.columns * g.rows, {});
@@ -183,6 +190,10 @@ std::vector<EntityId> select_by_lasso(const core::document::ViewState& view, std
   polygon.reserve(lasso.size());
   for (const kit::Vec2 p : lasso) polygon.push_back(input::world_to_screen(view, p, *pane_centre));
   if (polygon.size() < 3) return out;
+  // A lasso point off every representable screen position selects nothing.
+  if (!std::all_of(polygon.begin(), polygon.end(), [](Vec2f p) { return std::isfinite(p.x) && std::isfinite(p.y); })) {
+    return out;
+  }
   const std::uint64_t fingerprint = view_fingerprint(view, *pane_centre);
   if (fingerprint != cache.view_fingerprint) {
     cache.outlines.clear();

@@ -46,6 +46,7 @@ void start_grip_drag(SelectionState& s, std::vector<GripDragItem> items, bool cl
     KIT_LOG_DEBUG(kLogTarget, "[GRIP_DRAG] start click-mode at ({:.2f},{:.2f}), {} grips", at.x, at.y, items.size());
   }
   s.grip_drag = GripDrag{std::move(items), at, at, click_mode, click_mode};
+  s.grip_menu.reset();
   reset_area(s);
 }
 
@@ -64,38 +65,49 @@ void rollover(SelectionState& s, const SelectionInput& in, ViewportFrameOutput& 
   out.hover = s.hover_entity;
 }
 
+GripMenuState new_menu(const GripRef& g, const SelectionInput& in) {
+  GripMenuState m;
+  m.kind = g.target;
+  m.since = in.now;
+  m.entity = g.entity;
+  m.grip_index = g.grip_index;
+  m.screen = input::world_to_screen(in.view, g.world, in.pane_centre);
+  m.world = g.world;
+  m.role = g.role;
+  m.grip_kind = g.grip_kind;
+  return m;
+}
+
+bool inside_rect(kit::Vec2f p, const std::array<float, 4>& r, float grow) {
+  return p.x >= r[0] - grow && p.x <= r[2] + grow && p.y >= r[1] - grow && p.y <= r[3] + grow;
+}
+
+bool opens_by_hover(const GripMenuState& m) {
+  return std::holds_alternative<grip::Polyline>(m.kind) || std::holds_alternative<grip::DimensionText>(m.kind) ||
+         std::holds_alternative<grip::DimensionArrow>(m.kind) ||
+         (std::holds_alternative<grip::Arc>(m.kind) && m.grip_index == 3 && m.grip_kind == 1);
+}
+
 }  // namespace
 
-std::vector<GripDragItem> grips_at_cursor(const core::document::Document& doc, Vec2 cursor, double tolerance,
-                                          std::uint32_t grip_obj_limit) {
-  std::vector<GripDragItem> out;
-  if (doc.selection.empty() || (grip_obj_limit != 0 && doc.selection.size() > grip_obj_limit)) return out;
-  std::vector<EntityId> ids(doc.selection.begin(), doc.selection.end());
-  std::sort(ids.begin(), ids.end());
-  std::optional<GripDragItem> best;
-  double best_d = tolerance;
-  std::vector<GripDragItem> all;
-  for (EntityId id : ids) {
-    const cad::entities::Entity* e = doc.entity(id);
-    if (!e) continue;
-    const std::vector<cad::entities::SnapPoint> grips = e->grip_points();
-    for (std::size_t i = 0; i < grips.size(); ++i) {
-      const GripDragItem item{id, i, {grips[i].x, grips[i].y}};
-      all.push_back(item);
-      const double d = dist(item.position, cursor);
-      if (d <= best_d && (!best || d < best_d)) {
-        best = item;
-        best_d = d;
-      }
+std::optional<std::array<float, 4>> grip_menu_rect(const GripMenuState& m) {
+  if (!m.open) return std::nullopt;
+  const float x = m.screen.x, y = m.screen.y;
+  const auto rect = [&](float top, float w, float h) {
+    return std::array<float, 4>{x + 15.0f, top, x + 15.0f + w, top + h};
+  };
+  if (std::holds_alternative<grip::Arc>(m.kind)) return rect(y - 26.0f, 100.0f, 52.0f);
+  if (const auto* p = std::get_if<grip::Polyline>(&m.kind)) {
+    if (m.grip_index < p->vertex_count) {
+      const float h = p->vertex_count >= 3 ? 76.0f : 52.0f;
+      return rect(y - h / 2.0f, 120.0f, h);
     }
+    return rect(y - 38.0f, 140.0f, 76.0f);
   }
-  if (!best) return out;
-  out.push_back(*best);
-  for (const GripDragItem& g : all) {
-    const bool same = g.entity == best->entity && g.grip_index == best->grip_index;
-    if (!same && dist(g.position, best->position) < 1e-9) out.push_back(g);
-  }
-  return out;
+  if (std::holds_alternative<grip::Spline>(m.kind)) return rect(y - 26.0f, 150.0f, 52.0f);
+  if (std::holds_alternative<grip::DimensionText>(m.kind)) return rect(y - 38.0f, 170.0f, 76.0f);
+  if (std::holds_alternative<grip::DimensionArrow>(m.kind)) return rect(y - 38.0f, 150.0f, 76.0f);
+  return std::nullopt;
 }
 
 void handle_selection_input(SelectionState& s, const SelectionInput& in, ViewportFrameOutput& out,
@@ -129,11 +141,28 @@ void handle_selection_input(SelectionState& s, const SelectionInput& in, Viewpor
     } else {
       KIT_LOG_DEBUG(kLogTarget, "[GRIP_DRAG] commit mode={} from=({:.2f},{:.2f}) to=({:.2f},{:.2f})",
                     g.click_mode ? "click" : "drag", g.origin.x, g.origin.y, g.last.x, g.last.y);
-      for (const GripDragItem& item : g.items) s.grip_commits.push_back({item.entity, item.grip_index, g.origin, g.last});
+      for (const GripDragItem& item : g.items) {
+        s.grip_commits.push_back(
+            {item.edit, item.target, item.entity, item.grip_index, g.last, g.origin, item.arc_choice, item.grip_kind});
+      }
       s.post_grip_drop_pos = g.last;
       s.skip_next_select_click = true;
       s.grip_drag.reset();
       return;
+    }
+  }
+
+  // An open menu takes presses and clicks; a hover-opened one closes on a press just outside it.
+  bool blocked = false;
+  if (s.grip_menu && s.grip_menu->open) {
+    if (const auto r = grip_menu_rect(*s.grip_menu)) {
+      blocked = true;
+      const float dx = in.cursor_screen.x - s.grip_menu->screen.x, dy = in.cursor_screen.y - s.grip_menu->screen.y;
+      if ((out.clicked || out.pressed) && s.grip_menu->opened_by_hover && !inside_rect(in.cursor_screen, *r, 0.0f) &&
+          std::hypot(dx, dy) <= 12.0f) {
+        s.grip_menu.reset();
+        blocked = false;
+      }
     }
   }
 
@@ -151,26 +180,35 @@ void handle_selection_input(SelectionState& s, const SelectionInput& in, Viewpor
     s.skip_next_select_click = false;
   }
 
-  const double grip_tol = static_cast<double>(in.grip_size_px) / std::max(zoom, 1e-12);
+  const GripSearch search{in.cursor_world, zoom, options.grip_obj_limit};
+  // The grip under the cursor (its menu state follows it while closed).
+  if (!s.grip_drag && !in.primary_down && !(s.grip_menu && s.grip_menu->open) && doc) {
+    const std::optional<GripRef> hover = find_hover_grip(*doc, search);
+    if (!hover) {
+      s.grip_menu.reset();
+    } else if (!s.grip_menu || s.grip_menu->entity != hover->entity || s.grip_menu->grip_index != hover->grip_index) {
+      s.grip_menu = new_menu(*hover, in);
+    }
+  }
   // Press on a grip: click mode, held until the first release.
-  if (out.pressed && !s.grip_drag && doc) {
-    std::vector<GripDragItem> grips = grips_at_cursor(*doc, in.cursor_world, grip_tol, options.grip_obj_limit);
+  if (!blocked && out.pressed && !s.grip_drag && doc) {
+    std::vector<GripDragItem> grips = grip_drag_items(grips_at_cursor(*doc, search), s.grip_choices);
     if (!grips.empty()) {
       start_grip_drag(s, std::move(grips), true);
       return;
     }
   }
   // Click on grips.
-  if (out.clicked && !s.skip_next_select_click && !s.post_grip_drop_pos && doc) {
-    std::vector<GripDragItem> grips = grips_at_cursor(*doc, in.cursor_world, grip_tol, options.grip_obj_limit);
+  if (!blocked && out.clicked && !s.skip_next_select_click && !s.post_grip_drop_pos && doc) {
+    std::vector<GripDragItem> grips = grip_drag_items(grips_at_cursor(*doc, search), s.grip_choices);
     if (!grips.empty()) {
       start_grip_drag(s, std::move(grips), true);
       return;
     }
   }
   // Drag start on grips: drag mode.
-  if (in.drag_started && in.primary_down && !s.skip_next_select_click && doc) {
-    std::vector<GripDragItem> grips = grips_at_cursor(*doc, in.cursor_world, grip_tol, options.grip_obj_limit);
+  if (!blocked && in.drag_started && in.primary_down && !s.skip_next_select_click && doc) {
+    std::vector<GripDragItem> grips = grip_drag_items(grips_at_cursor(*doc, search), s.grip_choices);
     if (!grips.empty()) {
       start_grip_drag(s, std::move(grips), false);
       return;
@@ -319,6 +357,39 @@ void handle_selection_input(SelectionState& s, const SelectionInput& in, Viewpor
       s.two_click_pending = true;
       s.sel_rect.reset();
       s.lasso_points.clear();
+    }
+  }
+
+  // Grip menu dwell: a hover-opened menu closes when the cursor leaves it; a closed one opens
+  // after 350 ms on an eligible grip.
+  if (!s.grip_drag) {
+    if (s.grip_menu && s.grip_menu->open) {
+      s.grip_menu->screen = input::world_to_screen(in.view, s.grip_menu->world, in.pane_centre);
+      if (s.grip_menu->opened_by_hover) {
+        const auto r = grip_menu_rect(*s.grip_menu);
+        const float dx = in.cursor_screen.x - s.grip_menu->screen.x, dy = in.cursor_screen.y - s.grip_menu->screen.y;
+        if ((!r || !inside_rect(in.cursor_screen, *r, 12.0f)) && std::hypot(dx, dy) > 26.0f) s.grip_menu.reset();
+      }
+    } else {
+      const double moved = std::max(2.0 / std::max(zoom, 1e-12), 1e-9);
+      if (!s.grip_hover_cache || std::abs(in.cursor_world.x - s.grip_hover_cache->x) > moved ||
+          std::abs(in.cursor_world.y - s.grip_hover_cache->y) > moved) {
+        s.grip_hover_cache = in.cursor_world;
+        const std::optional<GripRef> hover = doc ? find_hover_grip(*doc, search) : std::nullopt;
+        if (!hover) {
+          s.grip_menu.reset();
+        } else if (s.grip_menu && s.grip_menu->entity == hover->entity && s.grip_menu->grip_index == hover->grip_index) {
+          s.grip_menu->screen = input::world_to_screen(in.view, s.grip_menu->world, in.pane_centre);
+          if (options.grip_dynamic_menu && opens_by_hover(*s.grip_menu) && in.now - s.grip_menu->since >= 0.350) {
+            s.grip_menu->open = true;
+            s.grip_menu->opened_by_hover = true;
+          }
+        } else {
+          s.grip_menu = new_menu(*hover, in);
+        }
+      } else if (s.grip_menu) {
+        s.grip_menu->screen = input::world_to_screen(in.view, s.grip_menu->world, in.pane_centre);
+      }
     }
   }
 

@@ -5,6 +5,7 @@
 // drawing-area handler applies after the frame.
 
 #include <orvo/ui/viewport/input/draw_state.hpp>
+#include <orvo/ui/viewport/selection/grips.hpp>
 #include <orvo/ui/viewport/selection/lasso_selection.hpp>
 
 #include <orvo/core/document/document.hpp>
@@ -23,19 +24,24 @@ struct SelectionOptions {
   bool lasso = true;
   bool preview_when_command_active = true;
   std::uint32_t grip_obj_limit = 100;
+  bool grip_dynamic_menu = true;
 };
 
-struct GripDragItem {
+// A grip under the cursor and its multi-function grip menu.
+struct GripMenuState {
+  GripTarget kind = grip::Plain{};
+  double since = 0.0;  // seconds, when the cursor came onto this grip
   EntityId entity;
-  std::size_t grip_index = 0;
-  kit::Vec2 position;
+  std::uint64_t grip_index = 0;
+  kit::Vec2f screen;
+  kit::Vec2 world;
+  bool open = false, opened_by_click = false, opened_by_hover = false;
+  std::uint8_t role = 0, grip_kind = 0;
 };
 
-struct GripCommit {
-  EntityId entity;
-  std::size_t grip_index = 0;
-  kit::Vec2 from, to;
-};
+// The screen rectangle (min x, min y, max x, max y) an open grip menu occupies; none when closed
+// or for kinds without a menu.
+std::optional<std::array<float, 4>> grip_menu_rect(const GripMenuState& menu);
 
 struct GripDrag {
   std::vector<GripDragItem> items;
@@ -53,6 +59,7 @@ struct SelectionInput {
   bool secondary_released = false;  // a secondary click release is among this frame's pointer events
   bool double_click = false;
   bool escape = false;
+  double now = 0.0;  // seconds, monotonic
   kit::Vec2 cursor_world;
   kit::Vec2f cursor_screen;
   std::optional<kit::Vec2> snap_point;  // present when a snap is shown and snapping is active
@@ -76,11 +83,14 @@ struct SelectionState {
   std::optional<kit::Vec2> hover_cache;
   std::optional<GripDrag> grip_drag;
   std::optional<kit::Vec2> post_grip_drop_pos;
+  std::optional<GripMenuState> grip_menu;
+  std::optional<kit::Vec2> grip_hover_cache;
   bool skip_next_select_click = false;
   bool pick_mode = false;
   bool hover_suppressed = false;
   OutlineCache outline_cache;
   std::vector<GripCommit> grip_commits;  // this frame's finished grip moves
+  GripChoices grip_choices;              // the grip menus' current entries
 };
 
 // Live previews stop above this many entities.
@@ -89,10 +99,5 @@ inline constexpr std::size_t kMaxPreviewEntities = 50000;
 // One frame in selection mode. `doc` is the active document (null when none), read only.
 void handle_selection_input(SelectionState& state, const SelectionInput& in, input::ViewportFrameOutput& out,
                             const SelectionOptions& options, const core::document::Document* doc);
-
-// Grips of the selected entities within the grip size of the cursor, nearest first (ties keep
-// the earlier grip); none when the selection is empty or larger than the limit (0 = no limit).
-std::vector<GripDragItem> grips_at_cursor(const core::document::Document& doc, kit::Vec2 cursor, double tolerance,
-                                          std::uint32_t grip_obj_limit);
 
 }  // namespace orvo::ui::viewport::selection

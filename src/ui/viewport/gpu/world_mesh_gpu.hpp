@@ -1,0 +1,164 @@
+#pragma once
+// The world mesh on the GPU: the thirteen render pipelines (program, vertex layout, depth state)
+// compiled from the GLSL world-mesh shader, the vertex and index buffers a built mesh is uploaded
+// into, and the 2D draw pass that replays the mesh's draw ranges. Needs a current OpenGL 3.3 core
+// context; main thread only.
+
+#include <orvo/ui/viewport/gpu/world_mesh_shader.hpp>
+#include <orvo/ui/viewport/mesh/patch.hpp>
+#include <orvo/ui/viewport/mesh/world_mesh.hpp>
+
+#include <kit/result.hpp>
+#include <kit/vec.hpp>
+
+#include <array>
+#include <limits>
+#include <optional>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvo::ui::viewport::gpu {
+
+// Byte images of the two uniform blocks (std140).
+struct ViewUniform {
+  std::array<float, 16> view_proj{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // column-major
+  std::array<float, 2> screen_size{1, 1};      // logical points
+  std::array<float, 2> view_center{0, 0};      // view centre minus the mesh origin
+  std::array<float, 2> viewport_center{0, 0};  // logical points from the top-left corner
+  std::array<float, 2> view_twist{1, 0};       // cos, sin
+  std::array<float, 4> color_override{0, 0, 0, 0};
+  float zoom = 1.0f;  // logical points per world unit
+  float use_matrix = 0.0f, depth_mode = 0.0f, shade_mode = 0.0f, color_boost = 0.0f, edge_mono = 0.0f;
+  float hairline_snap = 0.0f, px_per_point = 1.0f;
+};
+static_assert(sizeof(ViewUniform) == 144 && offsetof(ViewUniform, screen_size) == 64 &&
+              offsetof(ViewUniform, color_override) == 96 && offsetof(ViewUniform, zoom) == 112 &&
+              offsetof(ViewUniform, px_per_point) == 140);
+
+struct RenderUniform {
+  std::array<float, 4> ambient{1, 1, 1, 0.28f};
+  std::array<float, 4> view_dir{0, 0, 1, 0};
+  std::array<float, 4> material{0.5f, 32, 1, 0};
+  std::array<float, 4> light_count{0, 0, 0, 0};
+  std::array<std::array<float, 16>, 8> lights{};
+};
+static_assert(sizeof(RenderUniform) == 576);
+
+enum class PipelineId : std::uint8_t {
+  Line, LineDepth, Hair, HairDepth, Fill, FillDepth, Face, FaceXray, FaceRendered, Thick, ThickDepth, Point,
+  PointDepth,
+};
+inline constexpr std::size_t kPipelineCount = 13;
+
+// The pipeline's label ("orvo_world_mesh_line_pipeline", ...).
+std::string_view pipeline_label(PipelineId id);
+
+// Line ranges are drawn as anti-aliased hairline quads unless ORVO_HAIRLINE_AA is "0".
+bool hairline_aa_enabled();
+// 2D line vertices snap to pixel centres unless ORVO_HAIRLINE_SNAP is "0".
+bool hairline_snap_enabled();
+
+class WorldMeshPipelines {
+ public:
+  // Compiles and links all thirteen pipelines for a plain (gamma) or sRGB (linear) target.
+  [[nodiscard]] static kit::Result<WorldMeshPipelines, std::string> create(Framebuffer target);
+  WorldMeshPipelines(WorldMeshPipelines&& other) noexcept;
+  WorldMeshPipelines& operator=(WorldMeshPipelines&& other) noexcept;
+  WorldMeshPipelines(const WorldMeshPipelines&) = delete;
+  WorldMeshPipelines& operator=(const WorldMeshPipelines&) = delete;
+  ~WorldMeshPipelines();
+
+  // Makes the pipeline current: program, vertex array, depth and blend state; binds `vertex_buffer`
+  // to its attributes starting `byte_offset` bytes in (hairlines: two instance bindings).
+  void bind(PipelineId id, unsigned vertex_buffer, std::uintptr_t byte_offset) const;
+  unsigned program(PipelineId id) const { return programs_[static_cast<std::size_t>(id)]; }
+  // Every label given to a GL object (programs, shaders, vertex arrays), with or without KHR_debug.
+  const std::vector<std::string>& labels() const { return labels_; }
+
+ private:
+  WorldMeshPipelines() = default;
+  void release();
+  std::array<unsigned, kPipelineCount> programs_{};
+  std::array<unsigned, kPipelineCount> vaos_{};
+  std::vector<std::string> labels_;
+};
+
+// The view and switches of one pane's draw.
+struct FrameView {
+  kit::Vec2 view_center{};        // world
+  double zoom = 1.0;              // logical points per world unit
+  float twist = 0.0f;             // radians
+  std::uint32_t width_px = 1, height_px = 1;
+  float px_per_point = 1.0f;
+  std::optional<std::array<std::uint32_t, 4>> scissor{};  // x, y, w, h in pixels from the top-left
+  bool tint_all = false;                                // the whole mesh in the selection colour
+  bool suppress_lines = false;
+  float shade_mode = 0.0f, edge_mono = 0.0f;
+  bool color_boost = false;
+  // 3D path: the view angles, target height, distance and perspective of the matrix.
+  bool three_d = false, depth = false, perspective = false;
+  double azimuth = 0.0, elevation = 0.0, target_height = 0.0, camera_distance = 1000.0;
+  std::array<float, 4> selection_color{0.314f, 0.706f, 1.0f, 1.0f};
+};
+
+// What the last draw did (for tests and diagnostics).
+struct DrawStats {
+  std::uint32_t pipeline_binds = 0;
+  std::uint32_t draw_calls = 0;
+};
+
+class WorldMeshGpu {
+ public:
+  [[nodiscard]] static kit::Result<WorldMeshGpu, std::string> create(Framebuffer target);
+  WorldMeshGpu(WorldMeshGpu&& other) noexcept;
+  WorldMeshGpu& operator=(WorldMeshGpu&& other) noexcept;
+  WorldMeshGpu(const WorldMeshGpu&) = delete;
+  WorldMeshGpu& operator=(const WorldMeshGpu&) = delete;
+  ~WorldMeshGpu();
+
+  // Replaces every buffer with the mesh's data and keeps its draw ranges and origin.
+  void upload(const mesh::WorldMesh& mesh);
+  // The prepare step: takes a pending whole upload from the frame data (when one was queued), then
+  // the pending line patches and appends. `ranges` are the installed draw ranges.
+  void prepare(mesh::WorldMeshFrameData& frame_data, const std::vector<mesh::DrawRange>& ranges);
+  // Applies the pending line patches and appends (the prepare step's drain); `ranges` are the
+  // installed draw ranges after the patches.
+  void apply_line_updates(mesh::WorldMeshFrameData& frame_data, const std::vector<mesh::DrawRange>& ranges);
+  // Draws the uploaded mesh into the bound framebuffer, projected for the whole target and cut
+  // to the scissor rectangle when one is given.
+  DrawStats draw(const FrameView& view) const;
+  // Highlight lines drawn over the mesh in the selection colour (replaced as a whole).
+  void upload_selection(const std::vector<mesh::WorldLineVertex>& lines);
+  void upload_hover(const std::vector<mesh::WorldLineVertex>& lines);
+
+  const WorldMeshPipelines& pipelines() const { return pipelines_; }
+  std::uint32_t line_vertex_count() const { return s_.buffers[Line].count; }
+  std::uint64_t line_capacity() const { return s_.buffers[Line].capacity; }
+  // Labels of the pipelines' objects and of this pass's buffers.
+  std::vector<std::string> labels() const;
+
+ private:
+  enum Slot : std::uint8_t { Line, Fill, FillIndex, Thick, Point, Face, Selection, Hover, kSlotCount };
+  struct Buffer {
+    unsigned id = 0;
+    std::uint64_t capacity = 0;  // bytes
+    std::uint32_t count = 0;     // elements held
+  };
+  struct State {
+    std::array<Buffer, kSlotCount> buffers{};
+    unsigned view_ubo = 0, sel_ubo = 0, hover_ubo = 0, render_ubo = 0;
+    std::vector<mesh::DrawRange> ranges;
+    kit::Vec2 origin;
+    float snap_guard_length = std::numeric_limits<float>::infinity();  // world units
+  };
+  explicit WorldMeshGpu(WorldMeshPipelines pipelines) : pipelines_(std::move(pipelines)) {}
+  void release();
+  void upload_lists(const std::vector<mesh::WorldLineVertex>& lines, const std::vector<mesh::WorldFillVertex>& fills,
+                    const std::vector<std::uint32_t>& indices, const std::vector<mesh::WorldThickVertex>& thick,
+                    const std::vector<mesh::WorldLineVertex>& points, const std::vector<mesh::WorldFaceVertex>& faces);
+  WorldMeshPipelines pipelines_;
+  State s_;
+};
+
+}  // namespace orvo::ui::viewport::gpu

@@ -1,0 +1,489 @@
+#include <orvo/ui/viewport/mesh/block_tessellation.hpp>
+
+#include <orvo/ui/viewport/mesh/block_hatch.hpp>
+#include <orvo/ui/viewport/mesh/curve_emitters.hpp>
+#include <orvo/ui/viewport/mesh/dash_patterns.hpp>
+#include <orvo/ui/viewport/mesh/fill_triangulation.hpp>
+#include <orvo/ui/viewport/mesh/line_emitters.hpp>
+#include <orvo/ui/viewport/mesh/tessellation_context.hpp>
+
+#include <orvo/core/document/document.hpp>
+#include <orvo/core/document/render_cache.hpp>
+#include <orvo/ui/settings/options_settings.hpp>
+
+#include <kit/overloaded.hpp>
+#include <kit/text/ascii.hpp>
+#include <kit/text/utf8.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace orvo::ui::viewport::mesh {
+
+namespace blk = core::document::block;
+using core::document::Document;
+using kit::Vec2;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr std::uint32_t kMaxDepth = 10;
+
+PackedColor rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return pack_rgba(r, g, b, 255); }
+
+PackedColor maybe_fade(const BlockColorContext& ctx, PackedColor c) {
+  return ctx.xref ? fade_toward_background(c, ctx.background, ctx.fade_percent) : c;
+}
+
+// Everything one call shares while walking a block.
+struct Walk {
+  const Document& doc;
+  const BlockTransform& t;
+  BlockColorContext colors;
+  std::vector<WorldLineVertex>& lines;
+  LineweightGroups& groups;
+  std::vector<FillPiece>& fills;
+  std::uint32_t depth;
+  PackedColor background;
+
+  std::vector<WorldLineVertex>& list_for(std::int16_t lineweight) {
+    return lineweight >= 1 ? groups[lineweight] : lines;
+  }
+  void segment(Vec2 a, Vec2 b, PackedColor c, std::vector<WorldLineVertex>& out) const {
+    emit_line_segment(a.x, a.y, b.x, b.y, c, out);
+  }
+  double dash_scale(double entity_scale) const {
+    double unit = 1.0;
+    switch (doc.settings.insunits) {
+      case 1: unit = 0.03937007874015748; break;
+      case 2: unit = 0.0032808398950131233; break;
+      case 5: unit = 0.1; break;
+      case 6: unit = 0.001; break;
+      default: break;
+    }
+    return doc.settings.ltscale * entity_scale * unit;
+  }
+  // World-space radius of a block circle under a possibly non-uniform scale.
+  double radius(double r) const { return r * std::sqrt((t.sx * t.sx + t.sy * t.sy) / 2.0); }
+  bool mirrored() const { return t.sx * t.sy < 0.0; }
+
+  void fill_quad(Vec2 c1, Vec2 c2, Vec2 c3, Vec2 c4, PackedColor color) {
+    const Vec2 o = tessellation_context().origin;
+    FillPiece piece;
+    const auto v = [&](Vec2 p) {
+      return FillPieceVertex{static_cast<float>(p.x - o.x), static_cast<float>(p.y - o.y), 0, 0, color};
+    };
+    piece.vertices = {v(c1), v(c2), v(c4)};
+    piece.indices = {0, 1, 2};
+    if (std::abs(c3.x - c4.x) > 1e-6 || std::abs(c3.y - c4.y) > 1e-6) {
+      piece.vertices.push_back(v(c3));
+      piece.indices.insert(piece.indices.end(), {0, 2, 3});
+    }
+    fills.push_back(std::move(piece));
+  }
+};
+
+// Size used by block culling, in block units; the largest double for kinds never culled.
+double culling_size(const core::document::BlockEntity& entity) {
+  return std::visit(kit::overloaded{
+                        [](const blk::Line& l) { return std::hypot(l.end.x - l.start.x, l.end.y - l.start.y); },
+                        [](const blk::Circle& c) { return 2.0 * c.radius; },
+                        [](const blk::Arc& a) { return 2.0 * a.radius; },
+                        [](const blk::Polyline& p) {
+                          if (p.vertices.size() < 2) return std::numeric_limits<double>::max();
+                          double x0 = p.vertices[0].x, x1 = x0, y0 = p.vertices[0].y, y1 = y0;
+                          for (const auto& v : p.vertices) {
+                            x0 = std::min(x0, v.x);
+                            x1 = std::max(x1, v.x);
+                            y0 = std::min(y0, v.y);
+                            y1 = std::max(y1, v.y);
+                          }
+                          return std::hypot(x1 - x0, y1 - y0);
+                        },
+                        [](const blk::Ellipse& e) { return 2.0 * std::hypot(e.major_axis.x, e.major_axis.y); },
+                        [](const auto&) { return std::numeric_limits<double>::max(); },
+                    },
+                    entity);
+}
+
+void draw_polyline(Walk& w, const blk::Polyline& p) {
+  const PackedColor color = resolve_block_entity_color(w.colors, p.color, p.true_color, p.layer);
+  const double sign = w.mirrored() ? -1.0 : 1.0;
+  const bool wide = std::any_of(p.vertices.begin(), p.vertices.end(),
+                                [](const blk::PolylineVertex& v) { return v.start_width > 1e-9 || v.end_width > 1e-9; });
+  const std::size_t n = p.vertices.size();
+  const std::size_t segments = n < 2 ? 0 : (p.closed ? n : n - 1);
+  if (wide) {
+    const Vec2 o = tessellation_context().origin;
+    for (std::size_t i = 0; i < segments; ++i) {
+      const blk::PolylineVertex& a = p.vertices[i];
+      const blk::PolylineVertex& b = p.vertices[(i + 1) % n];
+      const double chord = std::hypot(b.x - a.x, b.y - a.y);
+      if (a.start_width <= 1e-9 || chord < 1e-9) continue;
+      const double h = a.start_width / 2.0;
+      const Vec2 nrm{-(b.y - a.y) / chord, (b.x - a.x) / chord};
+      std::vector<std::pair<Vec2, Vec2>> samples;  // (outer, inner), block space
+      const double bulge = a.bulge * sign;
+      if (std::abs(bulge) < 1e-6) {
+        samples.push_back({{a.x + nrm.x * h, a.y + nrm.y * h}, {a.x - nrm.x * h, a.y - nrm.y * h}});
+        samples.push_back({{b.x + nrm.x * h, b.y + nrm.y * h}, {b.x - nrm.x * h, b.y - nrm.y * h}});
+      } else {
+        const double theta = 4.0 * std::atan(bulge), c = chord / 2.0, s = std::abs(bulge) * c;
+        const double R = (s * s + c * c) / (2.0 * s), m = (R - s) * (bulge > 0 ? 1.0 : -1.0);
+        const Vec2 centre{(a.x + b.x) / 2.0 + m * nrm.x, (a.y + b.y) / 2.0 + m * nrm.y};
+        const double a0 = std::atan2(a.y - centre.y, a.x - centre.x);
+        const int steps = static_cast<int>(std::clamp(std::abs(theta) * 16.0, 8.0, 64.0));
+        for (int k = 0; k <= steps; ++k) {
+          const double ang = a0 + k * theta / steps;
+          const Vec2 q{centre.x + R * std::cos(ang), centre.y + R * std::sin(ang)};
+          const Vec2 d{(q.x - centre.x) / R * h, (q.y - centre.y) / R * h};
+          samples.push_back({q + d, q - d});
+        }
+      }
+      FillPiece piece;
+      const auto v = [&](Vec2 bp) {
+        const Vec2 wp = w.t.apply(bp);
+        return FillPieceVertex{static_cast<float>(wp.x - o.x), static_cast<float>(wp.y - o.y), 0, 0, color};
+      };
+      for (std::size_t k = 0; k + 1 < samples.size(); ++k) {
+        const auto base = static_cast<std::uint32_t>(piece.vertices.size());
+        piece.vertices.insert(piece.vertices.end(), {v(samples[k].first), v(samples[k].second),
+                                                     v(samples[k + 1].first), v(samples[k + 1].second)});
+        piece.indices.insert(piece.indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+      }
+      if (!piece.indices.empty()) w.fills.push_back(std::move(piece));
+    }
+  }
+  std::vector<BandVertex> world;
+  for (const blk::PolylineVertex& v : p.vertices) {
+    const Vec2 q = w.t.apply({v.x, v.y});
+    world.push_back({q.x, q.y, v.bulge * sign, 0, 0});
+  }
+  auto& out = w.list_for(p.lineweight);
+  const auto pattern = compile_dash_pattern(resolve_block_linetype(w.doc, p.linetype, p.layer, true));
+  if (pattern) {
+    emit_dashed_polyline(world, p.closed, color, pattern->segments, w.dash_scale(p.linetype_scale), out);
+  } else {
+    emit_polyline_outline(world, p.closed, color, out);
+  }
+}
+
+// An arrowhead at `tip` pointing away from `from`, s long and s/3 wide, filled as one triangle.
+void arrowhead(Walk& w, Vec2 tip, Vec2 from, double s, PackedColor color) {
+  const double d = std::hypot(tip.x - from.x, tip.y - from.y);
+  if (!(s > 1e-10) || d < 1e-10) return;
+  const Vec2 u{(tip.x - from.x) / d, (tip.y - from.y) / d};
+  const Vec2 base = tip - u * s, side{-u.y * s / 6.0, u.x * s / 6.0};
+  const Vec2 a = w.t.apply(tip), b = w.t.apply(base + side), c = w.t.apply(base - side);
+  w.fill_quad(a, b, c, c, color);
+}
+
+void draw_entity(Walk& w, const core::document::BlockEntity& entity) {
+  std::visit(
+      kit::overloaded{
+          [&](const blk::Line& l) {
+            const PackedColor c = resolve_block_entity_color(w.colors, l.color, l.true_color, l.layer);
+            const Vec2 a = w.t.apply(l.start), b = w.t.apply(l.end);
+            auto& out = w.list_for(l.lineweight);
+            if (auto p = compile_dash_pattern(resolve_block_linetype(w.doc, l.linetype, l.layer))) {
+              emit_dashed_segment(a.x, a.y, b.x, b.y, c, p->segments, w.dash_scale(l.linetype_scale), out);
+            } else {
+              w.segment(a, b, c, out);
+            }
+          },
+          [&](const blk::Circle& ci) {
+            const PackedColor c = resolve_block_entity_color(w.colors, ci.color, ci.true_color, ci.layer);
+            const Vec2 centre = w.t.apply(ci.center);
+            auto& out = w.list_for(ci.lineweight);
+            if (auto p = compile_dash_pattern(resolve_block_linetype(w.doc, ci.linetype, ci.layer))) {
+              emit_dashed_arc(centre.x, centre.y, w.radius(ci.radius), 0.0, 2.0 * kPi, c, p->segments,
+                              w.dash_scale(ci.linetype_scale), out);
+            } else {
+              emit_circle(centre.x, centre.y, w.radius(ci.radius), c, out);
+            }
+          },
+          [&](const blk::Arc& a) {
+            const PackedColor c = resolve_block_entity_color(w.colors, a.color, a.true_color, a.layer);
+            auto& out = w.list_for(a.lineweight);
+            double sweep = a.end_angle - a.start_angle;
+            if (sweep <= 0.0) sweep += 2.0 * kPi;
+            if (auto p = compile_dash_pattern(resolve_block_linetype(w.doc, a.linetype, a.layer))) {
+              const Vec2 centre = w.t.apply(a.center);
+              const Vec2 s = w.t.apply({a.center.x + a.radius * std::cos(a.start_angle),
+                                        a.center.y + a.radius * std::sin(a.start_angle)});
+              const Vec2 e = w.t.apply({a.center.x + a.radius * std::cos(a.end_angle),
+                                        a.center.y + a.radius * std::sin(a.end_angle)});
+              double a0 = std::atan2(s.y - centre.y, s.x - centre.x), a1 = std::atan2(e.y - centre.y, e.x - centre.x);
+              if (w.mirrored()) std::swap(a0, a1);
+              emit_dashed_arc(centre.x, centre.y, w.radius(a.radius), a0, a1, c, p->segments,
+                              w.dash_scale(a.linetype_scale), out);
+              return;
+            }
+            const int n = static_cast<int>(std::clamp(std::trunc(std::abs(2.0 * a.radius * sweep)), 8.0, 128.0));
+            Vec2 prev = w.t.apply({a.center.x + a.radius * std::cos(a.start_angle),
+                                   a.center.y + a.radius * std::sin(a.start_angle)});
+            for (int k = 1; k <= n; ++k) {
+              const double ang = a.start_angle + k * sweep / n;
+              const Vec2 q = w.t.apply({a.center.x + a.radius * std::cos(ang), a.center.y + a.radius * std::sin(ang)});
+              w.segment(prev, q, c, out);
+              prev = q;
+            }
+          },
+          [&](const blk::Polyline& p) { draw_polyline(w, p); },
+          [&](const blk::Solid& s) {
+            w.fill_quad(w.t.apply(s.corner1), w.t.apply(s.corner2), w.t.apply(s.corner3), w.t.apply(s.corner4),
+                        resolve_block_entity_color(w.colors, s.color, s.true_color, s.layer));
+          },
+          [&](const blk::Trace& s) {
+            w.fill_quad(w.t.apply(s.corner1), w.t.apply(s.corner2), w.t.apply(s.corner3), w.t.apply(s.corner4),
+                        resolve_block_entity_color(w.colors, s.color, s.true_color, s.layer));
+          },
+          [&](const blk::Insert& ins) {
+            const core::document::BlockDefinition* nested = w.doc.block(ins.block_name);
+            if (!nested) return;
+            BlockReference ref;
+            ref.block = ins.block_name;
+            ref.insertion = w.t.apply(ins.position);
+            ref.x_scale = ins.x_scale * w.t.sx;
+            ref.y_scale = ins.y_scale * w.t.sy;
+            const double parent_rot = std::atan2(w.t.sin_r, w.t.cos_r) * 180.0 / kPi;
+            ref.rotation_deg = (w.mirrored() ? -ins.rotation : ins.rotation) + parent_rot;
+            const PackedColor c = resolve_block_entity_color(w.colors, ins.color, ins.true_color, ins.layer);
+            tessellate_block_insert_flat(ref, *nested, c, w.lines, w.fills, w.doc, w.depth + 1, w.background);
+          },
+          [&](const blk::Ellipse& e) {
+            const double major = std::hypot(e.major_axis.x, e.major_axis.y);
+            if (major < 1e-10) return;
+            const PackedColor c = resolve_block_entity_color(w.colors, e.color, e.true_color, e.layer);
+            double sweep = e.end_param - e.start_param;
+            if (std::abs(sweep) < 1e-10) sweep = 2.0 * kPi;
+            if (sweep < 0.0) sweep += 2.0 * kPi;
+            const double b = std::clamp(std::trunc(std::abs(2.0 * major)), 16.0, 256.0);
+            const int n = static_cast<int>(std::max(std::ceil(b * sweep / (2.0 * kPi)), 4.0));
+            const Vec2 u{e.major_axis.x, e.major_axis.y};
+            const Vec2 v{-u.y * e.ratio, u.x * e.ratio};
+            auto& out = w.list_for(e.lineweight);
+            const auto at = [&](double t) { return w.t.apply(e.center + u * std::cos(t) + v * std::sin(t)); };
+            Vec2 prev = at(e.start_param);
+            for (int k = 1; k <= n; ++k) {
+              const Vec2 q = at(e.start_param + k * sweep / n);
+              w.segment(prev, q, c, out);
+              prev = q;
+            }
+          },
+          [&](const blk::Point& p) {
+            const Vec2 q = w.t.apply(p.position);
+            emit_point_marker(q.x, q.y, w.doc.point_display_mode, w.doc.point_display_size,
+                              resolve_block_entity_color(w.colors, p.color, p.true_color, p.layer), w.lines);
+          },
+          [&](const blk::Face3D& f) {
+            const PackedColor c = resolve_block_entity_color(w.colors, f.color, f.true_color, f.layer);
+            const Vec2 p[4] = {w.t.apply(f.corner1), w.t.apply(f.corner2), w.t.apply(f.corner3), w.t.apply(f.corner4)};
+            if (f.edge_visible[0]) w.segment(p[0], p[1], c, w.lines);
+            if (f.edge_visible[1]) w.segment(p[1], p[2], c, w.lines);
+            const bool triangle = std::abs(f.corner3.x - f.corner4.x) < 1e-9 && std::abs(f.corner3.y - f.corner4.y) < 1e-9;
+            if (triangle) {
+              if (f.edge_visible[2]) w.segment(p[2], p[0], c, w.lines);
+            } else {
+              if (f.edge_visible[2]) w.segment(p[2], p[3], c, w.lines);
+              if (f.edge_visible[3]) w.segment(p[3], p[0], c, w.lines);
+            }
+          },
+          [&](const blk::Ray& r) {
+            w.segment(w.t.apply(r.base_point), w.t.apply(r.base_point + r.direction * 1e7),
+                      resolve_block_entity_color(w.colors, r.color, r.true_color, r.layer), w.lines);
+          },
+          [&](const blk::XLine& r) {
+            w.segment(w.t.apply(r.base_point - r.direction * 1e7), w.t.apply(r.base_point + r.direction * 1e7),
+                      resolve_block_entity_color(w.colors, r.color, r.true_color, r.layer), w.lines);
+          },
+          [&](const blk::Dimension& d) {
+            const PackedColor c = resolve_block_entity_color(w.colors, d.color, d.true_color, d.layer);
+            if (const core::document::BlockDefinition* nested = d.block_name.empty() ? nullptr : w.doc.block(d.block_name)) {
+              BlockReference ref;
+              ref.block = d.block_name;
+              ref.insertion = w.t.apply({0, 0});
+              ref.x_scale = w.t.sx;
+              ref.y_scale = w.t.sy;
+              ref.rotation_deg = std::atan2(w.t.sin_r, w.t.cos_r) * 180.0 / kPi;
+              tessellate_block_insert_flat(ref, *nested, c, w.lines, w.fills, w.doc, w.depth + 1, w.background);
+              return;
+            }
+            for (std::size_t i = 0; i + 1 < d.points.size(); ++i) {
+              w.segment(w.t.apply(d.points[i]), w.t.apply(d.points[i + 1]), c, w.lines);
+            }
+          },
+          [&](const blk::Wipeout& wipe) {
+            if (wipe.vertices.size() < 3) return;
+            std::vector<Vec2> pts;
+            for (const Vec2 p : wipe.vertices) pts.push_back(w.t.apply(p));
+            fill_polygon(pts, w.background | 0xFF000000u, w.fills);
+          },
+          [&](const blk::Spline& sp) {
+            std::vector<Vec2> world;
+            for (const Vec2 p : sp.control_points) world.push_back(w.t.apply(p));
+            emit_block_spline(world, sp.degree, sp.knots, sp.closed,
+                              resolve_block_entity_color(w.colors, sp.color, sp.true_color, sp.layer),
+                              w.list_for(sp.lineweight));
+          },
+          [&](const blk::Leader& l) {
+            const PackedColor c = resolve_block_entity_color(w.colors, l.color, l.true_color, l.layer);
+            for (std::size_t i = 0; i + 1 < l.vertices.size(); ++i) {
+              w.segment(w.t.apply(l.vertices[i]), w.t.apply(l.vertices[i + 1]), c, w.lines);
+            }
+            if (l.has_arrowhead && l.vertices.size() >= 2) arrowhead(w, l.vertices[0], l.vertices[1], l.arrow_size, c);
+          },
+          [&](const blk::MLeader& ml) {
+            const PackedColor c = resolve_block_entity_color(w.colors, ml.color, ml.true_color, ml.layer);
+            const double size = ml.arrow_size > 0.0 ? ml.arrow_size : 3.5;
+            for (const std::vector<Vec2>& leader : ml.leader_lines) {
+              if (leader.size() < 2) continue;
+              for (std::size_t i = 0; i + 1 < leader.size(); ++i) {
+                w.segment(w.t.apply(leader[i]), w.t.apply(leader[i + 1]), c, w.lines);
+              }
+              arrowhead(w, leader[0], leader[1], size, c);
+            }
+          },
+          [&](const blk::MLine& ml) {
+            if (ml.vertices.size() < 2) return;
+            const PackedColor c = resolve_block_entity_color(w.colors, ml.color, ml.true_color, ml.layer);
+            for (double offset : ml.element_offsets) {
+              const double o = offset * ml.scale;
+              for (std::size_t i = 0; i + 1 < ml.vertices.size(); ++i) {
+                const Vec2 m0 = i < ml.miter_directions.size() ? ml.miter_directions[i] : Vec2{0, 1};
+                const Vec2 m1 = i + 1 < ml.miter_directions.size() ? ml.miter_directions[i + 1] : m0;
+                w.segment(w.t.apply(ml.vertices[i] + m0 * o), w.t.apply(ml.vertices[i + 1] + m1 * o), c, w.lines);
+              }
+            }
+          },
+          [&](const blk::Image& im) {
+            const PackedColor c = resolve_block_entity_color(w.colors, im.color, im.true_color, im.layer);
+            const Vec2 p0 = im.insertion, p1 = p0 + im.u_vector * im.width_px;
+            const Vec2 p2 = p1 + im.v_vector * im.height_px, p3 = p0 + im.v_vector * im.height_px;
+            w.segment(w.t.apply(p0), w.t.apply(p1), c, w.lines);
+            w.segment(w.t.apply(p1), w.t.apply(p2), c, w.lines);
+            w.segment(w.t.apply(p2), w.t.apply(p3), c, w.lines);
+            w.segment(w.t.apply(p3), w.t.apply(p0), c, w.lines);
+          },
+          [&](const blk::Hatch& h) {
+            tessellate_block_hatch(h, w.t, resolve_block_entity_color(w.colors, h.color, h.true_color, h.layer), w.lines,
+                                   w.fills);
+          },
+          // Text-bearing kinds are drawn by the screen text pass; the full records have no block
+          // emitter yet.
+          [](const auto&) {},
+      },
+      entity);
+}
+
+}  // namespace
+
+BlockTransform BlockTransform::of(const BlockReference& ref, const core::document::BlockDefinition& def) {
+  BlockTransform t;
+  t.base = def.base_point;
+  t.sx = ref.x_scale;
+  t.sy = ref.y_scale;
+  const double r = ref.rotation_deg * kPi / 180.0;
+  t.cos_r = std::cos(r);
+  t.sin_r = std::sin(r);
+  t.insertion = ref.insertion;
+  return t;
+}
+
+Vec2 BlockTransform::apply(Vec2 p) const {
+  const Vec2 m{sx * (p.x - base.x), sy * (p.y - base.y)};
+  return {insertion.x + cos_r * m.x - sin_r * m.y, insertion.y + sin_r * m.x + cos_r * m.y};
+}
+
+PackedColor fade_toward_background(PackedColor color, PackedColor background, std::uint8_t fade_percent) {
+  const float g = static_cast<float>(std::min<std::uint8_t>(fade_percent, 90)) / 100.0f;
+  if (g <= 0.0f) return color;
+  PackedColor out = color & 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const float c = static_cast<float>((color >> shift) & 0xFF), bg = static_cast<float>((background >> shift) & 0xFF);
+    const float v = std::clamp(std::round(c + (bg - c) * g), 0.0f, 255.0f);
+    out |= static_cast<PackedColor>(v) << shift;
+  }
+  return out;
+}
+
+PackedColor resolve_block_entity_color(const BlockColorContext& ctx, std::uint16_t aci,
+                                       std::optional<std::uint32_t> true_color, std::string_view layer) {
+  if (true_color) {
+    const std::uint32_t t = *true_color;
+    return maybe_fade(ctx, rgb((t >> 16) & 0xFF, (t >> 8) & 0xFF, t & 0xFF));
+  }
+  if (aci == 0) return ctx.inherited;
+  if (aci == 256) {
+    if (layer == "0" || !ctx.doc) return ctx.inherited;
+    const core::document::Layer* l = ctx.doc->layers.get(layer);
+    if (!l) return ctx.inherited;
+    return maybe_fade(ctx, rgb(l->color[0], l->color[1], l->color[2]));
+  }
+  if (aci >= 1 && aci <= 255) {
+    const auto& p = core::document::aci_palette()[aci];
+    return maybe_fade(ctx, rgb(p[0], p[1], p[2]));
+  }
+  return ctx.inherited;
+}
+
+cad::entities::LinePattern resolve_block_linetype(const Document& doc, std::string_view linetype,
+                                                  std::string_view layer, bool polyline_rule) {
+  using cad::entities::LinePattern;
+  using cad::entities::LinePatternKind;
+  const auto by_name = [&](std::string_view name) -> LinePattern {
+    if (kit::iequals_ascii(name, "CONTINUOUS")) return {LinePatternKind::Continuous, {}};
+    if (const std::vector<double>* dashes = doc.find_linetype_dashes(name)) return {LinePatternKind::Custom, *dashes};
+    return {core::document::builtin_linetype_kind(name), {}};
+  };
+  const std::string_view name = kit::utf8::trim(linetype);
+  if (kit::iequals_ascii(name, "CONTINUOUS")) return {LinePatternKind::Continuous, {}};
+  if (name.empty() || kit::iequals_ascii(name, "BYLAYER") || kit::iequals_ascii(name, "BYBLOCK")) {
+    if (!polyline_rule) {
+      if (const std::vector<double>* dashes = doc.find_linetype_dashes(layer)) return {LinePatternKind::Custom, *dashes};
+    }
+    const core::document::Layer* l = doc.layers.get(layer);
+    if (!l) return {LinePatternKind::Continuous, {}};
+    const LinePattern p = by_name(kit::utf8::trim(l->linetype));
+    // The layer's own linetype never points back to ByLayer or ByBlock.
+    if (p.kind == LinePatternKind::ByLayer || p.kind == LinePatternKind::ByBlock) return {LinePatternKind::Continuous, {}};
+    return p;
+  }
+  return by_name(name);
+}
+
+void tessellate_block_insert(const BlockReference& ref, const core::document::BlockDefinition& def,
+                             PackedColor inherited, std::vector<WorldLineVertex>& lines, LineweightGroups& groups,
+                             std::vector<FillPiece>& fills, const Document& doc, std::uint32_t depth,
+                             PackedColor background) {
+  if (depth > kMaxDepth) return;
+  const BlockTransform t = BlockTransform::of(ref, def);
+  BlockColorContext colors;
+  colors.xref = def.is_xref || def.name.find('|') != std::string::npos;
+  colors.background = background;
+  colors.inherited = inherited;
+  colors.doc = &doc;
+  if (colors.xref) colors.fade_percent = settings::OptionsSettings::current().xref_fade;
+  Walk walk{doc, t, colors, lines, groups, fills, depth, background};
+  const double m = std::max(std::abs(ref.x_scale), std::abs(ref.y_scale));
+  const double culling = tessellation_context().block_culling_size;
+  for (std::size_t i = 0; i < def.entities.size(); ++i) {
+    if (!def.is_shown(i)) continue;
+    const core::document::BlockEntity& e = def.entities[i];
+    if (m > 0.0 && culling > 0.0 && culling > culling_size(e) * m) continue;
+    draw_entity(walk, e);
+  }
+}
+
+void tessellate_block_insert_flat(const BlockReference& ref, const core::document::BlockDefinition& def,
+                                  PackedColor inherited, std::vector<WorldLineVertex>& lines,
+                                  std::vector<FillPiece>& fills, const Document& doc, std::uint32_t depth,
+                                  PackedColor background) {
+  LineweightGroups groups;
+  tessellate_block_insert(ref, def, inherited, lines, groups, fills, doc, depth, background);
+  for (auto& [weight, group] : groups) lines.insert(lines.end(), group.begin(), group.end());
+}
+
+}  // namespace orvo::ui::viewport::mesh

@@ -1,0 +1,72 @@
+#pragma once
+// Block contents in the world mesh: the entities of a block definition seen through one
+// reference, each point mapped by the reference's placement, colours resolved against the
+// reference (ByBlock, layer "0") and the layers, blocks of external references faded toward the
+// background, lines sorted into lineweight groups. Nested references recurse up to depth 10.
+
+#include <orvo/ui/viewport/mesh/world_mesh.hpp>
+
+#include <orvo/cad/entities/entity_properties.hpp>
+#include <orvo/core/document/block_entity.hpp>
+
+#include <kit/vec.hpp>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orvo::core::document {
+class Document;
+}
+
+namespace orvo::ui::viewport::mesh {
+
+// The fields of a block reference this tessellation reads.
+struct BlockReference {
+  std::string block;
+  kit::Vec2 insertion;
+  double x_scale = 1.0, y_scale = 1.0;
+  double rotation_deg = 0.0;
+};
+
+// Block point to world: insertion + R(rotation) S (p - base).
+struct BlockTransform {
+  kit::Vec2 base;
+  double sx = 1.0, sy = 1.0, cos_r = 1.0, sin_r = 0.0;
+  kit::Vec2 insertion;
+  static BlockTransform of(const BlockReference& ref, const core::document::BlockDefinition& def);
+  kit::Vec2 apply(kit::Vec2 p) const;
+};
+
+// Lineweight (hundredths of a millimetre) to the lines of that weight, in key order.
+using LineweightGroups = std::map<std::int16_t, std::vector<WorldLineVertex>>;
+
+// The colour moved toward the background by the xref fade percentage (at most 90 %); alpha kept.
+PackedColor fade_toward_background(PackedColor color, PackedColor background, std::uint8_t fade_percent);
+
+struct BlockColorContext {
+  bool xref = false;
+  PackedColor background = 0;
+  PackedColor inherited = 0;
+  std::uint8_t fade_percent = 50;
+  const core::document::Document* doc = nullptr;
+};
+PackedColor resolve_block_entity_color(const BlockColorContext& ctx, std::uint16_t aci,
+                                       std::optional<std::uint32_t> true_color, std::string_view layer);
+// The pattern a block line, circle or arc is drawn with; `polyline_rule` skips the lookup of a
+// linetype named like the layer.
+cad::entities::LinePattern resolve_block_linetype(const core::document::Document& doc, std::string_view linetype,
+                                                  std::string_view layer, bool polyline_rule = false);
+
+void tessellate_block_insert(const BlockReference& ref, const core::document::BlockDefinition& def,
+                             PackedColor inherited, std::vector<WorldLineVertex>& lines, LineweightGroups& groups,
+                             std::vector<FillPiece>& fills, const core::document::Document& doc, std::uint32_t depth,
+                             PackedColor background);
+// The same with every lineweight group appended to `lines`.
+void tessellate_block_insert_flat(const BlockReference& ref, const core::document::BlockDefinition& def,
+                                  PackedColor inherited, std::vector<WorldLineVertex>& lines,
+                                  std::vector<FillPiece>& fills, const core::document::Document& doc,
+                                  std::uint32_t depth, PackedColor background);
+
+}  // namespace orvo::ui::viewport::mesh

@@ -1,0 +1,37 @@
+#pragma once
+// 3D geometry in the world mesh: wire edges that keep their real z, and flat-shaded triangles
+// for the shaded visual styles.
+
+#include <orvo/ui/viewport/mesh/vertex_formats.hpp>
+
+#include <kit/vec.hpp>
+
+#include <array>
+#include <span>
+#include <vector>
+
+namespace orvo::cad::entities {
+class Face3D;
+}
+
+namespace orvo::ui::viewport::mesh {
+
+using MaterialCode = std::array<std::uint8_t, 2>;  // specular code, shininess
+inline constexpr MaterialCode kDefaultMaterial{128, 32};
+
+void emit_segment_3d(kit::Vec3 a, kit::Vec3 b, PackedColor color, std::vector<WorldLineVertex>& lines);
+// Three vertices with the unit normal of (B - A) x (C - A); nothing for a degenerate triangle.
+void push_face_triangle(kit::Vec3 a, kit::Vec3 b, kit::Vec3 c, PackedColor color, MaterialCode material,
+                        std::vector<WorldFaceVertex>& faces);
+void emit_face3d_edges(const cad::entities::Face3D& f, PackedColor color, std::vector<WorldLineVertex>& lines);
+void emit_face3d_faces(const cad::entities::Face3D& f, PackedColor color, MaterialCode material,
+                       std::vector<WorldFaceVertex>& faces);
+
+// The colour of faces in a visual style: the opaque background in Hidden (2) and Sketchy (8);
+// otherwise the entity colour with alpha 115 in X-Ray (9) and 255 in the others.
+PackedColor face_color(PackedColor entity, std::uint8_t visual_style, PackedColor background);
+// Faces are drawn in the styles Hidden (2) to X-Ray (9); wire edges in every style but Realistic (3).
+constexpr bool style_draws_faces(std::uint8_t style) { return style >= 2 && style <= 9; }
+constexpr bool style_draws_edges(std::uint8_t style) { return style != 3; }
+
+}  // namespace orvo::ui::viewport::mesh

@@ -1,0 +1,367 @@
+#include <orvo/ui/viewport/gpu/world_mesh_gpu.hpp>
+#include <orvo/ui/viewport/gpu/world_mesh_resources.hpp>
+#include <orvo/ui/viewport/mesh/build_driver.hpp>
+#include <orvo/ui/viewport/mesh/gpu_cache.hpp>
+
+#include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/polyline.hpp>
+#include <orvo/core/document/document.hpp>
+#include <orvo/platform/gpu/gl.hpp>
+#include <orvo/platform/gpu/offscreen.hpp>
+#include <orvo/platform/gpu/render_target.hpp>
+
+#include <support/xvfb.hpp>
+
+#include <kit/env.hpp>
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <numbers>
+#include <optional>
+
+namespace orvo::ui::viewport::gpu {
+namespace {
+
+namespace ent = cad::entities;
+
+// A hidden 3.3 core context on the test's own Xvfb display, with Mesa's software renderer.
+class GlContext : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!talvern::test::find_xvfb()) GTEST_SKIP() << "Xvfb is not installed; GPU tests need a virtual display";
+    auto display = talvern::test::XvfbDisplay::start(320, 240);
+    ASSERT_TRUE(display) << display.error();
+    xvfb_.emplace(std::move(*display));
+    ::setenv("DISPLAY", xvfb_->display().c_str(), 1);
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    ::setenv("LP_NUM_THREADS", "2", 1);
+    ASSERT_EQ(glfwInit(), GLFW_TRUE);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    window_ = glfwCreateWindow(64, 64, "world mesh test", nullptr, nullptr);
+    ASSERT_NE(window_, nullptr) << "no OpenGL 3.3 core context";
+    glfwMakeContextCurrent(window_);
+  }
+  void TearDown() override {
+    if (window_) glfwDestroyWindow(window_);
+    if (xvfb_) glfwTerminate();
+  }
+
+  std::optional<talvern::test::XvfbDisplay> xvfb_;
+  GLFWwindow* window_ = nullptr;
+};
+
+TEST_F(GlContext, AllPipelinesCompileForBothTargetKinds) {
+  for (Framebuffer target : {Framebuffer::Gamma, Framebuffer::Linear}) {
+    auto pipelines = WorldMeshPipelines::create(target);
+    ASSERT_TRUE(pipelines) << pipelines.error();
+    for (std::size_t i = 0; i < kPipelineCount; ++i) EXPECT_NE(pipelines->program(static_cast<PipelineId>(i)), 0u);
+    const std::vector<std::string>& labels = pipelines->labels();
+    for (const char* want : {"orvo_world_mesh_line_pipeline", "orvo_world_mesh_hair_pipeline_depth_vao",
+                             "orvo_world_mesh_face_pipeline_xray", "orvo_world_mesh_rendered_pl"}) {
+      EXPECT_NE(std::find(labels.begin(), labels.end(), want), labels.end()) << want;
+    }
+  }
+  EXPECT_EQ(pipeline_label(PipelineId::FaceRendered), "orvo_world_mesh_face_pipeline_rendered");
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+struct Rgba {
+  int r, g, b, a;
+};
+Rgba probe(const std::vector<std::uint8_t>& px, std::uint32_t width, std::uint32_t x, std::uint32_t y) {
+  const std::size_t i = (std::size_t{y} * width + x) * 4;
+  return {px[i], px[i + 1], px[i + 2], px[i + 3]};
+}
+
+TEST_F(GlContext, SmallDrawingLandsOnItsPixels) {
+  core::document::Document doc("gpu");
+  auto red = std::make_unique<ent::Line>(doc.next_entity_id(), -80, 0, 80, 0);
+  red->properties_mut().color = ent::ColorRgb{255, 0, 0};
+  doc.add_entity(std::move(red));
+  std::vector<ent::PolylineVertex> band{{-80, 40, 0, 10, 10}, {80, 40, 0, 10, 10}};
+  auto green = std::make_unique<ent::Polyline>(doc.next_entity_id(), band, false);
+  green->properties_mut().color = ent::ColorRgb{0, 255, 0};
+  doc.add_entity(std::move(green));
+  auto blue = std::make_unique<ent::Line>(doc.next_entity_id(), -80, -40, 80, -40);
+  blue->properties_mut().color = ent::ColorRgb{0, 0, 255};
+  blue->properties_mut().lineweight = 0.5f;  // 5 px: a thick stroke of half width 2.5
+  doc.add_entity(std::move(blue));
+  doc.update_render_cache(core::document::BuildMode::Sequential);
+  const mesh::WorldMesh m = mesh::build_world_mesh(doc, {.lineweight_scale = 1.0f, .show_lineweights = true});
+  ASSERT_FALSE(m.thick.empty());
+  ASSERT_FALSE(m.fill_pieces.empty());
+
+  auto gpu = WorldMeshGpu::create(Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  gpu->upload(m);
+  platform::gpu::RenderTarget target;
+  ASSERT_TRUE(target.ensure(200, 200, 1, "world_mesh_test"));
+  target.bind();
+  const float black[4] = {0, 0, 0, 1};
+  target.clear(black);
+  gpu->draw({.view_center = {0, 0}, .zoom = 1.0, .width_px = 200, .height_px = 200});
+  target.resolve();
+  const std::vector<std::uint8_t> px = target.read_rgba();
+  ASSERT_EQ(px.size(), 200u * 200u * 4u);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  // The red hairline at y = 0 lies on the boundary of rows 99 and 100.
+  const int red_ink = std::max(probe(px, 200, 130, 99).r, probe(px, 200, 130, 100).r);
+  EXPECT_GT(red_ink, 100);
+  EXPECT_LE(probe(px, 200, 130, 90).r, 2);
+  // The green band covers rows 55..64 (y = 40 +- 5).
+  EXPECT_EQ(probe(px, 200, 100, 60).g, 255);
+  EXPECT_LE(probe(px, 200, 100, 70).g, 2);
+  // The blue stroke around row 140 is 5 points wide.
+  EXPECT_GE(probe(px, 200, 100, 140).b, 250);
+  EXPECT_LE(probe(px, 200, 100, 146).b, 2);
+  // Corners keep the clear colour; nothing is drawn past the line ends (x = 20 +- 80 ... 180).
+  EXPECT_EQ(probe(px, 200, 1, 1).r + probe(px, 200, 1, 1).g + probe(px, 200, 1, 1).b, 0);
+  EXPECT_LE(probe(px, 200, 190, 100).r, 2);
+}
+
+TEST_F(GlContext, PatchedLineMovesOnScreen) {
+  core::document::Document doc("patch");
+  auto line = std::make_unique<ent::Line>(doc.next_entity_id(), -80, 0, 80, 0);
+  const cad::entities::EntityId id = line->id();
+  doc.add_entity(std::move(line));
+  doc.update_render_cache(core::document::BuildMode::Sequential);
+  const mesh::WorldMesh m = mesh::build_world_mesh(doc, {});
+  mesh::InstalledWorldMesh installed;
+  mesh::WorldMeshFrameData frame;
+  mesh::upload_world_mesh(installed, frame, m);
+
+  auto gpu = WorldMeshGpu::create(Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  platform::gpu::RenderTarget target;
+  ASSERT_TRUE(target.ensure(200, 200, 1, "world_mesh_patch_test"));
+  const auto render = [&] {
+    gpu->prepare(frame, installed.draw_ranges);
+    target.bind();
+    const float black[4] = {0, 0, 0, 1};
+    target.clear(black);
+    gpu->draw({.view_center = {0, 0}, .zoom = 1.0, .width_px = 200, .height_px = 200});
+    target.resolve();
+    return target.read_rgba();
+  };
+  std::vector<std::uint8_t> px = render();
+  EXPECT_GT(std::max(probe(px, 200, 100, 99).r, probe(px, 200, 100, 100).r), 100);
+
+  // Same vertex count: an in-place patch; then dashed: blanked slice plus an append.
+  static_cast<ent::Line*>(doc.entity_mut(id))->start = {-80, 30};
+  static_cast<ent::Line*>(doc.entity_mut(id))->end = {80, 30};
+  doc.update_render_cache_entity(id);
+  ASSERT_EQ(mesh::patch_world_vbo_entity(installed, frame, doc, id), mesh::PatchKind::InPlace);
+  px = render();
+  EXPECT_LE(std::max(probe(px, 200, 100, 99).r, probe(px, 200, 100, 100).r), 2);
+  EXPECT_GT(std::max(probe(px, 200, 100, 69).r, probe(px, 200, 100, 70).r), 100);
+
+  static_cast<ent::Line*>(doc.entity_mut(id))->start = {-80, -30};
+  static_cast<ent::Line*>(doc.entity_mut(id))->end = {80, -30};
+  doc.entity_mut(id)->properties_mut().linetype_pattern = ent::LinePattern{ent::LinePatternKind::Custom, {20, -20}};
+  doc.update_render_cache_entity(id);
+  ASSERT_EQ(mesh::patch_world_vbo_entity(installed, frame, doc, id), mesh::PatchKind::DeadRangeAndAppend);
+  px = render();
+  EXPECT_GT(gpu->line_vertex_count(), 2u);
+  EXPECT_LE(std::max(probe(px, 200, 100, 69).r, probe(px, 200, 100, 70).r), 2);  // old slice blank
+  int lit = 0;
+  for (std::uint32_t x = 20; x < 180; ++x) lit += std::max(probe(px, 200, x, 129).r, probe(px, 200, x, 130).r) > 100;
+  EXPECT_GT(lit, 60);   // dashes drawn ...
+  EXPECT_LT(lit, 120);  // ... with gaps
+}
+
+TEST_F(GlContext, RangesBindPipelinesOnlyWhenTheKindChanges) {
+  ::setenv("ORVO_HAIRLINE_AA", "0", 1);
+  kit::env::reset_cache_for_tests();
+  mesh::WorldMesh m;
+  m.lines.resize(30, mesh::WorldLineVertex{0, 0, 0, 0xFFFFFFFFu, 0.5f});
+  mesh::FillPiece piece;
+  piece.vertices.resize(3);
+  piece.indices = {0, 1, 2};
+  m.fill_pieces = {piece};
+  m.fill_depths = {0.5f};
+  m.draw_ranges = {{mesh::DrawRangeKind::Lines, 0, 10, 0},
+                   {mesh::DrawRangeKind::Lines, 10, 10, 0},
+                   {mesh::DrawRangeKind::Fills, 0, 3, 0},
+                   {mesh::DrawRangeKind::Lines, 20, 10, 0}};
+  auto gpu = WorldMeshGpu::create(Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  gpu->upload(m);
+  const DrawStats stats = gpu->draw({.width_px = 64, .height_px = 64});
+  EXPECT_EQ(stats.pipeline_binds, 3u);  // line, fill, line
+  EXPECT_EQ(stats.draw_calls, 4u);
+  const DrawStats clipped = gpu->draw({.width_px = 64, .height_px = 64, .scissor = std::array<std::uint32_t, 4>{70, 0, 10, 10}});
+  EXPECT_EQ(clipped.draw_calls, 0u);  // a clip rectangle outside the target draws nothing
+  ::unsetenv("ORVO_HAIRLINE_AA");
+  kit::env::reset_cache_for_tests();
+}
+
+TEST_F(GlContext, LineAppendsGrowTheBufferByDoublingWithinTheLimit) {
+  mesh::WorldMesh m;
+  m.lines.resize(3000);
+  m.draw_ranges = {{mesh::DrawRangeKind::Lines, 0, 3000, 0}};
+  auto gpu = WorldMeshGpu::create(Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  gpu->upload(m);
+  EXPECT_EQ(gpu->line_capacity(), 65536u);
+  mesh::WorldMeshFrameData frame;
+  frame.reset_after_upload(3000);
+  const std::vector<mesh::WorldLineVertex> more(1000);
+  EXPECT_EQ(frame.append_line_vertices(more), 3000u);
+  gpu->apply_line_updates(frame, m.draw_ranges);
+  EXPECT_EQ(gpu->line_capacity(), 131072u);
+  EXPECT_EQ(gpu->line_vertex_count(), 4000u);
+  // Beyond the device limit the append is dropped and the count stays.
+  ::setenv("ORVO_GL_MAX_BUFFER", "140000", 1);
+  const std::vector<mesh::WorldLineVertex> too_many(4000);
+  frame.append_line_vertices(too_many);
+  gpu->apply_line_updates(frame, m.draw_ranges);
+  EXPECT_EQ(gpu->line_vertex_count(), 4000u);
+  EXPECT_EQ(gpu->line_capacity(), 131072u);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  ::unsetenv("ORVO_GL_MAX_BUFFER");
+}
+
+TEST_F(GlContext, DepthModeDrawsShadedFacesAndTintsEverything) {
+  mesh::WorldMesh m;
+  const mesh::PackedColor grey = mesh::pack_rgba(200, 200, 200, 255);
+  for (const auto& [x, y] : std::vector<std::pair<float, float>>{{-50, -50}, {50, -50}, {50, 50}}) {
+    mesh::WorldFaceVertex f;
+    f.x = x;
+    f.y = y;
+    f.nz = 1;
+    f.color = grey;
+    m.faces.push_back(f);
+  }
+  auto gpu = WorldMeshGpu::create(Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  gpu->upload(m);
+  platform::gpu::RenderTarget target;
+  ASSERT_TRUE(target.ensure(100, 100, 1, "faces"));
+  const auto render = [&](FrameView view) {
+    target.bind();
+    const float black[4] = {0, 0, 0, 1};
+    target.clear(black);
+    gpu->draw(view);
+    target.resolve();
+    return target.read_rgba();
+  };
+  // A top view (the 3D path reproduces the 2D one) with depth: the face covers the lower right.
+  FrameView view{.zoom = 1.0, .width_px = 100, .height_px = 100, .three_d = true, .depth = true,
+                 .azimuth = -std::numbers::pi / 2, .elevation = std::numbers::pi / 2};
+  std::vector<std::uint8_t> px = render(view);
+  EXPECT_NEAR(probe(px, 100, 80, 60).r, 200, 2);  // flat shade mode keeps the colour
+  EXPECT_EQ(probe(px, 100, 20, 40).r, 0);
+  view.depth = false;  // without depth mode faces are not drawn
+  px = render(view);
+  EXPECT_EQ(probe(px, 100, 80, 60).r, 0);
+  view.depth = true;
+  view.tint_all = true;
+  px = render(view);
+  const Rgba tinted = probe(px, 100, 80, 60);
+  EXPECT_NEAR(tinted.b, 255, 2);
+  EXPECT_NEAR(tinted.r, 80, 2);
+}
+
+// A plain RGBA8 framebuffer or an sRGB one of 16 x 16 pixels, read back after a draw.
+std::vector<std::uint8_t> render_fill_into(GLenum format, Framebuffer kind, mesh::PackedColor color,
+                                           FrameView view = {.width_px = 16, .height_px = 16}) {
+  GLuint fbo = 0, rb = 0;
+  glGenFramebuffers(1, &fbo);
+  glGenRenderbuffers(1, &rb);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb);
+  glRenderbufferStorage(GL_RENDERBUFFER, format, 16, 16);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
+  if (kind == Framebuffer::Linear) glEnable(GL_FRAMEBUFFER_SRGB);
+  glViewport(0, 0, 16, 16);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  mesh::WorldMesh m;
+  mesh::FillPiece piece;
+  for (const auto& [x, y] : std::vector<std::pair<float, float>>{{-20, -20}, {20, -20}, {20, 20}, {-20, 20}}) {
+    piece.vertices.push_back({x, y, 0, 0, color});
+  }
+  piece.indices = {0, 1, 2, 0, 2, 3};
+  m.fill_pieces = {piece};
+  m.fill_depths = {0.5f};
+  m.draw_ranges = {{mesh::DrawRangeKind::Fills, 0, 6, 0}};
+  std::vector<std::uint8_t> px(16 * 16 * 4);
+  {
+    auto gpu = WorldMeshGpu::create(kind);
+    if (!gpu) return {};
+    gpu->upload(m);
+    gpu->draw(view);
+    glReadPixels(0, 0, 16, 16, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  }
+  glDisable(GL_FRAMEBUFFER_SRGB);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteRenderbuffers(1, &rb);
+  glDeleteFramebuffers(1, &fbo);
+  return px;
+}
+
+TEST_F(GlContext, SrgbAndPlainTargetsShowTheSamePixel) {
+  const mesh::PackedColor colour = mesh::pack_rgba(40, 128, 200, 255);
+  const std::vector<std::uint8_t> plain = render_fill_into(GL_RGBA8, Framebuffer::Gamma, colour);
+  const std::vector<std::uint8_t> srgb = render_fill_into(GL_SRGB8_ALPHA8, Framebuffer::Linear, colour);
+  ASSERT_EQ(plain.size(), srgb.size());
+  ASSERT_FALSE(plain.empty());
+  const std::size_t centre = (8 * 16 + 8) * 4;
+  for (int ch = 0; ch < 3; ++ch) {
+    EXPECT_NEAR(plain[centre + ch], srgb[centre + ch], 2) << ch;
+  }
+  EXPECT_NEAR(plain[centre + 1], 128, 2);
+}
+
+TEST_F(GlContext, ColourBoostBrightensDimFills) {
+  FrameView view{.width_px = 16, .height_px = 16, .color_boost = true};
+  const std::vector<std::uint8_t> px = render_fill_into(GL_RGBA8, Framebuffer::Gamma, mesh::pack_rgba(0, 76, 0, 255), view);
+  ASSERT_FALSE(px.empty());
+  const std::size_t centre = (8 * 16 + 8) * 4;
+  EXPECT_NEAR(px[centre + 1], 174, 2);  // luma 0.175: factor 0.40 / 0.175
+  EXPECT_EQ(px[centre], 0);
+}
+
+TEST_F(GlContext, OffscreenRenderReplaysTheMesh) {
+  platform::gpu::ResourceStore store;
+  auto none = platform::gpu::render_offscreen(store, 64, 64, {0, 0, 0, 1}, std::nullopt);
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error(), "offscreen render: the world mesh has not been prepared yet");
+
+  auto gpu = ensure_world_mesh_gpu(store, Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  mesh::WorldMesh m;
+  mesh::FillPiece piece;
+  const mesh::PackedColor red = mesh::pack_rgba(255, 0, 0, 255);
+  for (const auto& [x, y] : std::vector<std::pair<float, float>>{{0, 0}, {10, 0}, {10, 10}, {0, 10}}) {
+    piece.vertices.push_back({x, y, 0, 0, red});
+  }
+  piece.indices = {0, 1, 2, 0, 2, 3};
+  m.fill_pieces = {piece};
+  m.fill_depths = {0.5f};
+  m.draw_ranges = {{mesh::DrawRangeKind::Fills, 0, 6, 0}};
+  (*gpu)->upload(m);
+  EXPECT_EQ(*ensure_world_mesh_gpu(store, Framebuffer::Gamma), *gpu);  // created once
+  // On screen a 100 x 100 pane shows world -50..50; the square covers its upper right quarter.
+  publish_offscreen_painter(store, {.zoom = 1.0, .width_px = 100, .height_px = 100});
+  auto same = platform::gpu::render_offscreen(store, 100, 100, {0, 0, 0, 1}, std::nullopt);
+  ASSERT_TRUE(same) << same.error();
+  EXPECT_EQ(probe(*same, 100, 55, 45).r, 255);
+  EXPECT_EQ(probe(*same, 100, 65, 45).r, 0);  // x = 15: outside the square at zoom 1
+  // Twice the pixels with the on-screen size as reference: the same extent, so the square doubles.
+  auto doubled = platform::gpu::render_offscreen(store, 200, 200, {0, 0, 0, 1}, kit::Vec2f{100, 100});
+  ASSERT_TRUE(doubled) << doubled.error();
+  EXPECT_EQ(probe(*doubled, 200, 115, 85).r, 255);
+  EXPECT_EQ(probe(*doubled, 200, 125, 85).r, 0);
+}
+
+}  // namespace
+}  // namespace orvo::ui::viewport::gpu
