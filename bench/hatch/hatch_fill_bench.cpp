@@ -9,6 +9,7 @@
 #include <orvo/cad/hatch/ring_nesting.hpp>
 #include <orvo/core/paint/recording_painter.hpp>
 
+#include <kit/par.hpp>
 #include <kit/stopwatch.hpp>
 
 #include <fmt/format.h>
@@ -87,19 +88,25 @@ int main() {
   const tarsk::HatchPatternLine ansi31{45, 0, 0, 0, 0.125, {}};
   const std::vector<PatternLine> lines{to_pattern_line(pattern_line_in_drawing(ansi31, kScale, 0))};
 
-  double best_clip = 1e300;
   std::vector<Segment2> segments;
-  for (int run = 0; run < 3; ++run) {
-    segments.clear();
-    kit::Stopwatch clip_clock;
-    for (const HatchRegion& region : regions) {
-      std::vector<std::vector<Point2>> cut{pts[region.outer]};
-      for (const std::size_t h : region.holes) cut.push_back(pts[h]);
-      auto laid = layout_pattern_segments(cut, lines, {});
-      segments.insert(segments.end(), laid.segments.begin(), laid.segments.end());
+  const auto clip_all = [&] {
+    double best = 1e300;
+    for (int run = 0; run < 3; ++run) {
+      segments.clear();
+      kit::Stopwatch clip_clock;
+      for (const HatchRegion& region : regions) {
+        std::vector<std::vector<Point2>> cut{pts[region.outer]};
+        for (const std::size_t h : region.holes) cut.push_back(pts[h]);
+        auto laid = layout_pattern_segments(cut, lines, {});
+        segments.insert(segments.end(), laid.segments.begin(), laid.segments.end());
+      }
+      best = std::min(best, clip_clock.elapsed_ms());
     }
-    best_clip = std::min(best_clip, clip_clock.elapsed_ms());
-  }
+    return best;
+  };
+  double best_clip_one = 0.0;
+  kit::par::with_thread_count(1, [&] { best_clip_one = clip_all(); });
+  const double best_clip = clip_all();
 
   const paint::ScreenMap view = paint::ScreenMap::plan({0, 0}, 0.9, 1920, 1080);
   const auto to_screen = [&](Point2 p) { return view(p); };
@@ -122,7 +129,7 @@ int main() {
                  .c_str(),
              stdout);
   std::fputs(fmt::format("ANSI31 at scale {}: {} segments\n", kScale, segments.size()).c_str(), stdout);
-  std::fputs(fmt::format("clip: {:.1f} ms (best of 3)\n", best_clip).c_str(), stdout);
+  std::fputs(fmt::format("clip: {:.1f} ms (best of 3; {:.1f} ms on one worker)\n", best_clip, best_clip_one).c_str(), stdout);
   std::fputs(fmt::format("paint frame: {:.1f} ms null painter, {:.1f} ms recording painter ({} calls per frame)\n", null_ms,
                          record_ms, null_painter.calls / kFrames)
                  .c_str(),
