@@ -3,6 +3,7 @@
 #include <orvo/cad/entities/block_primitive.hpp>
 #include <orvo/cad/entities/geometry.hpp>
 #include <orvo/cad/entities/spline.hpp>
+#include <orvo/cad/hatch/hatch_render.hpp>
 
 #include <kit/overloaded.hpp>
 #include <kit/text/ascii.hpp>
@@ -232,6 +233,15 @@ void Hatch::draw(core::paint::Painter& painter, const core::paint::ScreenMap& to
     }
     painter.polyline(outer, true, core::paint::Stroke{1.0f, c});
     for (const auto& hole : r.holes) painter.polyline(screen(hole), true, core::paint::Stroke{1.0f, c});
+  }
+  // The pattern field: every line family cut to the fill areas and painted as thin dashes, unless
+  // the whole hatch is only a few pixels on screen.
+  if (!is_filled() && !pattern_lines.empty()) {
+    const Bounds2D box = bounds();
+    const kit::Vec2f lo = to_screen(box.min), hi = to_screen(box.max);
+    if (std::abs(hi.x - lo.x) >= 5.0f || std::abs(hi.y - lo.y) >= 5.0f) {
+      hatch::paint_hatch(painter, [&](Point2 p) { return to_screen(p); }, *this, c);
+    }
   }
 }
 
