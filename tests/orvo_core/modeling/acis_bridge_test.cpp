@@ -9,6 +9,8 @@
 #include <hovik/tess/surface_eval.hpp>
 #include <kit/fs.hpp>
 
+#include <tarsk/entities/modeler.hpp>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -167,14 +169,11 @@ struct AcisRecord {
 
 void collect(const std::vector<tarsk::DxfEntityBox>& list, std::vector<AcisRecord>& out) {
   for (const auto& e : list) {
-    if (e->type_name() != "3DSOLID") continue;
-    const auto* proxy = tarsk::entity_cast<tarsk::ProxyEntity>(*e);
-    ASSERT_NE(proxy, nullptr);
+    const auto* solid = tarsk::entity_cast<tarsk::Solid3D>(*e);
+    if (solid == nullptr) continue;
     AcisRecord r;
-    for (const tarsk::RawPair& p : proxy->raw_data) {
-      if (p.code == 1 || p.code == 3) r.lines.push_back(p.value);
-    }
-    r.raw = proxy->raw_data;
+    r.lines = solid->acis_data;
+    r.raw = solid->raw_modeler_data;
     if (!r.lines.empty() || std::any_of(r.raw.begin(), r.raw.end(), [](const auto& p) { return p.code == 310; })) {
       out.push_back(std::move(r));
     }

@@ -59,6 +59,8 @@ Converted convert_one(const tarsk::DxfEntity& e, const tarsk::DxfDocument& sourc
   const auto* raw = tarsk::entity_cast<tarsk::ProxyEntity>(e);
   auto converted = raw != nullptr && raw->original_type == "IMAGE"
                        ? convert_image(*raw, entities::EntityId{0}, source, options.base_directory, linetypes)
+                   : e.kind() == tarsk::DxfEntityKind::Image
+                       ? convert_image(e, entities::EntityId{0}, source, options.base_directory, linetypes)
                        : convert_entity_with_ocs(e, entities::EntityId{0}, linetypes);
   if (converted) {
     out.kind = Converted::Kind::Entity;

@@ -1,5 +1,8 @@
 #include <orvo/cad/dxf/import/entity_conversion.hpp>
 
+#include <tarsk/entities/modeler.hpp>
+#include <tarsk/entities/spline_leader_mline.hpp>
+
 #include <orvo/cad/dxf/import/hatch_loops.hpp>
 #include <orvo/cad/dxf/import/properties.hpp>
 #include <orvo/cad/dxf/import/raw_records.hpp>
@@ -130,8 +133,42 @@ struct Placement {
   }
 };
 
+EntityResult spline_entity(const RawSpline& s, ent::EntityId id, ent::EntityProperties props) {
+  auto out = std::make_unique<ent::Spline>();
+  out->set_id(id);
+  out->degree = s.degree;
+  for (const kit::Vec3& p : s.control_points) out->control_points.push_back({p.x, p.y});
+  for (const kit::Vec3& p : s.fit_points) out->fit_points.push_back({p.x, p.y});
+  out->knots = s.knots;
+  if (s.weights.size() == s.control_points.size()) out->weights = s.weights;
+  out->closed = (s.flags & 1) != 0;
+  return finish(std::move(out), std::move(props));
+}
+
+EntityResult wipeout_entity(const RawRaster& w, const tarsk::Point3D& extrusion, ent::EntityId id,
+                            ent::EntityProperties props) {
+  const Placement place(extrusion);
+  std::vector<kit::Vec2> corners = w.clip_vertices;
+  if (corners.size() == 2 && w.clip_type != 2) {
+    // A rectangular boundary is stored as two opposite corners.
+    const kit::Vec2 a = corners[0], b = corners[1];
+    corners = {a, {b.x, a.y}, b, {a.x, b.y}};
+  }
+  std::vector<ent::Point2> points;
+  for (const kit::Vec2 c : corners) {
+    const double u = c.x + 0.5, v = c.y + 0.5;
+    points.push_back(place.xy({w.insertion.x + u * w.u_vector.x + v * w.v_vector.x,
+                               w.insertion.y + u * w.u_vector.y + v * w.v_vector.y}));
+  }
+  if (points.size() <= 2) return tl::make_unexpected(DxfImportError::UnsupportedEntity{"WIPEOUT"});
+  return finish(std::make_unique<ent::Wipeout>(id, std::move(points)), std::move(props));
+}
+
 // A 3D solid, region or body: its ACIS data kept unchanged for saving, its display wireframe
 // decoded through the ACIS bridge now (a stream the bridge cannot read shows nothing).
+EntityResult acis_entity(ent::AcisRecord record, std::span<const tarsk::RawPair> pairs, ent::EntityId id,
+                         ent::EntityProperties props);
+
 EntityResult convert_acis_record(const tarsk::ProxyEntity& raw, ent::EntityId id, ent::EntityProperties props) {
   ent::AcisRecord record;
   record.kind = raw.original_type == "REGION" ? ent::AcisRecordKind::Region
@@ -152,8 +189,24 @@ EntityResult convert_acis_record(const tarsk::ProxyEntity& raw, ent::EntityId id
       default: break;
     }
   }
+  return acis_entity(std::move(record), raw.raw_data, id, std::move(props));
+}
+
+EntityResult acis_entity(ent::AcisRecord record, std::span<const tarsk::RawPair> pairs, ent::EntityId id,
+                         ent::EntityProperties props) {
+  for (const tarsk::RawPair& p : pairs) {
+    if (p.code != 310 || !record.raw_modeler_data.empty()) continue;
+    // Binary streams (group 310 chunks) are kept as bytes for saving.
+    for (const tarsk::RawPair& q : pairs) {
+      if (q.code != 310) continue;
+      if (auto bytes = acis_bridge::decode_hex(q.value)) {
+        record.raw_modeler_data.insert(record.raw_modeler_data.end(), bytes->begin(), bytes->end());
+      }
+    }
+    break;
+  }
   auto out = std::make_unique<ent::AcisEntity>(id, std::move(record));
-  if (auto mesh = acis_bridge::decode_dxf_acis(out->record.acis_data, raw.raw_data)) {
+  if (auto mesh = acis_bridge::decode_dxf_acis(out->record.acis_data, pairs)) {
     ent::DecodedAcisBody body;
     body.bounds = mesh->bounds;
     body.wireframe.reserve(mesh->edges.size());
@@ -170,17 +223,7 @@ EntityResult convert_raw(const tarsk::ProxyEntity& raw, ent::EntityId id, ent::E
                                               e->start_param, e->end_param);
     return finish(std::move(out), std::move(props));
   }
-  if (auto s = read_raw_spline(raw)) {
-    auto out = std::make_unique<ent::Spline>();
-    out->set_id(id);
-    out->degree = s->degree;
-    for (const kit::Vec3& p : s->control_points) out->control_points.push_back({p.x, p.y});
-    for (const kit::Vec3& p : s->fit_points) out->fit_points.push_back({p.x, p.y});
-    out->knots = s->knots;
-    if (s->weights.size() == s->control_points.size()) out->weights = s->weights;
-    out->closed = (s->flags & 1) != 0;
-    return finish(std::move(out), std::move(props));
-  }
+  if (auto s = read_raw_spline(raw)) return spline_entity(*s, id, std::move(props));
   if (raw.original_type == "VIEWPORT") {
     // Viewports of the layouts that are not current arrive from their blocks in raw form.
     auto vp = std::make_unique<ent::ViewportEntity>(id, ent::Point2{}, 0.0, 0.0);
@@ -203,23 +246,7 @@ EntityResult convert_raw(const tarsk::ProxyEntity& raw, ent::EntityId id, ent::E
     }
     return finish(std::move(vp), std::move(props));
   }
-  if (auto w = read_raw_raster(raw, "WIPEOUT")) {
-    const Placement place(raw.common.extrusion);
-    std::vector<kit::Vec2> corners = w->clip_vertices;
-    if (corners.size() == 2 && w->clip_type != 2) {
-      // A rectangular boundary is stored as two opposite corners.
-      const kit::Vec2 a = corners[0], b = corners[1];
-      corners = {a, {b.x, a.y}, b, {a.x, b.y}};
-    }
-    std::vector<ent::Point2> points;
-    for (const kit::Vec2 c : corners) {
-      const double u = c.x + 0.5, v = c.y + 0.5;
-      points.push_back(place.xy({w->insertion.x + u * w->u_vector.x + v * w->v_vector.x,
-                                 w->insertion.y + u * w->u_vector.y + v * w->v_vector.y}));
-    }
-    if (points.size() <= 2) return tl::make_unexpected(DxfImportError::UnsupportedEntity{"WIPEOUT"});
-    return finish(std::make_unique<ent::Wipeout>(id, std::move(points)), std::move(props));
-  }
+  if (auto w = read_raw_raster(raw, "WIPEOUT")) return wipeout_entity(*w, raw.common.extrusion, id, std::move(props));
   if (raw.original_type == "3DSOLID" || raw.original_type == "REGION" || raw.original_type == "BODY") {
     return convert_acis_record(raw, id, std::move(props));
   }
@@ -361,6 +388,50 @@ EntityResult convert_library_entity(const tarsk::DxfEntity& e, ent::EntityId id,
       return finish(std::make_unique<ent::Face3D>(id, v(r->corner1), v(r->corner2), v(r->corner3), v(r->corner4),
                                                   static_cast<std::uint8_t>(r->edge_flags & 0x0F)),
                     props());
+    }
+    case DxfEntityKind::Spline: {
+      const auto* r = tarsk::entity_cast<tarsk::Spline>(e);
+      if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
+      RawSpline sp;
+      sp.flags = r->flags.value;
+      sp.degree = static_cast<std::uint8_t>(std::clamp<std::int16_t>(r->degree, 1, 11));
+      sp.knots = r->knots;
+      sp.weights = r->weights;
+      for (const tarsk::Point3D& p : r->control_points) sp.control_points.push_back({p.x, p.y, p.z});
+      for (const tarsk::Point3D& p : r->fit_points) sp.fit_points.push_back({p.x, p.y, p.z});
+      return spline_entity(sp, id, props());
+    }
+    case DxfEntityKind::Wipeout: {
+      const auto* r = tarsk::entity_cast<tarsk::Wipeout>(e);
+      if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
+      return wipeout_entity(raster_from_record(*r), r->common.extrusion, id, props());
+    }
+    case DxfEntityKind::Solid3D:
+    case DxfEntityKind::Region:
+    case DxfEntityKind::Body: {
+      ent::AcisRecord record;
+      std::span<const tarsk::RawPair> pairs;
+      if (const auto* r = tarsk::entity_cast<tarsk::Solid3D>(e)) {
+        record.version = r->version;
+        record.acis_data = r->acis_data;
+        record.history_handle = r->history_handle.value_or(std::string());
+        record.acis_guid = r->acis_guid.value_or(std::string());
+        pairs = r->raw_modeler_data;
+      } else if (const auto* g = tarsk::entity_cast<tarsk::Region>(e)) {
+        record.kind = ent::AcisRecordKind::Region;
+        record.version = g->version;
+        record.acis_data = g->acis_data;
+        pairs = g->raw_modeler_data;
+      } else if (const auto* b = tarsk::entity_cast<tarsk::Body>(e)) {
+        record.kind = ent::AcisRecordKind::Body;
+        record.version = b->version;
+        record.acis_data = b->acis_data;
+        record.history_handle = b->history_handle.value_or(std::string());
+        pairs = b->raw_modeler_data;
+      } else {
+        return tl::make_unexpected(downcast_error(kind));
+      }
+      return acis_entity(std::move(record), pairs, id, props());
     }
     case DxfEntityKind::Shape: {
       const auto* r = tarsk::entity_cast<tarsk::Shape>(e);
@@ -570,12 +641,33 @@ EntityResult convert_entity_with_ocs(const tarsk::DxfEntity& e, ent::EntityId id
   return converted;
 }
 
+EntityResult image_entity(const RawRaster& raster, const tarsk::Point3D& extrusion, ent::EntityId id,
+                          const tarsk::DxfDocument& source, const std::optional<std::filesystem::path>& base_directory,
+                          ent::EntityProperties props);
+
 EntityResult convert_image(const tarsk::ProxyEntity& raw, ent::EntityId id, const tarsk::DxfDocument& source,
                            const std::optional<std::filesystem::path>& base_directory,
                            std::span<const tarsk::DxfLinetype> linetypes) {
   const auto r = read_raw_raster(raw, "IMAGE");
   if (!r) return tl::make_unexpected(downcast_error(DxfEntityKind::Image));
-  const Placement place(raw.common.extrusion);
+  return image_entity(*r, raw.common.extrusion, id, source, base_directory,
+                      properties_from_common(tarsk::BoxedEntity<tarsk::ProxyEntity>(raw), linetypes));
+}
+
+EntityResult convert_image(const tarsk::DxfEntity& e, ent::EntityId id, const tarsk::DxfDocument& source,
+                           const std::optional<std::filesystem::path>& base_directory,
+                           std::span<const tarsk::DxfLinetype> linetypes) {
+  const auto* image = tarsk::entity_cast<tarsk::Image>(e);
+  if (image == nullptr) return tl::make_unexpected(downcast_error(DxfEntityKind::Image));
+  return image_entity(raster_from_record(*image), image->common.extrusion, id, source, base_directory,
+                      properties_from_common(e, linetypes));
+}
+
+EntityResult image_entity(const RawRaster& raster, const tarsk::Point3D& extrusion, ent::EntityId id,
+                          const tarsk::DxfDocument& source, const std::optional<std::filesystem::path>& base_directory,
+                          ent::EntityProperties props) {
+  const RawRaster* r = &raster;
+  const Placement place(extrusion);
   std::string path;
   if (const auto it = source.objects.index.find(r->image_def_handle);
       r->image_def_handle != 0 && it != source.objects.index.end() && it->second < source.objects.items.size()) {
@@ -615,7 +707,7 @@ EntityResult convert_image(const tarsk::ProxyEntity& raw, ent::EntityId id, cons
   out->brightness = static_cast<std::uint16_t>(std::max<std::int16_t>(r->brightness, 0));
   out->contrast = static_cast<std::uint16_t>(std::max<std::int16_t>(r->contrast, 0));
   out->fade = static_cast<std::uint16_t>(std::max<std::int16_t>(r->fade, 0));
-  return finish(std::move(out), properties_from_common(tarsk::BoxedEntity<tarsk::ProxyEntity>(raw), linetypes));
+  return finish(std::move(out), std::move(props));
 }
 
 EntityResult convert_entity_with_ocs(const tarsk::DxfEntity& e, ent::EntityId id) {

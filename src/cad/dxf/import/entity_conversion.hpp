@@ -43,6 +43,11 @@ std::string entity_report_name(const tarsk::DxfEntity& e);
                                          const tarsk::DxfDocument& source,
                                          const std::optional<std::filesystem::path>& base_directory,
                                          std::span<const tarsk::DxfLinetype> linetypes);
+// The same for the library's typed IMAGE record.
+[[nodiscard]] EntityResult convert_image(const tarsk::DxfEntity& e, entities::EntityId id,
+                                         const tarsk::DxfDocument& source,
+                                         const std::optional<std::filesystem::path>& base_directory,
+                                         std::span<const tarsk::DxfLinetype> linetypes);
 
 // As above with the installed process-wide LTYPE records.
 [[nodiscard]] EntityResult convert_entity_with_ocs(const tarsk::DxfEntity& e, entities::EntityId id);

@@ -95,4 +95,40 @@ std::optional<RawRaster> read_raw_raster(const tarsk::ProxyEntity& raw, std::str
   return r;
 }
 
+namespace {
+
+template <class Record>
+RawRaster raster_common(const Record& r) {
+  RawRaster out;
+  out.insertion = {r.insertion_point.x, r.insertion_point.y, r.insertion_point.z};
+  out.u_vector = {r.u_vector.x, r.u_vector.y, r.u_vector.z};
+  out.v_vector = {r.v_vector.x, r.v_vector.y, r.v_vector.z};
+  out.size_u = r.image_size_u;
+  out.size_v = r.image_size_v;
+  out.clipping_on = r.clipping_on;
+  out.clip_inverted = r.clip_mode;
+  out.brightness = r.brightness;
+  out.contrast = r.contrast;
+  out.fade = r.fade;
+  out.image_def_handle = r.image_def_handle;
+  for (const tarsk::Point3D& p : r.clip_vertices) out.clip_vertices.push_back({p.x, p.y});
+  return out;
+}
+
+}  // namespace
+
+RawRaster raster_from_record(const tarsk::Image& image) {
+  RawRaster out = raster_common(image);
+  out.display = static_cast<std::int16_t>((image.flags.show_image ? 1 : 0) | (image.flags.show_when_not_aligned ? 2 : 0) |
+                                          (image.flags.use_clipping ? 4 : 0) | (image.flags.transparency ? 8 : 0));
+  out.clip_type = image.clip_boundary_type == tarsk::ClipBoundaryType::Polygonal ? 2 : 1;
+  return out;
+}
+
+RawRaster raster_from_record(const tarsk::Wipeout& wipeout) {
+  RawRaster out = raster_common(wipeout);
+  out.clip_type = wipeout.clipping_boundary_type;
+  return out;
+}
+
 }  // namespace orvo::cad::dxf::import

@@ -44,5 +44,8 @@ struct RawRaster {
 std::optional<RawEllipse> read_raw_ellipse(const tarsk::ProxyEntity& raw);
 std::optional<RawSpline> read_raw_spline(const tarsk::ProxyEntity& raw);
 std::optional<RawRaster> read_raw_raster(const tarsk::ProxyEntity& raw, std::string_view type);
+// The same values from the library's typed records.
+RawRaster raster_from_record(const tarsk::Image& image);
+RawRaster raster_from_record(const tarsk::Wipeout& wipeout);
 
 }  // namespace orvo::cad::dxf::import
