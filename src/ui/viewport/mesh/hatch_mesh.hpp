@@ -1,0 +1,37 @@
+#pragma once
+// Hatch entities of the drawing in the world mesh: a solid fill in one colour, a gradient fill
+// with per-vertex colours, or the pattern's line families clipped to the boundary regions. The
+// builders read the calling thread's tessellation context (origin, dot list) and change nothing
+// in the hatch.
+
+#include <orvo/ui/viewport/mesh/world_mesh.hpp>
+
+#include <orvo/cad/entities/hatch.hpp>
+
+#include <vector>
+
+namespace orvo::ui::viewport::mesh {
+
+// Fills the hatch's regions (outer boundaries with their islands, by its island style) in `color`;
+// loops that flatten to fewer than 3 points are left out.
+void build_hatch_solid_fill(const cad::entities::Hatch& hatch, PackedColor color, std::vector<FillPiece>& fills);
+
+// One piece per loop that flattens to 3 or more points, coloured along the gradient's direction
+// by its shape (the name, any letter case; unknown names are linear). No holes: nested loops
+// give overlapping pieces, each with the whole colour range.
+void build_hatch_gradient_fill(const std::vector<cad::entities::HatchLoop>& loops,
+                               const cad::entities::HatchGradientFill& gradient, std::vector<FillPiece>& fills);
+
+// The pattern line families (and their crossing families when the hatch is double) cut to the
+// regions and dashed; dots go to the thread's dot list.
+void build_hatch_mesh(const cad::entities::Hatch& hatch, PackedColor color, std::vector<WorldLineVertex>& lines);
+
+// The gradient's shape function: t in 0..1 to the mix of the second colour.
+float gradient_shape(std::string_view upper_name, float t);
+
+// What the build driver draws for one hatch: the background colour under a pattern, then the
+// gradient, the solid fill or the pattern lines.
+void emit_hatch(const cad::entities::Hatch& hatch, PackedColor color, std::vector<WorldLineVertex>& lines,
+                std::vector<FillPiece>& fills);
+
+}  // namespace orvo::ui::viewport::mesh
