@@ -2,6 +2,7 @@
 // mesh, and the viewport background the mesh fades and fills with.
 #include <orvo/ui/viewport/mesh/block_tessellation.hpp>
 #include <orvo/ui/viewport/mesh/build_driver.hpp>
+#include <orvo/ui/viewport/mesh/face_emitters.hpp>
 #include <orvo/ui/viewport/mesh/hatch_mesh.hpp>
 #include <orvo/ui/viewport/mesh/tessellation_context.hpp>
 #include <orvo/ui/viewport/mesh/viewport_background.hpp>
@@ -10,6 +11,8 @@
 #include <orvo/cad/entities/image.hpp>
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/leader.hpp>
+#include <orvo/cad/entities/polyface_mesh.hpp>
+#include <orvo/cad/entities/polygon_mesh.hpp>
 #include <orvo/cad/entities/table.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/ui/theme/theme_palette.hpp>
@@ -110,6 +113,47 @@ TEST(HatchMesh, PatternLinesAreClippedToTheRegion) {
   lines.clear();
   build_hatch_mesh(h, 0, lines);
   EXPECT_TRUE(lines.empty());
+}
+
+TEST(HatchFlattening, BulgesEdgesChainingAndDuplicates) {
+  tessellation_context() = TessellationContext{};
+  // A closed loop of two half circles (bulge 1): the arcs follow the chord tolerance and the
+  // repeated vertices are dropped.
+  ent::HatchLoop round;
+  round.vertices = {{0, 0, 1}, {2, 0, 1}};
+  const std::vector<kit::Vec2> circle = flatten_hatch_loop(round);
+  const std::uint32_t n = full_circle_segments(4.0);  // radius estimate (|b| + 1) x chord
+  EXPECT_EQ(circle.size(), 2u * n);
+  for (const kit::Vec2 p : circle) EXPECT_NEAR(std::hypot(p.x - 1, p.y), 1.0, 1e-9);
+  // A positive bulge runs counter-clockwise from (0, 0): through the bottom first.
+  EXPECT_LT(circle[1].y, 0.0);
+
+  // Edges given out of order and reversed are chained end to nearest end.
+  ent::HatchLoop edges;
+  edges.edges = {ent::hatch_edge::Line{{0, 0}, {10, 0}}, ent::hatch_edge::Line{{0, 10}, {10, 10}},
+                 ent::hatch_edge::Line{{10, 0}, {10, 10}}, ent::hatch_edge::Line{{0, 10}, {0, 0}},
+                 ent::hatch_edge::Line{{5, 5}, {5, 5}}};
+  EXPECT_EQ(flatten_hatch_loop(edges),
+            (std::vector<kit::Vec2>{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {5, 5}}));
+  // A clockwise arc's angles are mirrored: 0 to 90 runs from 360 down to 270 degrees.
+  const auto arc = flatten_hatch_edge(ent::hatch_edge::CircularArc{{0, 0}, 1, 0, 90, false});
+  ASSERT_TRUE(arc);
+  EXPECT_NEAR(arc->front().x, 1, 1e-12);
+  EXPECT_NEAR(arc->back().y, -1, 1e-12);
+  EXPECT_NEAR(arc->back().x, 0, 1e-12);
+  EXPECT_LT((*arc)[1].y, 0.0);
+  // A cubic spline with a clamped knot vector starts and ends on its end control points.
+  ent::hatch_edge::Spline sp;
+  sp.degree = 3;
+  sp.control_points = {{0, 0}, {1, 2}, {3, 2}, {4, 0}};
+  sp.knots = {0, 0, 0, 0, 1, 1, 1, 1};
+  const auto curve = flatten_hatch_edge(sp);
+  ASSERT_TRUE(curve);
+  EXPECT_EQ(curve->size(), 33u);
+  EXPECT_NEAR(curve->front().x, 0, 1e-9);
+  EXPECT_NEAR(curve->back().x, 4, 1e-6);
+  EXPECT_NEAR((*curve)[16].y, 1.5, 1e-9);  // the middle of the symmetric curve
+  EXPECT_FALSE(flatten_hatch_edge(ent::hatch_edge::EllipticArc{{0, 0}, {0, 0}, 0.5, 0, 90, true}));
 }
 
 TEST(HatchMesh, GradientShapesAndCentring) {
@@ -289,6 +333,34 @@ TEST_F(ModelEntities, TablesLeadersAndImages) {
   EXPECT_EQ(lr->fill_count, 3u);
   // Image: four frame edges and both diagonals.
   EXPECT_EQ(segments_of(m, img).size(), 6u);
+}
+
+TEST(MeshFaces, PolygonGridsAndPolyfaceRecords) {
+  tessellation_context() = TessellationContext{};
+  const std::vector<kit::Vec2> grid{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}};
+  ent::PolygonMesh open_mesh(EntityId{1}, 3, 2, grid, false, false);
+  std::vector<WorldFaceVertex> faces;
+  emit_polygon_mesh_faces(open_mesh, 0, kDefaultMaterial, faces);
+  EXPECT_EQ(faces.size(), 4u * 3u);
+  // Closing M adds the cell from the last column back to the first (flat here, but not collinear).
+  ent::PolygonMesh closed_mesh(EntityId{2}, 3, 2, grid, true, false);
+  faces.clear();
+  emit_polygon_mesh_faces(closed_mesh, 0, kDefaultMaterial, faces);
+  EXPECT_EQ(faces.size(), 6u * 3u);
+  // A grid larger than its vertex list draws nothing.
+  ent::PolygonMesh short_mesh(EntityId{3}, 3, 2, grid, false, false);
+  short_mesh.n_count = 1000000;
+  faces.clear();
+  emit_polygon_mesh_faces(short_mesh, 0, kDefaultMaterial, faces);
+  EXPECT_TRUE(faces.empty());
+
+  ent::PolyfaceMesh pf(EntityId{4}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {{1, -2, 3, 0}, {1, 2, 9}, {1, 2, 4, 3}});
+  pf.elevations = {0, 0, 5};
+  faces.clear();
+  emit_polyface_faces(pf, 0, kDefaultMaterial, faces);
+  ASSERT_EQ(faces.size(), 3u * 3u);  // one triangle, a skipped record, two triangles
+  EXPECT_FLOAT_EQ(faces[2].z, 5.0f);
+  EXPECT_FLOAT_EQ(faces[5].z, 0.0f);  // vertex 4 has no elevation
 }
 
 TEST(ViewportBackground, ThemeSwitchPicksThePanelColourByTone) {

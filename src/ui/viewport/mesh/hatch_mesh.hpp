@@ -8,9 +8,17 @@
 
 #include <orvo/cad/entities/hatch.hpp>
 
+#include <optional>
 #include <vector>
 
 namespace orvo::ui::viewport::mesh {
+
+// One boundary edge as a polyline under the thread's chord tolerance; none when it would have
+// fewer than 2 points.
+std::optional<std::vector<kit::Vec2>> flatten_hatch_edge(const cad::entities::HatchEdge& edge);
+// One boundary loop as a point list (closing implicitly): polyline loops with their bulge arcs,
+// edge loops flattened edge by edge and chained end to nearest end; near-duplicate points dropped.
+std::vector<kit::Vec2> flatten_hatch_loop(const cad::entities::HatchLoop& loop);
 
 // Fills the hatch's regions (outer boundaries with their islands, by its island style) in `color`;
 // loops that flatten to fewer than 3 points are left out.

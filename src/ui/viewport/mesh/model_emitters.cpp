@@ -153,12 +153,16 @@ bool emit_stored_geometry(const Document& /*doc*/, const ent::Entity& e, PackedC
     }
     return true;
   }
+  const bool shaded = style_draws_faces(target.visual_style);
+  const PackedColor faces = face_color(color, target.visual_style, target.background);
   if (const auto* mesh = ent::entity_cast<ent::PolyfaceMesh>(e)) {
     if (edges) mesh_edges(mesh->edges_3d, mesh->edges, color, target.lines);
+    if (shaded) emit_polyface_faces(*mesh, faces, kDefaultMaterial, target.faces);
     return true;
   }
   if (const auto* mesh = ent::entity_cast<ent::PolygonMesh>(e)) {
     if (edges) mesh_edges(mesh->edges_3d, mesh->edges, color, target.lines);
+    if (shaded) emit_polygon_mesh_faces(*mesh, faces, kDefaultMaterial, target.faces);
     return true;
   }
   if (const auto* surface = ent::entity_cast<ent::SurfaceEntity>(e)) {
