@@ -4,6 +4,7 @@
 #include <orvo/ui/viewport/mesh/build_driver.hpp>
 #include <orvo/ui/viewport/mesh/face_emitters.hpp>
 #include <orvo/ui/viewport/mesh/hatch_mesh.hpp>
+#include <orvo/ui/viewport/mesh/instancing.hpp>
 #include <orvo/ui/viewport/mesh/tessellation_context.hpp>
 #include <orvo/ui/viewport/mesh/viewport_background.hpp>
 
@@ -255,6 +256,33 @@ TEST_F(ModelEntities, BlockReferencesDrawTheirBlockPlacedAndArrayed) {
   EXPECT_NEAR(a.back().x1, 10, 1e-4);
   EXPECT_NEAR(a.back().y1, 57, 1e-4);
   EXPECT_EQ(range_of(m, missing), nullptr);
+}
+
+TEST_F(ModelEntities, InstancingFindsBlocksThatIgnoreTheInheritedColour) {
+  blk::Line fixed = block_line(0, 0, 1, 0);
+  fixed.color = 3;  // green whatever the reference
+  block("Fixed", {fixed});
+  block("ByBlock", {block_line(0, 0, 1, 0)});
+  auto a = std::make_unique<ent::Insert>(doc.next_entity_id(), "Fixed", 10, 20);
+  a->rotation = 90;
+  a->x_scale = 2;
+  add(std::move(a));
+  add(std::make_unique<ent::Insert>(doc.next_entity_id(), "Fixed", 0, 0));
+  add(std::make_unique<ent::Insert>(doc.next_entity_id(), "ByBlock", 0, 0));
+  doc.update_render_cache(core::document::BuildMode::Sequential);
+  WorldMesh m = build_world_mesh_pass(doc, 0.0, {});
+  m.instances.clear();
+  m.prototypes.clear();
+  analyse_block_instancing(doc, m);
+  ASSERT_EQ(m.instances.size(), 2u);
+  ASSERT_EQ(m.prototypes.size(), 1u);
+  EXPECT_EQ(m.prototypes.at("Fixed").size(), 2u);
+  const BlockInstance& first = m.instances[0];
+  EXPECT_EQ(first.block, "Fixed");
+  EXPECT_NEAR(first.m00, 0.0f, 1e-6);
+  EXPECT_NEAR(first.m10, 2.0f, 1e-6);
+  EXPECT_NEAR(first.m01, -1.0f, 1e-6);
+  EXPECT_FLOAT_EQ(first.translation[0] + static_cast<float>(m.origin.x), 10.0f);
 }
 
 TEST_F(ModelEntities, ExternalReferenceColoursFadeTowardTheBackground) {

@@ -5,6 +5,7 @@
 #include <orvo/ui/viewport/mesh/dash_patterns.hpp>
 #include <orvo/ui/viewport/mesh/face_emitters.hpp>
 #include <orvo/ui/viewport/mesh/hatch_mesh.hpp>
+#include <orvo/ui/viewport/mesh/instancing.hpp>
 #include <orvo/ui/viewport/mesh/line_emitters.hpp>
 #include <orvo/ui/viewport/mesh/model_emitters.hpp>
 #include <orvo/ui/viewport/mesh/tessellation_context.hpp>
@@ -479,6 +480,7 @@ WorldMesh build_world_mesh_pass(const Document& doc, double lod_threshold, const
     }
   }
   mesh.draw_ranges.insert(mesh.draw_ranges.end(), group_strokes.begin(), group_strokes.end());
+  if (kit::env::is_exactly("ORVO_INSTANCING", "1")) analyse_block_instancing(doc, mesh);
   return mesh;
 }
 
