@@ -1,0 +1,208 @@
+// The pane paint pass recorded headless: layer order, grid families, snap glyphs, grips and the
+// LINE rubber band, with the colours of the scheme.
+#include <orvo/ui/viewport/paint/paint_pass.hpp>
+
+#include <orvo/core/paint/recording_painter.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace orvo::ui::viewport::paint {
+namespace {
+
+namespace op = core::paint::op;
+using core::paint::PaintOp;
+using core::paint::RecordingPainter;
+using K = cad::entities::SnapPointKind;
+
+core::document::ViewState plan_view(float zoom) {
+  core::document::ViewState v;
+  v.azimuth = -std::numbers::pi / 2;
+  v.elevation = std::numbers::pi / 2;
+  v.zoom = zoom;
+  return v;
+}
+
+template <class T>
+std::vector<T> ops_of(const RecordingPainter& p) {
+  std::vector<T> out;
+  for (const PaintOp& o : p.ops()) {
+    if (const auto* t = std::get_if<T>(&o)) out.push_back(*t);
+  }
+  return out;
+}
+
+std::size_t lines_in(const RecordingPainter& p, Rgba8 colour) {
+  std::size_t n = 0;
+  for (const op::Line& l : ops_of<op::Line>(p)) n += l.stroke.color == colour ? 1 : 0;
+  return n;
+}
+
+TEST(GridPainter, AdaptiveSpacingFollowsTheBounds) {
+  EXPECT_FLOAT_EQ(adapt_grid_spacing(50, 5, true, true), 50);
+  EXPECT_FLOAT_EQ(adapt_grid_spacing(25, 5, true, true), 125);
+  EXPECT_FLOAT_EQ(adapt_grid_spacing(5000, 5, true, true), 200);
+  EXPECT_FLOAT_EQ(adapt_grid_spacing(5000, 5, true, false), 5000);
+  EXPECT_FLOAT_EQ(adapt_grid_spacing(25, 5, false, true), 25);
+}
+
+TEST(GridPainter, AxisAlignedFamiliesOnHalfPoints) {
+  const core::document::ViewState view = plan_view(1.0f);
+  GridRequest req;
+  req.view = &view;
+  req.centre = {400, 300};
+  RecordingPainter painter;
+  RectF clip{{0, 0}, {800, 600}};
+  draw_grid(painter, clip, req);
+  const ColourScheme dark = ColourScheme::dark();
+  // Major spacing 10 x 5 = 50 points, minor 10: every 10 points, majors every 50, origin at the centre.
+  EXPECT_EQ(lines_in(painter, dark.grid_minor), 80u + 60u);
+  EXPECT_EQ(lines_in(painter, dark.grid_major), 16u + 12u);
+  const op::Line first = ops_of<op::Line>(painter).front();
+  EXPECT_FLOAT_EQ(first.a.x, 0.5f);
+  EXPECT_FLOAT_EQ(first.stroke.width, 1.0f);
+
+  // Not a plan view (elevation one step off): nothing.
+  core::document::ViewState tilted = view;
+  tilted.elevation = std::nextafter(tilted.elevation, 0.0);
+  req.view = &tilted;
+  painter.clear();
+  draw_grid(painter, clip, req);
+  EXPECT_TRUE(painter.ops().empty());
+
+  // Limits outside the pane: no grid; degenerate limits are ignored.
+  req.view = &view;
+  req.limits = std::array<double, 4>{1000, 1000, 2000, 2000};
+  painter.clear();
+  RectF clip2{{0, 0}, {800, 600}};
+  draw_grid(painter, clip2, req);
+  EXPECT_TRUE(painter.ops().empty());
+  req.limits = std::array<double, 4>{0, 0, 0, 100};
+  RectF clip3{{0, 0}, {800, 600}};
+  draw_grid(painter, clip3, req);
+  EXPECT_FALSE(painter.ops().empty());
+}
+
+TEST(GridPainter, RotatedAndIsometricFamiliesStayBounded) {
+  const core::document::ViewState view = plan_view(1.0f);
+  GridRequest req;
+  req.view = &view;
+  req.centre = {400, 300};
+  req.settings.isometric = true;
+  RecordingPainter painter;
+  RectF clip{{0, 0}, {800, 600}};
+  draw_grid(painter, clip, req);
+  const std::vector<op::Line> iso = ops_of<op::Line>(painter);
+  ASSERT_FALSE(iso.empty());
+  for (const op::Line& l : iso) {
+    EXPECT_FLOAT_EQ(l.stroke.width, 0.5f);
+    EXPECT_GE(std::min(l.a.x, l.b.x), -0.01f);
+    EXPECT_LE(std::max(l.a.y, l.b.y), 600.01f);
+  }
+  // Lines closer than 3 points are not drawn at all.
+  painter.clear();
+  draw_parallel_lines(painter, clip, {0, 0}, {1, 0}, {0, 1}, 2.0f, {1, 1, 1, 255});
+  EXPECT_TRUE(painter.ops().empty());
+  draw_parallel_lines(painter, clip, {0, 0}, {1, 0}, {0, 1}, 100.0f, {1, 1, 1, 255});
+  EXPECT_EQ(painter.ops().size(), 7u);  // y = 0, 100, ..., 600
+}
+
+TEST(SnapGlyphs, ShapesAndColoursByKind) {
+  const ColourScheme scheme = ColourScheme::light();
+  RecordingPainter painter;
+  draw_snap_glyph(painter, K::Endpoint, {100, 100}, 10, scheme);
+  ASSERT_EQ(painter.ops().size(), 1u);
+  const auto& square = std::get<op::Rect>(painter.ops()[0]);
+  EXPECT_EQ(square.r, (RectF{{95, 95}, {105, 105}}));
+  EXPECT_EQ(square.stroke, (core::paint::Stroke{1.5f, scheme.snap_endpoint}));
+  struct Case {
+    K kind;
+    std::size_t ops;
+    Rgba8 colour;
+  };
+  const Case cases[] = {{K::Midpoint, 1, scheme.snap_midpoint},     {K::GeometricCenter, 2, scheme.snap_center},
+                        {K::Intersection, 3, scheme.snap_intersection}, {K::Perpendicular, 2, scheme.snap_perpendicular},
+                        {K::Tangent, 2, scheme.snap_tangent},       {K::Node, 2, scheme.snap_node},
+                        {K::Insertion, 2, scheme.snap_insertion},   {K::Extension, 3, scheme.snap_nearest}};
+  for (const Case& c : cases) {
+    painter.clear();
+    draw_snap_glyph(painter, c.kind, {0, 0}, 10, scheme);
+    EXPECT_EQ(painter.ops().size(), c.ops) << static_cast<int>(c.kind);
+    EXPECT_EQ(scheme.snap_colour(c.kind), c.colour);
+  }
+  painter.clear();
+  draw_marked_point(painter, {0, 0}, 10, ColourScheme::dark());
+  EXPECT_EQ(std::get<op::Line>(painter.ops()[0]).stroke.color, (Rgba8{153, 0, 153, 153}));
+}
+
+TEST(LinePreview, AngleLockAndTypedLength) {
+  LinePreviewInput in;
+  in.points = {{0, 0}};
+  in.locked_angle = 0.0;
+  in.cursor = {-0.5, 3};
+  EXPECT_EQ(line_preview_end(in), (kit::Vec2{1, 0}));
+  in.cursor = {-3, 0};
+  EXPECT_EQ(line_preview_end(in), (kit::Vec2{-3, 0}));
+  in.locked_angle.reset();
+  in.typed_length = 5;
+  in.cursor = {0, 0};
+  EXPECT_EQ(line_preview_end(in), (kit::Vec2{5, 0}));
+  in.cursor = {0, 2};
+  EXPECT_EQ(line_preview_end(in), (kit::Vec2{0, 5}));
+}
+
+TEST(PanePaint, LayersInOrderWithTheirColours) {
+  PaneScene scene;
+  scene.view = plan_view(1.0f);
+  scene.grid_on = true;
+  scene.osnap_on = true;
+  scene.snap = SnapMark{K::Endpoint, {10, 10}};
+  scene.grips = {{{-100, 0}, GripState::Cold}, {{100, 50}, GripState::Hot}};
+  LinePreviewInput line;
+  line.points = {{0, 0}};
+  line.cursor = {100, 0};
+  scene.line_preview = line;
+  RecordingPainter painter(RectF{{0, 0}, {2000, 2000}});
+  paint_pane(painter, scene);
+  const ColourScheme dark = ColourScheme::dark();
+  const std::vector<PaintOp>& ops = painter.ops();
+  ASSERT_GE(ops.size(), 4u);
+  EXPECT_EQ(std::get<op::Clip>(ops[0]).r, scene.pane);
+  EXPECT_EQ(std::get<op::Rect>(ops[1]).fill, dark.background);
+  EXPECT_EQ(std::get<op::Clip>(ops.back()).r, (RectF{{0, 0}, {2000, 2000}}));  // clip restored
+
+  // Grips after the grid, in their colours, centred on their screen points.
+  std::vector<op::Rect> rects = ops_of<op::Rect>(painter);
+  ASSERT_EQ(rects.size(), 4u);  // background, two grips, snap square
+  EXPECT_EQ(rects[1].fill, dark.grip_cold);
+  EXPECT_EQ(rects[1].r, (RectF{{296, 296}, {304, 304}}));
+  EXPECT_EQ(rects[2].fill, dark.grip_hot);
+  EXPECT_EQ(rects[2].r, (RectF{{496, 246}, {504, 254}}));
+  EXPECT_EQ(rects[3].stroke.color, dark.snap_endpoint);
+  EXPECT_EQ(rects[3].r, (RectF{{405, 285}, {415, 295}}));
+
+  // The rubber band from the last point to the cursor, then its start marker.
+  const std::vector<op::Line> lines = ops_of<op::Line>(painter);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().a, (Vec2f{400, 300}));
+  EXPECT_EQ(lines.back().b, (Vec2f{500, 300}));
+  EXPECT_EQ(lines.back().stroke, (core::paint::Stroke{1.0f, dark.preview}));
+  const std::vector<op::Circle> circles = ops_of<op::Circle>(painter);
+  ASSERT_EQ(circles.size(), 1u);
+  EXPECT_EQ(circles[0].c, (Vec2f{400, 300}));
+  EXPECT_EQ(circles[0].fill, dark.preview);
+  EXPECT_GT(lines_in(painter, dark.grid_minor), 0u);
+
+  // No grid on a paper layout, no marker with snaps off.
+  scene.model_layout = false;
+  scene.osnap_on = false;
+  painter.clear();
+  paint_pane(painter, scene);
+  EXPECT_EQ(lines_in(painter, dark.grid_minor), 0u);
+  EXPECT_EQ(ops_of<op::Rect>(painter).size(), 3u);
+}
+
+}  // namespace
+}  // namespace orvo::ui::viewport::paint
