@@ -1,0 +1,134 @@
+// Block references painted through a recording painter: placement, ByBlock and layer colours,
+// nesting with its depth limit (self-references included), arrays, hidden layers, attributes.
+#include <orvo/ui/viewport/blocks/insert_renderer.hpp>
+
+#include <orvo/cad/entities/insert.hpp>
+#include <orvo/core/document/document.hpp>
+#include <orvo/core/paint/recording_painter.hpp>
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace orvo::ui::viewport::blocks {
+namespace {
+
+namespace blk = core::document::block;
+namespace op = core::paint::op;
+using cad::entities::EntityId;
+using core::paint::RecordingPainter;
+
+blk::Line block_line(double x1, double y1, double x2, double y2, std::uint16_t aci = 0, std::string layer = "0") {
+  blk::Line l;
+  l.start = {x1, y1};
+  l.end = {x2, y2};
+  l.color = aci;
+  l.layer = std::move(layer);
+  return l;
+}
+
+blk::Insert nested(std::string name, double x, double y, std::uint16_t aci = 0) {
+  blk::Insert i;
+  i.block_name = std::move(name);
+  i.position = {x, y};
+  i.color = aci;
+  return i;
+}
+
+class InsertRenderer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    view.azimuth = -std::numbers::pi / 2;
+    view.elevation = std::numbers::pi / 2;
+    view.zoom = 1.0f;
+    ctx.document = &doc;
+    ctx.view = &view;
+    ctx.centre = {0, 0};
+    core::document::Layer walls;
+    walls.name = "Walls";
+    walls.color = {0, 0, 255};
+    doc.layers.add(walls);
+  }
+  void block(std::string name, std::vector<core::document::BlockEntity> entities) {
+    core::document::BlockDefinition def;
+    def.name = name;
+    def.entities = std::move(entities);
+    doc.blocks[name] = std::move(def);
+  }
+  std::vector<op::Line> draw(const cad::entities::Insert& insert, bool selected = false) {
+    painter.clear();
+    draw_insert(painter, insert, doc.blocks.at(insert.block_name), kByBlock, ctx, 0, selected);
+    std::vector<op::Line> out;
+    for (const core::paint::PaintOp& o : painter.ops()) {
+      if (const auto* l = std::get_if<op::Line>(&o)) out.push_back(*l);
+    }
+    return out;
+  }
+  static constexpr Rgba8 kByBlock{10, 20, 30, 255};
+  core::document::Document doc{"blocks"};
+  core::document::ViewState view;
+  InsertDrawContext ctx;
+  RecordingPainter painter;
+};
+
+TEST_F(InsertRenderer, PlacementAndColours) {
+  block("C", {block_line(0, 0, 1, 0)});
+  block("B", {block_line(0, 0, 1, 0), block_line(0, 0, 0, 1, 256, "Walls"), nested("C", 5, 0),
+              nested("C", 0, 5, 1)});
+  cad::entities::Insert ins(EntityId{1}, "B", 100, 0);
+  ins.rotation = 90;
+  ins.x_scale = 2;
+  const std::vector<op::Line> lines = draw(ins);
+  ASSERT_EQ(lines.size(), 4u);
+  // (0,0)-(1,0) scaled by 2, turned 90 degrees, moved to (100, 0); screen y points down.
+  EXPECT_NEAR(lines[0].a.x, 100.0f, 1e-4);
+  EXPECT_NEAR(lines[0].b.y, -2.0f, 1e-4);
+  EXPECT_EQ(lines[0].stroke.color, kByBlock);
+  EXPECT_EQ(lines[1].stroke.color, (Rgba8{0, 0, 255, 255}));
+  EXPECT_EQ(lines[2].stroke.color, kByBlock);               // a ByBlock nested reference passes it on
+  EXPECT_EQ(lines[3].stroke.color, (Rgba8{255, 0, 0, 255}));  // a red one makes its ByBlock lines red
+  EXPECT_NEAR(lines[2].a.y, -10.0f, 1e-4);                  // nested insertion (5, 0) through the parent
+
+  ctx.hidden_layers = {"walls"};
+  EXPECT_EQ(draw(ins).size(), 3u);
+}
+
+TEST_F(InsertRenderer, SelfReferenceStopsAtTheDepthLimit) {
+  block("S", {block_line(0, 0, 1, 0), nested("S", 0, 1)});
+  const cad::entities::Insert ins(EntityId{1}, "S", 0, 0);
+  EXPECT_EQ(draw(ins).size(), kMaxInsertDepth + 1);
+  // A cycle through two blocks stops the same way.
+  block("P", {block_line(0, 0, 1, 0), nested("Q", 0, 1)});
+  block("Q", {block_line(0, 0, 1, 0), nested("P", 0, 1)});
+  EXPECT_EQ(draw(cad::entities::Insert(EntityId{2}, "P", 0, 0)).size(), kMaxInsertDepth + 1);
+}
+
+TEST_F(InsertRenderer, ArraysAttributesAndTheMarker) {
+  block("A", {block_line(0, 0, 1, 0)});
+  cad::entities::Insert ins(EntityId{1}, "A", 0, 0);
+  ins.column_count = 3;
+  ins.row_count = 2;
+  ins.column_spacing = 10;
+  ins.row_spacing = 20;
+  const std::vector<op::Line> lines = draw(ins);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_NEAR(lines.back().a.x, 20.0f, 1e-4);
+  EXPECT_NEAR(lines.back().a.y, -20.0f, 1e-4);
+
+  cad::entities::Insert single(EntityId{2}, "A", 0, 0);
+  cad::entities::AttributeRecord tag;
+  tag.value = "D-101";
+  tag.height = 5;
+  single.attributes.push_back(tag);
+  draw(single, /*selected=*/true);
+  bool text = false, marker = false;
+  for (const core::paint::PaintOp& o : painter.ops()) {
+    if (const auto* t = std::get_if<op::Text>(&o)) text = t->text == "D-101" && t->font.size == 5.0f;
+    if (std::get_if<op::Rect>(&o)) marker = true;
+  }
+  EXPECT_TRUE(text);
+  EXPECT_TRUE(marker);
+}
+
+}  // namespace
+}  // namespace orvo::ui::viewport::blocks
