@@ -1,6 +1,7 @@
 // The pane paint pass recorded headless: layer order, grid families, snap glyphs, grips and the
 // LINE rubber band, with the colours of the scheme.
 #include <orvo/ui/viewport/paint/paint_pass.hpp>
+#include <orvo/ui/viewport/paint/screen_projection.hpp>
 
 #include <orvo/core/paint/recording_painter.hpp>
 
@@ -38,6 +39,52 @@ std::size_t lines_in(const RecordingPainter& p, Rgba8 colour) {
   std::size_t n = 0;
   for (const op::Line& l : ops_of<op::Line>(p)) n += l.stroke.color == colour ? 1 : 0;
   return n;
+}
+
+TEST(ScreenProjection, PlanTwistAnd3DViews) {
+  core::document::ViewState v = plan_view(2.0f);
+  v.center = {10, 10};
+  EXPECT_EQ(world_to_screen_f32(v, 10, 10, {100, 100}), (Vec2f{100, 100}));
+  EXPECT_EQ(world_to_screen_f32(v, 11, 10, {100, 100}), (Vec2f{102, 100}));
+  EXPECT_EQ(world_to_screen_f32(v, 10, 11, {100, 100}), (Vec2f{100, 98}));
+  v.twist = static_cast<float>(std::numbers::pi / 2);
+  const Vec2f up = world_to_screen_f32(v, 11, 10, {100, 100});  // world +x points up the screen
+  EXPECT_NEAR(up.x, 100.0f, 1e-4);
+  EXPECT_NEAR(up.y, 98.0f, 1e-4);
+  // One step off the plan azimuth: the camera vectors are used (here the plan axes turned).
+  core::document::ViewState side = plan_view(1.0f);
+  side.azimuth = std::nextafter(side.azimuth, 0.0);
+  side.right = {0, 1, 0};
+  side.up = {-1, 0, 0};
+  EXPECT_EQ(world_to_screen_f32(side, 1, 0, {0, 0}), (Vec2f{0, 1}));
+}
+
+TEST(BulgeArcs, CentresSweepsAndSegmentCounts) {
+  const auto half = bulge_arc({0, 0}, {2, 0}, 1.0);
+  ASSERT_TRUE(half);
+  EXPECT_NEAR(half->radius, 1.0, 1e-12);
+  EXPECT_NEAR(half->centre.x, 1.0, 1e-12);
+  EXPECT_NEAR(half->centre.y, 0.0, 1e-12);
+  const auto mid = arc_points(half->centre, half->radius, half->start, half->start + half->sweep, 2)[1];
+  EXPECT_NEAR(mid.y, -1.0, 1e-12);  // counter-clockwise from (0, 0) passes below
+  const auto shallow = bulge_arc({0, 0}, {2, 0}, -0.5);
+  ASSERT_TRUE(shallow);
+  EXPECT_NEAR(shallow->radius, 1.25, 1e-12);
+  EXPECT_NEAR(shallow->centre.y, -0.75, 1e-12);
+  EXPECT_FALSE(bulge_arc({0, 0}, {2, 0}, 1e-11));
+  EXPECT_TRUE(arc_points({0, 0}, 1, 1, 1, 8).empty());
+
+  RecordingPainter painter;
+  const auto identity = [](kit::Vec2 p) { return Vec2f{static_cast<float>(p.x), static_cast<float>(p.y)}; };
+  draw_bulge_segment(painter, identity, {0, 0}, {2, 0}, 1.0, {1.0f, {1, 2, 3, 255}});
+  EXPECT_EQ(painter.ops().size(), 8u);  // a small semicircle: the floor of 8 segments
+  painter.clear();
+  const auto big = [](kit::Vec2 p) { return Vec2f{static_cast<float>(p.x * 1000), static_cast<float>(p.y * 1000)}; };
+  draw_bulge_segment(painter, big, {0, 0}, {2, 0}, 1.0, {1.0f, {1, 2, 3, 255}});
+  EXPECT_EQ(painter.ops().size(), 128u);
+  painter.clear();
+  draw_bulge_segment(painter, identity, {0, 0}, {2, 0}, 0.0, {1.0f, {1, 2, 3, 255}});
+  EXPECT_EQ(painter.ops().size(), 1u);
 }
 
 TEST(GridPainter, AdaptiveSpacingFollowsTheBounds) {

@@ -1,6 +1,6 @@
 #include <orvo/ui/viewport/paint/grid_painter.hpp>
 
-#include <orvo/ui/viewport/input/navigation.hpp>
+#include <orvo/ui/viewport/paint/screen_projection.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -41,8 +41,7 @@ std::optional<std::array<Vec2f, 2>> clip_line(Vec2f p, Vec2f d, RectF r) {
 }
 
 Vec2f screen_of(const GridRequest& req, double x, double y) {
-  return input::world_to_screen(*req.view, {static_cast<double>(static_cast<float>(x)), static_cast<double>(static_cast<float>(y))},
-                                req.centre);
+  return world_to_screen_f32(*req.view, static_cast<float>(x), static_cast<float>(y), req.centre);
 }
 
 Vec2f direction(double angle) { return {static_cast<float>(std::cos(angle)), static_cast<float>(-std::sin(angle))}; }

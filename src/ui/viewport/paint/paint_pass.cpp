@@ -1,6 +1,6 @@
 #include <orvo/ui/viewport/paint/paint_pass.hpp>
 
-#include <orvo/ui/viewport/input/navigation.hpp>
+#include <orvo/ui/viewport/paint/screen_projection.hpp>
 
 #include <algorithm>
 
@@ -33,7 +33,7 @@ void paint_pane(Painter& painter, const PaneScene& scene) {
   const ClipGuard clip(painter, pane);
   const Vec2f centre{(scene.pane.min.x + scene.pane.max.x) * 0.5f, (scene.pane.min.y + scene.pane.max.y) * 0.5f};
   const ColourScheme scheme = ColourScheme::for_background(scene.dark_background);
-  const auto project = [&](kit::Vec2 world) { return input::world_to_screen(scene.view, world, centre); };
+  const auto project = [&](kit::Vec2 world) { return project_narrowed(scene.view, world, centre); };
 
   painter.rect(scene.pane, scene.background.value_or(scheme.background), {0.0f, Rgba8::clear()});
 
