@@ -3,6 +3,9 @@
 #include <orvo/ui/viewport/paint/paint_pass.hpp>
 #include <orvo/ui/viewport/paint/screen_projection.hpp>
 
+#include <orvo/cad/entities/arc.hpp>
+#include <orvo/cad/entities/circle.hpp>
+#include <orvo/core/document/document.hpp>
 #include <orvo/core/paint/recording_painter.hpp>
 
 #include <gtest/gtest.h>
@@ -184,6 +187,82 @@ TEST(SnapGlyphs, ShapesAndColoursByKind) {
   EXPECT_EQ(std::get<op::Line>(painter.ops()[0]).stroke.color, (Rgba8{153, 0, 153, 153}));
 }
 
+TEST(Previews, ModesPickTheirPreviewAndTangentMarkersReplaceThem) {
+  const core::document::ViewState view = plan_view(1.0f);
+  const ColourScheme light = ColourScheme::light();
+  PreviewContext ctx;
+  ctx.view = &view;
+  ctx.dark_background = false;
+  ctx.mode = input::ViewportMode::DrawLine;
+  ctx.cursor = {10, 0};
+  RecordingPainter painter;
+  draw_command_preview(painter, ctx, nullptr);
+  EXPECT_TRUE(painter.ops().empty());  // LINE without a point shows nothing
+
+  ctx.mode = input::ViewportMode::DrawRectangle;
+  ctx.points = {{0, 0}};
+  ctx.cursor = {10, 5};
+  draw_command_preview(painter, ctx, nullptr);
+  ASSERT_EQ(painter.ops().size(), 2u);
+  const auto& outline = std::get<op::Polyline>(painter.ops()[0]);
+  EXPECT_EQ(outline.pts, (std::vector<Vec2f>{{0, 0}, {10, 0}, {10, -5}, {0, -5}}));
+  EXPECT_EQ(outline.stroke.color, light.preview);
+
+  painter.clear();
+  ctx.mode = input::ViewportMode::DrawCircle;
+  ctx.cursor = {100, 0};
+  draw_command_preview(painter, ctx, nullptr);
+  ASSERT_EQ(painter.ops().size(), 3u);
+  EXPECT_EQ(std::get<op::Polyline>(painter.ops()[0]).pts.size(), 50u);  // 0.5 x 100 points
+  EXPECT_FLOAT_EQ(std::get<op::Line>(painter.ops()[2]).stroke.width, 0.5f);
+
+  painter.clear();
+  ctx.mode = input::ViewportMode::DrawPolyline;
+  ctx.polyline_vertices = {{0, 0, 1.0, 0, 0}, {2, 0, 0, 0, 0}};
+  ctx.cursor = {2, 5};
+  draw_command_preview(painter, ctx, nullptr);
+  EXPECT_EQ(painter.ops().size(), 8u + 1u + 2u);  // the bulged segment, the band, two markers
+
+  // A deferred tangent replaces the preview: marker, ring and label at the tangent point.
+  core::document::Document doc{"tan"};
+  auto circle = std::make_unique<cad::entities::Circle>(doc.next_entity_id(), 10, 0, 5);
+  const cad::entities::EntityId id = circle->id();
+  doc.add_entity(std::move(circle));
+  painter.clear();
+  ctx.mode = input::ViewportMode::DrawLine;
+  ctx.points = {{0, 0}};
+  ctx.deferred_snap_kind = 6;
+  ctx.deferred_tangent_entity = id;
+  ctx.raw_cursor = {0, 0};
+  draw_command_preview(painter, ctx, &doc);
+  ASSERT_EQ(painter.ops().size(), 4u);
+  EXPECT_EQ(std::get<op::Text>(painter.ops()[3]).text, "TAN");
+  doc.remove_entity(id);
+  painter.clear();
+  draw_command_preview(painter, ctx, &doc);
+  EXPECT_TRUE(painter.ops().empty());
+}
+
+TEST(TangentPoints, CirclesArcsAndReferenceAngles) {
+  const cad::entities::Circle c(cad::entities::EntityId{1}, 0, 0, 1);
+  EXPECT_FALSE(curve_tangent_point(c, {1.00005, 0}, std::nullopt, {0, 0}));
+  // From (2, 0): tangents at +-60 degrees; without a reference angle the one nearer the cursor.
+  const auto t = curve_tangent_point(c, {2, 0}, std::nullopt, {2, -1});
+  ASSERT_TRUE(t);
+  EXPECT_NEAR(t->point.x, 0.5, 1e-12);
+  EXPECT_NEAR(t->point.y, -std::sqrt(0.75), 1e-12);
+  const auto up = curve_tangent_point(c, {2, 0}, std::numbers::pi / 3, {0, 0});
+  ASSERT_TRUE(up);
+  EXPECT_GT(up->point.y, 0.0);
+  // An arc crossing zero holds a point at 5 degrees; one spanning neither tangent gives none.
+  cad::entities::Arc arc(cad::entities::EntityId{2}, 0, 0, 1, 350 * std::numbers::pi / 180, 70 * std::numbers::pi / 180);
+  const auto on = curve_tangent_point(arc, {2, 0}, std::nullopt, {0, 0});
+  ASSERT_TRUE(on);
+  EXPECT_GT(on->point.y, 0.0);
+  cad::entities::Arc away(cad::entities::EntityId{3}, 0, 0, 1, 100 * std::numbers::pi / 180, 200 * std::numbers::pi / 180);
+  EXPECT_FALSE(curve_tangent_point(away, {2, 0}, std::nullopt, {0, 0}));
+}
+
 TEST(LinePreview, AngleLockAndTypedLength) {
   LinePreviewInput in;
   in.points = {{0, 0}};
@@ -207,10 +286,11 @@ TEST(PanePaint, LayersInOrderWithTheirColours) {
   scene.osnap_on = true;
   scene.snap = SnapMark{K::Endpoint, {10, 10}};
   scene.grips = {{{-100, 0}, GripState::Cold}, {{100, 50}, GripState::Hot}};
-  LinePreviewInput line;
+  PreviewContext line;
+  line.mode = input::ViewportMode::DrawLine;
   line.points = {{0, 0}};
   line.cursor = {100, 0};
-  scene.line_preview = line;
+  scene.preview = line;
   RecordingPainter painter(RectF{{0, 0}, {2000, 2000}});
   paint_pane(painter, scene);
   const ColourScheme dark = ColourScheme::dark();

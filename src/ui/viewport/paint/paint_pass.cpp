@@ -65,7 +65,13 @@ void paint_pane(Painter& painter, const PaneScene& scene) {
     }
   }
 
-  if (scene.line_preview) draw_line_preview(painter, *scene.line_preview, project, scheme);
+  if (scene.preview) {
+    PreviewContext preview = *scene.preview;
+    preview.view = &scene.view;
+    preview.pane_centre = centre;
+    preview.dark_background = scene.dark_background;
+    draw_command_preview(painter, preview, scene.document);
+  }
 }
 
 }  // namespace orvo::ui::viewport::paint

@@ -6,6 +6,7 @@
 
 #include <orvo/ui/viewport/paint/grid_painter.hpp>
 #include <orvo/ui/viewport/paint/overlays.hpp>
+#include <orvo/ui/viewport/paint/previews.hpp>
 
 #include <orvo/core/document/view_state.hpp>
 
@@ -40,7 +41,8 @@ struct PaneScene {
   float marker_size = 10.0f;  // points
   std::vector<WorldGrip> grips;
   float grip_size = 8.0f;  // points
-  std::optional<LinePreviewInput> line_preview;
+  std::optional<PreviewContext> preview;  // its view, centre and tone are the pane's
+  const core::document::Document* document = nullptr;  // for previews that read entities
 };
 
 void paint_pane(Painter& painter, const PaneScene& scene);
