@@ -1,10 +1,12 @@
 // The pane paint pass recorded headless: layer order, grid families, snap glyphs, grips and the
 // LINE rubber band, with the colours of the scheme.
+#include <orvo/ui/viewport/paint/deferred_points.hpp>
 #include <orvo/ui/viewport/paint/paint_pass.hpp>
 #include <orvo/ui/viewport/paint/screen_projection.hpp>
 
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/line.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/paint/recording_painter.hpp>
 
@@ -261,6 +263,40 @@ TEST(TangentPoints, CirclesArcsAndReferenceAngles) {
   EXPECT_GT(on->point.y, 0.0);
   cad::entities::Arc away(cad::entities::EntityId{3}, 0, 0, 1, 100 * std::numbers::pi / 180, 200 * std::numbers::pi / 180);
   EXPECT_FALSE(curve_tangent_point(away, {2, 0}, std::nullopt, {0, 0}));
+}
+
+TEST(DeferredPoints, FeetTangentsAndTheSubstitutedFirstPoint) {
+  const SnapTarget line = snap_target::Line{{0, 0}, {10, 0}};
+  EXPECT_EQ(perpendicular_foot(line, {3, 7}, {0, 0}), (kit::Vec2{3, 0}));
+  EXPECT_EQ(perpendicular_foot(snap_target::Line{{1, 1}, {1, 1}}, {3, 7}, {0, 0}), (kit::Vec2{1, 1}));
+  const SnapTarget circle = snap_target::Circle{2, {0, 0}};
+  EXPECT_EQ(perpendicular_foot(circle, {5, 0}, {2, 0}), (kit::Vec2{2, 0}));
+  EXPECT_EQ(perpendicular_foot(circle, {5, 0}, {-2, 0.1}), (kit::Vec2{-2, 0}));  // the far side, nearer the pick
+  EXPECT_EQ(perpendicular_foot(circle, {0, 0}, {0, 5}), (kit::Vec2{0, 2}));
+  EXPECT_EQ(perpendicular_foot(circle, {0, 0}, {0, 0}), (kit::Vec2{2, 0}));
+  EXPECT_FALSE(tangent_point({0, 0}, 2, {1, 0}, {0, 0}));
+  const auto t = tangent_point({0, 0}, 1, {2, 0}, {0, 1});
+  ASSERT_TRUE(t);
+  EXPECT_NEAR(t->x, 0.5, 1e-12);
+  EXPECT_GT(t->y, 0.0);
+
+  core::document::Document doc{"deferred"};
+  auto l = std::make_unique<cad::entities::Line>(doc.next_entity_id(), 0, 0, 10, 0);
+  const cad::entities::EntityId id = l->id();
+  doc.add_entity(std::move(l));
+  input::DrawState state;
+  state.mode = input::ViewportMode::DrawLine;
+  state.draw_points = {{4, 4}};
+  state.deferred_snap = input::DrawState::DeferredSnap{snap::OsnapKind::Perpendicular, id, {4, 0}};
+  const PreviewPoints p = substitute_deferred_first_point(state, {6, 9}, &doc);
+  EXPECT_EQ(p.points, (std::vector<kit::Vec2>{{6, 0}}));
+  EXPECT_EQ(state.draw_points, (std::vector<kit::Vec2>{{4, 4}}));  // the state is left alone
+  // A tangent snap on a line substitutes nothing; nor does a second point.
+  state.deferred_snap->kind = snap::OsnapKind::Tangent;
+  EXPECT_EQ(substitute_deferred_first_point(state, {6, 9}, &doc).points, state.draw_points);
+  state.deferred_snap->kind = snap::OsnapKind::Perpendicular;
+  state.draw_points.push_back({8, 8});
+  EXPECT_EQ(substitute_deferred_first_point(state, {6, 9}, &doc).points, state.draw_points);
 }
 
 TEST(LinePreview, AngleLockAndTypedLength) {
