@@ -1,5 +1,6 @@
 // Block references painted through a recording painter: placement, ByBlock and layer colours,
 // nesting with its depth limit (self-references included), arrays, hidden layers, attributes.
+#include <orvo/ui/viewport/blocks/block_style.hpp>
 #include <orvo/ui/viewport/blocks/insert_renderer.hpp>
 
 #include <orvo/cad/entities/insert.hpp>
@@ -91,6 +92,43 @@ TEST_F(InsertRenderer, PlacementAndColours) {
 
   ctx.hidden_layers = {"walls"};
   EXPECT_EQ(draw(ins).size(), 3u);
+}
+
+TEST_F(InsertRenderer, ColourRulesAndLineweightWidths) {
+  const Rgba8 black{0, 0, 0, 255};
+  EXPECT_EQ(resolve_entity_color(kByBlock, &doc, 0, std::nullopt, "Walls"), kByBlock);
+  EXPECT_EQ(resolve_entity_color(kByBlock, &doc, 256, std::nullopt, "0"), kByBlock);
+  EXPECT_EQ(resolve_entity_color(kByBlock, &doc, 256, std::nullopt, "walls"), (Rgba8{0, 0, 255, 255}));
+  EXPECT_EQ(resolve_entity_color(kByBlock, &doc, 256, std::nullopt, "missing"), black);
+  EXPECT_EQ(resolve_entity_color(kByBlock, nullptr, 256, std::nullopt, "walls"), kByBlock);
+  EXPECT_EQ(resolve_entity_color(kByBlock, &doc, 1, 0x102030u, "walls"), (Rgba8{0x10, 0x20, 0x30, 255}));
+  EXPECT_EQ(resolve_entity_color(kByBlock, &doc, 7, std::nullopt, "0"), (Rgba8{255, 255, 255, 255}));
+  EXPECT_EQ(resolve_entity_color(kByBlock, &doc, 300, std::nullopt, "0"), kByBlock);
+  core::document::Layer white;
+  white.name = "White";
+  white.color = {250, 255, 251};
+  doc.layers.add(white);
+  EXPECT_EQ(resolve_aci_color(256, "White", kByBlock, &doc), black);
+
+  struct Case {
+    std::int32_t lw;
+    float px;
+  };
+  for (const Case c : {Case{-1, 1.5f}, Case{0, 1}, Case{35, 1}, Case{50, 2}, Case{90, 3}, Case{106, 4}, Case{140, 5},
+                       Case{158, 6}, Case{211, 8}, Case{300, 11}}) {
+    EXPECT_FLOAT_EQ(lineweight_to_pixels(1.5f, c.lw), c.px) << c.lw;
+  }
+
+  const auto unit = [](kit::Vec2 p) { return kit::Vec2f{static_cast<float>(p.x), static_cast<float>(p.y)}; };
+  const std::vector<kit::Vec2> two{{0, 0}, {0.1, 0}};
+  EXPECT_EQ(spline_segment_count(two, unit), 16u);
+  EXPECT_EQ(spline_segment_count(std::vector<kit::Vec2>{{0, 0}, {100, 0}, {0, 0}, {0, 0}}, unit), 32u);
+  EXPECT_EQ(spline_segment_count(std::vector<kit::Vec2>{{0, 0}, {10000, 0}, {0, 0}, {0, 0}}, unit), 315u);
+  std::vector<kit::Vec2> many(100, kit::Vec2{0, 0});
+  many[1] = {100000, 0};
+  EXPECT_EQ(spline_segment_count(many, unit), 3000u);
+  const auto flat = [](kit::Vec2) { return kit::Vec2f{0, 0}; };
+  EXPECT_EQ(spline_segment_count(two, flat), 16u);
 }
 
 TEST_F(InsertRenderer, SelfReferenceStopsAtTheDepthLimit) {

@@ -1,12 +1,12 @@
 #include <orvo/ui/viewport/blocks/insert_renderer.hpp>
 
+#include <orvo/ui/viewport/blocks/block_style.hpp>
+
 #include <orvo/ui/viewport/input/navigation.hpp>
 #include <orvo/ui/viewport/mesh/block_tessellation.hpp>
-#include <orvo/ui/viewport/mesh/build_driver.hpp>
 
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/core/document/document.hpp>
-#include <orvo/ui/settings/options_settings.hpp>
 
 #include <kit/overloaded.hpp>
 #include <kit/text/ascii.hpp>
@@ -27,18 +27,11 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-Rgba8 unpack(mesh::PackedColor c) {
-  return {static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>((c >> 8) & 0xFF),
-          static_cast<std::uint8_t>((c >> 16) & 0xFF), static_cast<std::uint8_t>((c >> 24) & 0xFF)};
-}
-
-mesh::PackedColor pack(Rgba8 c) { return mesh::pack_rgba(c.r, c.g, c.b, c.a); }
-
 // The placement of one reference: block point to world, world to screen.
 struct Placement {
   const InsertDrawContext& ctx;
   mesh::BlockTransform t;
-  mesh::BlockColorContext colours;
+  Rgba8 byblock;
 
   Vec2f screen(Vec2 block_point) const {
     return input::world_to_screen(*ctx.view, t.apply(block_point), ctx.centre);
@@ -46,12 +39,9 @@ struct Placement {
   double scale() const { return std::sqrt((t.sx * t.sx + t.sy * t.sy) / 2.0); }
   double rotation() const { return std::atan2(t.sin_r, t.cos_r); }
   Rgba8 colour(std::uint16_t aci, std::optional<std::uint32_t> true_color, std::string_view layer) const {
-    return unpack(mesh::resolve_block_entity_color(colours, aci, true_color, layer));
+    return resolve_entity_color(byblock, ctx.document, aci, true_color, layer);
   }
-  float width(std::int16_t lineweight) const {
-    return lineweight > 0 ? mesh::lineweight_group_pixels(static_cast<std::uint16_t>(lineweight))
-                          : ctx.default_line_width;
-  }
+  float width(std::int16_t lineweight) const { return lineweight_to_pixels(ctx.default_line_width, lineweight); }
 };
 
 bool layer_hidden(const InsertDrawContext& ctx, std::string_view layer) {
@@ -157,6 +147,21 @@ void draw_entity(core::paint::Painter& painter, const Placement& p, const core::
             draw_curve(painter, p, a.center, a.radius, a.start_angle, sweep,
                        {p.width(a.lineweight), p.colour(a.color, a.true_color, a.layer)}, /*closed=*/false);
           },
+          [&](const blk::Ellipse& el) {
+            const double major = std::hypot(el.major_axis.x, el.major_axis.y);
+            if (major < 1e-10) return;
+            double sweep = el.end_param - el.start_param;
+            if (std::abs(sweep) < 1e-10) sweep = 2.0 * kPi;
+            if (sweep < 0.0) sweep += 2.0 * kPi;
+            const int n = chords_for(p, major, sweep);
+            const Vec2 u = el.major_axis, v{-u.y * el.ratio, u.x * el.ratio};
+            std::vector<Vec2f> pts;
+            for (int i = 0; i <= n; ++i) {
+              const double t = el.start_param + sweep * i / n;
+              pts.push_back(p.screen(el.center + u * std::cos(t) + v * std::sin(t)));
+            }
+            painter.polyline(pts, /*closed=*/false, {p.width(el.lineweight), p.colour(el.color, el.true_color, el.layer)});
+          },
           [&](const blk::Polyline& pl) {
             draw_polyline(painter, p, pl, {p.width(pl.lineweight), p.colour(pl.color, pl.true_color, pl.layer)});
           },
@@ -183,7 +188,7 @@ void draw_entity(core::paint::Painter& painter, const Placement& p, const core::
             painter.fill_polygon(q, p.ctx.background);
           },
           [&](const blk::Insert& ins) {
-            draw_nested(painter, p, ins, p.colour(ins.color, ins.true_color, ins.layer), depth);
+            draw_nested(painter, p, ins, resolve_aci_color(ins.color, ins.layer, p.byblock, p.ctx.document), depth);
           },
           // The remaining kinds are painted by their own block painters or not at all.
           [](const auto&) {},
@@ -210,12 +215,7 @@ void draw_cell(core::paint::Painter& painter, const cad::entities::Insert& inser
                std::uint32_t depth) {
   if (depth > kMaxInsertDepth || !ctx.view) return;
   const mesh::BlockReference ref = mesh::block_reference_of(insert);
-  Placement p{ctx, mesh::BlockTransform::of(ref, block), {}};
-  p.colours.xref = block.is_xref || block.name.find('|') != std::string::npos;
-  p.colours.background = pack(ctx.background);
-  p.colours.inherited = pack(byblock);
-  p.colours.doc = ctx.document;
-  if (p.colours.xref) p.colours.fade_percent = settings::OptionsSettings::current().xref_fade;
+  Placement p{ctx, mesh::BlockTransform::of(ref, block), byblock};
   for (const std::size_t i : mesh::visible_entity_indices(block, ref.visibility_state)) {
     const core::document::BlockEntity& e = block.entities[i];
     if (layer_hidden(ctx, layer_of(e))) continue;

@@ -1,8 +1,9 @@
 #pragma once
 // Block references painted through the pane's painter: every entity of the block that the
 // reference's visibility state shows, mapped through the reference (and its dynamic rotations),
-// coloured by the reference (ByBlock, and ByLayer on layer "0") or the layers, nested references
-// recursing to depth 10, array references once per cell, then the reference's own attributes.
+// coloured by the reference (ByBlock, and ByLayer on layer "0") or the layers (block_style.hpp),
+// nested references recursing to depth 10, array references once per cell, then the
+// reference's own attributes.
 
 #include <orvo/core/paint/painter.hpp>
 #include <orvo/core/document/view_state.hpp>
