@@ -92,6 +92,16 @@ TEST_F(InsertRenderer, PlacementAndColours) {
 
   ctx.hidden_layers = {"walls"};
   EXPECT_EQ(draw(ins).size(), 3u);
+  ctx.hidden_layers.clear();
+
+  // A reference extruded along -Z mirrors its plane in x, nested contents included.
+  cad::entities::Insert flipped(EntityId{2}, "B", 100, 0);
+  flipped.properties_mut().extrusion = kit::Vec3{0, 0, -1};
+  const std::vector<op::Line> mirrored = draw(flipped);
+  ASSERT_EQ(mirrored.size(), 4u);
+  EXPECT_NEAR(mirrored[0].a.x, -100.0f, 1e-4);
+  EXPECT_NEAR(mirrored[0].b.x, -101.0f, 1e-4);
+  EXPECT_NEAR(mirrored[2].a.x, -105.0f, 1e-4);
 }
 
 TEST_F(InsertRenderer, ColourRulesAndLineweightWidths) {

@@ -7,6 +7,7 @@
 
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/core/document/document.hpp>
+#include <orvo/core/document/geometry.hpp>
 
 #include <kit/overloaded.hpp>
 #include <kit/text/ascii.hpp>
@@ -32,10 +33,14 @@ struct Placement {
   const InsertDrawContext& ctx;
   mesh::BlockTransform t;
   Rgba8 byblock;
+  std::optional<core::document::Ocs> ocs;  // the reference's extrusion frame, when it has one
+  double elevation = 0.0;
 
-  Vec2f screen(Vec2 block_point) const {
-    return input::world_to_screen(*ctx.view, t.apply(block_point), ctx.centre);
+  Vec2 world(Vec2 block_point) const {
+    const Vec2 plane = t.apply(block_point);
+    return ocs ? ocs->to_world(plane, elevation) : plane;
   }
+  Vec2f screen(Vec2 block_point) const { return input::world_to_screen(*ctx.view, world(block_point), ctx.centre); }
   double scale() const { return std::sqrt((t.sx * t.sx + t.sy * t.sy) / 2.0); }
   double rotation() const { return std::atan2(t.sin_r, t.cos_r); }
   Rgba8 colour(std::uint16_t aci, std::optional<std::uint32_t> true_color, std::string_view layer) const {
@@ -127,6 +132,9 @@ void draw_nested(core::paint::Painter& painter, const Placement& p, const blk::I
   child.y_scale = nested.y_scale * p.t.sy;
   const double parent = p.rotation() * 180.0 / kPi;
   child.rotation = (p.t.sx * p.t.sy < 0 ? -nested.rotation : nested.rotation) + parent;
+  // The child lies in the parent's plane, so it shares the parent's extrusion frame.
+  child.properties_mut().extrusion = p.ocs ? std::optional<kit::Vec3>(p.ocs->z) : std::nullopt;
+  child.properties_mut().elevation = p.elevation;
   draw_cell(painter, child, *def, colour, p.ctx, depth + 1);
 }
 
@@ -215,7 +223,8 @@ void draw_cell(core::paint::Painter& painter, const cad::entities::Insert& inser
                std::uint32_t depth) {
   if (depth > kMaxInsertDepth || !ctx.view) return;
   const mesh::BlockReference ref = mesh::block_reference_of(insert);
-  Placement p{ctx, mesh::BlockTransform::of(ref, block), byblock};
+  Placement p{ctx, mesh::BlockTransform::of(ref, block), byblock, std::nullopt, insert.properties().elevation};
+  if (const auto& n = insert.properties().extrusion) p.ocs = core::document::Ocs::from_normal(*n);
   for (const std::size_t i : mesh::visible_entity_indices(block, ref.visibility_state)) {
     const core::document::BlockEntity& e = block.entities[i];
     if (layer_hidden(ctx, layer_of(e))) continue;
