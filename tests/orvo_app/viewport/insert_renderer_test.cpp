@@ -1,9 +1,13 @@
 // Block references painted through a recording painter: placement, ByBlock and layer colours,
-// nesting with its depth limit (self-references included), arrays, hidden layers, attributes.
+// nesting with its depth limit (self-references included), arrays, hidden layers, attributes;
+// and the screen-space entity pass that draws them with the texts.
 #include <orvo/ui/viewport/blocks/block_style.hpp>
 #include <orvo/ui/viewport/blocks/insert_renderer.hpp>
+#include <orvo/ui/viewport/paint/screen_entities.hpp>
+#include <orvo/ui/viewport/paint/screen_projection.hpp>
 
 #include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/text.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/paint/recording_painter.hpp>
 
@@ -180,3 +184,78 @@ TEST_F(InsertRenderer, ArraysAttributesAndTheMarker) {
 
 }  // namespace
 }  // namespace orvo::ui::viewport::blocks
+
+
+namespace orvo::ui::viewport::paint {
+namespace {
+
+namespace op = core::paint::op;
+
+TEST(ScreenEntities, TextsBlocksCullingAndGrips) {
+  core::document::Document doc{"tier2"};
+  core::document::BlockDefinition def;
+  def.name = "B";
+  core::document::block::Line l;
+  l.start = {0, 0};
+  l.end = {1, 0};
+  l.color = 0;
+  def.entities.push_back(l);
+  doc.blocks["B"] = std::move(def);
+  auto text = std::make_unique<cad::entities::Text>(doc.next_entity_id(), "Hello", kit::Vec2{0, 0}, 10.0);
+  doc.add_entity(std::move(text));
+  auto ins = std::make_unique<cad::entities::Insert>(doc.next_entity_id(), "B", 5, 5);
+  const cad::entities::EntityId ins_id = ins->id();
+  doc.add_entity(std::move(ins));
+  auto far = std::make_unique<cad::entities::Text>(doc.next_entity_id(), "Far", kit::Vec2{5000, 5000}, 10.0);
+  doc.add_entity(std::move(far));
+  doc.selection.insert(ins_id);
+  doc.update_render_cache(core::document::BuildMode::Sequential);
+
+  core::document::ViewState view;
+  view.azimuth = -std::numbers::pi / 2;
+  view.elevation = std::numbers::pi / 2;
+  view.zoom = 1.0f;
+  ScreenPassInput in;
+  in.view = &view;
+  core::paint::RecordingPainter painter;
+  const ScreenPassCounts counts = draw_screen_entities(painter, doc, in);
+  EXPECT_EQ(counts.texts, 1u);
+  EXPECT_EQ(counts.blocks, 1u);
+  EXPECT_EQ(counts.culled, 1u);
+  bool hello = false, far_text = false, selected_line = false, grip = false;
+  for (const core::paint::PaintOp& o : painter.ops()) {
+    if (const auto* t = std::get_if<op::Text>(&o)) {
+      hello = hello || t->text == "Hello";
+      far_text = far_text || t->text == "Far";
+    }
+    if (const auto* line = std::get_if<op::Line>(&o)) {
+      selected_line = selected_line || (line->stroke.color == Rgba8{100, 200, 255, 255} && line->a.x == 405.0f);
+    }
+    if (const auto* r = std::get_if<op::Rect>(&o)) grip = grip || r->fill == ColourScheme::dark().grip_cold;
+  }
+  EXPECT_TRUE(hello);
+  EXPECT_FALSE(far_text);
+  EXPECT_TRUE(selected_line);  // the selected reference's ByBlock line in the selection colour
+  EXPECT_TRUE(grip);
+}
+
+TEST(ScreenEntities, MatrixAgreesWithTheOverlayProjection) {
+  core::document::ViewState view;
+  view.azimuth = -std::numbers::pi / 2;
+  view.elevation = std::numbers::pi / 2;
+  view.zoom = 3.0f;
+  view.center = {10, -4};
+  view.twist = 0.3f;
+  const core::paint::ScreenMap m = screen_map_of(view, {200, 100});
+  for (const kit::Vec2 p : {kit::Vec2{0, 0}, kit::Vec2{12, 7}, kit::Vec2{-30, 5}}) {
+    const kit::Vec2f a = m(p), b = project_narrowed(view, p, {200, 100});
+    EXPECT_NEAR(a.x, b.x, 1e-3);
+    EXPECT_NEAR(a.y, b.y, 1e-3);
+  }
+  EXPECT_EQ(contrast_for_background({0, 0, 0, 255}, true), (Rgba8{255, 255, 255, 255}));
+  EXPECT_EQ(contrast_for_background({255, 255, 255, 255}, false), (Rgba8{0, 0, 0, 255}));
+  EXPECT_EQ(contrast_for_background({0, 0, 0, 255}, false), (Rgba8{0, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace orvo::ui::viewport::paint
