@@ -7,12 +7,14 @@
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/text.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/paint/recording_painter.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace orvo::ui::viewport::paint {
@@ -365,6 +367,33 @@ TEST(PanePaint, LayersInOrderWithTheirColours) {
   paint_pane(painter, scene);
   EXPECT_EQ(lines_in(painter, dark.grid_minor), 0u);
   EXPECT_EQ(ops_of<op::Rect>(painter).size(), 3u);
+}
+
+TEST(PanePaint, ScreenEntitiesRunUnlessSwitchedOff) {
+  core::document::Document doc{"pane"};
+  doc.add_entity(std::make_unique<cad::entities::Text>(doc.next_entity_id(), "Label", kit::Vec2{0, 0}, 10.0));
+  doc.update_render_cache(core::document::BuildMode::Sequential);
+  PaneScene scene;
+  scene.view = plan_view(1.0f);
+  scene.document = &doc;
+  const auto has_label = [](const RecordingPainter& p) {
+    for (const op::Text& t : ops_of<op::Text>(p)) {
+      if (t.text == "Label") return true;
+    }
+    return false;
+  };
+  RecordingPainter painter;
+  EXPECT_GE(paint_pane(painter, scene), 0.0);
+  EXPECT_TRUE(has_label(painter));
+  ::setenv("ORVO_BENCH_NO_TIER2", "1", 1);
+  painter.clear();
+  EXPECT_EQ(paint_pane(painter, scene), 0.0);
+  EXPECT_FALSE(has_label(painter));
+  ::setenv("ORVO_BENCH_NO_TIER2", "true", 1);  // only exactly "1" switches it off
+  painter.clear();
+  paint_pane(painter, scene);
+  EXPECT_TRUE(has_label(painter));
+  ::unsetenv("ORVO_BENCH_NO_TIER2");
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <orvo/ui/viewport/paint/paint_pass.hpp>
 
+#include <orvo/ui/viewport/paint/screen_entities.hpp>
 #include <orvo/ui/viewport/paint/screen_projection.hpp>
+
+#include <kit/env.hpp>
+#include <kit/stopwatch.hpp>
 
 #include <algorithm>
 
@@ -28,7 +32,7 @@ RectF intersect(RectF a, RectF b) {
 
 }  // namespace
 
-void paint_pane(Painter& painter, const PaneScene& scene) {
+double paint_pane(Painter& painter, const PaneScene& scene) {
   const RectF pane = intersect(painter.clip_rect(), scene.pane);
   const ClipGuard clip(painter, pane);
   const Vec2f centre{(scene.pane.min.x + scene.pane.max.x) * 0.5f, (scene.pane.min.y + scene.pane.max.y) * 0.5f};
@@ -47,6 +51,20 @@ void paint_pane(Painter& painter, const PaneScene& scene) {
     request.limits = scene.limits;
     RectF grid_clip = scene.pane;
     draw_grid(painter, grid_clip, request);
+  }
+
+  double tier2_ms = 0.0;
+  if (scene.document && !kit::env::is_exactly("ORVO_BENCH_NO_TIER2", "1")) {
+    const kit::Stopwatch clock;
+    ScreenPassInput input;
+    input.view = &scene.view;
+    input.pane = scene.pane;
+    input.dark_background = scene.dark_background;
+    input.hovered = scene.hovered;
+    input.grip_size = scene.grip_size;
+    input.hovered_grip = scene.hovered_grip;
+    draw_screen_entities(painter, *scene.document, input);
+    tier2_ms = clock.elapsed_ms();
   }
 
   if (!scene.grips.empty()) {
@@ -72,6 +90,7 @@ void paint_pane(Painter& painter, const PaneScene& scene) {
     preview.dark_background = scene.dark_background;
     draw_command_preview(painter, preview, scene.document);
   }
+  return tier2_ms;
 }
 
 }  // namespace orvo::ui::viewport::paint

@@ -1,6 +1,6 @@
 #pragma once
-// One pane's headless paint pass in its fixed layer order: background, grid, grips of the
-// selection, object snap marker, command preview. The GPU world mesh and the screen-space
+// One pane's headless paint pass in its fixed layer order: background, grid, screen-space
+// entities with the grips of the selection, object snap marker, command preview. The GPU world mesh and the screen-space
 // entity pass are handed their place by the shell's frame; everything here goes through the
 // painter clipped to the pane, so a recording painter shows exactly what a frame draws.
 
@@ -42,9 +42,14 @@ struct PaneScene {
   std::vector<WorldGrip> grips;
   float grip_size = 8.0f;  // points
   std::optional<PreviewContext> preview;  // its view, centre and tone are the pane's
-  const core::document::Document* document = nullptr;  // for previews that read entities
+  const core::document::Document* document = nullptr;  // tier-2 entities, and previews that read entities
+  std::optional<cad::entities::EntityId> hovered;
+  std::optional<kit::Vec2> hovered_grip;
 };
 
-void paint_pane(Painter& painter, const PaneScene& scene);
+// Paints the pane; with a document, its screen-space entities and the selection's grips are drawn
+// after the grid (unless ORVO_BENCH_NO_TIER2 is "1"). Returns that pass's time in milliseconds
+// (0 when it did not run).
+double paint_pane(Painter& painter, const PaneScene& scene);
 
 }  // namespace orvo::ui::viewport::paint
