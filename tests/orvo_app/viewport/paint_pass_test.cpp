@@ -3,6 +3,7 @@
 #include <orvo/ui/viewport/paint/deferred_points.hpp>
 #include <orvo/ui/viewport/paint/paint_pass.hpp>
 #include <orvo/ui/viewport/paint/screen_projection.hpp>
+#include <orvo/ui/viewport/paint/sun_position.hpp>
 
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
@@ -92,6 +93,37 @@ TEST(BulgeArcs, CentresSweepsAndSegmentCounts) {
   painter.clear();
   draw_bulge_segment(painter, identity, {0, 0}, {2, 0}, 0.0, {1.0f, {1, 2, 3, 255}});
   EXPECT_EQ(painter.ops().size(), 1u);
+}
+
+TEST(SunPosition, DaysClampAndTheSunClimbsAtNoon) {
+  EXPECT_EQ(day_of_year(2023, 0, 0), 1u);
+  EXPECT_EQ(day_of_year(2023, 13, 1), 335u);
+  EXPECT_EQ(day_of_year(2023, 2, 40), 62u);  // day 31 of February, no carry
+  EXPECT_EQ(day_of_year(2024, 3, 1), day_of_year(2024, 2, 29) + 1);
+  EXPECT_EQ(day_of_year(1900, 3, 1), 60u);
+  EXPECT_EQ(day_of_year(2000, 3, 1), 61u);
+
+  SunSettings equator;
+  equator.latitude = 0;
+  equator.longitude = 0;
+  equator.time_zone = 0;
+  equator.month = 3;
+  equator.day = 20;
+  equator.hour = 12;
+  equator.minute = 7;  // close to solar noon (equation of time about -7 minutes)
+  const SunAngles noon = sun_position(equator);
+  EXPECT_GT(noon.altitude, 88.0);
+  EXPECT_GE(noon.azimuth, 0.0);
+  EXPECT_LT(noon.azimuth, 360.0);
+  SunSettings morning = equator;
+  morning.hour = 7;
+  const SunAngles early = sun_position(morning);
+  EXPECT_LT(early.altitude, 20.0);
+  EXPECT_NEAR(early.azimuth, 90.0, 5.0);  // rising in the east
+  SunSettings saving = equator;
+  saving.hour = 13;
+  saving.daylight_saving = true;
+  EXPECT_EQ(sun_position(saving).altitude, noon.altitude);
 }
 
 TEST(GridPainter, AdaptiveSpacingFollowsTheBounds) {
