@@ -155,6 +155,17 @@ TEST_F(InsertRenderer, SelfReferenceStopsAtTheDepthLimit) {
   EXPECT_EQ(draw(cad::entities::Insert(EntityId{2}, "P", 0, 0)).size(), kMaxInsertDepth + 1);
 }
 
+TEST_F(InsertRenderer, ManySelfReferencesStayWithinTheBudget) {
+  // Ten references to itself: 10^10 members by depth alone; the member budget ends the walk.
+  std::vector<core::document::BlockEntity> members{block_line(0, 0, 1, 0)};
+  for (int i = 0; i < 10; ++i) members.push_back(nested("X", i, 1));
+  block("X", members);
+  painter.clear();
+  draw_insert(painter, cad::entities::Insert(EntityId{1}, "X", 0, 0), doc.blocks.at("X"), kByBlock, ctx, 0, false);
+  EXPECT_LE(painter.ops().size(), kMaxMembersPerReference);
+  EXPECT_GT(painter.ops().size(), 100000u);
+}
+
 TEST_F(InsertRenderer, ArraysAttributesAndTheMarker) {
   block("A", {block_line(0, 0, 1, 0)});
   cad::entities::Insert ins(EntityId{1}, "A", 0, 0);

@@ -28,6 +28,13 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
+// Block members one top-level call may still paint, nested contents included: a block that
+// holds several references to itself would otherwise multiply past any frame budget before the
+// depth limit stops it.
+struct Budget {
+  std::uint64_t left = kMaxMembersPerReference;
+};
+
 // The placement of one reference: block point to world, world to screen.
 struct Placement {
   const InsertDrawContext& ctx;
@@ -119,10 +126,10 @@ void draw_text(core::paint::Painter& painter, const Placement& p, Vec2 at, doubl
 
 void draw_cell(core::paint::Painter& painter, const cad::entities::Insert& insert,
                const core::document::BlockDefinition& block, Rgba8 byblock, const InsertDrawContext& ctx,
-               std::uint32_t depth);
+               std::uint32_t depth, Budget& budget);
 
 void draw_nested(core::paint::Painter& painter, const Placement& p, const blk::Insert& nested, Rgba8 colour,
-                 std::uint32_t depth) {
+                 std::uint32_t depth, Budget& budget) {
   if (!p.ctx.document) return;
   const core::document::BlockDefinition* def = p.ctx.document->block(nested.block_name);
   if (!def) return;
@@ -135,11 +142,11 @@ void draw_nested(core::paint::Painter& painter, const Placement& p, const blk::I
   // The child lies in the parent's plane, so it shares the parent's extrusion frame.
   child.properties_mut().extrusion = p.ocs ? std::optional<kit::Vec3>(p.ocs->z) : std::nullopt;
   child.properties_mut().elevation = p.elevation;
-  draw_cell(painter, child, *def, colour, p.ctx, depth + 1);
+  draw_cell(painter, child, *def, colour, p.ctx, depth + 1, budget);
 }
 
 void draw_entity(core::paint::Painter& painter, const Placement& p, const core::document::BlockEntity& e,
-                 std::uint32_t depth) {
+                 std::uint32_t depth, Budget& budget) {
   std::visit(
       kit::overloaded{
           [&](const blk::Line& l) {
@@ -196,7 +203,8 @@ void draw_entity(core::paint::Painter& painter, const Placement& p, const core::
             painter.fill_polygon(q, p.ctx.background);
           },
           [&](const blk::Insert& ins) {
-            draw_nested(painter, p, ins, resolve_aci_color(ins.color, ins.layer, p.byblock, p.ctx.document), depth);
+            draw_nested(painter, p, ins, resolve_aci_color(ins.color, ins.layer, p.byblock, p.ctx.document), depth,
+                        budget);
           },
           // The remaining kinds are painted by their own block painters or not at all.
           [](const auto&) {},
@@ -220,7 +228,7 @@ std::string_view layer_of(const core::document::BlockEntity& e) {
 
 void draw_cell(core::paint::Painter& painter, const cad::entities::Insert& insert,
                const core::document::BlockDefinition& block, Rgba8 byblock, const InsertDrawContext& ctx,
-               std::uint32_t depth) {
+               std::uint32_t depth, Budget& budget) {
   if (depth > kMaxInsertDepth || !ctx.view) return;
   const mesh::BlockReference ref = mesh::block_reference_of(insert);
   Placement p{ctx, mesh::BlockTransform::of(ref, block), byblock, std::nullopt, insert.properties().elevation};
@@ -228,16 +236,16 @@ void draw_cell(core::paint::Painter& painter, const cad::entities::Insert& inser
   for (const std::size_t i : mesh::visible_entity_indices(block, ref.visibility_state)) {
     const core::document::BlockEntity& e = block.entities[i];
     if (layer_hidden(ctx, layer_of(e))) continue;
+    if (budget.left == 0) return;
+    --budget.left;
     p.t.entity = i;
-    draw_entity(painter, p, e, depth);
+    draw_entity(painter, p, e, depth, budget);
   }
 }
 
-}  // namespace
-
-void draw_insert(core::paint::Painter& painter, const cad::entities::Insert& insert,
-                 const core::document::BlockDefinition& block, Rgba8 byblock, const InsertDrawContext& ctx,
-                 std::uint32_t depth, bool selected) {
+void draw_reference(core::paint::Painter& painter, const cad::entities::Insert& insert,
+                    const core::document::BlockDefinition& block, Rgba8 byblock, const InsertDrawContext& ctx,
+                    std::uint32_t depth, bool selected, Budget& budget) {
   if (depth > kMaxInsertDepth || !ctx.view) return;
   if (insert.column_count >= 2 || insert.row_count >= 2) {
     const auto cells = [](std::uint16_t n) { return n < 2 ? 1u : std::min<std::uint32_t>(n, kMaxArrayCells); };
@@ -251,12 +259,12 @@ void draw_insert(core::paint::Painter& painter, const cad::entities::Insert& ins
                                     c * insert.column_spacing * std::sin(a) + r * insert.row_spacing * std::cos(a)};
         cell.column_count = cell.row_count = 1;
         cell.column_spacing = cell.row_spacing = 0.0;
-        draw_insert(painter, cell, block, byblock, ctx, depth + 1, selected);
+        draw_reference(painter, cell, block, byblock, ctx, depth + 1, selected, budget);
       }
     }
     return;
   }
-  draw_cell(painter, insert, block, byblock, ctx, depth);
+  draw_cell(painter, insert, block, byblock, ctx, depth, budget);
   for (const cad::entities::AttributeRecord& a : insert.attributes) {
     if (!cad::entities::attribute_shown(a)) continue;
     const Vec2f at = input::world_to_screen(*ctx.view, a.insertion, ctx.centre);
@@ -270,6 +278,15 @@ void draw_insert(core::paint::Painter& painter, const cad::entities::Insert& ins
     const Vec2f at = input::world_to_screen(*ctx.view, insert.insertion_point, ctx.centre);
     painter.rect({{at.x - 3.0f, at.y - 3.0f}, {at.x + 3.0f, at.y + 3.0f}}, ctx.marker, {1.0f, ctx.marker});
   }
+}
+
+}  // namespace
+
+void draw_insert(core::paint::Painter& painter, const cad::entities::Insert& insert,
+                 const core::document::BlockDefinition& block, Rgba8 byblock, const InsertDrawContext& ctx,
+                 std::uint32_t depth, bool selected) {
+  Budget budget;
+  draw_reference(painter, insert, block, byblock, ctx, depth, selected, budget);
 }
 
 }  // namespace orvo::ui::viewport::blocks

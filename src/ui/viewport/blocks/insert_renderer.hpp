@@ -30,6 +30,8 @@ using core::paint::Rgba8;
 inline constexpr std::uint32_t kMaxInsertDepth = 10;
 // Most cells drawn per array direction.
 inline constexpr std::uint32_t kMaxArrayCells = 1024;
+// Most block members one call paints, nested contents and array cells included.
+inline constexpr std::uint64_t kMaxMembersPerReference = 2'000'000;
 
 struct InsertDrawContext {
   const core::document::Document* document = nullptr;  // layers and the block table

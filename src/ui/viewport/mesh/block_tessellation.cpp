@@ -521,6 +521,8 @@ void tessellate_block_insert(const BlockReference& ref, const core::document::Bl
                              std::vector<FillPiece>& fills, const Document& doc, std::uint32_t depth,
                              PackedColor background) {
   if (depth > kMaxDepth) return;
+  TessellationContext& context = tessellation_context();
+  if (depth == 0) context.block_members_left = kBlockMemberBudget;
   BlockTransform t = BlockTransform::of(ref, def);
   BlockColorContext colors;
   colors.xref = def.is_xref || def.name.find('|') != std::string::npos;
@@ -530,10 +532,12 @@ void tessellate_block_insert(const BlockReference& ref, const core::document::Bl
   if (colors.xref) colors.fade_percent = settings::OptionsSettings::current().xref_fade;
   Walk walk{doc, t, colors, lines, groups, fills, depth, background};
   const double m = std::max(std::abs(ref.x_scale), std::abs(ref.y_scale));
-  const double culling = tessellation_context().block_culling_size;
+  const double culling = context.block_culling_size;
   for (const std::size_t i : visible_entity_indices(def, ref.visibility_state)) {
     const core::document::BlockEntity& e = def.entities[i];
     if (m > 0.0 && culling > 0.0 && culling > culling_size(e) * m) continue;
+    if (context.block_members_left == 0) return;
+    --context.block_members_left;
     t.entity = i;
     draw_entity(walk, e);
   }
