@@ -18,10 +18,13 @@
 #include <orvo/core/document/document.hpp>
 #include <orvo/ui/theme/theme_palette.hpp>
 
+#include <kit/env.hpp>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace orvo::ui::viewport::mesh {
@@ -155,6 +158,43 @@ TEST(HatchFlattening, BulgesEdgesChainingAndDuplicates) {
   EXPECT_NEAR(curve->back().x, 4, 1e-6);
   EXPECT_NEAR((*curve)[16].y, 1.5, 1e-9);  // the middle of the symmetric curve
   EXPECT_FALSE(flatten_hatch_edge(ent::hatch_edge::EllipticArc{{0, 0}, {0, 0}, 0.5, 0, 90, true}));
+}
+
+TEST(HatchMesh, OpenOuterBoundaryKeepsTheLastPieceUnlessSwitchedOff) {
+  tessellation_context() = TessellationContext{};
+  // A "C" of edges whose ends (10, 2) and (10, 0) do not meet: an open outermost loop.
+  ent::Hatch h(EntityId{1}, "BAY");
+  ent::HatchLoop c;
+  c.path_type = 0x11;
+  const std::vector<kit::Vec2> pts{{10, 0}, {0, 0}, {0, 10}, {10, 10}, {10, 8}, {2, 8}, {2, 2}, {10, 2}};
+  for (std::size_t i = 0; i + 1 < pts.size(); ++i) c.edges.push_back(ent::hatch_edge::Line{pts[i], pts[i + 1]});
+  h.loops.push_back(c);
+  h.pattern_lines.push_back({90.0, {0.5, 0}, {-1, 0}, {}});  // vertical lines at x = 0.5, 1.5, ...
+  const std::vector<std::vector<kit::Vec2>> polygons{c.to_points()};
+  EXPECT_EQ(open_boundary_marks(h, polygons), std::vector<bool>{true});
+
+  const auto count = [&] {
+    std::vector<WorldLineVertex> lines;
+    build_hatch_mesh(h, 0, lines);
+    return lines.size() / 2;
+  };
+  ::unsetenv("ORVO_HATCH_BAY");
+  kit::env::reset_cache_for_tests();
+  const std::size_t bay = count();
+  ::setenv("ORVO_HATCH_BAY", "0", 1);
+  kit::env::reset_cache_for_tests();
+  const std::size_t full = count();
+  ::unsetenv("ORVO_HATCH_BAY");
+  kit::env::reset_cache_for_tests();
+  // x = 0.5 and 1.5 cross the back of the C once; x = 2.5 .. 9.5 cross both arms.
+  EXPECT_EQ(full, 2u + 2u * 8u);
+  EXPECT_EQ(bay, 2u + 8u);
+
+  // A closed loop is never marked.
+  ent::HatchLoop closed = loop_of(square(0, 10), 0x11);
+  ent::Hatch plain(EntityId{2}, "P");
+  plain.loops.push_back(closed);
+  EXPECT_EQ(open_boundary_marks(plain, {closed.to_points()}), std::vector<bool>{false});
 }
 
 TEST(HatchMesh, GradientShapesAndCentring) {

@@ -7,6 +7,7 @@
 
 #include <orvo/core/document/block_entity.hpp>
 
+#include <kit/env.hpp>
 #include <kit/overloaded.hpp>
 #include <kit/text/ascii.hpp>
 
@@ -321,11 +322,72 @@ void build_hatch_gradient_fill(const std::vector<ent::HatchLoop>& loops, const e
   }
 }
 
+bool hatch_bay_enabled() { return !kit::env::cached_is_exactly("ORVO_HATCH_BAY", "0"); }
+
+std::vector<bool> open_boundary_marks(const ent::Hatch& hatch, const std::vector<std::vector<Vec2>>& polygons) {
+  std::vector<bool> marks(polygons.size(), false);
+  // An edge loop that flattens to exactly two points switches the rule off for the whole hatch.
+  for (const ent::HatchLoop& loop : hatch.loops) {
+    if (loop.vertices.empty() && loop.to_points().size() == 2) return marks;
+  }
+  std::vector<Vec2> open_points;
+  for (const ent::HatchLoop& loop : hatch.loops) {
+    if (!loop.vertices.empty() || (loop.path_type & 0x10u) == 0 || loop.edges.empty()) continue;
+    std::vector<std::vector<Vec2>> pieces;
+    for (const ent::HatchEdge& e : loop.edges) {
+      if (auto piece = flatten_hatch_edge(e)) pieces.push_back(std::move(*piece));
+    }
+    if (pieces.empty()) continue;
+    const std::vector<Vec2> chained = flatten_hatch_loop(loop);
+    if (chained.size() < 2) continue;
+    const std::vector<Vec2> raw = loop.to_points();
+    double side = 0.0;
+    if (!raw.empty()) {
+      Vec2 lo = raw[0], hi = raw[0];
+      for (const Vec2 p : raw) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+      }
+      side = std::max(hi.x - lo.x, hi.y - lo.y);
+    }
+    const double gap = std::hypot(chained.back().x - chained.front().x, chained.back().y - chained.front().y);
+    if (gap > std::max(0.003 * side, 1e-6)) open_points.insert(open_points.end(), raw.begin(), raw.end());
+  }
+  if (open_points.empty()) return marks;
+  for (std::size_t i = 0; i < polygons.size(); ++i) {
+    if (polygons[i].empty()) continue;
+    Vec2 lo = polygons[i][0], hi = polygons[i][0];
+    for (const Vec2 p : polygons[i]) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    const double grow = std::max(0.001 * std::max(hi.x - lo.x, hi.y - lo.y), 1e-9);
+    marks[i] = std::any_of(open_points.begin(), open_points.end(), [&](Vec2 p) {
+      return p.x >= lo.x - grow && p.x <= hi.x + grow && p.y >= lo.y - grow && p.y <= hi.y + grow;
+    });
+  }
+  return marks;
+}
+
 void build_hatch_mesh(const ent::Hatch& hatch, PackedColor color, std::vector<WorldLineVertex>& lines) {
   if (hatch.pattern_lines.empty()) return;
-  const core::document::block::Hatch b = as_block_hatch(hatch, /*solid=*/false);
-  std::vector<FillPiece> unused;
-  tessellate_block_hatch(b, BlockTransform{}, color, lines, unused);
+  std::vector<HatchLoop> loops;
+  std::vector<std::vector<Vec2>> polygons;
+  for (const ent::HatchLoop& loop : hatch.loops) {
+    std::vector<Vec2> points = loop.to_points();
+    if (points.size() <= 2) continue;
+    polygons.push_back(points);
+    loops.push_back({std::move(points), static_cast<std::int32_t>(loop.path_type)});
+  }
+  if (loops.empty()) return;
+  const std::vector<bool> marks = open_boundary_marks(hatch, polygons);
+  const bool bay_on = hatch_bay_enabled();
+  for (const HatchRegion& region : hatch_regions(loops, hatch.style)) {
+    bool marked = false;
+    for (std::size_t i = 0; i < polygons.size(); ++i) marked = marked || (marks[i] && polygons[i] == region.outer);
+    emit_region_pattern(region, hatch.pattern_lines, hatch.pattern_double, BlockTransform{}, color,
+                        marked && bay_on ? BayRule::On : BayRule::Off, lines);
+  }
 }
 
 void emit_hatch(const ent::Hatch& hatch, PackedColor color, std::vector<WorldLineVertex>& lines,

@@ -34,6 +34,13 @@ void build_hatch_gradient_fill(const std::vector<cad::entities::HatchLoop>& loop
 // regions and dashed; dots go to the thread's dot list.
 void build_hatch_mesh(const cad::entities::Hatch& hatch, PackedColor color, std::vector<WorldLineVertex>& lines);
 
+// ORVO_HATCH_BAY is anything but exactly "0" (read once per process): pattern lines cut into
+// several pieces by an open outer boundary keep only their last piece.
+bool hatch_bay_enabled();
+// Per boundary polygon: whether it holds a point of an open outermost edge loop.
+std::vector<bool> open_boundary_marks(const cad::entities::Hatch& hatch,
+                                      const std::vector<std::vector<kit::Vec2>>& polygons);
+
 // The gradient's shape function: t in 0..1 to the mix of the second colour.
 float gradient_shape(std::string_view upper_name, float t);
 
