@@ -145,6 +145,23 @@ TEST_F(InsertRenderer, ColourRulesAndLineweightWidths) {
   EXPECT_EQ(spline_segment_count(two, flat), 16u);
 }
 
+TEST_F(InsertRenderer, SplinesFollowTheirControlPolygon) {
+  blk::Spline sp;
+  sp.degree = 3;
+  sp.control_points = {{0, 0}, {10, 20}, {30, 20}, {40, 0}};
+  sp.knots = {0, 0, 0, 0, 1, 1, 1, 1};
+  sp.color = 0;
+  block("S", {sp});
+  draw(cad::entities::Insert(EntityId{1}, "S", 0, 0));
+  ASSERT_EQ(painter.ops().size(), 1u);
+  const auto& curve = std::get<op::Polyline>(painter.ops()[0]);
+  EXPECT_EQ(curve.pts.size(), 33u);  // the floor of 8 per control point at one pixel per unit
+  EXPECT_NEAR(curve.pts.front().x, 0.0f, 1e-4);
+  EXPECT_NEAR(curve.pts.back().x, 40.0f, 1e-3);
+  EXPECT_NEAR(curve.pts[16].y, -15.0f, 1e-3);  // the middle of the symmetric curve, screen y down
+  EXPECT_EQ(curve.stroke.color, kByBlock);
+}
+
 TEST_F(InsertRenderer, SelfReferenceStopsAtTheDepthLimit) {
   block("S", {block_line(0, 0, 1, 0), nested("S", 0, 1)});
   const cad::entities::Insert ins(EntityId{1}, "S", 0, 0);

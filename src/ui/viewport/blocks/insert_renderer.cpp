@@ -6,6 +6,7 @@
 #include <orvo/ui/viewport/mesh/block_tessellation.hpp>
 
 #include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/spline.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/document/geometry.hpp>
 
@@ -176,6 +177,22 @@ void draw_entity(core::paint::Painter& painter, const Placement& p, const core::
               pts.push_back(p.screen(el.center + u * std::cos(t) + v * std::sin(t)));
             }
             painter.polyline(pts, /*closed=*/false, {p.width(el.lineweight), p.colour(el.color, el.true_color, el.layer)});
+          },
+          [&](const blk::Spline& sp) {
+            const std::vector<Vec2>& control = sp.control_points.empty() ? sp.fit_points : sp.control_points;
+            if (control.size() < 2) return;
+            const Stroke stroke{p.width(sp.lineweight), p.colour(sp.color, sp.true_color, sp.layer)};
+            std::vector<Vec2> samples;
+            if (sp.control_points.empty() || sp.degree == 0) {
+              samples = control;  // fit points alone are joined straight
+            } else {
+              const std::size_t n = spline_segment_count(control, [&](Vec2 q) { return p.screen(q); });
+              samples = cad::entities::sample_nurbs_curve(control, sp.weights, sp.knots, sp.degree, sp.closed, n);
+            }
+            std::vector<Vec2f> pts;
+            pts.reserve(samples.size());
+            for (const Vec2 q : samples) pts.push_back(p.screen(q));
+            painter.polyline(pts, /*closed=*/false, stroke);
           },
           [&](const blk::Polyline& pl) {
             draw_polyline(painter, p, pl, {p.width(pl.lineweight), p.colour(pl.color, pl.true_color, pl.layer)});

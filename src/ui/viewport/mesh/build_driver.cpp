@@ -74,6 +74,7 @@ struct Sink {
   LineweightGroups& groups;
   std::vector<WorldFaceVertex>& faces;
   std::uint8_t visual_style;
+  PackedColor background;  // read once per pass
 };
 
 // The curve kinds shared by the full build and the one-entity rebuild. False when the kind is not
@@ -128,7 +129,7 @@ bool emit_curve(const ent::Entity& e, RenderKind kind, PackedColor color,
 }
 
 void emit_entity(const Document& doc, const ent::Entity& e, const RenderCacheEntry& entry, Sink sink) {
-  const PackedColor background = viewport_background_color();
+  const PackedColor background = sink.background;
   const PackedColor color = xref_faded_color(doc, e, entry.color);
   const EmitTarget target{sink.lines, sink.fills, sink.groups, sink.faces, sink.visual_style, background};
   const std::optional<DashPattern> dash = entity_dash_pattern(doc, e.properties());
@@ -251,7 +252,7 @@ PartialMesh tessellate_entries(const Document& doc, std::span<const RenderCacheE
   ctx.fine_curves = setup.fine_curves;
   const OriginScope origin_scope(setup.origin);
   PartialMesh out;
-  Sink sink{out.lines, out.fill_pieces, out.groups, out.faces, options.visual_style};
+  Sink sink{out.lines, out.fill_pieces, out.groups, out.faces, options.visual_style, viewport_background_color()};
   for (const RenderCacheEntry* entry_ptr : entries) {
     const RenderCacheEntry& entry = *entry_ptr;
     const ent::Entity* e = doc.entity(entry.entity_id);
