@@ -259,6 +259,34 @@ TEST(Previews, ModesPickTheirPreviewAndTangentMarkersReplaceThem) {
   draw_command_preview(painter, ctx, nullptr);
   EXPECT_EQ(painter.ops().size(), 8u + 1u + 2u);  // the bulged segment, the band, two markers
 
+  // POINT and TEXT follow the cursor before any point; POLYGON shows its outline, circle and marker.
+  PreviewContext cursor_only;
+  cursor_only.view = &view;
+  cursor_only.cursor = {10, 10};
+  cursor_only.mode = input::ViewportMode::DrawPoint;
+  painter.clear();
+  draw_command_preview(painter, cursor_only, nullptr);
+  EXPECT_EQ(painter.ops().size(), 3u);
+  cursor_only.mode = input::ViewportMode::DrawText;
+  painter.clear();
+  draw_command_preview(painter, cursor_only, nullptr);
+  ASSERT_EQ(painter.ops().size(), 3u);
+  EXPECT_EQ(std::get<op::Text>(painter.ops()[2]).pos, (Vec2f{22, -22}));
+  cursor_only.mode = input::ViewportMode::DrawPolygon;
+  painter.clear();
+  draw_command_preview(painter, cursor_only, nullptr);
+  EXPECT_TRUE(painter.ops().empty());  // needs its centre first
+  cursor_only.points = {{0, 0}};
+  cursor_only.polygon_sides = 5;
+  draw_command_preview(painter, cursor_only, nullptr);
+  EXPECT_EQ(ops_of<op::Line>(painter).size(), 5u + 1u);
+  EXPECT_EQ(ops_of<op::Polyline>(painter).size(), 1u);
+  cursor_only.cursor = {0, 0};  // on the centre: no polygon, no circle
+  painter.clear();
+  draw_command_preview(painter, cursor_only, nullptr);
+  EXPECT_EQ(ops_of<op::Line>(painter).size(), 1u);
+  EXPECT_TRUE(ops_of<op::Polyline>(painter).empty());
+
   // A deferred tangent replaces the preview: marker, ring and label at the tangent point.
   core::document::Document doc{"tan"};
   auto circle = std::make_unique<cad::entities::Circle>(doc.next_entity_id(), 10, 0, 5);

@@ -1,5 +1,6 @@
 #include <orvo/ui/viewport/paint/previews.hpp>
 
+#include <orvo/ui/viewport/input/shape_builders.hpp>
 #include <orvo/ui/viewport/paint/screen_projection.hpp>
 
 #include <orvo/cad/entities/arc.hpp>
@@ -68,6 +69,37 @@ void draw_rectangle_preview(Painter& painter, const PreviewContext& ctx, Project
   const Vec2f corners[4] = {project(p0), project({c.x, p0.y}), project(c), project({p0.x, c.y})};
   painter.polyline(corners, /*closed=*/true, {stroke.color.a == 0 ? 0.0f : 1.0f, stroke.color});
   marker(painter, corners[0], stroke.color);
+}
+
+void draw_point_preview(Painter& painter, const PreviewContext& ctx, Projector project, Stroke stroke) {
+  const Vec2f k = project(ctx.cursor);
+  painter.line({k.x - 5.0f, k.y}, {k.x + 5.0f, k.y}, stroke);
+  painter.line({k.x, k.y - 5.0f}, {k.x, k.y + 5.0f}, stroke);
+  painter.circle(k, 2.0f, stroke.color, {0.0f, Rgba8::clear()});
+}
+
+void draw_text_preview(Painter& painter, const PreviewContext& ctx, Projector project, Stroke stroke) {
+  const Vec2f k = project(ctx.cursor);
+  painter.line({k.x - 8.0f, k.y}, {k.x + 8.0f, k.y}, stroke);
+  painter.line({k.x, k.y - 8.0f}, {k.x, k.y + 8.0f}, stroke);
+  painter.text({k.x + 12.0f, k.y - 12.0f}, core::paint::Anchor::BottomLeft, "A", {"", 10.0f, 0.0f}, stroke.color);
+}
+
+void draw_polygon_preview(Painter& painter, const PreviewContext& ctx, Projector project, Stroke stroke) {
+  if (ctx.points.empty()) return;
+  const Vec2 p0 = ctx.points[0], c = ctx.cursor;
+  if (const auto v = input::polygon_vertices(ctx.polygon_method, p0, c, ctx.polygon_sides)) {
+    for (std::size_t i = 0; i < v->size(); ++i) painter.line(project((*v)[i]), project((*v)[(i + 1) % v->size()]), stroke);
+  }
+  if (ctx.polygon_method == 2) {
+    painter.line(project(p0), project(c), stroke);
+    marker(painter, project(p0), stroke.color);
+    return;
+  }
+  const double r = std::hypot(c.x - p0.x, c.y - p0.y);
+  if (r > 1e-10) circle_outline(painter, project, p0, r, {0.5f, stroke.color});
+  marker(painter, project(p0), stroke.color);
+  painter.line(project(p0), project(c), {0.5f, stroke.color});
 }
 
 void draw_deferred_tangent(Painter& painter, const PreviewContext& ctx, const core::document::Document* doc,
@@ -197,6 +229,15 @@ void draw_command_preview(Painter& painter, const PreviewContext& ctx, const cor
       return;
     case ViewportMode::DrawRectangle:
       draw_rectangle_preview(painter, ctx, project, stroke);
+      return;
+    case ViewportMode::DrawPoint:
+      draw_point_preview(painter, ctx, project, stroke);
+      return;
+    case ViewportMode::DrawText:
+      draw_text_preview(painter, ctx, project, stroke);
+      return;
+    case ViewportMode::DrawPolygon:
+      draw_polygon_preview(painter, ctx, project, stroke);
       return;
     default:
       // The other modes' previews are not drawn yet.
