@@ -287,6 +287,29 @@ TEST(Previews, ModesPickTheirPreviewAndTangentMarkersReplaceThem) {
   EXPECT_EQ(ops_of<op::Line>(painter).size(), 1u);
   EXPECT_TRUE(ops_of<op::Polyline>(painter).empty());
 
+  // ELLIPSE by its axis: the cursor on the axis line gives a flat ellipse, never a bare line.
+  PreviewContext axis;
+  axis.view = &view;
+  axis.mode = input::ViewportMode::DrawEllipse;
+  axis.points = {{0, 0}, {100, 0}};
+  axis.cursor = {30, 0};
+  painter.clear();
+  draw_command_preview(painter, axis, nullptr);
+  std::vector<op::Line> ellipse_lines = ops_of<op::Line>(painter);
+  ASSERT_EQ(ellipse_lines.size(), 32u + 1u);  // a 50-point half axis gets the floor of 32, then the axis
+  float lowest = 0.0f;
+  for (const op::Line& l : ellipse_lines) lowest = std::min(lowest, l.a.y);
+  EXPECT_NEAR(lowest, -0.05f, 0.01f);  // minor half axis 0.001 x 50
+  // Centre first: the minor half axis is the cursor's distance from the centre, in any direction.
+  axis.ellipse_method = 1;
+  axis.cursor = {-20, 0};
+  painter.clear();
+  draw_command_preview(painter, axis, nullptr);
+  ellipse_lines = ops_of<op::Line>(painter);
+  lowest = 0.0f;
+  for (const op::Line& l : ellipse_lines) lowest = std::min(lowest, l.a.y);
+  EXPECT_NEAR(lowest, -20.0f, 0.5f);
+
   // A deferred tangent replaces the preview: marker, ring and label at the tangent point.
   core::document::Document doc{"tan"};
   auto circle = std::make_unique<cad::entities::Circle>(doc.next_entity_id(), 10, 0, 5);

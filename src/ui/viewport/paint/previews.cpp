@@ -71,6 +71,66 @@ void draw_rectangle_preview(Painter& painter, const PreviewContext& ctx, Project
   marker(painter, corners[0], stroke.color);
 }
 
+void ring(Painter& painter, Vec2f at, Rgba8 colour) { painter.circle(at, 4.0f, Rgba8::clear(), {1.0f, colour}); }
+
+// The rotated ellipse of centre e, half axes h and q h, as a closed outline of 32 to 256 segments.
+void ellipse_outline(Painter& painter, Projector project, Vec2 e, Vec2 axis_end, double h, double q, double theta,
+                     Stroke stroke) {
+  const Vec2f se = project(e), sa = project(axis_end);
+  const float s = std::hypot(sa.x - se.x, sa.y - se.y);
+  const int n = static_cast<int>(std::floor(std::clamp(0.5f * s, 32.0f, 256.0f)));
+  const double c = std::cos(theta), sn = std::sin(theta);
+  Vec2f prev{};
+  for (int i = 0; i <= n; ++i) {
+    const double t = kTwoPi * i / n;
+    const double x = h * std::cos(t), y = q * h * std::sin(t);
+    const Vec2f next = project(e + Vec2{c * x - sn * y, sn * x + c * y});
+    if (i > 0) painter.line(prev, next, stroke);
+    prev = next;
+  }
+}
+
+void draw_ellipse_preview(Painter& painter, const PreviewContext& ctx, Projector project, Stroke stroke) {
+  const Vec2 c = ctx.cursor;
+  const Stroke thin{0.5f, stroke.color};
+  if (ctx.points.size() == 1) {
+    const Vec2 p0 = ctx.points[0];
+    const Vec2f s0 = project(p0), sc = project(c);
+    painter.line(s0, sc, stroke);
+    if (ctx.ellipse_method == 1) {
+      ring(painter, s0, stroke.color);
+    } else {
+      marker(painter, s0, stroke.color);
+      ring(painter, {(s0.x + sc.x) * 0.5f, (s0.y + sc.y) * 0.5f}, stroke.color);
+    }
+    return;
+  }
+  if (ctx.points.size() != 2) return;
+  const Vec2 p0 = ctx.points[0], p1 = ctx.points[1];
+  const double theta = std::atan2(p1.y - p0.y, p1.x - p0.x);
+  if (ctx.ellipse_method == 1) {
+    ring(painter, project(p0), stroke.color);
+    marker(painter, project(p1), stroke.color);
+    const double h = std::hypot(p1.x - p0.x, p1.y - p0.y);
+    if (h != 0.0) {
+      const double q = std::max(std::hypot(c.x - p0.x, c.y - p0.y) / h, 0.001);
+      ellipse_outline(painter, project, p0, p1, h, q, theta, stroke);
+    }
+  } else {
+    const Vec2 m = (p0 + p1) * 0.5;
+    marker(painter, project(p0), stroke.color);
+    marker(painter, project(p1), stroke.color);
+    ring(painter, project(m), stroke.color);
+    const double h = std::hypot(p1.x - m.x, p1.y - m.y);
+    const Vec2 axis = p1 - p0;
+    const double len = std::hypot(axis.x, axis.y);
+    const double other = len < 1e-10 ? std::hypot(c.x - p0.x, c.y - p0.y)
+                                     : std::abs((c.x - p0.x) * axis.y - (c.y - p0.y) * axis.x) / len;
+    if (h != 0.0) ellipse_outline(painter, project, m, p1, h, std::max(other / h, 0.001), theta, stroke);
+  }
+  painter.line(project(p0), project(p1), thin);
+}
+
 void draw_point_preview(Painter& painter, const PreviewContext& ctx, Projector project, Stroke stroke) {
   const Vec2f k = project(ctx.cursor);
   painter.line({k.x - 5.0f, k.y}, {k.x + 5.0f, k.y}, stroke);
@@ -229,6 +289,9 @@ void draw_command_preview(Painter& painter, const PreviewContext& ctx, const cor
       return;
     case ViewportMode::DrawRectangle:
       draw_rectangle_preview(painter, ctx, project, stroke);
+      return;
+    case ViewportMode::DrawEllipse:
+      draw_ellipse_preview(painter, ctx, project, stroke);
       return;
     case ViewportMode::DrawPoint:
       draw_point_preview(painter, ctx, project, stroke);

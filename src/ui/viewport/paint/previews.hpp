@@ -29,6 +29,7 @@ struct PreviewContext {
   std::optional<double> arc_tangent_angle;  // radians: where the polyline leaves its last vertex
   bool line_arc_mode = false, polyline_arc_mode = false;
   std::uint8_t circle_method = 0;
+  std::uint8_t ellipse_method = 0;  // 0 and 2 axis end points, 1 centre first
   std::uint8_t polygon_method = 0;  // 0 inscribed, 1 circumscribed, 2 by edge
   std::uint64_t polygon_sides = 4;
   std::uint8_t deferred_snap_kind = 255;  // 5 perpendicular, 6 tangent, 255 none
