@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace orvo::core::document {
 
@@ -58,8 +60,60 @@ std::optional<DashPattern> DashPattern::from_dashes(const std::vector<double>& d
   return p;
 }
 
+namespace {
+
+DashPattern make_pattern(std::initializer_list<std::pair<double, bool>> segments) {
+  DashPattern p;
+  for (const auto& s : segments) {
+    p.segments.push_back(s);
+    p.total += s.first;
+  }
+  return p;
+}
+
+}  // namespace
+
 std::optional<DashPattern> DashPattern::from_linetype(const cad::entities::LinePattern& pattern) {
-  if (pattern.kind == LinePatternKind::Custom) return from_dashes(pattern.dashes);
+  switch (pattern.kind) {
+    case LinePatternKind::Continuous:
+    case LinePatternKind::ByLayer:
+    case LinePatternKind::ByBlock:
+      return std::nullopt;
+    case LinePatternKind::Dashed:
+      return make_pattern({{0.5, true}, {0.25, false}});
+    case LinePatternKind::Dotted:
+      return make_pattern({{0.0, true}, {0.25, false}});
+    case LinePatternKind::DashDot:
+      return make_pattern({{0.5, true}, {0.25, false}, {0.0, true}, {0.25, false}});
+    case LinePatternKind::DashDotDot:
+    case LinePatternKind::Divide:
+      return make_pattern({{0.5, true}, {0.25, false}, {0.0, true}, {0.25, false}, {0.0, true}, {0.25, false}});
+    case LinePatternKind::Hidden:
+      return make_pattern({{0.25, true}, {0.125, false}});
+    case LinePatternKind::Center:
+      return make_pattern({{1.25, true}, {0.25, false}, {0.25, true}, {0.25, false}});
+    case LinePatternKind::Phantom:
+      return make_pattern({{1.25, true}, {0.25, false}, {0.25, true}, {0.25, false}, {0.25, true}, {0.25, false}});
+    case LinePatternKind::Border:
+      return make_pattern({{0.5, true}, {0.25, false}, {0.5, true}, {0.25, false}, {0.0, true}, {0.25, false}});
+    case LinePatternKind::Custom: {
+      if (pattern.dashes.empty()) return std::nullopt;
+      DashPattern p;
+      for (double d : pattern.dashes) {
+        if (d > 0.0) {
+          p.segments.emplace_back(d, true);
+          p.total += d;
+        } else if (d < 0.0) {
+          p.segments.emplace_back(-d, false);
+          p.total += -d;
+        } else {
+          p.segments.emplace_back(0.0, true);  // a dot; NaN lands here too
+        }
+      }
+      if (!(p.total > 0.0)) return std::nullopt;
+      return p;
+    }
+  }
   return std::nullopt;
 }
 

@@ -18,8 +18,9 @@ struct DashPattern {
   std::vector<std::pair<double, bool>> segments;  // a drawn zero-length segment is a dot
   double total = 0.0;
 
-  // None for Continuous, ByLayer, ByBlock and for a Custom list whose total is not positive. The
-  // built-in families compile once the renderer's dash tables exist; until then they give none.
+  // The built-in family's segments (drawing units before scaling), or the Custom list (> 0 dash,
+  // < 0 gap, 0 dot). None for Continuous, ByLayer, ByBlock and for a Custom list whose total is
+  // not positive.
   static std::optional<DashPattern> from_linetype(const cad::entities::LinePattern& pattern);
   static std::optional<DashPattern> from_dashes(const std::vector<double>& dashes);
   bool operator==(const DashPattern&) const = default;

@@ -241,5 +241,23 @@ TEST_F(BlockTessellation, WipeoutsFillWithTheBackground) {
   EXPECT_FLOAT_EQ(fills[0].vertices[2].x, 14.0f);
 }
 
+TEST_F(BlockTessellation, ManySelfReferencesStayWithinTheMemberBudget) {
+  std::vector<core::document::BlockEntity> members{block_line(0, 0, 1, 0)};
+  for (int i = 0; i < 10; ++i) {
+    blk::Insert self;
+    self.block_name = "X";
+    self.position = {static_cast<double>(i), 1};
+    members.push_back(self);
+  }
+  block("X", members);
+  BlockReference ref;
+  ref.block = "X";
+  const std::vector<WorldLineVertex> lines = draw(ref);
+  EXPECT_LE(lines.size(), 2 * kBlockMemberBudget);
+  EXPECT_GT(lines.size(), 100000u);
+  // The next reference starts with a fresh budget.
+  EXPECT_EQ(draw(ref).size(), lines.size());
+}
+
 }  // namespace
 }  // namespace orvo::ui::viewport::mesh

@@ -4,7 +4,9 @@
 #include <orvo/ui/viewport/snap/grid_snap.hpp>
 
 #include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/leader.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/viewport.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 
 #include <gtest/gtest.h>
@@ -279,6 +281,68 @@ TEST_F(DrawingInput, ShapesCompleteAndGuardTheNextClick) {
   EXPECT_TRUE(state.draw_points.empty());
   click(4, 2);
   EXPECT_EQ(state.draw_points, (std::vector<Vec2>{{2, 1}}));
+}
+
+TEST_F(DrawingInput, LeadersAndMultilinesFinishWithTheirPoints) {
+  state.mode = ViewportMode::DrawLeader;
+  click(0, 0);
+  click(10, 0);
+  click(10, 5);
+  ViewportFrameOutput out = key(true, false);
+  ASSERT_EQ(out.created_ids.size(), 1u);
+  ASSERT_TRUE(out.leader_created.has_value());
+  EXPECT_EQ(out.leader_created->second, out.created_ids[0]);
+  const auto* leader = ent::entity_cast<ent::Leader>(*doc.entity(out.created_ids[0]));
+  ASSERT_NE(leader, nullptr);
+  EXPECT_EQ(leader->vertices, (std::vector<Vec2>{{0, 0}, {10, 0}, {10, 5}}));
+  EXPECT_EQ(state.mode, ViewportMode::Select);
+  EXPECT_TRUE(state.seq_points.empty());
+
+  // Escape builds the multiline without reporting it and keeps the mode.
+  state.mode = ViewportMode::DrawMLine;
+  click(0, 0);
+  click(10, 0);
+  click(10, 10);
+  out = key(false, true);
+  EXPECT_TRUE(out.created_ids.empty());
+  EXPECT_EQ(state.mode, ViewportMode::DrawMLine);
+  EXPECT_EQ(doc.entities().size(), 2u);
+  // One point only: nothing built, back to selecting.
+  click(3, 3);
+  key(false, true);
+  EXPECT_EQ(doc.entities().size(), 2u);
+  EXPECT_EQ(state.mode, ViewportMode::Select);
+}
+
+TEST_F(DrawingInput, RectangleBecomesAPaperViewportOnce) {
+  state.mode = ViewportMode::DrawRectangle;
+  state.rect_as_viewport = true;
+  click(0, 0);
+  EXPECT_TRUE(click(8, -4).finished);
+  ASSERT_EQ(doc.entities().size(), 1u);
+  const auto* vp = ent::entity_cast<ent::ViewportEntity>(*doc.entities().begin()->second);
+  ASSERT_NE(vp, nullptr);
+  EXPECT_EQ(vp->center, (Vec2{4, -2}));
+  EXPECT_DOUBLE_EQ(vp->width, 8);
+  EXPECT_DOUBLE_EQ(vp->height, 4);
+  EXPECT_TRUE(vp->properties().paper_space);
+  EXPECT_FALSE(state.rect_as_viewport);
+  // A width wins over the viewport option.
+  state.rect_as_viewport = true;
+  state.rect_width = 1;
+  click(0, 0);
+  click(2, 2);
+  EXPECT_TRUE(state.rect_as_viewport);
+}
+
+TEST(ShapeBuilders, MultilineMiterDirections) {
+  EXPECT_EQ(mline_miter_directions(std::vector<Vec2>{{1, 1}}), (std::vector<Vec2>{{0, 1}}));
+  const std::vector<Vec2> m = mline_miter_directions(std::vector<Vec2>{{0, 0}, {10, 0}, {10, 10}});
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(m[0], (Vec2{0, 1}));
+  EXPECT_NEAR(m[1].x, -std::sqrt(0.5), 1e-12);
+  EXPECT_NEAR(m[1].y, std::sqrt(0.5), 1e-12);
+  EXPECT_EQ(m[2], (Vec2{-1, 0}));
 }
 
 TEST(DrawingAids, GripContextMenu) {

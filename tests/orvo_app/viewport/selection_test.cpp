@@ -7,6 +7,8 @@
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 
+#include <orvo/cad/entities/insert.hpp>
+
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -171,6 +173,38 @@ TEST_F(SelectionHandler, GripClickModeCommitsAfterMovingAway) {
   EXPECT_TRUE(state.grip_commits.empty());
 }
 
+TEST_F(SelectionHandler, FlipGripCommitsAndVisibilityGripOpensItsMenuOnClick) {
+  auto ins = std::make_unique<cad::entities::Insert>(doc.next_entity_id(), "DYN", 200, 0);
+  ins->lookup_labels = {"A", "B", "C"};
+  cad::entities::DynamicBlockData data;
+  cad::entities::DynamicParameter flip;
+  flip.kind = cad::entities::DynamicParameterKind::Flip;
+  flip.handle = "F1";
+  data.parameters = {flip};
+  data.grips = {{cad::entities::DynamicGripKind::Flip, "G1", "", {0, 30}, 0, 0, std::string("F1")}};
+  ins->dynamic_block = std::move(data);
+  const std::vector<cad::entities::SnapPoint> grips = ins->grip_list();
+  ASSERT_EQ(grips.size(), 2u);  // the visibility grip, then the flip grip
+  const Vec2 visibility{grips[0].x, grips[0].y}, flip_at{grips[1].x, grips[1].y};
+  const EntityId id = add(std::move(ins));
+  doc.selection.insert(id);
+
+  frame(flip_at, true);
+  EXPECT_FALSE(state.grip_drag);
+  ASSERT_EQ(state.grip_commits.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<grip::FlipParameter>(state.grip_commits[0].target));
+  EXPECT_EQ(state.grip_commits[0].from, state.grip_commits[0].to);
+  EXPECT_TRUE(state.skip_next_select_click);
+
+  state.skip_next_select_click = false;
+  frame(visibility, true);
+  EXPECT_FALSE(state.grip_drag);
+  ASSERT_TRUE(state.grip_menu);
+  EXPECT_TRUE(state.grip_menu->open);
+  EXPECT_TRUE(state.grip_menu->opened_by_click);
+  EXPECT_TRUE(std::holds_alternative<grip::VisibilityStates>(state.grip_menu->kind));
+}
+
 TEST(GripMenu, RectanglesByKind) {
   GripMenuState m;
   m.screen = {100, 200};
@@ -182,6 +216,12 @@ TEST(GripMenu, RectanglesByKind) {
   EXPECT_EQ((*grip_menu_rect(m))[3] - (*grip_menu_rect(m))[1], 76.0f);
   m.grip_index = 3;  // a segment grip
   EXPECT_EQ(grip_menu_rect(m), (std::array<float, 4>{115, 162, 255, 238}));
+  m.kind = grip::VisibilityStates{{"a", "b", "c"}, std::nullopt};
+  EXPECT_EQ(grip_menu_rect(m), (std::array<float, 4>{115, 162, 275, 238}));
+  m.kind = grip::LookupStates{std::vector<std::string>(30, "x"), 0, 0};  // at most 20 rows
+  EXPECT_EQ(grip_menu_rect(m), (std::array<float, 4>{115, 200 - 242, 255, 200 + 242}));
+  m.kind = grip::VisibilityStates{};
+  EXPECT_FALSE(grip_menu_rect(m));
   m.kind = grip::Plain{};
   EXPECT_FALSE(grip_menu_rect(m));
 }

@@ -3,6 +3,8 @@
 #include <orvo/ui/viewport/mesh/build_driver.hpp>
 #include <orvo/ui/viewport/mesh/gpu_cache.hpp>
 
+#include <orvo/cad/entities/hatch.hpp>
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/core/document/document.hpp>
@@ -125,6 +127,75 @@ TEST_F(GlContext, SmallDrawingLandsOnItsPixels) {
   // Corners keep the clear colour; nothing is drawn past the line ends (x = 20 +- 80 ... 180).
   EXPECT_EQ(probe(px, 200, 1, 1).r + probe(px, 200, 1, 1).g + probe(px, 200, 1, 1).b, 0);
   EXPECT_LE(probe(px, 200, 190, 100).r, 2);
+}
+
+// A drawing with block references (one turned, with ByBlock members) and a solid hatch: the block
+// contents land at their places in the references' colours.
+TEST_F(GlContext, BlockContentsAndHatchesLandOnTheirPixels) {
+  core::document::Document doc("blocks");
+  core::document::BlockDefinition door;
+  door.name = "DOOR";
+  core::document::block::Line post;
+  post.start = {0, 0};
+  post.end = {0, 40};
+  post.color = 1;  // red whatever the reference
+  core::document::block::Line sill;
+  sill.start = {0, 0};
+  sill.end = {40, 0};
+  sill.color = 0;  // ByBlock
+  door.entities = {post, sill};
+  doc.blocks["DOOR"] = std::move(door);
+  auto first = std::make_unique<ent::Insert>(doc.next_entity_id(), "DOOR", -60, -20);
+  first->properties_mut().color = ent::ColorRgb{0, 255, 0};
+  doc.add_entity(std::move(first));
+  auto turned = std::make_unique<ent::Insert>(doc.next_entity_id(), "DOOR", 40, 20);
+  turned->rotation = 90;
+  turned->properties_mut().color = ent::ColorRgb{255, 255, 0};
+  doc.add_entity(std::move(turned));
+  auto hatch = std::make_unique<ent::Hatch>(doc.next_entity_id(), "SOLID");
+  ent::HatchLoop loop;
+  loop.vertices = {{-20, 40, 0}, {-10, 40, 0}, {-10, 50, 0}, {-20, 50, 0}};
+  loop.path_type = 1;
+  hatch->loops.push_back(loop);
+  hatch->refresh_bounds();
+  hatch->properties_mut().color = ent::ColorRgb{0, 0, 255};
+  doc.add_entity(std::move(hatch));
+  doc.update_render_cache(core::document::BuildMode::Sequential);
+  const mesh::WorldMesh m = mesh::build_world_mesh(doc, {});
+
+  auto gpu = WorldMeshGpu::create(Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  gpu->upload(m);
+  platform::gpu::RenderTarget target;
+  ASSERT_TRUE(target.ensure(200, 200, 1, "block_test"));
+  target.bind();
+  const float black[4] = {0, 0, 0, 1};
+  target.clear(black);
+  gpu->draw({.view_center = {0, 0}, .zoom = 1.0, .width_px = 200, .height_px = 200});
+  target.resolve();
+  const std::vector<std::uint8_t> px = target.read_rgba();
+  ASSERT_EQ(px.size(), 200u * 200u * 4u);
+  const auto ink = [&](std::uint32_t x0, std::uint32_t x1, std::uint32_t y0, std::uint32_t y1, auto channel) {
+    int best = 0;
+    for (std::uint32_t y = y0; y <= y1; ++y) {
+      for (std::uint32_t x = x0; x <= x1; ++x) best = std::max(best, channel(probe(px, 200, x, y)));
+    }
+    return best;
+  };
+  const auto red = [](Rgba c) { return c.g < 60 ? c.r : 0; };
+  const auto green = [](Rgba c) { return c.r < 60 ? c.g : 0; };
+  const auto yellow = [](Rgba c) { return std::min(c.r, c.g) - c.b; };
+  // First reference: its red post at x = -60 (column 40), its sill in the reference's green.
+  EXPECT_GT(ink(39, 40, 95, 105, red), 100);
+  EXPECT_GT(ink(55, 65, 119, 120, green), 100);
+  // Turned reference: the post runs left along y = 20 (row 80), the sill up along x = 40 (column 140).
+  EXPECT_GT(ink(115, 125, 79, 80, red), 100);
+  EXPECT_GT(ink(139, 140, 50, 60, yellow), 100);
+  EXPECT_LE(ink(139, 140, 90, 100, yellow), 2);  // nothing below the turned reference's point
+  // The solid hatch fills its square.
+  EXPECT_EQ(probe(px, 200, 85, 55).b, 255);
+  EXPECT_LE(probe(px, 200, 95, 55).b, 2);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(GlContext, PatchedLineMovesOnScreen) {

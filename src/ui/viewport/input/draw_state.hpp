@@ -53,6 +53,8 @@ struct DrawState {
   double donut_inner_radius = 0.5, donut_outer_radius = 1.0;
   std::optional<std::pair<double, double>> rect_size;
   double rect_width = 0.0, rect_rotation = 0.0, rect_fillet = 0.0, rect_chamfer1 = 0.0, rect_chamfer2 = 0.0;
+  bool rect_as_viewport = false;       // the next rectangle becomes a paper-space viewport
+  bool leader_is_multileader = false;  // the leader being drawn was asked for as a multileader
   std::uint8_t snap_override = snap::kNoOverride;
   bool tangent_pick = false;  // a first TAN pick waits for the next click
   std::optional<EntityId> tan_entity_id;
@@ -91,6 +93,7 @@ struct ViewportFrameOutput {
   std::string message;
   std::vector<kit::Vec2> spline_fit_points;
   std::optional<kit::Vec2> text_request;
+  std::optional<std::pair<bool, EntityId>> leader_created;  // (multileader, id)
   bool escape_consumed = false;
   bool finished = false;
   std::optional<std::array<double, 4>> window_world;  // min x, min y, max x, max y

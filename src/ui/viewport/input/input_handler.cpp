@@ -7,7 +7,10 @@
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/ellipse.hpp>
+#include <orvo/cad/entities/leader.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/mline.hpp>
+#include <orvo/cad/entities/viewport.hpp>
 #include <orvo/cad/entities/point.hpp>
 
 #include <kit/log.hpp>
@@ -122,6 +125,48 @@ std::optional<std::pair<Vec2, Vec2>> last_line_or_arc_end(const core::document::
 
 void finish_polyline(DrawState& s, core::document::Document* doc, bool as_3d) {
   if (s.pline_vertices.size() >= 2) (void)create_polyline(doc, s.pline_vertices, false, as_3d);
+}
+
+// Whether a finished sequence shape's id goes into the frame's created list (a finishing input)
+// or not (Escape).
+enum class Report : std::uint8_t { Created, Silent };
+
+// There is no multileader kind in the drawing model yet, so a multileader request is kept as a
+// plain leader through the same points rather than dropped.
+void finish_leader(DrawState& s, core::document::Document* doc, ViewportFrameOutput& out, Report report) {
+  if (s.seq_points.size() < 2) return;
+  const std::optional<EntityId> id = create<ent::Leader>(doc, s.seq_points);
+  if (!id) return;
+  out.leader_created = std::pair{false, *id};
+  if (report == Report::Created) out.created_ids.push_back(*id);
+}
+
+void finish_mline(DrawState& s, core::document::Document* doc, ViewportFrameOutput& out, Report report) {
+  if (s.seq_points.size() < 2) return;
+  const std::optional<EntityId> id =
+      create<ent::MLine>(doc, s.seq_points, mline_miter_directions(s.seq_points), std::vector<double>{0.5, -0.5});
+  if (id && report == Report::Created) out.created_ids.push_back(*id);
+}
+
+void finish_sequence(DrawState& s, core::document::Document* doc, ViewportFrameOutput& out, Report report) {
+  if (s.mode == ViewportMode::DrawLeader) {
+    finish_leader(s, doc, out, report);
+  } else {
+    finish_mline(s, doc, out, report);
+  }
+  s.seq_points.clear();
+  s.draw_points.clear();
+  s.leader_is_multileader = false;
+}
+
+// A paper-space viewport centred on the rectangle, switched on; it keeps its own properties.
+void create_viewport_rectangle(core::document::Document* doc, Vec2 a, Vec2 b) {
+  if (!doc) return;
+  auto vp = std::make_unique<ent::ViewportEntity>(doc->next_entity_id(), (a + b) * 0.5, std::abs(b.x - a.x),
+                                                  std::abs(b.y - a.y));
+  vp->status = 1;
+  vp->properties_mut().paper_space = true;
+  doc->add_entity(std::move(vp));
 }
 
 void complete_line(DrawState& s, Vec2 p, ViewportFrameOutput& out, core::document::Document* doc) {
@@ -265,9 +310,14 @@ void complete_draw_click(DrawState& s, Vec2 p, Vec2 c, ViewportFrameOutput& out,
         (void)create_polyline(doc, filleted_rectangle_vertices(a, b, s.rect_fillet, w), true);
       } else if (s.rect_chamfer1 > 0.0 || s.rect_chamfer2 > 0.0) {
         (void)create_polyline(doc, chamfered_rectangle_vertices(a, b, s.rect_chamfer1, s.rect_chamfer2, w), true);
-      } else {
-        // Plain rectangles are stored as closed four-vertex polylines.
+      } else if (s.rect_width > 0.0) {
         (void)create_polyline(doc, wide_rectangle_vertices(a, b, w), true);
+      } else if (s.rect_as_viewport) {
+        create_viewport_rectangle(doc, a, b);
+        s.rect_as_viewport = false;
+      } else {
+        // The drawing model has no rectangle kind: plain rectangles are closed four-vertex polylines.
+        (void)create_polyline(doc, wide_rectangle_vertices(a, b, 0.0), true);
       }
       s.rect_size.reset();
       s.draw_points.clear();
@@ -503,9 +553,7 @@ void handle_draw_input(DrawState& s, const DrawInput& in, ViewportFrameOutput& o
         break;
       case ViewportMode::DrawLeader:
       case ViewportMode::DrawMLine:
-        // Leaders and multilines have no entity kind here yet: the points are dropped.
-        s.seq_points.clear();
-        s.draw_points.clear();
+        finish_sequence(s, doc, out, Report::Created);
         s.mode = ViewportMode::Select;
         break;
       default:
@@ -552,8 +600,7 @@ void handle_draw_input(DrawState& s, const DrawInput& in, ViewportFrameOutput& o
       case ViewportMode::DrawLeader:
       case ViewportMode::DrawMLine:
         if (s.seq_points.size() < 2) s.mode = ViewportMode::Select;
-        s.seq_points.clear();
-        s.draw_points.clear();
+        finish_sequence(s, doc, out, Report::Silent);
         break;
       default:
         if (!s.draw_points.empty()) {

@@ -135,4 +135,23 @@ std::optional<std::vector<Vec2>> polygon_vertices(std::uint8_t kind, Vec2 first,
   return out;
 }
 
+std::vector<kit::Vec2> mline_miter_directions(std::span<const kit::Vec2> points) {
+  if (points.size() < 2) return {kit::Vec2{0, 1}};
+  const auto left_normal = [](kit::Vec2 a, kit::Vec2 b) {
+    const kit::Vec2 d = b - a;
+    const double l = std::hypot(d.x, d.y);
+    return l > 0.0 ? kit::Vec2{-d.y / l, d.x / l} : kit::Vec2{0, 1};
+  };
+  std::vector<kit::Vec2> out;
+  out.reserve(points.size());
+  out.push_back(left_normal(points[0], points[1]));
+  for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+    const kit::Vec2 m = left_normal(points[i - 1], points[i]) + left_normal(points[i], points[i + 1]);
+    const double l = std::hypot(m.x, m.y);
+    out.push_back(l > 1e-12 ? m * (1.0 / l) : left_normal(points[i], points[i + 1]));
+  }
+  out.push_back(left_normal(points[points.size() - 2], points.back()));
+  return out;
+}
+
 }  // namespace orvo::ui::viewport::input

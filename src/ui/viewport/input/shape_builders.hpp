@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace orvo::ui::viewport::input {
@@ -38,6 +39,10 @@ std::optional<ArcFit> arc_tangent_continuation(kit::Vec2 s, kit::Vec2 d, kit::Ve
 std::vector<PolylineVertex> filleted_rectangle_vertices(kit::Vec2 a, kit::Vec2 b, double radius, double width);
 std::vector<PolylineVertex> chamfered_rectangle_vertices(kit::Vec2 a, kit::Vec2 b, double c1, double c2, double width);
 std::vector<PolylineVertex> wide_rectangle_vertices(kit::Vec2 a, kit::Vec2 b, double width);
+// Multiline miter directions: the left normal of the first segment, the normalised mean of the
+// two neighbours' left normals at inner vertices, the last segment's at the end; [(0, 1)] for one
+// point. A zero-length segment contributes (0, 1).
+std::vector<kit::Vec2> mline_miter_directions(std::span<const kit::Vec2> points);
 
 // Regular polygon: kind 0 inscribed (second point a vertex), 1 circumscribed (second point the
 // midpoint of a side), 2 edge (the two points end one side). None below 3 sides or when the two

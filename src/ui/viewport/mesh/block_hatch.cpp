@@ -157,55 +157,64 @@ void tessellate_block_hatch(const core::document::block::Hatch& hatch, const Blo
     return;
   }
   if (hatch.pattern_lines.empty()) return;
-  const Vec2 o = t.apply({0, 0});
   for (const HatchRegion& r : regions) {
-    if (r.outer.size() < 3) continue;
-    const Box bx = box_of(r.outer);
-    const double D = std::hypot(bx.x1 - bx.x0, bx.y1 - bx.y0);
-    if (D < 1e-6) continue;
-    const Vec2 c{(bx.x0 + bx.x1) / 2.0, (bx.y0 + bx.y1) / 2.0};
-    for (const core::document::PatternLine& fam : hatch.pattern_lines) {
-      const double a = fam.angle * std::numbers::pi / 180.0;
-      const Vec2 w = t.apply({std::cos(a), std::sin(a)}) - o;
-      const double L = std::hypot(w.x, w.y);
-      if (L < 1e-12) continue;
-      const Vec2 u = w * (1.0 / L);
-      const Vec2 g = t.apply(fam.offset) - o;
-      const double sp = u.x * g.y - u.y * g.x;
-      if (std::abs(sp) < 1e-6) continue;
-      const Vec2 B = t.apply(fam.base);
-      std::vector<double> dashes;
-      for (double v : fam.dashes) dashes.push_back(v * L);
-      const double n = std::min(std::ceil(D / std::abs(sp)), 2000.0);
-      const auto W = static_cast<std::int64_t>(std::min(n + 2.0, 2000.0));
-      const auto V = static_cast<std::int64_t>(std::clamp(std::round(((c.y - B.y) * u.x - (c.x - B.x) * u.y) / sp), -1e9, 1e9));
-      const double ug = u.x * g.x + u.y * g.y;
-      for (std::int64_t i = V - W; i <= V + W; ++i) {
-        const Vec2 P = B + g * static_cast<double>(i);
-        const double h = std::abs(c.y - P.y) + std::abs(c.x - P.x) + D;
-        for (const Piece& piece : clip_segment_to_polygon(P - u * h, P + u * h, r.outer)) {
-          const double phase = (piece[0].x - B.x) * u.x + (piece[0].y - B.y) * u.y - static_cast<double>(i) * ug;
-          emit_segment_with_cutouts(piece[0], piece[1], dashes, phase, r.holes, color, lines);
-        }
+    emit_region_pattern(r, hatch.pattern_lines, hatch.pattern_double, t, color, BayRule::Off, lines);
+  }
+}
+
+void emit_region_pattern(const HatchRegion& r, std::span<const core::document::PatternLine> pattern_lines,
+                         bool pattern_double, const BlockTransform& t, PackedColor color, BayRule bay,
+                         std::vector<WorldLineVertex>& lines) {
+  if (r.outer.size() < 3) return;
+  const Vec2 o = t.apply({0, 0});
+  const Box bx = box_of(r.outer);
+  const double D = std::hypot(bx.x1 - bx.x0, bx.y1 - bx.y0);
+  if (D < 1e-6) return;
+  const Vec2 c{(bx.x0 + bx.x1) / 2.0, (bx.y0 + bx.y1) / 2.0};
+  for (const core::document::PatternLine& fam : pattern_lines) {
+    const double a = fam.angle * std::numbers::pi / 180.0;
+    const Vec2 w = t.apply({std::cos(a), std::sin(a)}) - o;
+    const double L = std::hypot(w.x, w.y);
+    if (L < 1e-12) continue;
+    const Vec2 u = w * (1.0 / L);
+    const Vec2 g = t.apply(fam.offset) - o;
+    const double sp = u.x * g.y - u.y * g.x;
+    if (std::abs(sp) < 1e-6) continue;
+    const Vec2 B = t.apply(fam.base);
+    std::vector<double> dashes;
+    for (double v : fam.dashes) dashes.push_back(v * L);
+    const double n = std::min(std::ceil(D / std::abs(sp)), 2000.0);
+    const auto W = static_cast<std::int64_t>(std::min(n + 2.0, 2000.0));
+    const auto V = static_cast<std::int64_t>(std::clamp(std::round(((c.y - B.y) * u.x - (c.x - B.x) * u.y) / sp), -1e9, 1e9));
+    const double ug = u.x * g.x + u.y * g.y;
+    for (std::int64_t i = V - W; i <= V + W; ++i) {
+      const Vec2 P = B + g * static_cast<double>(i);
+      const double h = std::abs(c.y - P.y) + std::abs(c.x - P.x) + D;
+      std::vector<Piece> pieces = clip_segment_to_polygon(P - u * h, P + u * h, r.outer);
+      // Lines cut into several pieces by an open outer boundary keep only the last one.
+      if (bay == BayRule::On && pieces.size() >= 2) pieces.erase(pieces.begin(), pieces.end() - 1);
+      for (const Piece& piece : pieces) {
+        const double phase = (piece[0].x - B.x) * u.x + (piece[0].y - B.y) * u.y - static_cast<double>(i) * ug;
+        emit_segment_with_cutouts(piece[0], piece[1], dashes, phase, r.holes, color, lines);
       }
-      if (hatch.pattern_double) {
-        const Vec2 w2 = t.apply({std::cos(a + std::numbers::pi / 2), std::sin(a + std::numbers::pi / 2)}) - o;
-        const double L2 = std::hypot(w2.x, w2.y);
-        if (L2 < 1e-12) continue;
-        const Vec2 u2 = w2 * (1.0 / L2);
-        std::vector<double> dashes2;
-        for (double v : fam.dashes) dashes2.push_back(v * L2);
-        const double asp = std::abs(sp);
-        const auto V2 =
-            static_cast<std::int64_t>(std::clamp(std::round(((c.y - B.y) * u2.x - (c.x - B.x) * u2.y) / asp), -1e9, 1e9));
-        const Vec2 step{-u2.y * asp, u2.x * asp};
-        for (std::int64_t i = V2 - W; i <= V2 + W; ++i) {
-          const Vec2 P2 = B + step * static_cast<double>(i);
-          const double h2 = std::abs(c.y - P2.y) + std::abs(c.x - P2.x) + D;
-          for (const Piece& piece : clip_segment_to_polygon(P2 - u2 * h2, P2 + u2 * h2, r.outer)) {
-            const double phase = (piece[0].x - B.x) * u2.x + (piece[0].y - B.y) * u2.y;
-            emit_segment_with_cutouts(piece[0], piece[1], dashes2, phase, r.holes, color, lines);
-          }
+    }
+    if (pattern_double) {
+      const Vec2 w2 = t.apply({std::cos(a + std::numbers::pi / 2), std::sin(a + std::numbers::pi / 2)}) - o;
+      const double L2 = std::hypot(w2.x, w2.y);
+      if (L2 < 1e-12) continue;
+      const Vec2 u2 = w2 * (1.0 / L2);
+      std::vector<double> dashes2;
+      for (double v : fam.dashes) dashes2.push_back(v * L2);
+      const double asp = std::abs(sp);
+      const auto V2 =
+          static_cast<std::int64_t>(std::clamp(std::round(((c.y - B.y) * u2.x - (c.x - B.x) * u2.y) / asp), -1e9, 1e9));
+      const Vec2 step{-u2.y * asp, u2.x * asp};
+      for (std::int64_t i = V2 - W; i <= V2 + W; ++i) {
+        const Vec2 P2 = B + step * static_cast<double>(i);
+        const double h2 = std::abs(c.y - P2.y) + std::abs(c.x - P2.x) + D;
+        for (const Piece& piece : clip_segment_to_polygon(P2 - u2 * h2, P2 + u2 * h2, r.outer)) {
+          const double phase = (piece[0].x - B.x) * u2.x + (piece[0].y - B.y) * u2.y;
+          emit_segment_with_cutouts(piece[0], piece[1], dashes2, phase, r.holes, color, lines);
         }
       }
     }

@@ -5,6 +5,8 @@
 
 #include <orvo/ui/viewport/mesh/block_tessellation.hpp>
 
+#include <span>
+
 namespace orvo::ui::viewport::mesh {
 
 struct HatchRegion {
@@ -21,6 +23,15 @@ struct HatchLoop {
 // Regions of the loops for island style 0 (normal), 1 (outer) or 2 (ignore; other values count
 // as 0).
 std::vector<HatchRegion> hatch_regions(const std::vector<HatchLoop>& loops, std::uint8_t island_style);
+
+// Whether lines cut into several pieces keep only their last piece (an open outer boundary).
+enum class BayRule : std::uint8_t { Off, On };
+
+// The pattern line families (and, when double, their crossing families) of one region, cut to
+// its outer boundary and around its holes, dashed with their phase; points mapped by `t`.
+void emit_region_pattern(const HatchRegion& region, std::span<const core::document::PatternLine> pattern_lines,
+                         bool pattern_double, const BlockTransform& t, PackedColor color, BayRule bay,
+                         std::vector<WorldLineVertex>& lines);
 
 void tessellate_block_hatch(const core::document::block::Hatch& hatch, const BlockTransform& transform,
                             PackedColor color, std::vector<WorldLineVertex>& lines, std::vector<FillPiece>& fills);

@@ -7,6 +7,7 @@
 #include <orvo/ui/viewport/mesh/line_emitters.hpp>
 #include <orvo/ui/viewport/mesh/tessellation_context.hpp>
 
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/document/render_cache.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
@@ -371,8 +372,9 @@ void draw_entity(Walk& w, const core::document::BlockEntity& entity) {
             tessellate_block_hatch(h, w.t, resolve_block_entity_color(w.colors, h.color, h.true_color, h.layer), w.lines,
                                    w.fills);
           },
-          // Text-bearing kinds are drawn by the screen text pass; the full records have no block
-          // emitter yet.
+          // Text-bearing kinds are drawn by the screen text pass. The full-record kinds (meshes,
+          // shapes, tables, ACIS bodies...) are kept in blocks as opaque records for now, so they
+          // have nothing to draw.
           [](const auto&) {},
       },
       entity);
@@ -389,10 +391,17 @@ BlockTransform BlockTransform::of(const BlockReference& ref, const core::documen
   t.cos_r = std::cos(r);
   t.sin_r = std::sin(r);
   t.insertion = ref.insertion;
+  t.rotations = ref.rotations;
   return t;
 }
 
 Vec2 BlockTransform::apply(Vec2 p) const {
+  for (const BlockRotation& r : rotations) {
+    if (!r.entities.empty() && std::find(r.entities.begin(), r.entities.end(), entity) == r.entities.end()) continue;
+    const double c = std::cos(r.angle), s = std::sin(r.angle);
+    const Vec2 d = p - r.base;
+    p = {r.base.x + c * d.x - s * d.y, r.base.y + s * d.x + c * d.y};
+  }
   const Vec2 m{sx * (p.x - base.x), sy * (p.y - base.y)};
   return {insertion.x + cos_r * m.x - sin_r * m.y, insertion.y + sin_r * m.x + cos_r * m.y};
 }
@@ -429,6 +438,20 @@ PackedColor resolve_block_entity_color(const BlockColorContext& ctx, std::uint16
   return ctx.inherited;
 }
 
+PackedColor resolve_properties_color(const BlockColorContext& ctx, const cad::entities::EntityProperties& props) {
+  return std::visit(kit::overloaded{
+                        [&](const cad::entities::ColorByLayer&) {
+                          return resolve_block_entity_color(ctx, 256, std::nullopt, props.layer);
+                        },
+                        [&](const cad::entities::ColorByBlock&) { return ctx.inherited; },
+                        [&](const cad::entities::ColorRgb& c) { return maybe_fade(ctx, rgb(c.r, c.g, c.b)); },
+                        [&](const cad::entities::ColorIndex& c) {
+                          return resolve_block_entity_color(ctx, c.index, std::nullopt, props.layer);
+                        },
+                    },
+                    props.color);
+}
+
 cad::entities::LinePattern resolve_block_linetype(const Document& doc, std::string_view linetype,
                                                   std::string_view layer, bool polyline_rule) {
   using cad::entities::LinePattern;
@@ -454,12 +477,53 @@ cad::entities::LinePattern resolve_block_linetype(const Document& doc, std::stri
   return by_name(name);
 }
 
+std::vector<std::size_t> visible_entity_indices(const core::document::BlockDefinition& def,
+                                                const std::optional<std::string>& state) {
+  std::vector<std::size_t> out;
+  if (state) {
+    const auto it = std::find_if(def.visibility_states.begin(), def.visibility_states.end(),
+                                 [&](const core::document::VisibilityState& v) { return v.name == *state; });
+    if (it != def.visibility_states.end()) {
+      std::vector<bool> listed(def.entities.size(), false);
+      for (const std::uint64_t i : it->entities) {
+        if (i < listed.size()) listed[i] = true;
+      }
+      for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (listed[i]) out.push_back(i);
+      }
+      return out;
+    }
+  }
+  for (std::size_t i = 0; i < def.entities.size(); ++i) {
+    if (def.is_shown(i)) out.push_back(i);
+  }
+  return out;
+}
+
+BlockReference block_reference_of(const cad::entities::Insert& insert) {
+  BlockReference ref;
+  ref.block = insert.block_name;
+  ref.insertion = insert.insertion_point;
+  ref.x_scale = insert.x_scale;
+  ref.y_scale = insert.y_scale;
+  ref.rotation_deg = insert.rotation;
+  ref.visibility_state = insert.visibility_state;
+  if (insert.dynamic_block) {
+    for (const cad::entities::DynamicRotation& r : insert.dynamic_rotations()) {
+      ref.rotations.push_back({r.rotate_indices, r.base_point, r.angle});
+    }
+  }
+  return ref;
+}
+
 void tessellate_block_insert(const BlockReference& ref, const core::document::BlockDefinition& def,
                              PackedColor inherited, std::vector<WorldLineVertex>& lines, LineweightGroups& groups,
                              std::vector<FillPiece>& fills, const Document& doc, std::uint32_t depth,
                              PackedColor background) {
   if (depth > kMaxDepth) return;
-  const BlockTransform t = BlockTransform::of(ref, def);
+  TessellationContext& context = tessellation_context();
+  if (depth == 0) context.block_members_left = kBlockMemberBudget;
+  BlockTransform t = BlockTransform::of(ref, def);
   BlockColorContext colors;
   colors.xref = def.is_xref || def.name.find('|') != std::string::npos;
   colors.background = background;
@@ -468,11 +532,13 @@ void tessellate_block_insert(const BlockReference& ref, const core::document::Bl
   if (colors.xref) colors.fade_percent = settings::OptionsSettings::current().xref_fade;
   Walk walk{doc, t, colors, lines, groups, fills, depth, background};
   const double m = std::max(std::abs(ref.x_scale), std::abs(ref.y_scale));
-  const double culling = tessellation_context().block_culling_size;
-  for (std::size_t i = 0; i < def.entities.size(); ++i) {
-    if (!def.is_shown(i)) continue;
+  const double culling = context.block_culling_size;
+  for (const std::size_t i : visible_entity_indices(def, ref.visibility_state)) {
     const core::document::BlockEntity& e = def.entities[i];
     if (m > 0.0 && culling > 0.0 && culling > culling_size(e) * m) continue;
+    if (context.block_members_left == 0) return;
+    --context.block_members_left;
+    t.entity = i;
     draw_entity(walk, e);
   }
 }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,19 @@ namespace orvo::core::document {
 class Document;
 }
 
+namespace orvo::cad::entities {
+class Insert;
+}
+
 namespace orvo::ui::viewport::mesh {
+
+// A dynamic-block rotation: the entities it turns (by index in the block; none means all) about
+// a base point in block coordinates, counter-clockwise by an angle in radians.
+struct BlockRotation {
+  std::vector<std::uint64_t> entities;
+  kit::Vec2 base;
+  double angle = 0.0;
+};
 
 // The fields of a block reference this tessellation reads.
 struct BlockReference {
@@ -28,16 +41,30 @@ struct BlockReference {
   kit::Vec2 insertion;
   double x_scale = 1.0, y_scale = 1.0;
   double rotation_deg = 0.0;
+  std::optional<std::string> visibility_state{};  // dynamic blocks: the state to show
+  std::vector<BlockRotation> rotations{};        // dynamic blocks: in the order they apply
 };
 
-// Block point to world: insertion + R(rotation) S (p - base).
+// The reference a drawing's block reference draws through: placement, visibility state and (with
+// dynamic-block data) its rotation records.
+BlockReference block_reference_of(const cad::entities::Insert& insert);
+
+// Block point to world: the dynamic rotations that select the current entity, then
+// insertion + R(rotation) S (p - base).
 struct BlockTransform {
   kit::Vec2 base;
   double sx = 1.0, sy = 1.0, cos_r = 1.0, sin_r = 0.0;
   kit::Vec2 insertion;
+  std::vector<BlockRotation> rotations;
+  std::uint64_t entity = 0;  // index in the block of the entity being drawn
   static BlockTransform of(const BlockReference& ref, const core::document::BlockDefinition& def);
   kit::Vec2 apply(kit::Vec2 p) const;
 };
+
+// Indices of the block's entities to draw for a visibility state: those shown by the definition
+// and, when the state names one of the block's states, listed in it.
+std::vector<std::size_t> visible_entity_indices(const core::document::BlockDefinition& def,
+                                                const std::optional<std::string>& state);
 
 // Lineweight (hundredths of a millimetre) to the lines of that weight, in key order.
 using LineweightGroups = std::map<std::int16_t, std::vector<WorldLineVertex>>;
@@ -54,6 +81,9 @@ struct BlockColorContext {
 };
 PackedColor resolve_block_entity_color(const BlockColorContext& ctx, std::uint16_t aci,
                                        std::optional<std::uint32_t> true_color, std::string_view layer);
+// The colour of a block entity that carries full entity properties: ByBlock and index 0 take the
+// inherited colour, ByLayer follows the layer rule above.
+PackedColor resolve_properties_color(const BlockColorContext& ctx, const cad::entities::EntityProperties& props);
 // The pattern a block line, circle or arc is drawn with; `polyline_rule` skips the lookup of a
 // linetype named like the layer.
 cad::entities::LinePattern resolve_block_linetype(const core::document::Document& doc, std::string_view linetype,

@@ -4,19 +4,27 @@
 #include <orvo/ui/viewport/mesh/curve_emitters.hpp>
 #include <orvo/ui/viewport/mesh/dash_patterns.hpp>
 #include <orvo/ui/viewport/mesh/face_emitters.hpp>
+#include <orvo/ui/viewport/mesh/hatch_mesh.hpp>
+#include <orvo/ui/viewport/mesh/instancing.hpp>
 #include <orvo/ui/viewport/mesh/line_emitters.hpp>
+#include <orvo/ui/viewport/mesh/model_emitters.hpp>
 #include <orvo/ui/viewport/mesh/tessellation_context.hpp>
 #include <orvo/ui/viewport/mesh/thick_strokes.hpp>
+#include <orvo/ui/viewport/mesh/viewport_background.hpp>
 
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/ellipse.hpp>
 #include <orvo/cad/entities/face3d.hpp>
+#include <orvo/cad/entities/hatch.hpp>
+#include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/leader.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/point.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/spline.hpp>
+#include <orvo/cad/entities/table.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/document/geometry.hpp>
 
@@ -66,6 +74,7 @@ struct Sink {
   LineweightGroups& groups;
   std::vector<WorldFaceVertex>& faces;
   std::uint8_t visual_style;
+  PackedColor background;  // read once per pass
 };
 
 // The curve kinds shared by the full build and the one-entity rebuild. False when the kind is not
@@ -120,7 +129,9 @@ bool emit_curve(const ent::Entity& e, RenderKind kind, PackedColor color,
 }
 
 void emit_entity(const Document& doc, const ent::Entity& e, const RenderCacheEntry& entry, Sink sink) {
-  const PackedColor color = entry.color;
+  const PackedColor background = sink.background;
+  const PackedColor color = xref_faded_color(doc, e, entry.color);
+  const EmitTarget target{sink.lines, sink.fills, sink.groups, sink.faces, sink.visual_style, background};
   const std::optional<DashPattern> dash = entity_dash_pattern(doc, e.properties());
   const double scale = dash_scale(doc, e.properties());
   if (emit_curve(e, entry.kind, color, dash, scale, sink.lines)) return;
@@ -141,10 +152,21 @@ void emit_entity(const Document& doc, const ent::Entity& e, const RenderCacheEnt
         if (const core::document::BlockDefinition* def = doc.block(d->block_name)) {
           BlockReference ref;
           ref.block = d->block_name;
-          tessellate_block_insert(ref, *def, color, sink.lines, sink.groups, sink.fills, doc, 0,
-                                  viewport_background_color());
+          tessellate_block_insert(ref, *def, color, sink.lines, sink.groups, sink.fills, doc, 0, background);
         }
       }
+      return;
+    case RenderKind::Hatch:
+      if (const auto* h = ent::entity_cast<ent::Hatch>(e)) emit_hatch(*h, color, sink.lines, sink.fills);
+      return;
+    case RenderKind::Insert:
+      if (const auto* ins = ent::entity_cast<ent::Insert>(e)) emit_insert(doc, *ins, color, target);
+      return;
+    case RenderKind::Table:
+      if (const auto* t = ent::entity_cast<ent::Table>(e)) emit_table(doc, *t, color, target);
+      return;
+    case RenderKind::Leader:
+      if (const auto* l = ent::entity_cast<ent::Leader>(e)) emit_leader(*l, color, target);
       return;
     case RenderKind::Point:
       if (const auto* pt = ent::entity_cast<ent::Point>(e)) {
@@ -163,15 +185,30 @@ void emit_entity(const Document& doc, const ent::Entity& e, const RenderCacheEnt
       if (const auto* f = ent::entity_cast<ent::Face3D>(e)) {
         if (style_draws_edges(sink.visual_style)) emit_face3d_edges(*f, color, sink.lines);
         if (style_draws_faces(sink.visual_style)) {
-          emit_face3d_faces(*f, face_color(color, sink.visual_style, viewport_background_color()), kDefaultMaterial,
-                            sink.faces);
+          emit_face3d_faces(*f, face_color(color, sink.visual_style, background), kDefaultMaterial, sink.faces);
         }
+        return;
       }
+      if (const auto* t = ent::entity_cast<ent::Table>(e)) {
+        emit_table(doc, *t, color, target);
+        return;
+      }
+      emit_stored_geometry(doc, e, color, target);
       return;
     }
-    default:
-      // Text, MText and multileaders are drawn by the screen text pass; hatches, inserts, tables,
-      // solids, leaders and dimension blocks have no model entity to tessellate here yet.
+    case RenderKind::Solid:
+      // No drawing entity is of this kind yet: solids and traces arrive only inside blocks.
+      return;
+    case RenderKind::Text:
+    case RenderKind::MText:
+    case RenderKind::MLeader:
+      // Drawn by the screen text pass.
+      return;
+    case RenderKind::Line:
+    case RenderKind::Circle:
+    case RenderKind::Arc:
+    case RenderKind::Ellipse:
+    case RenderKind::Spline:
       return;
   }
 }
@@ -215,7 +252,7 @@ PartialMesh tessellate_entries(const Document& doc, std::span<const RenderCacheE
   ctx.fine_curves = setup.fine_curves;
   const OriginScope origin_scope(setup.origin);
   PartialMesh out;
-  Sink sink{out.lines, out.fill_pieces, out.groups, out.faces, options.visual_style};
+  Sink sink{out.lines, out.fill_pieces, out.groups, out.faces, options.visual_style, viewport_background_color()};
   for (const RenderCacheEntry* entry_ptr : entries) {
     const RenderCacheEntry& entry = *entry_ptr;
     const ent::Entity* e = doc.entity(entry.entity_id);
@@ -289,7 +326,10 @@ void join_partial(WorldMesh& mesh, std::vector<EntityRecord>& records, Lineweigh
 
 }  // namespace
 
-PackedColor viewport_background_color() { return pack_rgba(33, 40, 48, 255); }
+PackedColor viewport_background_color() {
+  const ViewportTheme theme = viewport_theme();
+  return theme.follow_theme ? theme_background_color(theme.theme_index) : kDarkCanvasColor;
+}
 
 float draw_order_depth(std::uint64_t order, std::uint64_t max_order) {
   const double m = static_cast<double>(std::max<std::uint64_t>(max_order, 1));
@@ -441,6 +481,7 @@ WorldMesh build_world_mesh_pass(const Document& doc, double lod_threshold, const
     }
   }
   mesh.draw_ranges.insert(mesh.draw_ranges.end(), group_strokes.begin(), group_strokes.end());
+  if (kit::env::is_exactly("ORVO_INSTANCING", "1")) analyse_block_instancing(doc, mesh);
   return mesh;
 }
 

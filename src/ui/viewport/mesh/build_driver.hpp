@@ -37,7 +37,8 @@ WorldMesh build_world_mesh_pass(const core::document::Document& doc, double lod_
                                 const BuildOptions& options);
 
 // The opaque viewport background the build fades external references toward and fills
-// wipeouts with: a fixed dark canvas colour.
+// wipeouts with: a fixed dark canvas colour, or the interface theme's colour while the viewport
+// follows the theme (viewport_background.hpp).
 PackedColor viewport_background_color();
 
 // Draw-order depth of an entity: 0.98 - 0.96 x order / max_order.

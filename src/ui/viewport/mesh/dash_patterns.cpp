@@ -4,68 +4,16 @@
 
 #include <kit/text/ascii.hpp>
 
-#include <initializer_list>
 
 namespace orvo::ui::viewport::mesh {
 
 using cad::entities::LinePattern;
 using cad::entities::LinePatternKind;
 
-namespace {
-
-DashPattern make(std::initializer_list<std::pair<double, bool>> segments) {
-  DashPattern p;
-  for (const auto& s : segments) {
-    p.segments.push_back(s);
-    p.total += s.first;
-  }
-  return p;
-}
-
-}  // namespace
-
+// One compiler for the whole program: the document's own, so dashed lines in the world mesh and
+// in every other renderer match.
 std::optional<DashPattern> compile_dash_pattern(const LinePattern& pattern) {
-  switch (pattern.kind) {
-    case LinePatternKind::Continuous:
-    case LinePatternKind::ByLayer:
-    case LinePatternKind::ByBlock:
-      return std::nullopt;
-    case LinePatternKind::Dashed:
-      return make({{0.5, true}, {0.25, false}});
-    case LinePatternKind::Dotted:
-      return make({{0.0, true}, {0.25, false}});
-    case LinePatternKind::DashDot:
-      return make({{0.5, true}, {0.25, false}, {0.0, true}, {0.25, false}});
-    case LinePatternKind::DashDotDot:
-    case LinePatternKind::Divide:
-      return make({{0.5, true}, {0.25, false}, {0.0, true}, {0.25, false}, {0.0, true}, {0.25, false}});
-    case LinePatternKind::Hidden:
-      return make({{0.25, true}, {0.125, false}});
-    case LinePatternKind::Center:
-      return make({{1.25, true}, {0.25, false}, {0.25, true}, {0.25, false}});
-    case LinePatternKind::Phantom:
-      return make({{1.25, true}, {0.25, false}, {0.25, true}, {0.25, false}, {0.25, true}, {0.25, false}});
-    case LinePatternKind::Border:
-      return make({{0.5, true}, {0.25, false}, {0.5, true}, {0.25, false}, {0.0, true}, {0.25, false}});
-    case LinePatternKind::Custom: {
-      if (pattern.dashes.empty()) return std::nullopt;
-      DashPattern p;
-      for (double d : pattern.dashes) {
-        if (d > 0.0) {
-          p.segments.emplace_back(d, true);
-          p.total += d;
-        } else if (d < 0.0) {
-          p.segments.emplace_back(-d, false);
-          p.total += -d;
-        } else {
-          p.segments.emplace_back(0.0, true);  // a dot; NaN lands here too
-        }
-      }
-      if (!(p.total > 0.0)) return std::nullopt;
-      return p;
-    }
-  }
-  return std::nullopt;
+  return DashPattern::from_linetype(pattern);
 }
 
 std::optional<DashPattern> entity_dash_pattern(const core::document::Document& doc,

@@ -3,6 +3,8 @@
 #include <orvo/ui/viewport/mesh/tessellation_context.hpp>
 
 #include <orvo/cad/entities/face3d.hpp>
+#include <orvo/cad/entities/polyface_mesh.hpp>
+#include <orvo/cad/entities/polygon_mesh.hpp>
 
 #include <cmath>
 
@@ -65,6 +67,50 @@ PackedColor face_color(PackedColor entity, std::uint8_t visual_style, PackedColo
   if (visual_style == 2 || visual_style == 8) return background | 0xFF000000u;
   const PackedColor alpha = visual_style == 9 ? 115u : 255u;
   return (entity & 0x00FFFFFFu) | (alpha << 24);
+}
+
+namespace {
+
+// A mesh vertex with its elevation; a missing elevation is 0.
+kit::Vec3 mesh_vertex(const std::vector<kit::Vec2>& vertices, const std::vector<double>& elevations, std::size_t i) {
+  return {vertices[i].x, vertices[i].y, i < elevations.size() ? elevations[i] : 0.0};
+}
+
+}  // namespace
+
+void emit_polygon_mesh_faces(const cad::entities::PolygonMesh& mesh, PackedColor color, MaterialCode material,
+                             std::vector<WorldFaceVertex>& faces) {
+  const std::uint64_t m = mesh.m_count, n = mesh.n_count, count = mesh.vertices.size();
+  // Counts come from files: the grid must fit the vertex list before any index is formed.
+  if (m < 2 || n < 2 || count / m < n) return;
+  const std::uint64_t last_k = mesh.closed_m ? m - 1 : m - 2, last_r = mesh.closed_n ? n - 1 : n - 2;
+  const auto at = [&](std::uint64_t r, std::uint64_t k) { return mesh_vertex(mesh.vertices, mesh.elevations, r * m + k); };
+  for (std::uint64_t r = 0; r <= last_r; ++r) {
+    const std::uint64_t r1 = (r + 1) % n;
+    for (std::uint64_t k = 0; k <= last_k; ++k) {
+      const std::uint64_t k1 = (k + 1) % m;
+      push_face_triangle(at(r, k), at(r, k1), at(r1, k1), color, material, faces);
+      push_face_triangle(at(r, k), at(r1, k1), at(r1, k), color, material, faces);
+    }
+  }
+}
+
+void emit_polyface_faces(const cad::entities::PolyfaceMesh& mesh, PackedColor color, MaterialCode material,
+                         std::vector<WorldFaceVertex>& faces) {
+  for (const std::vector<std::int16_t>& record : mesh.faces) {
+    std::vector<std::size_t> v;
+    bool missing = false;
+    for (const std::int16_t number : record) {
+      if (number == 0) continue;
+      const auto index = static_cast<std::size_t>(std::abs(static_cast<int>(number)) - 1);
+      if (index >= mesh.vertices.size()) missing = true;
+      v.push_back(index);
+    }
+    if (missing || v.size() < 3) continue;
+    const auto at = [&](std::size_t i) { return mesh_vertex(mesh.vertices, mesh.elevations, v[i]); };
+    push_face_triangle(at(0), at(1), at(2), color, material, faces);
+    if (v.size() >= 4) push_face_triangle(at(0), at(2), at(3), color, material, faces);
+  }
 }
 
 }  // namespace orvo::ui::viewport::mesh

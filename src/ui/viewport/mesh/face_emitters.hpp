@@ -12,7 +12,9 @@
 
 namespace orvo::cad::entities {
 class Face3D;
-}
+class PolygonMesh;
+class PolyfaceMesh;
+}  // namespace orvo::cad::entities
 
 namespace orvo::ui::viewport::mesh {
 
@@ -26,6 +28,15 @@ void push_face_triangle(kit::Vec3 a, kit::Vec3 b, kit::Vec3 c, PackedColor color
 void emit_face3d_edges(const cad::entities::Face3D& f, PackedColor color, std::vector<WorldLineVertex>& lines);
 void emit_face3d_faces(const cad::entities::Face3D& f, PackedColor color, MaterialCode material,
                        std::vector<WorldFaceVertex>& faces);
+
+// The cells of an M x N vertex grid (closed directions wrap) as two triangles each; nothing
+// below a 2 x 2 grid or when the vertex list is shorter than the grid.
+void emit_polygon_mesh_faces(const cad::entities::PolygonMesh& mesh, PackedColor color, MaterialCode material,
+                             std::vector<WorldFaceVertex>& faces);
+// Each face record of three or four vertex numbers (1-based, sign = edge visibility, 0 = empty
+// slot) as one or two triangles; records naming a missing vertex are skipped.
+void emit_polyface_faces(const cad::entities::PolyfaceMesh& mesh, PackedColor color, MaterialCode material,
+                         std::vector<WorldFaceVertex>& faces);
 
 // The colour of faces in a visual style: the opaque background in Hidden (2) and Sketchy (8);
 // otherwise the entity colour with alpha 115 in X-Ray (9) and 255 in the others.

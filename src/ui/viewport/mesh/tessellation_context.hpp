@@ -27,7 +27,14 @@ struct TessellationContext {
   std::size_t cached_count = 0;
   double cached_tolerance = 0.0;
   std::vector<WorldLineVertex> dots;
+  // Block members one top-level reference may still draw: nested references multiply, so a
+  // block that holds several references to itself would otherwise expand beyond any limit
+  // before the depth limit stops it.
+  std::uint64_t block_members_left = 0;
 };
+
+// Most block members one top-level reference draws, nested contents included.
+inline constexpr std::uint64_t kBlockMemberBudget = 2'000'000;
 
 // The calling thread's context (created on first use).
 TessellationContext& tessellation_context();

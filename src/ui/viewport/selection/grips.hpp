@@ -8,8 +8,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
+
+namespace orvo::cad::entities {
+class Insert;
+}
 
 namespace orvo::ui::viewport::selection {
 
@@ -39,12 +44,59 @@ struct Spline {
 struct Plain {
   bool operator==(const Plain&) const = default;
 };
+// The grips of dynamic block references.
+struct VisibilityStates {
+  std::vector<std::string> names;
+  std::optional<std::string> current;
+  bool operator==(const VisibilityStates&) const = default;
+};
+struct LookupStates {
+  std::vector<std::string> names;
+  std::uint64_t value = 0, flags = 0;  // passed through to the lookup menu unchanged
+  bool operator==(const LookupStates&) const = default;
+};
+struct LinearParameter {
+  std::string name;
+  std::vector<double> values;  // the parameter's value set; empty: free
+  double direction = 0.0;      // radians
+  double cell_spacing = 1.0;
+  double min = 100.0, max = 400.0;
+  double base_distance = 1.0;
+  std::uint64_t index = 0;            // within the reference's linear grips
+  std::uint64_t parameter_index = 0;  // within its linear parameters
+  bool is_array = false;
+  bool operator==(const LinearParameter&) const = default;
+};
+struct XyParameter {
+  std::string name;
+  double x = 1e-6, y = 1e-6;
+  bool operator==(const XyParameter&) const = default;
+};
+struct FlipParameter {
+  bool operator==(const FlipParameter&) const = default;
+};
+struct RotationParameter {
+  kit::Vec2 point;
+  double angle = 0.0;  // radians
+  std::uint64_t index = 0;
+  std::uint64_t value = 0;
+  bool operator==(const RotationParameter&) const = default;
+};
+struct ValueEntry {
+  std::uint64_t value = 0;
+  bool operator==(const ValueEntry&) const = default;
+};
 }  // namespace grip
 
-// What a grip belongs to. Block references (whose dynamic-block grips have their own targets)
-// have no entity kind here yet, so their grips are Plain.
+// What a grip belongs to.
 using GripTarget =
-    std::variant<grip::Arc, grip::Polyline, grip::DimensionText, grip::DimensionArrow, grip::Spline, grip::Plain>;
+    std::variant<grip::Arc, grip::Polyline, grip::DimensionText, grip::DimensionArrow, grip::Spline, grip::Plain,
+                 grip::VisibilityStates, grip::LookupStates, grip::LinearParameter, grip::XyParameter,
+                 grip::FlipParameter, grip::RotationParameter, grip::ValueEntry>;
+
+// Whether a grip acts on a click instead of being dragged: the flip grip, and visibility and
+// lookup grips with states to choose from.
+bool grip_acts_on_click(const GripTarget& target);
 
 struct GripRef {
   GripTarget target = grip::Plain{};
@@ -108,6 +160,11 @@ struct GripSearch {
   double zoom = 1.0;  // pixels per world unit
   std::uint32_t grip_obj_limit = 100;  // 0: no limit
 };
+
+// What grip `grip_index` of kind byte `grip_kind` of a block reference belongs to; Plain when
+// the reference lacks the data the kind needs.
+GripTarget dynamic_block_grip_target(const cad::entities::Insert& insert, std::uint8_t grip_kind,
+                                     std::uint64_t grip_index);
 
 // The selected entities' grip nearest the cursor within 20 px (ties keep the first found).
 std::optional<GripRef> find_hover_grip(const core::document::Document& doc, const GripSearch& search);

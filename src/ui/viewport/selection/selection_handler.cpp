@@ -107,6 +107,16 @@ std::optional<std::array<float, 4>> grip_menu_rect(const GripMenuState& m) {
   if (std::holds_alternative<grip::Spline>(m.kind)) return rect(y - 26.0f, 150.0f, 52.0f);
   if (std::holds_alternative<grip::DimensionText>(m.kind)) return rect(y - 38.0f, 170.0f, 76.0f);
   if (std::holds_alternative<grip::DimensionArrow>(m.kind)) return rect(y - 38.0f, 150.0f, 76.0f);
+  if (const auto* v = std::get_if<grip::VisibilityStates>(&m.kind)) {
+    if (v->names.empty()) return std::nullopt;
+    const float h = 24.0f * static_cast<float>(v->names.size()) + 4.0f;
+    return rect(y - h / 2.0f, 160.0f, h);
+  }
+  if (const auto* l = std::get_if<grip::LookupStates>(&m.kind)) {
+    if (l->names.empty()) return std::nullopt;
+    const float h = 24.0f * static_cast<float>(std::min<std::size_t>(l->names.size(), 20)) + 4.0f;
+    return rect(y - h / 2.0f, 140.0f, h);
+  }
   return std::nullopt;
 }
 
@@ -184,7 +194,7 @@ void handle_selection_input(SelectionState& s, const SelectionInput& in, Viewpor
   // The grip under the cursor (its menu state follows it while closed).
   if (!s.grip_drag && !in.primary_down && !(s.grip_menu && s.grip_menu->open) && doc) {
     const std::optional<GripRef> hover = find_hover_grip(*doc, search);
-    if (!hover) {
+    if (!hover || grip_acts_on_click(hover->target)) {
       s.grip_menu.reset();
     } else if (!s.grip_menu || s.grip_menu->entity != hover->entity || s.grip_menu->grip_index != hover->grip_index) {
       s.grip_menu = new_menu(*hover, in);
@@ -192,17 +202,34 @@ void handle_selection_input(SelectionState& s, const SelectionInput& in, Viewpor
   }
   // Press on a grip: click mode, held until the first release.
   if (!blocked && out.pressed && !s.grip_drag && doc) {
-    std::vector<GripDragItem> grips = grip_drag_items(grips_at_cursor(*doc, search), s.grip_choices);
-    if (!grips.empty()) {
-      start_grip_drag(s, std::move(grips), true);
+    const std::vector<GripRef> refs = grips_at_cursor(*doc, search);
+    if (!refs.empty() && !grip_acts_on_click(refs.front().target)) {
+      start_grip_drag(s, grip_drag_items(refs, s.grip_choices), true);
       return;
     }
   }
-  // Click on grips.
+  // Click on grips: the flip grip commits at once, visibility and lookup grips open their menu.
   if (!blocked && out.clicked && !s.skip_next_select_click && !s.post_grip_drop_pos && doc) {
-    std::vector<GripDragItem> grips = grip_drag_items(grips_at_cursor(*doc, search), s.grip_choices);
-    if (!grips.empty()) {
-      start_grip_drag(s, std::move(grips), true);
+    const std::vector<GripRef> refs = grips_at_cursor(*doc, search);
+    if (!refs.empty()) {
+      const GripRef& first = refs.front();
+      if (std::holds_alternative<grip::FlipParameter>(first.target)) {
+        s.grip_commits = {GripCommit{edit::Plain{}, first.target, first.entity, first.grip_index, first.world,
+                                     first.world, 0, first.grip_kind}};
+        reset_area(s);
+        s.skip_next_select_click = true;
+        return;
+      }
+      if (grip_acts_on_click(first.target)) {
+        GripMenuState menu = new_menu(first, in);
+        menu.open = true;
+        menu.opened_by_click = true;
+        menu.role = 0;
+        s.grip_menu = std::move(menu);
+        reset_area(s);
+        return;
+      }
+      start_grip_drag(s, grip_drag_items(refs, s.grip_choices), true);
       return;
     }
   }

@@ -1,0 +1,309 @@
+#include <orvo/ui/viewport/blocks/insert_renderer.hpp>
+
+#include <orvo/ui/viewport/blocks/block_style.hpp>
+
+#include <orvo/ui/viewport/input/navigation.hpp>
+#include <orvo/ui/viewport/mesh/block_tessellation.hpp>
+
+#include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/spline.hpp>
+#include <orvo/core/document/document.hpp>
+#include <orvo/core/document/geometry.hpp>
+
+#include <kit/overloaded.hpp>
+#include <kit/text/ascii.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace orvo::ui::viewport::blocks {
+
+namespace blk = core::document::block;
+using core::paint::Stroke;
+using kit::Vec2;
+using kit::Vec2f;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// Block members one top-level call may still paint, nested contents included: a block that
+// holds several references to itself would otherwise multiply past any frame budget before the
+// depth limit stops it.
+struct Budget {
+  std::uint64_t left = kMaxMembersPerReference;
+};
+
+// The placement of one reference: block point to world, world to screen.
+struct Placement {
+  const InsertDrawContext& ctx;
+  mesh::BlockTransform t;
+  Rgba8 byblock;
+  std::optional<core::document::Ocs> ocs;  // the reference's extrusion frame, when it has one
+  double elevation = 0.0;
+
+  Vec2 world(Vec2 block_point) const {
+    const Vec2 plane = t.apply(block_point);
+    return ocs ? ocs->to_world(plane, elevation) : plane;
+  }
+  Vec2f screen(Vec2 block_point) const { return input::world_to_screen(*ctx.view, world(block_point), ctx.centre); }
+  double scale() const { return std::sqrt((t.sx * t.sx + t.sy * t.sy) / 2.0); }
+  double rotation() const { return std::atan2(t.sin_r, t.cos_r); }
+  Rgba8 colour(std::uint16_t aci, std::optional<std::uint32_t> true_color, std::string_view layer) const {
+    return resolve_entity_color(byblock, ctx.document, aci, true_color, layer);
+  }
+  float width(std::int16_t lineweight) const { return lineweight_to_pixels(ctx.default_line_width, lineweight); }
+};
+
+bool layer_hidden(const InsertDrawContext& ctx, std::string_view layer) {
+  if (layer == "0" || ctx.hidden_layers.empty()) return false;
+  return ctx.hidden_layers.count(kit::ascii_lower(layer)) != 0;
+}
+
+// Chords of a circle or arc on screen: about one per two pixels of radius, 16 to 256 per turn.
+int chords_for(const Placement& p, double radius, double sweep) {
+  const double screen_r = radius * p.scale() * static_cast<double>(p.ctx.view->zoom);
+  const double per_turn = std::clamp(0.5 * screen_r, 16.0, 256.0);
+  return std::max(8, static_cast<int>(std::floor(per_turn * std::abs(sweep) / (2.0 * kPi))));
+}
+
+void draw_curve(core::paint::Painter& painter, const Placement& p, Vec2 centre, double radius, double start,
+                double sweep, Stroke s, bool closed) {
+  const int n = chords_for(p, radius, sweep);
+  std::vector<Vec2f> pts;
+  pts.reserve(static_cast<std::size_t>(n) + 1);
+  for (int i = 0; i <= n; ++i) {
+    if (closed && i == n) break;
+    const double a = start + sweep * i / n;
+    pts.push_back(p.screen(centre + Vec2{radius * std::cos(a), radius * std::sin(a)}));
+  }
+  painter.polyline(pts, closed, s);
+}
+
+void draw_polyline(core::paint::Painter& painter, const Placement& p, const blk::Polyline& pl, Stroke s) {
+  const std::size_t n = pl.vertices.size();
+  if (n < 2) return;
+  std::vector<Vec2f> pts;
+  const std::size_t segments = pl.closed ? n : n - 1;
+  pts.push_back(p.screen({pl.vertices[0].x, pl.vertices[0].y}));
+  for (std::size_t i = 0; i < segments; ++i) {
+    const blk::PolylineVertex& a = pl.vertices[i];
+    const blk::PolylineVertex& b = pl.vertices[(i + 1) % n];
+    const Vec2 pa{a.x, a.y}, pb{b.x, b.y};
+    const double chord = std::hypot(pb.x - pa.x, pb.y - pa.y);
+    if (std::abs(a.bulge) > 1e-10 && chord > 1e-10) {
+      // The arc through the bulge: included angle 4 atan(bulge), centre off the chord midpoint.
+      const double theta = 4.0 * std::atan(a.bulge);
+      const double radius = chord / (2.0 * std::sin(std::abs(theta) / 2.0));
+      const Vec2 mid = (pa + pb) * 0.5;
+      const Vec2 left{-(pb.y - pa.y) / chord, (pb.x - pa.x) / chord};
+      const double offset = radius * std::cos(theta / 2.0) * (theta > 0 ? 1.0 : -1.0);
+      const Vec2 c = mid + left * offset;
+      const double a0 = std::atan2(pa.y - c.y, pa.x - c.x);
+      const int k = chords_for(p, radius, theta);
+      for (int j = 1; j <= k; ++j) {
+        const double ang = a0 + theta * j / k;
+        pts.push_back(p.screen(c + Vec2{radius * std::cos(ang), radius * std::sin(ang)}));
+      }
+    } else {
+      pts.push_back(p.screen(pb));
+    }
+  }
+  if (pl.closed) pts.pop_back();
+  painter.polyline(pts, pl.closed, s);
+}
+
+void draw_text(core::paint::Painter& painter, const Placement& p, Vec2 at, double height, double rotation,
+               std::string_view text, Rgba8 c) {
+  if (text.empty()) return;
+  const float size = static_cast<float>(height * std::abs(p.t.sy) * p.ctx.view->zoom);
+  if (!(size > 0.5f)) return;
+  // Screen y grows downward, so a counter-clockwise world angle turns the other way on screen.
+  const float angle = static_cast<float>(-(rotation + p.rotation()));
+  painter.text(p.screen(at), core::paint::Anchor::BottomLeft, text, {"", size, angle}, c);
+}
+
+void draw_cell(core::paint::Painter& painter, const cad::entities::Insert& insert,
+               const core::document::BlockDefinition& block, Rgba8 byblock, const InsertDrawContext& ctx,
+               std::uint32_t depth, Budget& budget);
+
+void draw_nested(core::paint::Painter& painter, const Placement& p, const blk::Insert& nested, Rgba8 colour,
+                 std::uint32_t depth, Budget& budget) {
+  if (!p.ctx.document) return;
+  const core::document::BlockDefinition* def = p.ctx.document->block(nested.block_name);
+  if (!def) return;
+  cad::entities::Insert child(cad::entities::EntityId{}, nested.block_name, 0, 0);
+  child.insertion_point = p.t.apply(nested.position);
+  child.x_scale = nested.x_scale * p.t.sx;
+  child.y_scale = nested.y_scale * p.t.sy;
+  const double parent = p.rotation() * 180.0 / kPi;
+  child.rotation = (p.t.sx * p.t.sy < 0 ? -nested.rotation : nested.rotation) + parent;
+  // The child lies in the parent's plane, so it shares the parent's extrusion frame.
+  child.properties_mut().extrusion = p.ocs ? std::optional<kit::Vec3>(p.ocs->z) : std::nullopt;
+  child.properties_mut().elevation = p.elevation;
+  draw_cell(painter, child, *def, colour, p.ctx, depth + 1, budget);
+}
+
+void draw_entity(core::paint::Painter& painter, const Placement& p, const core::document::BlockEntity& e,
+                 std::uint32_t depth, Budget& budget) {
+  std::visit(
+      kit::overloaded{
+          [&](const blk::Line& l) {
+            painter.line(p.screen(l.start), p.screen(l.end), {p.width(l.lineweight), p.colour(l.color, l.true_color, l.layer)});
+          },
+          [&](const blk::Circle& c) {
+            draw_curve(painter, p, c.center, c.radius, 0.0, 2.0 * kPi,
+                       {p.width(c.lineweight), p.colour(c.color, c.true_color, c.layer)}, /*closed=*/true);
+          },
+          [&](const blk::Arc& a) {
+            double sweep = a.end_angle - a.start_angle;
+            if (sweep <= 0.0) sweep += 2.0 * kPi;
+            draw_curve(painter, p, a.center, a.radius, a.start_angle, sweep,
+                       {p.width(a.lineweight), p.colour(a.color, a.true_color, a.layer)}, /*closed=*/false);
+          },
+          [&](const blk::Ellipse& el) {
+            const double major = std::hypot(el.major_axis.x, el.major_axis.y);
+            if (major < 1e-10) return;
+            double sweep = el.end_param - el.start_param;
+            if (std::abs(sweep) < 1e-10) sweep = 2.0 * kPi;
+            if (sweep < 0.0) sweep += 2.0 * kPi;
+            const int n = chords_for(p, major, sweep);
+            const Vec2 u = el.major_axis, v{-u.y * el.ratio, u.x * el.ratio};
+            std::vector<Vec2f> pts;
+            for (int i = 0; i <= n; ++i) {
+              const double t = el.start_param + sweep * i / n;
+              pts.push_back(p.screen(el.center + u * std::cos(t) + v * std::sin(t)));
+            }
+            painter.polyline(pts, /*closed=*/false, {p.width(el.lineweight), p.colour(el.color, el.true_color, el.layer)});
+          },
+          [&](const blk::Spline& sp) {
+            const std::vector<Vec2>& control = sp.control_points.empty() ? sp.fit_points : sp.control_points;
+            if (control.size() < 2) return;
+            const Stroke stroke{p.width(sp.lineweight), p.colour(sp.color, sp.true_color, sp.layer)};
+            std::vector<Vec2> samples;
+            if (sp.control_points.empty() || sp.degree == 0) {
+              samples = control;  // fit points alone are joined straight
+            } else {
+              const std::size_t n = spline_segment_count(control, [&](Vec2 q) { return p.screen(q); });
+              samples = cad::entities::sample_nurbs_curve(control, sp.weights, sp.knots, sp.degree, sp.closed, n);
+            }
+            std::vector<Vec2f> pts;
+            pts.reserve(samples.size());
+            for (const Vec2 q : samples) pts.push_back(p.screen(q));
+            painter.polyline(pts, /*closed=*/false, stroke);
+          },
+          [&](const blk::Polyline& pl) {
+            draw_polyline(painter, p, pl, {p.width(pl.lineweight), p.colour(pl.color, pl.true_color, pl.layer)});
+          },
+          [&](const blk::Solid& s) {
+            const Vec2f q[4] = {p.screen(s.corner1), p.screen(s.corner2), p.screen(s.corner4), p.screen(s.corner3)};
+            painter.fill_polygon(q, p.colour(s.color, s.true_color, s.layer));
+          },
+          [&](const blk::Trace& s) {
+            const Vec2f q[4] = {p.screen(s.corner1), p.screen(s.corner2), p.screen(s.corner4), p.screen(s.corner3)};
+            painter.fill_polygon(q, p.colour(s.color, s.true_color, s.layer));
+          },
+          [&](const blk::Point& pt) {
+            painter.circle(p.screen(pt.position), 1.0f, p.colour(pt.color, pt.true_color, pt.layer),
+                           {0.0f, Rgba8::clear()});
+          },
+          [&](const blk::Text& t) {
+            draw_text(painter, p, t.position, t.height, t.rotation * kPi / 180.0, t.text,
+                      p.colour(t.color, t.true_color, t.layer));
+          },
+          [&](const blk::Wipeout& w) {
+            if (w.vertices.size() < 3) return;
+            std::vector<Vec2f> q;
+            for (const Vec2 v : w.vertices) q.push_back(p.screen(v));
+            painter.fill_polygon(q, p.ctx.background);
+          },
+          [&](const blk::Insert& ins) {
+            draw_nested(painter, p, ins, resolve_aci_color(ins.color, ins.layer, p.byblock, p.ctx.document), depth,
+                        budget);
+          },
+          // The remaining kinds are painted by their own block painters or not at all.
+          [](const auto&) {},
+      },
+      e);
+}
+
+std::string_view layer_of(const core::document::BlockEntity& e) {
+  return std::visit(
+      [](const auto& v) -> std::string_view {
+        if constexpr (requires { v.layer; }) {
+          return v.layer;
+        } else if constexpr (requires { v.properties.layer; }) {
+          return v.properties.layer;
+        } else {
+          return "0";
+        }
+      },
+      e);
+}
+
+void draw_cell(core::paint::Painter& painter, const cad::entities::Insert& insert,
+               const core::document::BlockDefinition& block, Rgba8 byblock, const InsertDrawContext& ctx,
+               std::uint32_t depth, Budget& budget) {
+  if (depth > kMaxInsertDepth || !ctx.view) return;
+  const mesh::BlockReference ref = mesh::block_reference_of(insert);
+  Placement p{ctx, mesh::BlockTransform::of(ref, block), byblock, std::nullopt, insert.properties().elevation};
+  if (const auto& n = insert.properties().extrusion) p.ocs = core::document::Ocs::from_normal(*n);
+  for (const std::size_t i : mesh::visible_entity_indices(block, ref.visibility_state)) {
+    const core::document::BlockEntity& e = block.entities[i];
+    if (layer_hidden(ctx, layer_of(e))) continue;
+    if (budget.left == 0) return;
+    --budget.left;
+    p.t.entity = i;
+    draw_entity(painter, p, e, depth, budget);
+  }
+}
+
+void draw_reference(core::paint::Painter& painter, const cad::entities::Insert& insert,
+                    const core::document::BlockDefinition& block, Rgba8 byblock, const InsertDrawContext& ctx,
+                    std::uint32_t depth, bool selected, Budget& budget) {
+  if (depth > kMaxInsertDepth || !ctx.view) return;
+  if (insert.column_count >= 2 || insert.row_count >= 2) {
+    const auto cells = [](std::uint16_t n) { return n < 2 ? 1u : std::min<std::uint32_t>(n, kMaxArrayCells); };
+    const std::uint32_t columns = cells(insert.column_count), rows = cells(insert.row_count);
+    const double a = insert.rotation * kPi / 180.0;
+    for (std::uint32_t r = 0; r < rows; ++r) {
+      for (std::uint32_t c = 0; c < columns; ++c) {
+        cad::entities::Insert cell = insert;
+        cell.insertion_point = insert.insertion_point +
+                               Vec2{c * insert.column_spacing * std::cos(a) - r * insert.row_spacing * std::sin(a),
+                                    c * insert.column_spacing * std::sin(a) + r * insert.row_spacing * std::cos(a)};
+        cell.column_count = cell.row_count = 1;
+        cell.column_spacing = cell.row_spacing = 0.0;
+        draw_reference(painter, cell, block, byblock, ctx, depth + 1, selected, budget);
+      }
+    }
+    return;
+  }
+  draw_cell(painter, insert, block, byblock, ctx, depth, budget);
+  for (const cad::entities::AttributeRecord& a : insert.attributes) {
+    if (!cad::entities::attribute_shown(a)) continue;
+    const Vec2f at = input::world_to_screen(*ctx.view, a.insertion, ctx.centre);
+    const float size = static_cast<float>(a.height * ctx.view->zoom);
+    if (size > 0.5f && !a.value.empty()) {
+      painter.text(at, core::paint::Anchor::BottomLeft, a.value, {"", size, static_cast<float>(-a.rotation * kPi / 180.0)},
+                   byblock);
+    }
+  }
+  if (selected) {
+    const Vec2f at = input::world_to_screen(*ctx.view, insert.insertion_point, ctx.centre);
+    painter.rect({{at.x - 3.0f, at.y - 3.0f}, {at.x + 3.0f, at.y + 3.0f}}, ctx.marker, {1.0f, ctx.marker});
+  }
+}
+
+}  // namespace
+
+void draw_insert(core::paint::Painter& painter, const cad::entities::Insert& insert,
+                 const core::document::BlockDefinition& block, Rgba8 byblock, const InsertDrawContext& ctx,
+                 std::uint32_t depth, bool selected) {
+  Budget budget;
+  draw_reference(painter, insert, block, byblock, ctx, depth, selected, budget);
+}
+
+}  // namespace orvo::ui::viewport::blocks

@@ -1,0 +1,96 @@
+#include <orvo/ui/viewport/paint/paint_pass.hpp>
+
+#include <orvo/ui/viewport/paint/screen_entities.hpp>
+#include <orvo/ui/viewport/paint/screen_projection.hpp>
+
+#include <kit/env.hpp>
+#include <kit/stopwatch.hpp>
+
+#include <algorithm>
+
+namespace orvo::ui::viewport::paint {
+
+namespace {
+
+// Restores the painter's clip when the pass ends.
+class ClipGuard {
+ public:
+  ClipGuard(Painter& painter, RectF clip) : painter_(painter), saved_(painter.clip_rect()) { painter.set_clip_rect(clip); }
+  ~ClipGuard() { painter_.set_clip_rect(saved_); }
+  ClipGuard(const ClipGuard&) = delete;
+  ClipGuard& operator=(const ClipGuard&) = delete;
+
+ private:
+  Painter& painter_;
+  RectF saved_;
+};
+
+RectF intersect(RectF a, RectF b) {
+  return {{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
+          {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
+}
+
+}  // namespace
+
+double paint_pane(Painter& painter, const PaneScene& scene) {
+  const RectF pane = intersect(painter.clip_rect(), scene.pane);
+  const ClipGuard clip(painter, pane);
+  const Vec2f centre{(scene.pane.min.x + scene.pane.max.x) * 0.5f, (scene.pane.min.y + scene.pane.max.y) * 0.5f};
+  const ColourScheme scheme = ColourScheme::for_background(scene.dark_background);
+  const auto project = [&](kit::Vec2 world) { return project_narrowed(scene.view, world, centre); };
+
+  painter.rect(scene.pane, scene.background.value_or(scheme.background), {0.0f, Rgba8::clear()});
+
+  if (scene.grid_on && scene.model_layout) {
+    GridRequest request;
+    request.view = &scene.view;
+    request.settings = scene.grid;
+    request.settings.dark_background = scene.dark_background;
+    request.centre = centre;
+    request.ucs = scene.ucs;
+    request.limits = scene.limits;
+    RectF grid_clip = scene.pane;
+    draw_grid(painter, grid_clip, request);
+  }
+
+  double tier2_ms = 0.0;
+  if (scene.document && !kit::env::is_exactly("ORVO_BENCH_NO_TIER2", "1")) {
+    const kit::Stopwatch clock;
+    ScreenPassInput input;
+    input.view = &scene.view;
+    input.pane = scene.pane;
+    input.dark_background = scene.dark_background;
+    input.hovered = scene.hovered;
+    input.grip_size = scene.grip_size;
+    input.hovered_grip = scene.hovered_grip;
+    draw_screen_entities(painter, *scene.document, input);
+    tier2_ms = clock.elapsed_ms();
+  }
+
+  if (!scene.grips.empty()) {
+    std::vector<GripMark> marks;
+    marks.reserve(scene.grips.size());
+    for (const WorldGrip& g : scene.grips) marks.push_back({project(g.world), g.state});
+    draw_grips(painter, marks, scene.grip_size, scheme);
+  }
+
+  if (scene.osnap_on) {
+    if (scene.marked_point) draw_marked_point(painter, project(*scene.marked_point), scene.marker_size, scheme);
+    if (scene.snap) {
+      const kit::Vec2 narrowed{static_cast<double>(static_cast<float>(scene.snap->world.x)),
+                               static_cast<double>(static_cast<float>(scene.snap->world.y))};
+      draw_snap_glyph(painter, scene.snap->kind, project(narrowed), scene.marker_size, scheme);
+    }
+  }
+
+  if (scene.preview) {
+    PreviewContext preview = *scene.preview;
+    preview.view = &scene.view;
+    preview.pane_centre = centre;
+    preview.dark_background = scene.dark_background;
+    draw_command_preview(painter, preview, scene.document);
+  }
+  return tier2_ms;
+}
+
+}  // namespace orvo::ui::viewport::paint

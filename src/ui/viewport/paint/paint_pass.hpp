@@ -1,0 +1,55 @@
+#pragma once
+// One pane's headless paint pass in its fixed layer order: background, grid, screen-space
+// entities with the grips of the selection, object snap marker, command preview. The GPU world mesh and the screen-space
+// entity pass are handed their place by the shell's frame; everything here goes through the
+// painter clipped to the pane, so a recording painter shows exactly what a frame draws.
+
+#include <orvo/ui/viewport/paint/grid_painter.hpp>
+#include <orvo/ui/viewport/paint/overlays.hpp>
+#include <orvo/ui/viewport/paint/previews.hpp>
+
+#include <orvo/core/document/view_state.hpp>
+
+#include <optional>
+#include <vector>
+
+namespace orvo::ui::viewport::paint {
+
+struct SnapMark {
+  cad::entities::SnapPointKind kind = cad::entities::SnapPointKind::Endpoint;
+  kit::Vec2 world;
+};
+
+struct WorldGrip {
+  kit::Vec2 world;
+  GripState state = GripState::Cold;
+};
+
+struct PaneScene {
+  core::document::ViewState view;
+  RectF pane{{0, 0}, {800, 600}};
+  bool dark_background = true;
+  std::optional<Rgba8> background;  // the theme's colour when the viewport follows the theme
+  bool grid_on = false;
+  bool model_layout = true;         // the grid shows on the model layout only
+  GridSettings grid;
+  std::optional<GridUcs> ucs;
+  std::optional<std::array<double, 4>> limits;  // given when the grid stays inside the limits
+  bool osnap_on = false;
+  std::optional<SnapMark> snap;
+  std::optional<kit::Vec2> marked_point;
+  float marker_size = 10.0f;  // points
+  std::vector<WorldGrip> grips;
+  float grip_size = 8.0f;  // points
+  std::optional<PreviewContext> preview;  // its view, centre and tone are the pane's
+  const core::document::Document* document = nullptr;  // tier-2 entities, and previews that read entities
+  std::optional<cad::entities::EntityId> hovered;
+  std::optional<kit::Vec2> hovered_grip;
+};
+
+// Paints the pane; with a document, its screen-space entities and the selection's grips are drawn
+// after the grid (unless ORVO_BENCH_NO_TIER2 is "1"). Returns that pass's time in milliseconds
+// (0 when it did not run).
+double paint_pane(Painter& painter, const PaneScene& scene);
+
+}  // namespace orvo::ui::viewport::paint

@@ -1,0 +1,289 @@
+// Block references painted through a recording painter: placement, ByBlock and layer colours,
+// nesting with its depth limit (self-references included), arrays, hidden layers, attributes;
+// and the screen-space entity pass that draws them with the texts.
+#include <orvo/ui/viewport/blocks/block_style.hpp>
+#include <orvo/ui/viewport/blocks/insert_renderer.hpp>
+#include <orvo/ui/viewport/paint/screen_entities.hpp>
+#include <orvo/ui/viewport/paint/screen_projection.hpp>
+
+#include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/text.hpp>
+#include <orvo/core/document/document.hpp>
+#include <orvo/core/paint/recording_painter.hpp>
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace orvo::ui::viewport::blocks {
+namespace {
+
+namespace blk = core::document::block;
+namespace op = core::paint::op;
+using cad::entities::EntityId;
+using core::paint::RecordingPainter;
+
+blk::Line block_line(double x1, double y1, double x2, double y2, std::uint16_t aci = 0, std::string layer = "0") {
+  blk::Line l;
+  l.start = {x1, y1};
+  l.end = {x2, y2};
+  l.color = aci;
+  l.layer = std::move(layer);
+  return l;
+}
+
+blk::Insert nested(std::string name, double x, double y, std::uint16_t aci = 0) {
+  blk::Insert i;
+  i.block_name = std::move(name);
+  i.position = {x, y};
+  i.color = aci;
+  return i;
+}
+
+class InsertRenderer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    view.azimuth = -std::numbers::pi / 2;
+    view.elevation = std::numbers::pi / 2;
+    view.zoom = 1.0f;
+    ctx.document = &doc;
+    ctx.view = &view;
+    ctx.centre = {0, 0};
+    core::document::Layer walls;
+    walls.name = "Walls";
+    walls.color = {0, 0, 255};
+    doc.layers.add(walls);
+  }
+  void block(std::string name, std::vector<core::document::BlockEntity> entities) {
+    core::document::BlockDefinition def;
+    def.name = name;
+    def.entities = std::move(entities);
+    doc.blocks[name] = std::move(def);
+  }
+  std::vector<op::Line> draw(const cad::entities::Insert& insert, bool selected = false) {
+    painter.clear();
+    draw_insert(painter, insert, doc.blocks.at(insert.block_name), kByBlock, ctx, 0, selected);
+    std::vector<op::Line> out;
+    for (const core::paint::PaintOp& o : painter.ops()) {
+      if (const auto* l = std::get_if<op::Line>(&o)) out.push_back(*l);
+    }
+    return out;
+  }
+  static constexpr Rgba8 kByBlock{10, 20, 30, 255};
+  core::document::Document doc{"blocks"};
+  core::document::ViewState view;
+  InsertDrawContext ctx;
+  RecordingPainter painter;
+};
+
+TEST_F(InsertRenderer, PlacementAndColours) {
+  block("C", {block_line(0, 0, 1, 0)});
+  block("B", {block_line(0, 0, 1, 0), block_line(0, 0, 0, 1, 256, "Walls"), nested("C", 5, 0),
+              nested("C", 0, 5, 1)});
+  cad::entities::Insert ins(EntityId{1}, "B", 100, 0);
+  ins.rotation = 90;
+  ins.x_scale = 2;
+  const std::vector<op::Line> lines = draw(ins);
+  ASSERT_EQ(lines.size(), 4u);
+  // (0,0)-(1,0) scaled by 2, turned 90 degrees, moved to (100, 0); screen y points down.
+  EXPECT_NEAR(lines[0].a.x, 100.0f, 1e-4);
+  EXPECT_NEAR(lines[0].b.y, -2.0f, 1e-4);
+  EXPECT_EQ(lines[0].stroke.color, kByBlock);
+  EXPECT_EQ(lines[1].stroke.color, (Rgba8{0, 0, 255, 255}));
+  EXPECT_EQ(lines[2].stroke.color, kByBlock);               // a ByBlock nested reference passes it on
+  EXPECT_EQ(lines[3].stroke.color, (Rgba8{255, 0, 0, 255}));  // a red one makes its ByBlock lines red
+  EXPECT_NEAR(lines[2].a.y, -10.0f, 1e-4);                  // nested insertion (5, 0) through the parent
+
+  ctx.hidden_layers = {"walls"};
+  EXPECT_EQ(draw(ins).size(), 3u);
+  ctx.hidden_layers.clear();
+
+  // A reference extruded along -Z mirrors its plane in x, nested contents included.
+  cad::entities::Insert flipped(EntityId{2}, "B", 100, 0);
+  flipped.properties_mut().extrusion = kit::Vec3{0, 0, -1};
+  const std::vector<op::Line> mirrored = draw(flipped);
+  ASSERT_EQ(mirrored.size(), 4u);
+  EXPECT_NEAR(mirrored[0].a.x, -100.0f, 1e-4);
+  EXPECT_NEAR(mirrored[0].b.x, -101.0f, 1e-4);
+  EXPECT_NEAR(mirrored[2].a.x, -105.0f, 1e-4);
+}
+
+TEST_F(InsertRenderer, ColourRulesAndLineweightWidths) {
+  const Rgba8 black{0, 0, 0, 255};
+  EXPECT_EQ(resolve_entity_color(kByBlock, &doc, 0, std::nullopt, "Walls"), kByBlock);
+  EXPECT_EQ(resolve_entity_color(kByBlock, &doc, 256, std::nullopt, "0"), kByBlock);
+  EXPECT_EQ(resolve_entity_color(kByBlock, &doc, 256, std::nullopt, "walls"), (Rgba8{0, 0, 255, 255}));
+  EXPECT_EQ(resolve_entity_color(kByBlock, &doc, 256, std::nullopt, "missing"), black);
+  EXPECT_EQ(resolve_entity_color(kByBlock, nullptr, 256, std::nullopt, "walls"), kByBlock);
+  EXPECT_EQ(resolve_entity_color(kByBlock, &doc, 1, 0x102030u, "walls"), (Rgba8{0x10, 0x20, 0x30, 255}));
+  EXPECT_EQ(resolve_entity_color(kByBlock, &doc, 7, std::nullopt, "0"), (Rgba8{255, 255, 255, 255}));
+  EXPECT_EQ(resolve_entity_color(kByBlock, &doc, 300, std::nullopt, "0"), kByBlock);
+  core::document::Layer white;
+  white.name = "White";
+  white.color = {250, 255, 251};
+  doc.layers.add(white);
+  EXPECT_EQ(resolve_aci_color(256, "White", kByBlock, &doc), black);
+
+  struct Case {
+    std::int32_t lw;
+    float px;
+  };
+  for (const Case c : {Case{-1, 1.5f}, Case{0, 1}, Case{35, 1}, Case{50, 2}, Case{90, 3}, Case{106, 4}, Case{140, 5},
+                       Case{158, 6}, Case{211, 8}, Case{300, 11}}) {
+    EXPECT_FLOAT_EQ(lineweight_to_pixels(1.5f, c.lw), c.px) << c.lw;
+  }
+
+  const auto unit = [](kit::Vec2 p) { return kit::Vec2f{static_cast<float>(p.x), static_cast<float>(p.y)}; };
+  const std::vector<kit::Vec2> two{{0, 0}, {0.1, 0}};
+  EXPECT_EQ(spline_segment_count(two, unit), 16u);
+  EXPECT_EQ(spline_segment_count(std::vector<kit::Vec2>{{0, 0}, {100, 0}, {0, 0}, {0, 0}}, unit), 32u);
+  EXPECT_EQ(spline_segment_count(std::vector<kit::Vec2>{{0, 0}, {10000, 0}, {0, 0}, {0, 0}}, unit), 315u);
+  std::vector<kit::Vec2> many(100, kit::Vec2{0, 0});
+  many[1] = {100000, 0};
+  EXPECT_EQ(spline_segment_count(many, unit), 3000u);
+  const auto flat = [](kit::Vec2) { return kit::Vec2f{0, 0}; };
+  EXPECT_EQ(spline_segment_count(two, flat), 16u);
+}
+
+TEST_F(InsertRenderer, SplinesFollowTheirControlPolygon) {
+  blk::Spline sp;
+  sp.degree = 3;
+  sp.control_points = {{0, 0}, {10, 20}, {30, 20}, {40, 0}};
+  sp.knots = {0, 0, 0, 0, 1, 1, 1, 1};
+  sp.color = 0;
+  block("S", {sp});
+  draw(cad::entities::Insert(EntityId{1}, "S", 0, 0));
+  ASSERT_EQ(painter.ops().size(), 1u);
+  const auto& curve = std::get<op::Polyline>(painter.ops()[0]);
+  EXPECT_EQ(curve.pts.size(), 33u);  // the floor of 8 per control point at one pixel per unit
+  EXPECT_NEAR(curve.pts.front().x, 0.0f, 1e-4);
+  EXPECT_NEAR(curve.pts.back().x, 40.0f, 1e-3);
+  EXPECT_NEAR(curve.pts[16].y, -15.0f, 1e-3);  // the middle of the symmetric curve, screen y down
+  EXPECT_EQ(curve.stroke.color, kByBlock);
+}
+
+TEST_F(InsertRenderer, SelfReferenceStopsAtTheDepthLimit) {
+  block("S", {block_line(0, 0, 1, 0), nested("S", 0, 1)});
+  const cad::entities::Insert ins(EntityId{1}, "S", 0, 0);
+  EXPECT_EQ(draw(ins).size(), kMaxInsertDepth + 1);
+  // A cycle through two blocks stops the same way.
+  block("P", {block_line(0, 0, 1, 0), nested("Q", 0, 1)});
+  block("Q", {block_line(0, 0, 1, 0), nested("P", 0, 1)});
+  EXPECT_EQ(draw(cad::entities::Insert(EntityId{2}, "P", 0, 0)).size(), kMaxInsertDepth + 1);
+}
+
+TEST_F(InsertRenderer, ManySelfReferencesStayWithinTheBudget) {
+  // Ten references to itself: 10^10 members by depth alone; the member budget ends the walk.
+  std::vector<core::document::BlockEntity> members{block_line(0, 0, 1, 0)};
+  for (int i = 0; i < 10; ++i) members.push_back(nested("X", i, 1));
+  block("X", members);
+  painter.clear();
+  draw_insert(painter, cad::entities::Insert(EntityId{1}, "X", 0, 0), doc.blocks.at("X"), kByBlock, ctx, 0, false);
+  EXPECT_LE(painter.ops().size(), kMaxMembersPerReference);
+  EXPECT_GT(painter.ops().size(), 100000u);
+}
+
+TEST_F(InsertRenderer, ArraysAttributesAndTheMarker) {
+  block("A", {block_line(0, 0, 1, 0)});
+  cad::entities::Insert ins(EntityId{1}, "A", 0, 0);
+  ins.column_count = 3;
+  ins.row_count = 2;
+  ins.column_spacing = 10;
+  ins.row_spacing = 20;
+  const std::vector<op::Line> lines = draw(ins);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_NEAR(lines.back().a.x, 20.0f, 1e-4);
+  EXPECT_NEAR(lines.back().a.y, -20.0f, 1e-4);
+
+  cad::entities::Insert single(EntityId{2}, "A", 0, 0);
+  cad::entities::AttributeRecord tag;
+  tag.value = "D-101";
+  tag.height = 5;
+  single.attributes.push_back(tag);
+  draw(single, /*selected=*/true);
+  bool text = false, marker = false;
+  for (const core::paint::PaintOp& o : painter.ops()) {
+    if (const auto* t = std::get_if<op::Text>(&o)) text = t->text == "D-101" && t->font.size == 5.0f;
+    if (std::get_if<op::Rect>(&o)) marker = true;
+  }
+  EXPECT_TRUE(text);
+  EXPECT_TRUE(marker);
+}
+
+}  // namespace
+}  // namespace orvo::ui::viewport::blocks
+
+
+namespace orvo::ui::viewport::paint {
+namespace {
+
+namespace op = core::paint::op;
+
+TEST(ScreenEntities, TextsBlocksCullingAndGrips) {
+  core::document::Document doc{"tier2"};
+  core::document::BlockDefinition def;
+  def.name = "B";
+  core::document::block::Line l;
+  l.start = {0, 0};
+  l.end = {1, 0};
+  l.color = 0;
+  def.entities.push_back(l);
+  doc.blocks["B"] = std::move(def);
+  auto text = std::make_unique<cad::entities::Text>(doc.next_entity_id(), "Hello", kit::Vec2{0, 0}, 10.0);
+  doc.add_entity(std::move(text));
+  auto ins = std::make_unique<cad::entities::Insert>(doc.next_entity_id(), "B", 5, 5);
+  const cad::entities::EntityId ins_id = ins->id();
+  doc.add_entity(std::move(ins));
+  auto far = std::make_unique<cad::entities::Text>(doc.next_entity_id(), "Far", kit::Vec2{5000, 5000}, 10.0);
+  doc.add_entity(std::move(far));
+  doc.selection.insert(ins_id);
+  doc.update_render_cache(core::document::BuildMode::Sequential);
+
+  core::document::ViewState view;
+  view.azimuth = -std::numbers::pi / 2;
+  view.elevation = std::numbers::pi / 2;
+  view.zoom = 1.0f;
+  ScreenPassInput in;
+  in.view = &view;
+  core::paint::RecordingPainter painter;
+  const ScreenPassCounts counts = draw_screen_entities(painter, doc, in);
+  EXPECT_EQ(counts.texts, 1u);
+  EXPECT_EQ(counts.blocks, 1u);
+  EXPECT_EQ(counts.culled, 1u);
+  bool hello = false, far_text = false, selected_line = false, grip = false;
+  for (const core::paint::PaintOp& o : painter.ops()) {
+    if (const auto* t = std::get_if<op::Text>(&o)) {
+      hello = hello || t->text == "Hello";
+      far_text = far_text || t->text == "Far";
+    }
+    if (const auto* line = std::get_if<op::Line>(&o)) {
+      selected_line = selected_line || (line->stroke.color == Rgba8{100, 200, 255, 255} && line->a.x == 405.0f);
+    }
+    if (const auto* r = std::get_if<op::Rect>(&o)) grip = grip || r->fill == ColourScheme::dark().grip_cold;
+  }
+  EXPECT_TRUE(hello);
+  EXPECT_FALSE(far_text);
+  EXPECT_TRUE(selected_line);  // the selected reference's ByBlock line in the selection colour
+  EXPECT_TRUE(grip);
+}
+
+TEST(ScreenEntities, MatrixAgreesWithTheOverlayProjection) {
+  core::document::ViewState view;
+  view.azimuth = -std::numbers::pi / 2;
+  view.elevation = std::numbers::pi / 2;
+  view.zoom = 3.0f;
+  view.center = {10, -4};
+  view.twist = 0.3f;
+  const core::paint::ScreenMap m = screen_map_of(view, {200, 100});
+  for (const kit::Vec2 p : {kit::Vec2{0, 0}, kit::Vec2{12, 7}, kit::Vec2{-30, 5}}) {
+    const kit::Vec2f a = m(p), b = project_narrowed(view, p, {200, 100});
+    EXPECT_NEAR(a.x, b.x, 1e-3);
+    EXPECT_NEAR(a.y, b.y, 1e-3);
+  }
+  EXPECT_EQ(contrast_for_background({0, 0, 0, 255}, true), (Rgba8{255, 255, 255, 255}));
+  EXPECT_EQ(contrast_for_background({255, 255, 255, 255}, false), (Rgba8{0, 0, 0, 255}));
+  EXPECT_EQ(contrast_for_background({0, 0, 0, 255}, false), (Rgba8{0, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace orvo::ui::viewport::paint
