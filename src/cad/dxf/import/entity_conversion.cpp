@@ -1,6 +1,7 @@
 #include <orvo/cad/dxf/import/entity_conversion.hpp>
 
 #include <tarsk/entities/modeler.hpp>
+#include <tarsk/entities/ole2frame.hpp>
 #include <tarsk/entities/spline_leader_mline.hpp>
 
 #include <orvo/cad/dxf/import/hatch_loops.hpp>
@@ -16,8 +17,11 @@
 #include <orvo/cad/entities/hatch.hpp>
 #include <orvo/cad/entities/image.hpp>
 #include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/leader.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/mline.hpp>
 #include <orvo/cad/entities/mtext.hpp>
+#include <orvo/cad/entities/ole_frame.hpp>
 #include <orvo/cad/entities/point.hpp>
 #include <orvo/cad/entities/polyface_mesh.hpp>
 #include <orvo/cad/entities/polygon_mesh.hpp>
@@ -400,6 +404,53 @@ EntityResult convert_library_entity(const tarsk::DxfEntity& e, ent::EntityId id,
       for (const tarsk::Point3D& p : r->control_points) sp.control_points.push_back({p.x, p.y, p.z});
       for (const tarsk::Point3D& p : r->fit_points) sp.fit_points.push_back({p.x, p.y, p.z});
       return spline_entity(sp, id, props());
+    }
+    case DxfEntityKind::Leader: {
+      const auto* r = tarsk::entity_cast<tarsk::Leader>(e);
+      if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
+      std::vector<ent::Point2> points;
+      for (const tarsk::Point3D& v : r->vertices) points.push_back({mirror ? -v.x : v.x, v.y});
+      if (points.size() < 2) return tl::make_unexpected(DxfImportError::UnsupportedEntity{"LEADER"});
+      auto out = std::make_unique<ent::Leader>(id, std::move(points));
+      out->dim_style = r->dim_style;
+      out->has_arrowhead = r->arrowhead;
+      out->path_type = r->path_type == tarsk::LeaderPathType::Spline ? ent::LeaderPathType::Spline
+                                                                      : ent::LeaderPathType::Straight;
+      out->has_hookline = r->has_hookline;
+      out->hookline_direction = r->hookline_direction;
+      if (r->text_height > 0.0) out->text_height = r->text_height;
+      out->text_width = r->text_width;
+      return finish(std::move(out), props());
+    }
+    case DxfEntityKind::MLine: {
+      const auto* r = tarsk::entity_cast<tarsk::MLine>(e);
+      if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
+      std::vector<ent::Point2> points, miters;
+      for (const tarsk::MLineVertex& v : r->vertices) {
+        points.push_back({mirror ? -v.location.x : v.location.x, v.location.y});
+        miters.push_back({mirror ? -v.miter_direction.x : v.miter_direction.x, v.miter_direction.y});
+      }
+      if (points.size() < 2) return tl::make_unexpected(DxfImportError::UnsupportedEntity{"MLINE"});
+      // Each element's first parameter at a vertex is its distance along the miter, scale included.
+      std::vector<double> offsets;
+      const double scale = std::abs(r->scale) > 1e-12 ? r->scale : 1.0;
+      for (const auto& element : r->vertices.front().element_parameters) {
+        offsets.push_back(element.empty() ? 0.0 : element.front() / scale);
+      }
+      auto out = std::make_unique<ent::MLine>(id, std::move(points), std::move(miters), std::move(offsets));
+      out->scale_factor = r->scale;
+      out->style_name = r->style_name;
+      out->closed = r->flags.closed;
+      for (const tarsk::MLineVertex& v : r->vertices) out->element_params.push_back(v.element_parameters);
+      return finish(std::move(out), props());
+    }
+    case DxfEntityKind::Ole2Frame: {
+      const auto* r = tarsk::entity_cast<tarsk::Ole2Frame>(e);
+      if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
+      // The embedded object itself is not shown; its frame is (a preview needs the OLE decoder).
+      auto out = std::make_unique<ent::OleFrameEntity>(id, ent::Point2{mirror ? -r->upper_left.x : r->upper_left.x, r->upper_left.y},
+                                                       ent::Point2{mirror ? -r->lower_right.x : r->lower_right.x, r->lower_right.y});
+      return finish(std::move(out), props());
     }
     case DxfEntityKind::Wipeout: {
       const auto* r = tarsk::entity_cast<tarsk::Wipeout>(e);
