@@ -11,6 +11,7 @@
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/point.hpp>
 #include <orvo/cad/entities/polyline.hpp>
+#include <orvo/cad/entities/solid.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/table.hpp>
 #include <orvo/cad/entities/text.hpp>
@@ -285,10 +286,10 @@ RenderKind render_kind_of(const cad::entities::Entity& e) {
   if (ent::entity_cast<ent::Spline>(e)) return RenderKind::Spline;
   if (ent::entity_cast<ent::Table>(e)) return RenderKind::Table;
   if (ent::entity_cast<ent::Leader>(e)) return RenderKind::Leader;
+  if (ent::entity_cast<ent::Solid>(e)) return RenderKind::Solid;
   // Kinds not built yet are recognised by their type name until they can be cast to.
   const std::string_view t = e.type_name();
   if (t == "AttDef") return RenderKind::Text;
-  if (t == "Solid") return RenderKind::Solid;
   if (t == "MLeader") return RenderKind::MLeader;
   return RenderKind::Other;
 }
