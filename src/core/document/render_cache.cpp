@@ -1,6 +1,7 @@
 #include <orvo/core/document/render_cache.hpp>
 
 #include <orvo/cad/entities/arc.hpp>
+#include <orvo/cad/entities/attribute.hpp>
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/ellipse.hpp>
@@ -287,9 +288,9 @@ RenderKind render_kind_of(const cad::entities::Entity& e) {
   if (ent::entity_cast<ent::Table>(e)) return RenderKind::Table;
   if (ent::entity_cast<ent::Leader>(e)) return RenderKind::Leader;
   if (ent::entity_cast<ent::Solid>(e)) return RenderKind::Solid;
+  if (ent::entity_cast<ent::AttDef>(e)) return RenderKind::Text;
   // Kinds not built yet are recognised by their type name until they can be cast to.
   const std::string_view t = e.type_name();
-  if (t == "AttDef") return RenderKind::Text;
   if (t == "MLeader") return RenderKind::MLeader;
   return RenderKind::Other;
 }
