@@ -9,6 +9,7 @@
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/leader.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/mleader.hpp>
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/point.hpp>
 #include <orvo/cad/entities/polyline.hpp>
@@ -289,9 +290,7 @@ RenderKind render_kind_of(const cad::entities::Entity& e) {
   if (ent::entity_cast<ent::Leader>(e)) return RenderKind::Leader;
   if (ent::entity_cast<ent::Solid>(e)) return RenderKind::Solid;
   if (ent::entity_cast<ent::AttDef>(e)) return RenderKind::Text;
-  // Kinds not built yet are recognised by their type name until they can be cast to.
-  const std::string_view t = e.type_name();
-  if (t == "MLeader") return RenderKind::MLeader;
+  if (ent::entity_cast<ent::MLeader>(e)) return RenderKind::MLeader;
   return RenderKind::Other;
 }
 
