@@ -3,13 +3,19 @@
 // the box exactly.
 #include <orvo/cad/entities/array.hpp>
 #include <orvo/cad/entities/attribute.hpp>
+#include <orvo/cad/entities/camera.hpp>
+#include <orvo/cad/entities/center_mark.hpp>
 #include <orvo/cad/entities/dimension.hpp>
+#include <orvo/cad/entities/helix.hpp>
+#include <orvo/cad/entities/light.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/mleader.hpp>
 #include <orvo/cad/entities/pointcloud.hpp>
 #include <orvo/cad/entities/region.hpp>
+#include <orvo/cad/entities/section.hpp>
 #include <orvo/cad/entities/solid.hpp>
 #include <orvo/cad/entities/subd_mesh.hpp>
+#include <orvo/cad/entities/underlay.hpp>
 #include <orvo/core/paint/recording_painter.hpp>
 
 #include <gtest/gtest.h>
@@ -79,6 +85,27 @@ std::vector<Make> samples() {
   out.push_back([] {
     return std::make_unique<Mesh>(EntityId{11},
                                   tarsk::Mesh({{0, 0, 0}, {5, 0, 0}, {5, 5, 0}}, {tarsk::MeshFace{{0, 1, 2}}}));
+  });
+  out.push_back([] { return std::make_unique<CenterMark>(EntityId{12}, Point2{3, 3}, 5, 1, 1, true); });
+  out.push_back([] { return std::make_unique<Camera>(EntityId{13}, kit::Vec3{0, 0, 1}, kit::Vec3{8, 3, 0}); });
+  out.push_back([] { return std::make_unique<LightEntity>(EntityId{14}, LightType::Spot, kit::Vec3{1, 1, 0}, kit::Vec3{6, 2, 0}); });
+  out.push_back([] { return std::make_unique<Rectangle>(EntityId{15}, Point2{-1, 0}, Point2{4, 5}); });
+  out.push_back([] {
+    tarsk::Section s;
+    s.back_line_vertices = {{2, 3, 0}};
+    return std::make_unique<SectionEntity>(EntityId{16}, s);
+  });
+  out.push_back([] {
+    tarsk::Helix h;
+    h.axis_base_point = {2, 2, 0};
+    h.radius = 3;
+    return std::make_unique<HelixEntity>(EntityId{17}, h);
+  });
+  out.push_back([] {
+    tarsk::Underlay u;
+    u.insertion_point = {1, 2, 0};
+    u.scale = {4, 3, 1};
+    return std::make_unique<UnderlayEntity>(EntityId{18}, u);
   });
   return out;
 }
