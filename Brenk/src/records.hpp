@@ -285,4 +285,25 @@ struct AcDsEntry {
   std::vector<std::uint8_t> data;
 };
 
+// One value of a FIELD object.
+struct FieldValue {
+  std::uint32_t flags = 0, data_type = 0;
+  std::variant<std::monostate, std::int32_t, double, std::string> data;
+  std::uint32_t unit_type = 0;
+  std::string format, text;
+};
+
+struct FieldObject {
+  std::uint64_t handle = 0;
+  std::string evaluator_id, field_code;
+  std::uint32_t object_count = 0, evaluation_option = 0, filing_option = 0, field_state = 0, evaluation_status = 0,
+                error_code = 0;
+  std::string error_message;
+  FieldValue value;
+  std::string value_text;
+  std::uint32_t value_text_length = 0;
+  std::vector<std::pair<std::string, FieldValue>> data;  // at most 256
+  std::vector<std::uint64_t> reactors, children;
+};
+
 }  // namespace brenk

@@ -2,8 +2,10 @@
 // found per type, and placeholders. Without arguments it reads the largest drawing of each
 // container family (R13-R2000 locators, the R2004 page container, R2007) of the test data
 // (ORVO_TESTDATA_DIR, else ../shared/testdata). An unreadable file prints its error and the
-// program goes on.
+// program goes on. Each line ends with the DWG-to-DXF conversion: the conversion and the DXF
+// writer (R2018 ASCII, in memory) timed together, as MB/s of the DWG file.
 
+#include <brenk/dxf_import/dwg_to_dxf.hpp>
 #include <brenk/entities/entity.hpp>
 #include <brenk/reader/file_header.hpp>
 #include <brenk/sections/document.hpp>
@@ -11,6 +13,8 @@
 #include <kit/fs.hpp>
 #include <kit/num_text.hpp>
 #include <kit/stopwatch.hpp>
+
+#include <tarsk/writer/writer.hpp>
 
 #include <fmt/format.h>
 
@@ -113,9 +117,28 @@ void read_one(const fs::path& path) {
   for (const auto& [name, count] : decoded) per_type += fmt::format(" {}={}", name, count);
   std::string kept;
   for (const auto& [name, count] : placeholders) kept += fmt::format(" {}={}", name, count);
-  fmt::print("{} {} {} MB/s ({} ms) objects={} decoded:{} placeholders={} ({} ) failures={}\n", path.string(),
-             brenk::version_name(header->version), kit::fixed(mb_per_s, 1), kit::fixed(seconds * 1e3, 2),
-             doc.object_index.size(), per_type, placeholder_total, kept, doc.entity_decode_failures);
+  // The conversion to DXF, written by the DXF writer, repeated likewise.
+  kit::Stopwatch convert_watch;
+  int convert_runs = 0;
+  std::size_t dxf_bytes = 0;
+  std::uint64_t skipped = 0;
+  do {
+    auto converted = brenk::dxf_import::dwg_to_dxf(doc);
+    const auto written = tarsk::writer::write_dxf_bytes(converted.document, tarsk::DxfVersion::R2018,
+                                                        tarsk::writer::DxfFormat::Ascii);
+    dxf_bytes = written.bytes.size();
+    skipped = 0;
+    for (const auto& [label, count] : converted.skipped) skipped += count;
+    ++convert_runs;
+  } while (convert_watch.elapsed_seconds() < 0.25 && convert_runs < 1000);
+  const double convert_seconds = convert_watch.elapsed_seconds() / convert_runs;
+  const double convert_mb_per_s = static_cast<double>(bytes->size()) / 1e6 / convert_seconds;
+  fmt::print("{} {} {} MB/s ({} ms) objects={} decoded:{} placeholders={} ({} ) failures={} | to DXF {} MB/s "
+             "({} ms, {} DXF bytes, {} not carried)\n",
+             path.string(), brenk::version_name(header->version), kit::fixed(mb_per_s, 1),
+             kit::fixed(seconds * 1e3, 2), doc.object_index.size(), per_type, placeholder_total, kept,
+             doc.entity_decode_failures, kit::fixed(convert_mb_per_s, 1), kit::fixed(convert_seconds * 1e3, 2),
+             dxf_bytes, skipped);
 }
 
 }  // namespace

@@ -56,8 +56,9 @@ class Box {
  private:
   static std::unique_ptr<T> copy_of(const Box& other) {
     if (!other.ptr_) return nullptr;
-    // Polymorphic bases copy through clone_box so a derived object is not sliced.
-    if constexpr (detail::HasCloneBox<T> && std::is_polymorphic_v<T>) {
+    // Polymorphic bases copy through clone_box so a derived object is not sliced; a final class
+    // cannot be sliced and copies itself.
+    if constexpr (detail::HasCloneBox<T> && std::is_polymorphic_v<T> && !std::is_final_v<T>) {
       return other.ptr_->clone_box();
     } else {
       return std::make_unique<T>(*other.ptr_);

@@ -127,8 +127,9 @@ TEST(EntityCommon, LineweightCodes) {
 
 namespace {
 
-// An R2000 hatch body with one edge path holding one edge of the given code (a line for 1).
-std::vector<std::uint8_t> hatch_with_edge(std::uint8_t code) {
+// An R2000 hatch body with one edge path holding one edge of the given code (a line for 1),
+// whose stored edge count is `edge_count`.
+std::vector<std::uint8_t> hatch_with_edge(std::uint8_t code, std::uint32_t edge_count = 1) {
   Bits b;
   b.bits(2, 2);                          // elevation 0
   b.bits(2, 2).bits(2, 2).bits(1, 2);    // extrusion (0, 0, 1)
@@ -136,7 +137,7 @@ std::vector<std::uint8_t> hatch_with_edge(std::uint8_t code) {
   b.bit(true).bit(false);                // solid, not associative
   b.bits(1, 2).rc(1);                    // one path
   b.bits(2, 2);                          // path flag 0: an edge path
-  b.bits(1, 2).rc(1);                    // one edge
+  b.bits(0, 2).rl(edge_count);           // the edge count
   b.rc(code);
   for (int i = 0; i < 4; ++i) b.rs(0).rs(0).rs(0).rs(0);  // start and end: four raw doubles 0
   b.bits(2, 2);                          // boundary handle count 0
@@ -158,6 +159,52 @@ TEST(DecodeHatch, UnknownEdgeCodeRefusesTheHatch) {
   auto refused = brenk::reader::detail::decode_hatch(rb, {}, DwgVersion::R2000);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().code(), brenk::DwgErrc::Parse);
+}
+
+// A damaged edge count (up to 2^31) reserves no more than the bits left can hold; the read then
+// fails on the data after the real edges (run out, or an edge code that is no edge).
+TEST(DecodeHatch, HugeEdgeCountFailsWithoutReserving) {
+  const auto bytes = hatch_with_edge(1, 0x7FFFFFF0);
+  brenk::reader::BitReader r(bytes);
+  auto hatch = brenk::reader::detail::decode_hatch(r, {}, DwgVersion::R2000);
+  ASSERT_FALSE(hatch);
+  EXPECT_TRUE(hatch.error().code() == brenk::DwgErrc::UnexpectedEof || hatch.error().code() == brenk::DwgErrc::Parse);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EntityModel, SplitMeshFaces) {
+  using Faces = std::vector<std::vector<std::int32_t>>;
+  const std::vector<std::pair<std::vector<std::int32_t>, Faces>> cases{
+      {{3, 0, 1, 2, 4, 0, 1, 2, 3}, {{0, 1, 2}, {0, 1, 2, 3}}},
+      {{3, 0, 1}, {}},
+      {{0, 2, 5, 6}, {{}, {5, 6}}},
+      {{-2, 1, 7}, {{}, {7}}},
+      {{}, {}},
+  };
+  for (const auto& [list, faces] : cases) EXPECT_EQ(brenk::entities::split_mesh_faces(list), faces);
+}
+
+TEST(EntityModel, LeaderHookLine) {
+  using brenk::entities::DwgLeader;
+  using P = brenk::reader::Point3;
+  DwgLeader leader;
+  leader.points = {{0, 0, 0}, {10, 10, 0}};
+  leader.x_direction = {1, 0, 0};
+  leader.annotation_type = 0;
+  leader.annotation_handle = 0x40;
+  leader.hookline_on_x_dir = 1;
+  EXPECT_EQ(brenk::entities::leader_points_with_hook(leader, 2.5), (std::vector<P>{{0, 0, 0}, {12.5, 10, 0}, {10, 10, 0}}));
+  leader.hookline_on_x_dir = 0;
+  EXPECT_EQ(brenk::entities::leader_points_with_hook(leader, 2.5), (std::vector<P>{{0, 0, 0}, {7.5, 10, 0}, {10, 10, 0}}));
+  auto along = leader;
+  along.points = {{0, 0, 0}, {10, 0, 0}};
+  EXPECT_EQ(brenk::entities::leader_points_with_hook(along, 2.5), along.points);
+  auto none = leader;
+  none.annotation_type = 3;
+  EXPECT_EQ(brenk::entities::leader_points_with_hook(none, 2.5), none.points);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,11 +123,27 @@ TEST(DwgTestdata, EveryFileReadsItsContainerClassesHeaderAndObjectMap) {
       if (const auto* u = std::get_if<brenk::entities::DwgUnknown>(&e)) {
         ++placeholders;
         const auto* cls = doc->classes.find(u->type_code);
-        ++placeholder_kinds[u->type_code >= 500 && cls ? cls->dxf_name : fmt::format("type {}", u->type_code)];
+        const std::string kind = u->type_code >= 500 && cls ? cls->dxf_name : fmt::format("type {}", u->type_code);
+        // Kinds with a decoder never stay raw unless their decode failed (counted above).
+        static const std::set<std::string, std::less<>> kDecodedKinds{
+            "MLINE", "MESH", "LIGHT", "SECTIONOBJECT", "IMAGE", "WIPEOUT", "MULTILEADER", "ACAD_TABLE", "HATCH",
+            "LWPOLYLINE", "SPLINE", "HELIX", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION"};
+        EXPECT_FALSE(kDecodedKinds.contains(kind)) << kind;
+        ++placeholder_kinds[kind];
       } else {
         ++per_type[std::string(brenk::entities::alternative_name(e))];
       }
     }
+    const std::string objects = fmt::format(
+        "dict={} group={} mlstyle={} proxy={} xrec={} layout={} sun={} scale={} dbcolor={} material={} imagedef={} "
+        "tstyle={} vstyle={} mleaderstyle={} dictvar={} sortents={} block={} layer={} style={} ltype={} dimstyle={} "
+        "view={} ucs={} vport={}",
+        doc->dictionaries.size(), doc->groups.size(), doc->mline_styles.size(), doc->proxy_objects.size(),
+        doc->xrecords.size(), doc->layouts.size(), doc->suns.size(), doc->scales.size(), doc->db_colors.size(),
+        doc->materials.size(), doc->image_defs.size(), doc->table_styles.size(), doc->visual_styles.size(),
+        doc->mleader_styles.size(), doc->dictionary_vars.size(), doc->sortents_tables.size(),
+        doc->block_records.size(), doc->layers.size(), doc->text_styles.size(), doc->linetypes.size(),
+        doc->dim_styles.size(), doc->views.size(), doc->ucs_records.size(), doc->vports.size());
     std::string decoded;
     for (const auto& [name, count] : per_type) decoded += fmt::format("{}={} ", name, count);
     if (!placeholder_kinds.empty()) decoded += "| kept raw:";
@@ -136,6 +153,7 @@ TEST(DwgTestdata, EveryFileReadsItsContainerClassesHeaderAndObjectMap) {
                          doc->object_map->entries.size(), doc->object_index.size(), entities,
                          doc->header_vars ? fmt::format("{:X}", doc->header_vars->handseed) : "-",
                          doc->previews ? doc->previews->size() : 0, placeholders, decoded);
+    table += fmt::format("{:<34} objects: {}\n", "", objects);
   }
   std::fputs(table.c_str(), stdout);
 }

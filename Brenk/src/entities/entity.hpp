@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <string>
 #include <variant>
@@ -812,5 +813,13 @@ static_assert(std::variant_size_v<DwgEntity> == 41);
 
 // The surface kind of a class DXF name (SURFACE 0 ... NURBSURFACE 6), or nullopt.
 [[nodiscard]] std::optional<std::uint8_t> surface_kind_from_class_name(std::string_view name);
+
+// The faces of a MESH's stored face list (per face: a count, then that many vertex indexes); a
+// count below 1 gives an empty face, and a face the list does not hold completely is dropped.
+[[nodiscard]] std::vector<std::vector<std::int32_t>> split_mesh_faces(std::span<const std::int32_t> face_list);
+
+// The leader's vertices with the start of its hook line inserted before the last vertex, when it
+// has an annotation and its last segment does not already run along its horizontal direction.
+[[nodiscard]] std::vector<Point3> leader_points_with_hook(const DwgLeader& leader, double hook_length);
 
 }  // namespace brenk::entities

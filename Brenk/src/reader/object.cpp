@@ -121,4 +121,49 @@ DwgResult<std::optional<std::uint64_t>> probe_handle_stream(std::span<const std:
   return std::optional<std::uint64_t>(r.byte_pos() * 8 + (handle_bits > bits ? 0 : bits - handle_bits));
 }
 
+DwgResult<FieldValue> read_field_value(BitReader& r, DwgVersion v) {
+  FieldValue value;
+  KIT_TRY_ASSIGN(value.flags, r.read_bl());
+  KIT_TRY_ASSIGN(value.data_type, r.read_bl());
+  if ((value.flags & 1) == 0) {
+    switch (value.data_type) {
+      case 0:
+      case 1: {
+        KIT_TRY_ASSIGN(auto n, r.read_bl());
+        value.data = static_cast<std::int32_t>(n);
+        break;
+      }
+      case 2: {
+        KIT_TRY_ASSIGN(auto d, r.read_bd());
+        value.data = d;
+        break;
+      }
+      case 4:
+      case 512: {
+        KIT_TRY_ASSIGN(auto raw_length, r.read_bl());
+        const std::uint64_t length = static_cast<std::int32_t>(raw_length) < 0 ? 0 : raw_length;
+        std::string text;
+        // A stored length beyond what is left gives an empty text and consumes nothing more.
+        if (length < 2 || r.bits_left() / 8 >= length - 2) {
+          std::vector<std::uint16_t> units;
+          for (std::uint64_t i = 0; i < length / 2; ++i) {
+            KIT_TRY_ASSIGN(auto lo, r.read_rc());
+            KIT_TRY_ASSIGN(auto hi, r.read_rc());
+            units.push_back(static_cast<std::uint16_t>(lo | (hi << 8)));
+          }
+          while (!units.empty() && units.back() == 0) units.pop_back();
+          text = utf16_to_utf8(units);
+        }
+        value.data = std::move(text);
+        break;
+      }
+      default: return kit::Err(DwgError::eof(r.position()));
+    }
+  }
+  KIT_TRY_ASSIGN(value.unit_type, r.read_bl());
+  KIT_TRY_ASSIGN(value.format, r.read_text(v));
+  KIT_TRY_ASSIGN(value.text, r.read_text(v));
+  return value;
+}
+
 }  // namespace brenk::reader

@@ -5,6 +5,7 @@
 
 #include <brenk/error.hpp>
 #include <brenk/reader/bit_reader.hpp>
+#include <brenk/records.hpp>
 #include <brenk/version.hpp>
 
 #include <cstdint>
@@ -42,5 +43,9 @@ struct RawEed {
 // of the object pass; nullopt before R2007 (the handles follow the data).
 [[nodiscard]] DwgResult<std::optional<std::uint64_t>> probe_handle_stream(std::span<const std::uint8_t> data,
                                                                           std::uint64_t offset, DwgVersion version);
+
+// One FIELD value: flags, data type and its data (longs, doubles and texts; other types fail with
+// UnexpectedEof), unit type, format and text.
+[[nodiscard]] DwgResult<FieldValue> read_field_value(BitReader& reader, DwgVersion version);
 
 }  // namespace brenk::reader

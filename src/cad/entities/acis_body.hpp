@@ -40,6 +40,7 @@ using AcisAuxCell = kit::OnceCell<std::optional<std::vector<std::uint8_t>>>;
 
 class AcisEntity final : public EntityBase<AcisEntity> {
  public:
+  bool operator==(const AcisEntity&) const = default;
   AcisRecord record;
   std::shared_ptr<AcisDecodedCell> decoded = std::make_shared<AcisDecodedCell>();  // shared by copies
   std::shared_ptr<AcisAuxCell> aux_cell = std::make_shared<AcisAuxCell>();

@@ -64,6 +64,10 @@ class Entity {
   Entity() = default;
   Entity(const Entity&) = default;
   Entity& operator=(const Entity&) = default;
+
+ public:
+  // Kinds that need record equality (block-definition records hold some kinds whole) default it.
+  bool operator==(const Entity&) const = default;
 };
 
 // Slots 1-4 and 17-19, written once: class Line final : public EntityBase<Line> { ... };
@@ -84,6 +88,11 @@ class EntityBase : public Entity {
   EntityBase() = default;
   EntityBase(const EntityBase&) = default;
   EntityBase& operator=(const EntityBase&) = default;
+
+ public:
+  bool operator==(const EntityBase&) const = default;
+
+ protected:
 
   EntityProperties properties_;
   EntityId id_;

@@ -14,10 +14,12 @@ namespace orvo::cad::entities {
 struct OlePreview {
   std::shared_ptr<const std::vector<std::uint8_t>> pixels;  // layout fixed by the importer
   std::uint32_t width = 0, height = 0;
+  bool operator==(const OlePreview&) const = default;
 };
 
 class OleFrameEntity final : public EntityBase<OleFrameEntity> {
  public:
+  bool operator==(const OleFrameEntity&) const = default;
   Point2 corner1, corner2;  // not ordered
   std::optional<OlePreview> preview;
 

@@ -12,6 +12,7 @@ namespace orvo::cad::entities {
 
 class PolyfaceMesh final : public EntityBase<PolyfaceMesh> {
  public:
+  bool operator==(const PolyfaceMesh&) const = default;
   std::vector<Point2> vertices;
   std::vector<std::vector<std::int16_t>> faces;  // 1-based; negative hides the edge; 0 no vertex
   std::vector<Edge2> edges;

@@ -12,6 +12,7 @@ namespace orvo::cad::entities {
 
 class PolygonMesh final : public EntityBase<PolygonMesh> {
  public:
+  bool operator==(const PolygonMesh&) const = default;
   std::uint64_t m_count = 0;  // vertices per run
   std::uint64_t n_count = 0;  // runs
   std::vector<Point2> vertices;  // vertex (r, c) at r * M + c

@@ -19,6 +19,7 @@ using Stroke2 = std::vector<Point2>;  // an open polyline of at least two points
 
 class Shape final : public EntityBase<Shape> {
  public:
+  bool operator==(const Shape&) const = default;
   Point2 insertion;
   double size = 1.0;
   std::string name;

@@ -52,6 +52,7 @@ struct SurfaceAuxRecord {
 
 class SurfaceEntity final : public EntityBase<SurfaceEntity> {
  public:
+  bool operator==(const SurfaceEntity&) const = default;
   SurfaceKind surface;
   std::vector<WireSegment> segments;  // display wireframe, world units
   std::optional<std::vector<std::uint8_t>> aux_bytes;

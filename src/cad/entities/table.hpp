@@ -55,6 +55,7 @@ struct GridSegment {
 
 class Table final : public EntityBase<Table> {
  public:
+  bool operator==(const Table&) const = default;
   Point2 insertion;  // corner at the first row and column
   Point2 direction{1, 0};
   std::vector<TableRow> rows;

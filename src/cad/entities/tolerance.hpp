@@ -26,6 +26,7 @@ std::optional<GeometricSymbol> geometric_symbol_from_number(std::uint32_t value)
 
 class Tolerance final : public EntityBase<Tolerance> {
  public:
+  bool operator==(const Tolerance&) const = default;
   Point2 insertion;  // lower-left corner of the frame
   Point2 direction{1, 0};
   GeometricSymbol symbol = GeometricSymbol::Position;

@@ -14,6 +14,7 @@ namespace orvo::cad::entities {
 
 class ViewportEntity final : public EntityBase<ViewportEntity> {
  public:
+  bool operator==(const ViewportEntity&) const = default;
   Point2 center;  // paper units
   double width = 0.0;
   double height = 0.0;

@@ -216,11 +216,41 @@ struct Measure {
               }
               for (const Point2& p : r.points) acc.add(p);
             },
-            // Records whose kinds keep only their common properties here have nothing to
-            // measure, except the surface and body records, which pull the box to the origin.
-            [&](const kit::Box<block::Surface>&) { acc.add({0, 0}); },
-            [&](const kit::Box<block::Acis>&) { acc.add({0, 0}); },
-            [&](const auto&) {},
+            [&](const block::RText& r) {
+              const Point2 p{r.record.insertion_point.x, r.record.insertion_point.y};
+              acc.add(p);
+              acc.add(p + Point2{10.0 * r.record.height, r.record.height});
+            },
+            [&](const block::ArcAlignedText& r) {
+              const double d = std::abs(r.record.offset) + r.record.radius + r.record.height;
+              const Point2 c{r.record.center.x, r.record.center.y};
+              acc.add(c - Point2{d, d});
+              acc.add(c + Point2{d, d});
+            },
+            [&](const block::MPolygon& r) {
+              for (const auto& loop : r.record.boundaries) {
+                for (const kit::Vec3& v : loop.vertices) acc.add({v.x, v.y});
+              }
+            },
+            [&](const kit::Box<block::Surface>& r) {
+              // A surface without outline segments pulls the box to the origin.
+              if (r->segments.empty()) acc.add({0, 0});
+              for (const auto& seg : r->segments) {
+                acc.add({seg.start.x, seg.start.y});
+                acc.add({seg.end.x, seg.end.y});
+              }
+            },
+            // The other live kinds measure themselves in block coordinates, as their own bounds
+            // define (ACIS bodies: the decoded box, or the origin before decoding).
+            [&](const auto& boxed) {
+              if constexpr (requires { boxed->bounds(); }) {
+                const cad::entities::Bounds2D b = boxed->bounds();
+                if (!b.is_empty()) {
+                  acc.add(b.min);
+                  acc.add(b.max);
+                }
+              }
+            },
         },
         e);
   }

@@ -2,8 +2,19 @@
 // Block definitions and the plain, copyable records they keep their contents in. The variant's
 // alternative index is the record kind number 0..34; copies are deep.
 
+#include <orvo/cad/entities/acis_body.hpp>
+#include <orvo/cad/entities/arc_text.hpp>
 #include <orvo/cad/entities/entity_properties.hpp>
+#include <orvo/cad/entities/mpolygon.hpp>
+#include <orvo/cad/entities/ole_frame.hpp>
 #include <orvo/cad/entities/pattern_line.hpp>
+#include <orvo/cad/entities/polyface_mesh.hpp>
+#include <orvo/cad/entities/polygon_mesh.hpp>
+#include <orvo/cad/entities/shape.hpp>
+#include <orvo/cad/entities/surface.hpp>
+#include <orvo/cad/entities/table.hpp>
+#include <orvo/cad/entities/tolerance.hpp>
+#include <orvo/cad/entities/viewport.hpp>
 
 #include <kit/box.hpp>
 #include <kit/hash.hpp>
@@ -183,27 +194,31 @@ struct Dimension {
   bool operator==(const Dimension&) const = default;
 };
 
-// Records that carry a library record plus four shared fields (23..25), and the full entity
-// records of 26..34. Their kinds arrive with later entity work; until then each is an opaque
-// record that keeps the common properties, so block contents survive copies.
-template <int Kind>
-struct PendingRecord {
-  std::string type_name;
-  cad::entities::EntityProperties properties;
-  bool operator==(const PendingRecord&) const = default;
+// Records that carry a library record plus four shared fields (23..25): the record the live kind
+// keeps, then layer, true colour, colour and lineweight.
+template <class Record>
+struct RecordWithProperties {
+  Record record;
+  std::string layer = "0";
+  std::optional<std::uint32_t> true_color;
+  std::uint16_t color = 256;
+  std::int16_t lineweight = -1;
+  bool operator==(const RecordWithProperties&) const = default;
 };
-using RText = PendingRecord<23>;
-using ArcAlignedText = PendingRecord<24>;
-using MPolygon = PendingRecord<25>;
-using OleFrame = PendingRecord<26>;
-using Surface = PendingRecord<27>;
-using Table = PendingRecord<28>;
-using Tolerance = PendingRecord<29>;
-using PolygonMesh = PendingRecord<30>;
-using PolyfaceMesh = PendingRecord<31>;
-using Shape = PendingRecord<32>;
-using Viewport = PendingRecord<33>;
-using Acis = PendingRecord<34>;
+using RText = RecordWithProperties<cad::entities::RTextRecord>;
+using ArcAlignedText = RecordWithProperties<cad::entities::ArcAlignedTextRecord>;
+using MPolygon = RecordWithProperties<cad::entities::MPolygonRecord>;
+
+// Variants 26..34 hold the full live entity of their kind, properties included.
+using OleFrame = cad::entities::OleFrameEntity;
+using Surface = cad::entities::SurfaceEntity;
+using Table = cad::entities::Table;
+using Tolerance = cad::entities::Tolerance;
+using PolygonMesh = cad::entities::PolygonMesh;
+using PolyfaceMesh = cad::entities::PolyfaceMesh;
+using Shape = cad::entities::Shape;
+using Viewport = cad::entities::ViewportEntity;
+using Acis = cad::entities::AcisEntity;
 
 }  // namespace block
 

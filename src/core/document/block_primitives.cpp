@@ -165,10 +165,43 @@ struct Flatten {
               }
               if (r.points.size() >= 2) out.push_back(polyline_of(t, r.points, false));
             },
-            [&](const kit::Box<block::Surface>&) { out.push_back(box_polyline(t, {0, 0}, {0, 0})); },
-            [&](const kit::Box<block::Acis>&) { out.push_back(box_polyline(t, {0, 0}, {0, 0})); },
-            // The remaining record kinds keep only their common properties here: nothing to draw.
-            [&](const auto&) {},
+            [&](const block::RText& r) {
+              const Point2 p{r.record.insertion_point.x, r.record.insertion_point.y};
+              const double h = r.record.height;
+              const Point2 c0 = t({p.x, p.y + h}), c2 = t({p.x + 10.0 * h, p.y});
+              out.push_back(prim::Quad{{c0, {c2.x, c0.y}, c2, {c0.x, c2.y}}});
+            },
+            [&](const block::ArcAlignedText& r) {
+              const double d = r.record.radius + r.record.height;
+              const Point2 c0 = t({r.record.center.x - d, r.record.center.y + d});
+              const Point2 c2 = t({r.record.center.x + d, r.record.center.y - d});
+              out.push_back(prim::Quad{{c0, {c2.x, c0.y}, c2, {c0.x, c2.y}}});
+            },
+            [&](const block::MPolygon& r) {
+              if (r.record.boundaries.empty() || r.record.boundaries.front().vertices.size() < 2) return;
+              const auto& loop = r.record.boundaries.front();
+              std::vector<Point2> pts;
+              for (const kit::Vec3& v : loop.vertices) pts.push_back({v.x, v.y});
+              out.push_back(polyline_of(t, pts, loop.is_closed));
+            },
+            [&](const kit::Box<block::Surface>& r) {
+              cad::entities::Bounds2D b{{0, 0}, {0, 0}};
+              if (!r->segments.empty()) {
+                b = cad::entities::Bounds2D::empty();
+                for (const auto& seg : r->segments) {
+                  b.add(Point2{seg.start.x, seg.start.y});
+                  b.add(Point2{seg.end.x, seg.end.y});
+                }
+              }
+              out.push_back(box_polyline(t, b.min, b.max));
+            },
+            // The other live kinds: the closed outline of the box they measure in block coordinates.
+            [&](const auto& boxed) {
+              if constexpr (requires { boxed->bounds(); }) {
+                const cad::entities::Bounds2D b = boxed->bounds();
+                if (!b.is_empty()) out.push_back(box_polyline(t, b.min, b.max));
+              }
+            },
         },
         e);
   }

@@ -7,10 +7,12 @@
 
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/text.hpp>
+#include <orvo/cad/entities/viewport.hpp>
 
 #include <kit/log.hpp>
 #include <kit/num_text.hpp>
@@ -36,8 +38,8 @@ bool is_unbounded(const Entity& e) {
 // Kinds whose extrusion places them in an object coordinate system the extents can follow.
 bool planar_kind(const Entity& e) {
   return cad::entities::entity_cast<cad::entities::Circle>(e) || cad::entities::entity_cast<cad::entities::Arc>(e) ||
-         cad::entities::entity_cast<cad::entities::Polyline>(e) || e.type_name() == "Solid" ||
-         e.type_name() == "Trace" || e.type_name() == "Block Reference";
+         cad::entities::entity_cast<cad::entities::Polyline>(e) || cad::entities::entity_cast<cad::entities::Insert>(e) ||
+         e.type_name() == "Solid" || e.type_name() == "Trace";
 }
 
 bool blank_text(const Entity& e) {
@@ -62,14 +64,29 @@ Bounds2D world_box(const Entity& e) {
   return out;
 }
 
-bool counts(const Entity& e, bool paper, const std::string& layout_name, const LayerTable& layers) {
+// The rules that need the entity itself (kind, text, layout); space, layer and boundedness are
+// tested apart, so the render cache's records can stand in for them.
+bool passes_entity_rules(const Entity& e, bool paper, const std::string& layout_name,
+                         const std::map<std::string, BlockDefinition>& blocks) {
+  const auto& props = e.properties();
+  // The layout's own paper-space viewport frames the sheet, not the drawing.
+  if (const auto* vp = cad::entities::entity_cast<cad::entities::ViewportEntity>(e); vp && vp->viewport_id == 1) return false;
+  // A reference to a block that exists but holds nothing draws nothing.
+  if (const auto* ins = cad::entities::entity_cast<cad::entities::Insert>(e)) {
+    if (const auto it = blocks.find(ins->block_name); it != blocks.end() && it->second.entities.empty()) return false;
+  }
+  if (props.extrusion && !planar_kind(e)) return false;
+  if (paper && !belongs_to_layout(e, layout_name)) return false;
+  return !blank_text(e);
+}
+
+bool counts(const Entity& e, bool paper, const std::string& layout_name, const LayerTable& layers,
+            const std::map<std::string, BlockDefinition>& blocks) {
   const auto& props = e.properties();
   if (props.paper_space != paper) return false;
   if (is_unbounded(e)) return false;
   if (const Layer* layer = layers.get(props.layer); layer != nullptr && layer->frozen) return false;
-  if (props.extrusion && !planar_kind(e)) return false;
-  if (paper && !belongs_to_layout(e, layout_name)) return false;
-  return !blank_text(e);
+  return passes_entity_rules(e, paper, layout_name, blocks);
 }
 
 void unite(Bounds2D& acc, const Bounds2D& box) {
@@ -84,12 +101,26 @@ std::optional<Bounds2D> Document::compute_extents() const {
   const bool paper = !current.is_model;
   Bounds2D united = Bounds2D::empty();
   std::size_t boxes = 0;
-  for (const auto& [id, e] : entities_) {
-    if (!counts(*e, paper, current.name, layers)) continue;
-    const Bounds2D box = world_box(*e);
-    if (!(box.max.x >= box.min.x) || !(box.max.y >= box.min.y)) continue;
-    unite(united, box);
-    ++boxes;
+  if (render_cache_valid_) {
+    // The records already hold every entity's world box: no geometry is recomputed.
+    for (const RenderCacheEntry& r : render_cache_) {
+      if (r.paper_space != paper || r.infinite) continue;
+      const Entity* e = entity(r.entity_id);
+      if (e == nullptr || !passes_entity_rules(*e, paper, current.name, blocks)) continue;
+      if (const Layer* layer = layers.get(e->properties().layer); layer != nullptr && layer->frozen) continue;
+      const Bounds2D box{r.bounds_min, r.bounds_max};
+      if (!(box.max.x >= box.min.x) || !(box.max.y >= box.min.y)) continue;
+      unite(united, box);
+      ++boxes;
+    }
+  } else {
+    for (const auto& [id, e] : entities_) {
+      if (!counts(*e, paper, current.name, layers, blocks)) continue;
+      const Bounds2D box = world_box(*e);
+      if (!(box.max.x >= box.min.x) || !(box.max.y >= box.min.y)) continue;
+      unite(united, box);
+      ++boxes;
+    }
   }
   if (boxes == 0) {
     for (const auto& [id, e] : entities_) {

@@ -1,8 +1,10 @@
 // The load-time refresh of a document and the drawing-wide registries an import fills.
 
+#include <orvo/core/document/dimension_text.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/document/spline_overview.hpp>
 
+#include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/cad/field.hpp>
@@ -74,6 +76,10 @@ void Document::update_fields(std::source_location at) {
   // The full rebuild raises the epoch once and builds the spatial grid over the new records.
   update_render_cache(BuildMode::Parallel);
   trace_epoch(at);
+  // Dimension texts depend on the styles the import filled in after the entities arrived.
+  for (auto& [id, e] : entities_) {
+    if (auto* dim = cad::entities::entity_cast<cad::entities::Dimension>(*e)) layout_text(*dim, text_styles, dimension_styles);
+  }
 
   double tolerance = 0.0;
   if (entities_.size() >= kOverviewEntityCount) {

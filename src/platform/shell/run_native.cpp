@@ -17,6 +17,7 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -252,6 +253,32 @@ bool scripted_run() {
   return false;
 }
 
+// GL's debug messages into the log (ORVO_GL_DEBUG = "1" and the driver offers KHR_debug).
+void install_gl_debug_output() {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  bool khr_debug = false;
+  for (GLint i = 0; i < count; ++i) {
+    const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (name != nullptr && std::string_view(name) == "GL_KHR_debug") khr_debug = true;
+  }
+  if (!khr_debug) {
+    KIT_LOG_WARN("orvo::platform::gpu", "ORVO_GL_DEBUG: the driver offers no GL_KHR_debug");
+    return;
+  }
+  glEnable(GL_DEBUG_OUTPUT);
+  glDebugMessageCallback(
+      [](GLenum, GLenum type, GLuint id, GLenum severity, GLsizei length, const GLchar* message, const void*) {
+        const std::string_view text(message, length > 0 ? static_cast<std::size_t>(length) : std::strlen(message));
+        if (severity == GL_DEBUG_SEVERITY_HIGH || type == GL_DEBUG_TYPE_ERROR) {
+          KIT_LOG_WARN("orvo::platform::gpu", "GL {}: {}", id, text);
+        } else {
+          KIT_LOG_DEBUG("orvo::platform::gpu", "GL {}: {}", id, text);
+        }
+      },
+      nullptr);
+}
+
 struct GlfwSession {
   GlfwSession() = default;
   ~GlfwSession() {
@@ -296,6 +323,7 @@ kit::Result<void, std::string> run_native(std::string_view app_name, ui::gui::Wi
   GLFWwindow* window = session.window;
   glfwMakeContextCurrent(window);
   glfwSwapInterval(options.vsync ? 1 : 0);
+  if (kit::env::is_exactly("ORVO_GL_DEBUG", "1")) install_gl_debug_output();
   glfwSetWindowSizeLimits(window, static_cast<int>(options.min_inner_size.x),
                           static_cast<int>(options.min_inner_size.y), GLFW_DONT_CARE, GLFW_DONT_CARE);
   if (!options.icon.empty()) {
@@ -310,6 +338,15 @@ kit::Result<void, std::string> run_native(std::string_view app_name, ui::gui::Wi
   KvStorage storage = KvStorage::open(KvStorage::default_path());
   GlGpuServices gpu;
   ui::gui::FrameDriver driver(&storage, &gpu);
+  // Text edits copy and paste through the desktop clipboard.
+  ImGuiIO& io = ImGui::GetIO();
+  io.ClipboardUserData = window;
+  io.SetClipboardTextFn = [](void* user, const char* text) { glfwSetClipboardString(static_cast<GLFWwindow*>(user), text); };
+  io.GetClipboardTextFn = [](void* user) { return glfwGetClipboardString(static_cast<GLFWwindow*>(user)); };
+  io.BackendFlags |= ImGuiBackendFlags_HasMouseCursors;
+  const std::array<GLFWcursor*, 4> cursors{glfwCreateStandardCursor(GLFW_ARROW_CURSOR), glfwCreateStandardCursor(GLFW_IBEAM_CURSOR),
+                                           glfwCreateStandardCursor(GLFW_HRESIZE_CURSOR),
+                                           glfwCreateStandardCursor(GLFW_VRESIZE_CURSOR)};
   if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
     return tl::make_unexpected(std::string("the GUI renderer could not be set up"));
   }
@@ -364,6 +401,11 @@ kit::Result<void, std::string> run_native(std::string_view app_name, ui::gui::Wi
     input.now = now();
     input.maximized = glfwGetWindowAttrib(window, GLFW_MAXIMIZED) == GLFW_TRUE;
 
+    // A new monitor scale or interface zoom: fonts baked again and the atlas uploaded again.
+    if (driver.rebuild_fonts_if_needed(std::max(0.25f, scale_x * driver.context().zoom_factor))) {
+      ImGui_ImplOpenGL3_DestroyFontsTexture();
+      ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
     ImGui_ImplOpenGL3_NewFrame();
     ui::gui::FrameOutcome outcome = driver.frame(std::move(input));
     queue.ppp = driver.context().pixels_per_point;
@@ -378,6 +420,7 @@ kit::Result<void, std::string> run_native(std::string_view app_name, ui::gui::Wi
         std::array<float, 4> clear{0, 0, 0, 1};
         if (driver.hooks() != nullptr) clear = driver.hooks()->clear_color();
         frame_target.clear(clear.data());
+        driver.context().paint_callbacks.prepare_all();
         ImGui_ImplOpenGL3_RenderDrawData(driver.draw_data());
         frame_target.resolve();
         if (outcome.screenshot_requested) {
@@ -391,6 +434,16 @@ kit::Result<void, std::string> run_native(std::string_view app_name, ui::gui::Wi
       }
     }
     glfwSwapBuffers(window);
+
+    // The pointer shape the GUI asked for (GLFW 3.3 has no diagonal or not-allowed shapes).
+    GLFWcursor* shape = cursors[0];
+    switch (ImGui::GetMouseCursor()) {
+      case ImGuiMouseCursor_TextInput: shape = cursors[1]; break;
+      case ImGuiMouseCursor_ResizeEW: shape = cursors[2]; break;
+      case ImGuiMouseCursor_ResizeNS: shape = cursors[3]; break;
+      default: break;
+    }
+    glfwSetCursor(window, shape);
 
     repaint = outcome.repaint || pending_screenshot != nullptr;
     repaint_at = outcome.repaint_at;
@@ -428,6 +481,9 @@ kit::Result<void, std::string> run_native(std::string_view app_name, ui::gui::Wi
   }
   driver.shutdown();
   ImGui_ImplOpenGL3_Shutdown();
+  for (GLFWcursor* c : cursors) {
+    if (c != nullptr) glfwDestroyCursor(c);
+  }
   return {};
 }
 

@@ -1,8 +1,10 @@
 #include <orvo/ui/app/app.hpp>
 
 #include <orvo/platform/storage.hpp>
+#include <orvo/ui/app/file_readers.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 #include <orvo/ui/settings/value_text.hpp>
+#include <orvo/ui/theme/theme_colors.hpp>
 
 #include <kit/env.hpp>
 #include <kit/log.hpp>
@@ -116,6 +118,9 @@ App::App(AppInit init)
   show_welcome_at_start = !automation || kit::env::is_exactly("ORVO_WELCOME_ON_START", "1");
   show_command_line = restore<bool>(storage, "show_command_line", settings::parse_bool).value_or(true);
 
+  loads.set_reader_lookup(drawing_reader_for);
+  theme::theme_index().store(theme::theme_index_of(theme_choice, theme_tone));
+
   // Command-line display settings.
   if (const auto n = restore<long long>(storage, "cmdline_prompt_lines", settings::parse_integer); n && *n > 0) {
     panel.prompt_lines = static_cast<std::uint32_t>(std::min<long long>(*n, 1000));
@@ -146,7 +151,7 @@ void App::save(platform::KvStorage& storage) const {
 }
 
 std::array<float, 4> App::clear_color() const {
-  const theme::Rgba8 bg = theme::theme_palette(theme_choice, theme_tone == theme::Tone::Dark).background;
+  const theme::ThemeColor bg = theme::build_theme_visuals(theme_choice, theme_tone)[0];
   return {bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f, bg.a / 255.0f};
 }
 

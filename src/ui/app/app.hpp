@@ -9,6 +9,7 @@
 #include <orvo/ui/command_line/command_line_state.hpp>
 #include <orvo/ui/theme/theme_palette.hpp>
 #include <orvo/ui/viewport/viewport.hpp>
+#include <orvo/ui/viewport/viewport_frame.hpp>
 
 #include <kit/vec.hpp>
 
@@ -66,9 +67,27 @@ class App {
   CommandLinePanelState panel;
   FileLoads loads;
 
+  // --- Drafting modes and keyboard state ---
+  bool osnap_on = true, grid_on = false, ortho_on = false, snap_on = false, polar_on = false, otrack_on = false;
+  bool dynamic_input_on = false, dynamic_ucs_on = false, isodraft_on = false;
+  std::uint8_t isoplane = 0;  // 0 Left, 1 Top, 2 Right
+  bool text_window_open = false;
+  bool help_open = false;
+  bool selection_cycling = true;
+  bool lineweight_display = false;
+  bool transparency_display = false;
+  std::uint8_t workspace = 0;  // 0 Drafting & Annotation, 1 3D Basics, 2 3D Modeling
+  std::uint8_t ui_mode = 0;    // 0 Ribbon, 1 Classic
+  std::vector<cad::entities::EntityId> cycle_candidates;
+  std::size_t cycle_index = 0;
+
   // --- Drawing area ---
   viewport::Viewport viewport;
   std::optional<kit::Vec2f> drawing_area_centre;  // points
+  viewport::ViewportFrameResult frame_result;     // the drawing area's report of this frame, read by later stages
+  bool popup_open_last_frame = false;
+  std::string status_ucs_name;            // the active drawing's current UCS
+  kit::Vec3 status_cursor{0, 0, 0};       // the cursor in that UCS
   kit::Vec2f viewport_size{0, 0};                 // points
 
   // --- Frame spine ---

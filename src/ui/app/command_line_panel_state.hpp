@@ -29,6 +29,7 @@ struct CommandLinePanelState {
   bool claims_keys = false;
   bool focus_request = false;
   bool had_focus = false;
+  std::uint32_t input_widget_id = 0;  // the input box's GUI id, so the keyboard step can tell it apart
   bool move_cursor_end = false;
   // Text for the input box while it is being edited (ImGui owns the text of an active box).
   std::optional<std::string> replace_input;  // the input box's cursor goes to the end when it next runs active

@@ -1,12 +1,16 @@
 #include <orvo/ui/gui/fonts.hpp>
 
+#include <orvo/cad/font_index_scan.hpp>
+#include <orvo/cad/startup_fonts.hpp>
+
+#include <orvo/cad/font_metrics_loader.hpp>
+#include <orvo/cad/text_metrics.hpp>
 #include <orvo/platform/folders.hpp>
 
 #include <kit/env.hpp>
 #include <kit/fs.hpp>
 #include <kit/log.hpp>
 
-#include <fontconfig/fontconfig.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -16,10 +20,6 @@ namespace orvo::ui::gui {
 namespace {
 
 constexpr std::string_view kLogTarget = "orvo::ui::app";
-
-void add_unique(std::vector<std::filesystem::path>& out, std::filesystem::path p) {
-  if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(std::move(p));
-}
 
 struct Row {
   std::string_view key;
@@ -80,25 +80,7 @@ ImFont* add_face(ImFontAtlas& atlas, const FontTables& tables, const std::vector
 
 }  // namespace
 
-std::vector<std::filesystem::path> font_folders() {
-  std::vector<std::filesystem::path> out;
-  if (const auto windir = kit::env::get("WINDIR"); windir && !windir->empty()) {
-    add_unique(out, std::filesystem::path(*windir) / "Fonts");
-  }
-  if (const auto local = kit::env::get("LOCALAPPDATA"); local && !local->empty()) {
-    add_unique(out, std::filesystem::path(*local) / "Microsoft" / "Windows" / "Fonts");
-  }
-  // In place of the Windows folder: what fontconfig knows, subfolders included, in its order.
-  if (FcConfig* config = FcConfigGetCurrent()) {
-    if (FcStrList* dirs = FcConfigGetFontDirs(config)) {
-      while (FcChar8* dir = FcStrListNext(dirs)) add_unique(out, std::filesystem::path(reinterpret_cast<const char*>(dir)));
-      FcStrListDone(dirs);
-    }
-  }
-  const std::filesystem::path home = platform::home_folder();
-  if (!home.empty()) add_unique(out, home / ".local" / "share" / "fonts");
-  return out;
-}
+std::vector<std::filesystem::path> font_folders() { return cad::font_index::font_dirs(); }
 
 std::optional<FontFile> load_first_font_file(std::span<const std::filesystem::path> folders,
                                              std::span<const std::string_view> names) {
@@ -196,8 +178,25 @@ FontTables configure_font_tables(std::span<const std::filesystem::path> folders,
   return t;
 }
 
+void register_font_metrics(const FontTables& tables, bool start_font_index_scan) {
+  for (const auto& [key, file] : tables.fonts) cad::text_metrics::load_font(key, file.bytes);
+  for (const auto& [name, keys] : tables.families) {
+    if (!keys.empty()) cad::text_metrics::register_font_alias(name, keys.front());
+  }
+  // The drawing-text side: "ttf_<key>" measuring fonts and glyph-cache paths, the proportional
+  // alias, the fallback layout context, the ready flag and (in the program) the system font scan.
+  std::vector<cad::StartupFont> fonts;
+  for (const auto& [key, file] : tables.fonts) fonts.push_back({key, file.path, file.bytes});
+  cad::register_startup_fonts(fonts, tables.proportional.empty() ? std::string() : tables.proportional.front(),
+                              start_font_index_scan);
+  if (!tables.proportional.empty()) {
+    cad::text_metrics::register_font_alias(std::string(cad::text_metrics::kProportionalFont), tables.proportional.front());
+  }
+}
+
 void FontSet::bake(ImFontAtlas& atlas, const FontTables& tables, float ppp) {
   atlas.Clear();
+  baked_ppp_ = ppp;
   body_ = add_face(atlas, tables, tables.proportional, 13.0f, ppp);
   small_ = add_face(atlas, tables, tables.proportional, 11.0f, ppp);
   heading_ = add_face(atlas, tables, tables.proportional, 18.0f, ppp);

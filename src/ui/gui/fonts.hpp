@@ -42,18 +42,26 @@ struct FontTables {
 // Builds the tables from the folders; user-visible warnings go to `messages`.
 FontTables configure_font_tables(std::span<const std::filesystem::path> folders, std::vector<std::string>& messages);
 
+// Hands every font to the drawing-text metrics in ascending key order, registers the aliases
+// ("__proportional__" and each named family for its first font) and marks the metrics ready.
+// Loads the start-up fonts into the drawing-text metrics and glyph caches; the program also starts
+// the system font scan.
+void register_font_metrics(const FontTables& tables, bool start_font_index_scan = false);
+
 class FontSet {
  public:
   // Adds the text-style faces to `atlas` (proportional 11, 13, 18; monospace 12) from the tables;
   // ImGui's own font stands in for a family without files. The body face becomes the default.
   void bake(ImFontAtlas& atlas, const FontTables& tables, float pixels_per_point);
   ImFont* font(TextStyle style) const;
+  float baked_pixels_per_point() const { return baked_ppp_; }
 
  private:
   ImFont* small_ = nullptr;
   ImFont* body_ = nullptr;
   ImFont* mono_ = nullptr;
   ImFont* heading_ = nullptr;
+  float baked_ppp_ = 0.0f;
 };
 
 }  // namespace orvo::ui::gui

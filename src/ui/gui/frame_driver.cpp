@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -84,6 +85,7 @@ FrameDriver::FrameDriver(platform::KvStorage* storage, GpuServices* gpu)
   io.LogFilename = nullptr;
   io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
   map_keys(io);
+  register_dock_settings(context_.imgui, &context_.dock);
   if (storage_ != nullptr) {
     if (const auto text = storage_->get(kGuiMemoryKey)) {
       if (const auto ini = settings::parse_string(*text)) ImGui::LoadIniSettingsFromMemory(ini->data(), ini->size());
@@ -103,6 +105,13 @@ void FrameDriver::build_fonts_headless() {
   io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(1)));
   headless_fonts_ = true;
+}
+
+bool FrameDriver::rebuild_fonts_if_needed(float pixels_per_point) {
+  if (!context_.font_tables) return false;
+  if (std::fabs(context_.fonts.baked_pixels_per_point() - pixels_per_point) < 1e-3f) return false;
+  context_.fonts.bake(*ImGui::GetIO().Fonts, *context_.font_tables, pixels_per_point);
+  return true;
 }
 
 void FrameDriver::create_app(const Creator& creator, double now) {
@@ -186,10 +195,18 @@ void FrameDriver::apply_input(const FrameInput& input) {
 FrameOutcome FrameDriver::frame(FrameInput input) {
   frame_->outcome = FrameOutcome{};
   apply_input(input);
-  if (headless_fonts_ && !ImGui::GetIO().Fonts->IsBuilt()) build_fonts_headless();
+  context_.paint_callbacks.entries.clear();
+  context_.paint_callbacks.pixels_per_point = context_.pixels_per_point;
+  context_.paint_callbacks.framebuffer_px = input.framebuffer_px;
+  if (headless_fonts_) {
+    rebuild_fonts_if_needed(context_.pixels_per_point);
+    if (!ImGui::GetIO().Fonts->IsBuilt()) build_fonts_headless();
+  }
   ImGui::NewFrame();
   if (hooks_) hooks_->update(context_, *frame_);
   ImGui::Render();
+  // Without a GPU the prepare steps still run, so queued uploads drain and nothing piles up.
+  if (headless_fonts_) context_.paint_callbacks.prepare_all();
   ++frame_count_;
   if (hooks_ && input.now - last_save_ >= hooks_->auto_save_interval_s()) save_now(input.now);
   return std::move(frame_->outcome);

@@ -46,6 +46,11 @@ class FrameDriver {
   // Runs the creator once; `now` starts the auto-save interval.
   void create_app(const Creator& creator, double now);
 
+  // Re-bakes the interface fonts for `pixels_per_point` when they were baked for another scale
+  // (the window moved to another monitor, or the interface zoom changed). True when it did: the
+  // GL shell then uploads the atlas again. Between frames only.
+  bool rebuild_fonts_if_needed(float pixels_per_point);
+
   // One frame: io feeding, NewFrame, the update, Render, the auto-save.
   FrameOutcome frame(FrameInput input);
 

@@ -55,6 +55,40 @@ void ImGuiPainter::set_clip_rect(RectF r) {
   clip_pushed_ = true;
 }
 
+namespace {
+
+// The draw list reached a paint callback: convert its rectangle and clip to framebuffer pixels
+// and hand it to the handler of its payload type.
+void run_paint_callback(const ImDrawList*, const ImDrawCmd* cmd) {
+  const auto* e = static_cast<const FramePaintCallback*>(cmd->UserCallbackData);
+  if (e == nullptr || e->payload == nullptr || e->handlers == nullptr) return;
+  const float s = e->pixels_per_point;
+  PaintInfo info;
+  info.pixels_per_point = s;
+  info.framebuffer_px = e->framebuffer_px;
+  info.rect_px = {{e->rect.min.x * s, e->rect.min.y * s}, {e->rect.max.x * s, e->rect.max.y * s}};
+  info.clip_px = {{cmd->ClipRect.x * s, cmd->ClipRect.y * s}, {cmd->ClipRect.z * s, cmd->ClipRect.w * s}};
+  e->handlers->paint(*e->payload, info);
+}
+
+}  // namespace
+
+void ImGuiPainter::add_paint_callback(RectF r, std::shared_ptr<const platform::PaintCallback> payload,
+                                      FramePaintCallbacks& frame) {
+  auto entry = std::make_unique<FramePaintCallback>();
+  entry->payload = std::move(payload);
+  entry->rect = r;
+  entry->handlers = &frame.handlers;
+  entry->pixels_per_point = frame.pixels_per_point;
+  entry->framebuffer_px = frame.framebuffer_px;
+  list_->PushClipRect(iv(r.min), iv(r.max), /*intersect_with_current_clip_rect=*/true);
+  list_->AddCallback(run_paint_callback, entry.get());
+  // The GL3 back end of this ImGui does not restore its own state after a user callback.
+  list_->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+  list_->PopClipRect();
+  frame.entries.push_back(std::move(entry));
+}
+
 void ImGuiPainter::line(Vec2f a, Vec2f b, Stroke s) {
   if (!finite(a) || !finite(b) || s.width <= 0.0f || s.color.a == 0) return;
   list_->AddLine(iv(a), iv(b), to_imgui_color(s.color), s.width);

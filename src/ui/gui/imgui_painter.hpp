@@ -3,6 +3,9 @@
 // Coordinates are points; colours straight alpha.
 
 #include <orvo/core/paint/painter.hpp>
+#include <orvo/ui/gui/paint_callbacks.hpp>
+
+#include <memory>
 
 struct ImDrawList;
 
@@ -38,6 +41,10 @@ class ImGuiPainter final : public core::paint::Painter {
   void set_clip_rect(RectF r) override;
 
   void rect_rounded(RectF r, float rounding, Rgba8 fill, Stroke s);
+
+  // Places a GPU paint of `payload` over `r` in the draw list, clipped to `r`; the frame keeps
+  // the payload alive until it is rendered. The GUI's render state is restored after it.
+  void add_paint_callback(RectF r, std::shared_ptr<const platform::PaintCallback> payload, FramePaintCallbacks& frame);
 
  private:
   ImDrawList* list_;

@@ -39,6 +39,11 @@ std::uint8_t round_channel(float v) {
 
 }  // namespace
 
+std::atomic<std::uint8_t>& theme_index() {
+  static std::atomic<std::uint8_t> index{theme_index_of(ThemeChoice::Graphite, Tone::Dark)};
+  return index;
+}
+
 SystemAccentPalette read_accent_palette() { return {}; }
 
 Rgba8 read_dwm_accent_color() { return Rgba8{0, 120, 212, 255}; }

@@ -6,6 +6,7 @@
 #include <orvo/core/paint/painter.hpp>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -43,6 +44,9 @@ Rgba8 darken_soft_accent(Rgba8 dwm);
 Rgba8 dark_tone_accent(ThemeChoice choice);
 Rgba8 soft_tone_system_accent();
 ThemePalette theme_palette(ThemeChoice choice, bool dark);
+
+// The process-wide theme index (choice * 3 + tone) that the viewport's accent colour reads.
+std::atomic<std::uint8_t>& theme_index();
 
 // choice * 3 + tone (0..16), read by the viewport's accent colour.
 constexpr std::uint8_t theme_index_of(ThemeChoice choice, Tone tone) {

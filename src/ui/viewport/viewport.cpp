@@ -1,9 +1,11 @@
 #include <orvo/ui/viewport/viewport.hpp>
 
 #include <orvo/core/document/render_cache.hpp>
+#include <orvo/ui/theme/theme_colors.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace orvo::ui::viewport {
@@ -21,18 +23,38 @@ Rgba8 contrast(Rgba8 c, Rgba8 background) {
   return c;
 }
 
+// Through the render cache: its records are in draw order and carry the resolved colour, and its
+// grid gives only what a plan view can show.
+std::uint64_t paint_cached(core::paint::Painter& painter, const core::document::Document& doc,
+                           const core::document::ViewState& view, RectF area, const core::paint::ScreenMap& to_screen,
+                           Rgba8 background);
+
 }  // namespace
 
+bool is_plan_view(const core::document::ViewState& view) {
+  return view.azimuth == -std::numbers::pi / 2 && view.elevation == std::numbers::pi / 2;
+}
+
 core::paint::ScreenMap view_screen_map(const core::document::ViewState& view, RectF area) {
-  const double w = double(area.max.x) - double(area.min.x);
-  const double h = double(area.max.y) - double(area.min.y);
-  const double zoom = std::max<double>(view.zoom, 1e-9);
-  core::paint::ScreenMap plan = core::paint::ScreenMap::plan(view.center, zoom, w, h);
-  const core::paint::ScreenMap shift(core::paint::ScreenMap::Matrix{1, 0, 0, double(area.min.x),  //
-                                                                     0, 1, 0, double(area.min.y),  //
-                                                                     0, 0, 1, 0,                   //
-                                                                     0, 0, 0, 1});
-  return plan.then(shift);
+  const double cx = (double(area.min.x) + double(area.max.x)) * 0.5;
+  const double cy = (double(area.min.y) + double(area.max.y)) * 0.5;
+  const double z = std::max<double>(view.zoom, 1e-9);
+  // Orthographic: screen x along the camera's right vector, screen y down its up vector, turned
+  // by the twist about the view direction.
+  kit::Vec3 r{1, 0, 0}, u{0, 1, 0};
+  if (!is_plan_view(view)) {
+    r = view.right;
+    u = view.up;
+  }
+  const double ct = std::cos(double(view.twist)), st = std::sin(double(view.twist));
+  const kit::Vec3 rx{ct * r.x + st * u.x, ct * r.y + st * u.y, ct * r.z + st * u.z};
+  const kit::Vec3 uy{-st * r.x + ct * u.x, -st * r.y + ct * u.y, -st * r.z + ct * u.z};
+  const double ox = rx.x * view.center.x + rx.y * view.center.y;
+  const double oy = uy.x * view.center.x + uy.y * view.center.y;
+  return core::paint::ScreenMap(core::paint::ScreenMap::Matrix{z * rx.x, z * rx.y, z * rx.z, cx - z * ox,     //
+                                                               -z * uy.x, -z * uy.y, -z * uy.z, cy + z * oy,  //
+                                                               0, 0, 1, 0,                                    //
+                                                               0, 0, 0, 1});
 }
 
 kit::Vec2 screen_to_world(const core::document::ViewState& view, RectF area, kit::Vec2f screen) {
@@ -42,13 +64,21 @@ kit::Vec2 screen_to_world(const core::document::ViewState& view, RectF area, kit
   return {view.center.x + (double(screen.x) - cx) / zoom, view.center.y - (double(screen.y) - cy) / zoom};
 }
 
-Rgba8 canvas_color(bool dark) { return dark ? Rgba8{33, 40, 48, 255} : Rgba8{250, 250, 250, 255}; }
+Rgba8 canvas_color(bool dark) {
+  return (dark ? theme::dark_theme_colors() : theme::light_theme_colors())[1].to_rgba8();
+}
 
 std::uint64_t paint_model_space(core::paint::Painter& painter, const core::document::Document& doc, RectF area,
                                 Rgba8 background) {
+  return paint_model_space(painter, doc, doc.view, area, background);
+}
+
+std::uint64_t paint_model_space(core::paint::Painter& painter, const core::document::Document& doc,
+                                const core::document::ViewState& view, RectF area, Rgba8 background) {
   painter.rect(area, background, core::paint::Stroke{0.0f, background});
   const core::paint::ClipScope clip(painter, area);
-  const core::paint::ScreenMap to_screen = view_screen_map(doc.view, area);
+  const core::paint::ScreenMap to_screen = view_screen_map(view, area);
+  if (doc.render_cache_valid()) return paint_cached(painter, doc, view, area, to_screen, background);
 
   // Draw order: the document's order numbers, then id.
   std::vector<std::pair<std::uint64_t, const cad::entities::Entity*>> order;
@@ -72,5 +102,55 @@ std::uint64_t paint_model_space(core::paint::Painter& painter, const core::docum
   }
   return drawn;
 }
+
+std::uint64_t paint_model_text(core::paint::Painter& painter, const core::document::Document& doc,
+                               const core::document::ViewState& view, RectF area, Rgba8 background) {
+  if (!doc.render_cache_valid()) return 0;
+  const core::paint::ClipScope clip(painter, area);
+  const core::paint::ScreenMap to_screen = view_screen_map(view, area);
+  std::uint64_t drawn = 0;
+  for (const core::document::RenderCacheEntry& rec : doc.render_cache()) {
+    if (rec.hidden || rec.paper_space) continue;
+    // Text, which the mesh does not carry, and the selection's highlight over the mesh.
+    const bool selected = doc.selection.contains(rec.entity_id);
+    if (!selected && rec.kind != core::document::RenderKind::Text && rec.kind != core::document::RenderKind::MText) continue;
+    const cad::entities::Entity* e = doc.entity(rec.entity_id);
+    if (e == nullptr || !e->properties().visible) continue;
+    e->draw(painter, to_screen, contrast(unpack(rec.color), background), doc.selection.contains(rec.entity_id));
+    ++drawn;
+  }
+  return drawn;
+}
+
+namespace {
+
+std::uint64_t paint_cached(core::paint::Painter& painter, const core::document::Document& doc,
+                           const core::document::ViewState& view, RectF area, const core::paint::ScreenMap& to_screen,
+                           Rgba8 background) {
+  const auto& cache = doc.render_cache();
+  std::vector<std::uint32_t> positions;
+  const auto& grid = doc.spatial_grid();
+  if (grid && is_plan_view(view) && view.twist == 0.0f) {
+    const kit::Vec2 a = screen_to_world(view, area, area.min);
+    const kit::Vec2 b = screen_to_world(view, area, area.max);
+    positions = grid->query({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+  } else {
+    positions.resize(cache.size());
+    for (std::uint32_t i = 0; i < positions.size(); ++i) positions[i] = i;
+  }
+  std::uint64_t drawn = 0;
+  for (const std::uint32_t pos : positions) {
+    if (pos >= cache.size()) continue;
+    const core::document::RenderCacheEntry& rec = cache[pos];
+    if (rec.hidden || rec.paper_space) continue;
+    const cad::entities::Entity* e = doc.entity(rec.entity_id);
+    if (e == nullptr || !e->properties().visible) continue;
+    e->draw(painter, to_screen, contrast(unpack(rec.color), background), doc.selection.contains(rec.entity_id));
+    ++drawn;
+  }
+  return drawn;
+}
+
+}  // namespace
 
 }  // namespace orvo::ui::viewport

@@ -7,10 +7,14 @@
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/paint/painter.hpp>
 #include <orvo/core/paint/screen_map.hpp>
+#include <orvo/ui/viewport/panes.hpp>
+#include <orvo/ui/viewport/world_mesh_paint.hpp>
 
 #include <kit/vec.hpp>
 
 #include <cstdint>
+#include <deque>
+#include <vector>
 #include <optional>
 
 namespace orvo::ui::viewport {
@@ -18,25 +22,61 @@ namespace orvo::ui::viewport {
 using core::paint::RectF;
 using core::paint::Rgba8;
 
+inline constexpr std::size_t kPreviousViewLimit = 20;
+
 struct Viewport {
   std::optional<RectF> rect;           // the area as last laid out, in points
+  core::document::ViewState view;      // the active view during a frame (read from the document, written back)
+  std::optional<kit::Vec2f> last_centre;  // the area's centre in the previous frame
   std::uint8_t current_visual_style = 0;
-  kit::Vec2 cursor_world{0, 0};        // the pointer in drawing units, while over the area
+  kit::Vec2 cursor_world{0, 0};        // the pointer in drawing units (kept when the pointer leaves)
+  std::optional<kit::Vec2f> pointer_screen;
   bool cursor_inside = false;
+  std::uint32_t frame_counter = 0;
+  double last_frame_ms = 0.0;
+  float click_tolerance_px = 3.0f;
+  bool primary_was_down = false;
+  std::optional<kit::Vec2f> press_at;  // a primary press inside the area, consumed by the release
+  std::optional<cad::entities::EntityId> hovered_entity;
+  bool dark_background = true;
+  // Flags the drawing-area handler rewrites every frame.
+  bool pointer_blocked = false;
+  bool dyn_input_blocked = false;
+  bool esc_enter_claimed = false;
+  bool command_picks_active = false;
+  bool snap_requested = false;
   std::uint64_t painted_entities = 0;  // entities drawn by the last paint
+  std::deque<core::document::ViewState> previous_views;  // ZOOM Previous, newest last
+  std::vector<Pane> panes;             // empty: one view over the whole area
+  std::size_t active_pane = 0;
+  bool pane_env_done = false;
+  WorldMeshState world_mesh;           // the GPU path's mesh, rebuilt on edits
+  bool gpu_mesh_path = false;          // the last paint went through the GPU world mesh
 };
 
-// The world -> screen map of `view` over `area` (y up in the drawing, down on screen).
+// The plan view: looking straight down the world Z axis (exact angles).
+bool is_plan_view(const core::document::ViewState& view);
+
+// The world -> screen map of `view` over `area` (y up in the drawing, down on screen); other
+// views are orthographic along the camera's right and up vectors.
 core::paint::ScreenMap view_screen_map(const core::document::ViewState& view, RectF area);
 // The drawing point under a screen point.
 kit::Vec2 screen_to_world(const core::document::ViewState& view, RectF area, kit::Vec2f screen);
 
-// The canvas colour for the interface tone.
+// The drawing-area background of the dark or light preset.
 Rgba8 canvas_color(bool dark);
 
 // Fills the area with `background` and draws the visible model-space entities of `doc`
 // in draw order, clipped to the area. Returns the number of entities drawn.
 std::uint64_t paint_model_space(core::paint::Painter& painter, const core::document::Document& doc, RectF area,
                                 Rgba8 background);
+// Only the text entities (TEXT, MTEXT, attribute definitions) and the selected entities
+// (highlighted), drawn over a GPU world mesh that has neither; no background fill.
+std::uint64_t paint_model_text(core::paint::Painter& painter, const core::document::Document& doc,
+                               const core::document::ViewState& view, RectF area, Rgba8 background);
+
+// The same through `view` in place of the document's stored view (one pane of several).
+std::uint64_t paint_model_space(core::paint::Painter& painter, const core::document::Document& doc,
+                                const core::document::ViewState& view, RectF area, Rgba8 background);
 
 }  // namespace orvo::ui::viewport

@@ -45,3 +45,125 @@ TEST(ViewportPaint, HiddenAndPaperEntitiesAreSkipped) {
 
 }  // namespace
 }  // namespace orvo::ui::viewport
+
+namespace orvo::ui::viewport {
+namespace {
+
+TEST(ViewportPaint, NonPlanViewProjectsAlongCameraVectors) {
+  core::document::ViewState front = core::document::default_view_for_preset(2);  // front: looking along +Y
+  front.center = {0, 0};
+  front.zoom = 1.0f;
+  EXPECT_FALSE(is_plan_view(front));
+  EXPECT_TRUE(is_plan_view(core::document::default_view_for_preset(std::nullopt)));
+  const RectF area{{0, 0}, {200, 100}};
+  const auto map = view_screen_map(front, area);
+  const kit::Vec2f up = map(kit::Vec3{0, 0, 10});  // world Z shows as screen up in the front view
+  EXPECT_NEAR(up.x, 100.0f, 1e-4);
+  EXPECT_NEAR(up.y, 40.0f, 1e-4);
+  const kit::Vec2f right = map(kit::Vec3{10, 0, 0});
+  EXPECT_NEAR(right.x, 110.0f, 1e-4);
+  EXPECT_NEAR(right.y, 50.0f, 1e-4);
+}
+
+}  // namespace
+}  // namespace orvo::ui::viewport
+
+namespace orvo::ui::viewport {
+namespace {
+
+TEST(ViewportPaint, CachedPathDrawsOnlyWhatTheViewShows) {
+  core::document::OpenDocuments docs;
+  core::document::Document& d = docs.new_drawing();
+  for (int i = 0; i < 50; ++i) {
+    const double x = i * 1000.0;  // one line in view, the rest far to the right
+    d.add_entity(std::make_unique<cad::entities::Line>(d.next_entity_id(), x, 0, x + 10, 10));
+  }
+  d.update_render_cache();
+  ASSERT_TRUE(d.render_cache_valid());
+  d.view = core::document::default_view_for_preset(std::nullopt);
+  d.view.center = {5, 5};
+  d.view.zoom = 5.0f;
+  core::paint::RecordingPainter rec;
+  // The grid's cells are coarse: neighbours of the visible line may come along, the far ones not.
+  const std::uint64_t drawn = paint_model_space(rec, d, RectF{{0, 0}, {200, 100}}, canvas_color(true));
+  EXPECT_GE(drawn, 1u);
+  EXPECT_LT(drawn, 10u);
+  // A non-plan view has no plan rectangle to cull by: everything is drawn.
+  d.view = core::document::default_view_for_preset(6);
+  core::paint::RecordingPainter all;
+  EXPECT_EQ(paint_model_space(all, d, RectF{{0, 0}, {200, 100}}, canvas_color(true)), 50u);
+}
+
+}  // namespace
+}  // namespace orvo::ui::viewport
+
+#include <orvo/ui/viewport/world_mesh_paint.hpp>
+
+#include <chrono>
+#include <thread>
+
+namespace orvo::ui::viewport {
+namespace {
+
+core::document::SharedDocuments docs_with_line() {
+  auto docs = std::make_shared<kit::RwLock<core::document::OpenDocuments>>();
+  auto g = docs->write();
+  core::document::Document& d = g->new_drawing();
+  d.add_entity(std::make_unique<cad::entities::Line>(d.next_entity_id(), 0, 0, 10, 10));
+  d.update_render_cache();
+  return docs;
+}
+
+TEST(WorldMeshRefresh, RebuildsOnlyWhenTheDrawingChanges) {
+  auto docs = docs_with_line();
+  WorldMeshState state;
+  EXPECT_TRUE(refresh_world_mesh(state, docs).installed);
+  ASSERT_TRUE(state.mesh);
+  EXPECT_FALSE(state.mesh->lines.empty());
+  EXPECT_FALSE(refresh_world_mesh(state, docs).installed);
+  EXPECT_EQ(state.serial, 1u);
+  {
+    auto g = docs->write();
+    auto& d = *g->active_document();
+    d.add_entity(std::make_unique<cad::entities::Line>(d.next_entity_id(), 0, 0, -10, 10));
+    d.update_render_cache();
+  }
+  EXPECT_TRUE(refresh_world_mesh(state, docs).installed);
+  EXPECT_EQ(state.serial, 2u);
+  const auto payload = world_mesh_payload(state, docs->read()->active_document()->view);
+  EXPECT_EQ(payload->mesh_serial, 2u);
+  EXPECT_EQ(payload->mesh, state.mesh);
+}
+
+TEST(WorldMeshRefresh, ReturningToARecentDrawingNeedsNoBuild) {
+  auto docs = docs_with_line();
+  WorldMeshState state;
+  ASSERT_TRUE(refresh_world_mesh(state, docs).installed);
+  const auto first = state.mesh;
+  docs->write()->new_drawing();  // another drawing becomes active
+  ASSERT_TRUE(refresh_world_mesh(state, docs).installed);
+  docs->write()->active = 0;
+  ASSERT_TRUE(refresh_world_mesh(state, docs).installed);
+  EXPECT_EQ(state.mesh, first);  // the cached build, not a new one
+  EXPECT_LE(state.cache.size(), kWorldMeshCacheSize);
+}
+
+TEST(WorldMeshRefresh, LargeDrawingsBuildInTheBackground) {
+  auto docs = docs_with_line();
+  WorldMeshState state;
+  state.synchronous_limit = 0;  // every drawing counts as large
+  RefreshResult r = refresh_world_mesh(state, docs);
+  EXPECT_FALSE(r.installed);
+  EXPECT_TRUE(r.waiting);
+  for (int i = 0; i < 500 && !r.installed; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    r = refresh_world_mesh(state, docs);
+  }
+  EXPECT_TRUE(r.installed);
+  EXPECT_FALSE(r.waiting);
+  ASSERT_TRUE(state.mesh);
+  EXPECT_FALSE(state.mesh->lines.empty());
+}
+
+}  // namespace
+}  // namespace orvo::ui::viewport

@@ -1,6 +1,8 @@
 #include <orvo/core/document/block_bounds.hpp>
 #include <orvo/core/document/block_primitives.hpp>
 
+#include <orvo/cad/entities/viewport.hpp>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -93,6 +95,28 @@ TEST(BlockBounds, RecordKinds) {
   }
   block::Point p; p.position = {5, 6};
   expect_box(measure(def("X", {p, kit::Box<block::Surface>()}), none), {0, 0}, {5, 6});
+
+  // The record kinds: RText spans ten heights, arc-aligned text its circle plus offset and height,
+  // an MPolygon its loop vertices; the live kinds measure themselves.
+  block::RText rtext;
+  rtext.record.insertion_point = {1, 2, 0};
+  rtext.record.height = 2;
+  expect_box(measure(def("X", {rtext}), none), {1, 2}, {21, 4});
+  block::ArcAlignedText arc;
+  arc.record.center = {10, 10, 0};
+  arc.record.radius = 5;
+  arc.record.height = 1;
+  arc.record.offset = -2;
+  expect_box(measure(def("X", {arc}), none), {2, 2}, {18, 18});
+  block::MPolygon mp;
+  mp.record.boundaries.push_back({{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}}, {}, true, true});
+  expect_box(measure(def("X", {mp}), none), {0, 0}, {4, 3});
+  cad::entities::ViewportEntity vp(cad::entities::EntityId{1}, {10, 10}, 4, 2);
+  expect_box(measure(def("X", {kit::Box<block::Viewport>(vp)}), none), vp.bounds().min, vp.bounds().max);
+  const auto prims = block_primitives(def("X", {kit::Box<block::Viewport>(vp), rtext}), {0, 0}, 1, 1, 0, std::nullopt, none, 0);
+  ASSERT_EQ(prims.size(), 2u);
+  EXPECT_TRUE(std::holds_alternative<prim::Polyline>(prims[0]));
+  EXPECT_TRUE(std::holds_alternative<prim::Quad>(prims[1]));
 }
 
 TEST(BlockBounds, EmptyStatesAndAttributes) {

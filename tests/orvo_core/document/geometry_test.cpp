@@ -128,14 +128,14 @@ TEST(BlockRecords, CopiesAreDeepAndVisibilityDefaultsToShown) {
   poly.vertices = {{0, 0, 0, 0, 0}, {1, 1, 0, 0, 0}};
   def.entities.push_back(poly);
   block::Table table;
-  table.type_name = "Table";
+  table.properties_mut().layer = "Tables";
   def.entities.push_back(kit::Box<block::Table>(table));
   def.entity_shown = {false};
   BlockDefinition copy = def;
   std::get<block::Polyline>(copy.entities[0]).vertices.clear();
-  std::get<kit::Box<block::Table>>(copy.entities[1])->type_name = "Changed";
+  std::get<kit::Box<block::Table>>(copy.entities[1])->properties_mut().layer = "Changed";
   EXPECT_EQ(std::get<block::Polyline>(def.entities[0]).vertices.size(), 2u);
-  EXPECT_EQ(std::get<kit::Box<block::Table>>(def.entities[1])->type_name, "Table");
+  EXPECT_EQ(std::get<kit::Box<block::Table>>(def.entities[1])->properties().layer, "Tables");
   EXPECT_FALSE(def.is_shown(0));
   EXPECT_TRUE(def.is_shown(1));
 }

@@ -8,8 +8,15 @@
 #include <orvo/cad/dxf/import/properties.hpp>
 #include <orvo/cad/dxf/import/tables.hpp>
 #include <orvo/cad/dxf/import/view.hpp>
+#include <orvo/cad/dxf/import/entities.hpp>
 #include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/hatch.hpp>
+#include <orvo/cad/entities/image.hpp>
+#include <orvo/cad/entities/insert.hpp>
+
+#include <tarsk/entities/hatch.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/viewport.hpp>
 #include <orvo/core/document/dxf_open.hpp>
 
 #include <gtest/gtest.h>
@@ -413,6 +420,162 @@ TEST(DxfImportTables, CentreMarkDictionaryVariables) {
   EXPECT_EQ(doc.settings.centerexe, 2.5);
   EXPECT_FALSE(doc.settings.centermarkexe);
   EXPECT_EQ(doc.settings.centerltscale, 1.0);  // zero is ignored
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DxfImportEntities, AttributesFollowTheirReferenceAndHatchesFindTheirBoundary) {
+  for (const imp::EntityRoad road : {imp::EntityRoad::Sequential, imp::EntityRoad::Parallel}) {
+    SCOPED_TRACE(road == imp::EntityRoad::Sequential ? "sequential" : "parallel");
+    tarsk::DxfDocument dxf;
+    tarsk::Attrib early;
+    early.tag = "EARLY";
+    dxf.entities.push_back(tarsk::make_entity(early));
+    tarsk::Insert insert;
+    insert.block_name = "B";
+    insert.common.handle = 0x20;
+    dxf.entities.push_back(tarsk::make_entity(insert));
+    tarsk::Line line;
+    line.common.handle = 0x30;
+    line.end = {1, 1, 0};
+    dxf.entities.push_back(tarsk::make_entity(line));
+    tarsk::Attrib late;
+    late.tag = "LATE";
+    late.value = "v";
+    dxf.entities.push_back(tarsk::make_entity(late));
+    tarsk::Hatch hatch;
+    hatch.common.handle = 0x40;
+    hatch.associative = true;
+    tarsk::HatchBoundaryPath path;
+    path.path_type = 2;
+    path.polyline_vertices = {{{0, 0, 0}, 0.0}, {{1, 0, 0}, 0.0}, {{1, 1, 0}, 0.0}};
+    path.source_object_handles = {"30", "0030"};
+    hatch.boundary_paths.push_back(path);
+    dxf.entities.push_back(tarsk::make_entity(hatch));
+
+    Document doc("d");
+    imp::EntityPassOptions options;
+    options.road = road;
+    auto stats = imp::import_entities(dxf, doc, options);
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->imported, 3u);
+    EXPECT_EQ(stats->skipped, 1u);  // the attribute before any reference
+    const auto* ins = ent::entity_cast<ent::Insert>(*doc.entity(ent::EntityId{1}));
+    ASSERT_NE(ins, nullptr);
+    ASSERT_EQ(ins->attributes.size(), 1u);
+    EXPECT_EQ(ins->attributes[0].tag, "LATE");
+    // The attribute took id 3; the hatch follows it.
+    const auto* h = ent::entity_cast<ent::Hatch>(*doc.entity(ent::EntityId{4}));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->boundary_ids, (std::vector<ent::EntityId>{ent::EntityId{2}}));  // "0030" has leading zeros
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DxfImportEntities, ImagesFindTheirFileThroughTheImageDefinition) {
+  tarsk::DxfDocument dxf;
+  auto def = [](tarsk::Handle h, std::string name) {
+    tarsk::DxfObject o;
+    o.object_type = "IMAGEDEF";
+    o.handle = h;
+    o.raw_pairs = {{90, "0"}, {1, std::move(name)}};
+    return o;
+  };
+  dxf.objects.add(def(0x50, "C:\\pictures\\site.png"));
+  dxf.objects.add(def(0x51, "img/site.png"));
+  tarsk::DxfObject not_def;
+  not_def.object_type = "XRECORD";
+  not_def.handle = 0x52;
+  dxf.objects.add(not_def);
+
+  auto image = [](const char* def_handle) {
+    tarsk::ProxyEntity raw;
+    raw.original_type = "IMAGE";
+    raw.common.extrusion = {0, 0, -1};
+    raw.raw_data = {{10, "5"}, {20, "2"}, {11, "1"}, {21, "0"}, {12, "0"}, {22, "1"}, {13, "640"}, {23, "480"},
+                    {340, def_handle}};
+    return raw;
+  };
+  const std::optional<std::filesystem::path> base = std::filesystem::path("/drawings");
+  struct Case {
+    const char* handle;
+    std::optional<std::filesystem::path> base;
+    std::string path;
+  };
+  for (const Case& c : {Case{"50", base, "C:\\pictures\\site.png"}, Case{"51", base, "/drawings/img/site.png"},
+                        Case{"51", std::nullopt, "img/site.png"}, Case{"52", base, ""}, Case{"99", base, ""}}) {
+    SCOPED_TRACE(c.handle);
+    auto r = imp::convert_image(image(c.handle), ent::EntityId{7}, dxf, c.base, {});
+    ASSERT_TRUE(r);
+    const auto* img = ent::entity_cast<ent::Image>(**r);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->file_path, c.path);
+    EXPECT_EQ(img->insertion, (ent::Point2{-5, 2}));
+    EXPECT_EQ(img->u_vector, (ent::Point2{-1, 0}));
+    EXPECT_EQ(img->width_px, 640.0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DxfImportTables, ViewportFrozenLayerHandlesBecomeNames) {
+  tarsk::DxfDocument dxf;
+  tarsk::DxfLayer walls;
+  walls.name = "Walls";
+  walls.handle = 0x1F;
+  dxf.add_layer(walls);
+  Document doc("d");
+  imp::import_layers(dxf, doc);
+  auto vp = std::make_unique<ent::ViewportEntity>(ent::EntityId{1}, ent::Point2{0, 0}, 10, 10);
+  vp->frozen_layers = {"1f", "99", "0"};
+  doc.add_entity(std::move(vp));
+  imp::resolve_viewport_frozen_layers(dxf, doc);
+  const auto* out = ent::entity_cast<ent::ViewportEntity>(*doc.entity(ent::EntityId{1}));
+  EXPECT_EQ(out->frozen_layers, (std::vector<std::string>{"Walls", "0"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DxfImportTables, LayoutKeepsItsLastActiveViewportHandle) {
+  tarsk::ObjectTable objects;
+  auto layout = layout_object("Sheet", 1);
+  layout.raw_pairs = {{1, "Sheet"}, {331, "00A3"}};
+  objects.add(layout_object("Model", 0));
+  objects.add(layout);
+  Document doc("d");
+  imp::import_layouts(objects, doc);
+  ASSERT_EQ(doc.layouts.size(), 2u);
+  EXPECT_EQ(doc.layouts[1].handle_text, "A3");
+  EXPECT_EQ(doc.layouts[0].handle_text, "0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DxfImportTables, MissingShxFontsOnceEachAndNeverTrueType) {
+  orvo::core::document::TextStyleTable styles;
+  auto style = [](std::string font, std::string bigfont) {
+    orvo::core::document::TextStyle s;
+    s.font = std::move(font);
+    s.bigfont = std::move(bigfont);
+    return s;
+  };
+  styles.styles["A"] = style("romans.shx", "bigfont.shx");
+  styles.styles["B"] = style("ROMANS.SHX", "");
+  styles.styles["C"] = style("arial.ttf", "");
+  styles.styles["D"] = style("isocp", "");
+  styles.styles["E"] = style("txt", "simplex.shx");
+  EXPECT_EQ(imp::find_missing_shx_fonts(styles), (std::vector<std::string>{"romans.shx", "bigfont.shx", "isocp"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <tarsk/reader/import.hpp>
 
+#include <kit/env.hpp>
 #include <kit/text/ascii.hpp>
 #include <kit/text/utf8.hpp>
 
@@ -16,10 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 
@@ -106,7 +110,7 @@ void check_document(const fs::path& file, const imp::ImportedDrawing& r) {
   // Entities: nothing vanishes without a count, and the document keeps file order.
   const imp::EntityImportStats& s = r.entity_stats;
   EXPECT_EQ(s.imported, doc.entities().size());
-  EXPECT_EQ(s.imported + s.skipped + s.failed, s.total);
+  EXPECT_EQ(s.converted_sources + s.skipped + s.failed, s.total);
   // Walk the drawing's list alongside the document's draw order: each document entity must be found
   // at or after the previous one's place (handles may repeat in damaged files).
   std::size_t cursor = 0;
@@ -116,12 +120,19 @@ void check_document(const fs::path& file, const imp::ImportedDrawing& r) {
     while (i < dxf.entities.size() && imp::handle_text(dxf.entities[i]->handle()) != e->properties().handle) ++i;
     if (i == dxf.entities.size()) break;  // the other layouts' entities follow the section
     EXPECT_EQ(e->properties().paper_space, dxf.entities[i]->common().paper_space) << "entity " << e->properties().handle;
-    cursor = i + 1;
+    cursor = i;  // a proxy draws several entities under one handle
     ++matched;
   }
-  std::uint64_t from_section = 0;
-  for (const auto* e : in_draw_order(doc)) from_section += e->properties().aux_text.empty() ? 1 : 0;
-  EXPECT_EQ(matched, from_section) << "entities out of file order";
+  EXPECT_EQ(matched, s.imported - s.from_layout_blocks) << "entities out of file order";
+
+  // Every paper-space entity names the layout it is drawn on, when the drawing has layouts.
+  for (const auto& [id, e] : doc.entities()) {
+    if (!e->properties().paper_space || doc.layouts.size() < 2) continue;
+    const std::string& layout = e->properties().aux_text;
+    EXPECT_TRUE(std::any_of(doc.layouts.begin(), doc.layouts.end(),
+                            [&](const auto& l) { return !l.is_model && l.name == layout; }))
+        << "paper entity " << e->properties().handle << " on layout '" << layout << "'";
+  }
 
   // The view of *ACTIVE when it has a height.
   for (const tarsk::DxfVPort& v : dxf.vports) {
@@ -162,6 +173,45 @@ TEST(DxfImportRealFiles, EveryFileOpensAsADocument) {
     const bool lost = r->entity_stats.skipped + r->entity_stats.failed != 0 || !r->dropped_block_entities.empty() ||
                       !r->read_warnings.empty();
     EXPECT_EQ(r->incomplete(), lost) << file;
+  }
+}
+
+TEST(DxfImportRealFiles, BinaryFilesOpenThroughTheBinaryReader) {
+  const auto root = talvern::test::testdata_dir();
+  if (!root) GTEST_SKIP() << "test data not available";
+  const auto files = dxf_files(*root / "dxf-binary");
+  if (files.empty()) GTEST_SKIP() << "no binary DXF files";
+  std::cout << "binary file | entities per type after import | skipped with reasons\n";
+  for (const fs::path& file : files) {
+    auto r = imp::import_dxf(file.string(), {});
+    ASSERT_TRUE(r.has_value()) << file << ": " << r.error().debug_text();
+    std::cout << table_row(file, *r) << "\n";
+    check_document(file, *r);
+  }
+  // A binary copy made from a text file gives the text file's document.
+  TALVERN_REQUIRE_TESTDATA(text_file, "dxf/example_r12.dxf");
+  TALVERN_REQUIRE_TESTDATA(binary_file, "dxf-binary/example_r12-gen-bin.dxf");
+  auto from_text = imp::import_dxf(text_file.string(), {});
+  auto from_binary = imp::import_dxf(binary_file.string(), {});
+  ASSERT_TRUE(from_text && from_binary);
+  EXPECT_EQ(from_text->document.entities().size(), from_binary->document.entities().size());
+  EXPECT_EQ(from_text->document.blocks.size(), from_binary->document.blocks.size());
+}
+
+TEST(DxfImportRealFiles, RecoverModeReportsWhatTheLenientReaderSkipped) {
+  const auto root = talvern::test::testdata_dir();
+  if (!root) GTEST_SKIP() << "test data not available";
+  for (const fs::path& file : dxf_files(*root / "dxf" / "damaged")) {
+    SCOPED_TRACE(file.filename().string());
+    imp::DxfImportOptions options;
+    options.recover = true;
+    auto r = imp::import_dxf(file.string(), options);
+    if (!r) continue;
+    ASSERT_TRUE(r->recover_report.has_value());
+    if (r->recover_report->skipped != 0 || r->recover_report->failed != 0) {
+      EXPECT_TRUE(r->incomplete());
+    }
+    check_document(file, *r);
   }
 }
 
@@ -313,6 +363,112 @@ TEST(DxfImportDamaged, CutAndCorruptedCopiesNeverCrashNorPassAsComplete) {
   if (r) {
     EXPECT_TRUE(r->incomplete() || r->document.entities().size() == whole_entities);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DxfImportPerfLog, FileHoldsTheLatestImportOnlyWhenSwitchedOn) {
+  TALVERN_REQUIRE_TESTDATA(first, "dxf/sample_2000.dxf");
+  TALVERN_REQUIRE_TESTDATA(second, "dxf/sample_r14.dxf");
+  talvern::test::TempDir dir;
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir.path());
+  ::setenv("ORVO_PERF_LOG", "1", 1);
+  kit::env::reset_cache_for_tests();
+  ASSERT_TRUE(imp::import_dxf(first.string(), {}));
+  ASSERT_TRUE(imp::import_dxf(second.string(), {}));
+  const std::string log = talvern::test::read_file(dir / "talvern_perf.log");
+  ::setenv("ORVO_PERF_LOG", "01", 1);
+  kit::env::reset_cache_for_tests();
+  fs::remove(dir / "talvern_perf.log");
+  ASSERT_TRUE(imp::import_dxf(first.string(), {}));
+  const bool written_when_off = fs::exists(dir / "talvern_perf.log");
+  ::unsetenv("ORVO_PERF_LOG");
+  kit::env::reset_cache_for_tests();
+  fs::current_path(previous);
+
+  EXPECT_EQ(log.find(first.string()), std::string::npos);
+  EXPECT_NE(log.find("[PERF] === Import: " + second.string() + " ==="), std::string::npos);
+  EXPECT_NE(log.find("[PERF] TOTAL import_dxf: "), std::string::npos);
+  EXPECT_FALSE(written_when_off);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DxfImportOptions, LayerFilterAndEntityBound) {
+  TALVERN_REQUIRE_TESTDATA(file, "dxf/qcad_flange.dxf");
+  auto all = imp::import_dxf(file.string(), {});
+  ASSERT_TRUE(all);
+  std::map<std::string, std::size_t> per_layer;
+  for (const auto& [id, e] : all->document.entities()) ++per_layer[kit::utf8::to_upper(e->properties().layer)];
+  ASSERT_GE(per_layer.size(), 2u);
+  const auto& [layer, count] = *per_layer.begin();
+
+  for (const imp::ImportThreading threading : {imp::ImportThreading::Sequential, imp::ImportThreading::Parallel}) {
+    imp::DxfImportOptions filtered;
+    filtered.threading = threading;
+    filtered.layer_filter = std::set<std::string>{layer};
+    auto some = imp::import_dxf(file.string(), filtered);
+    ASSERT_TRUE(some);
+    EXPECT_EQ(some->document.entities().size(), count);
+    for (const auto& [id, e] : some->document.entities()) EXPECT_EQ(kit::utf8::to_upper(e->properties().layer), layer);
+    EXPECT_FALSE(some->entity_stats.detail.filtered.empty());
+
+    imp::DxfImportOptions empty_filter;
+    empty_filter.threading = threading;
+    empty_filter.layer_filter = std::set<std::string>{};
+    auto none = imp::import_dxf(file.string(), empty_filter);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->document.entities().empty());
+  }
+
+  imp::DxfImportOptions bounded;
+  bounded.threading = imp::ImportThreading::Sequential;
+  bounded.max_entities = 10;
+  auto first_ten = imp::import_dxf(file.string(), bounded);
+  ASSERT_TRUE(first_ten);
+  EXPECT_EQ(first_ten->document.entities().size(), 10u);
+}
+
+}  // namespace
+
+namespace {
+
+// A drawing with one layer and one line on it, its layer name given as raw bytes.
+std::string small_drawing(std::string_view codepage, std::string_view layer) {
+  std::string out = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$DWGCODEPAGE\n  3\n";
+  out.append(codepage).append("\n  0\nENDSEC\n  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\n");
+  out.append(layer).append("\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n");
+  out.append("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n").append(layer);
+  out.append("\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n  0\nENDSEC\n  0\nEOF\n");
+  return out;
+}
+
+TEST(DxfImportReading, LegacyCodePageTextArrivesAsUnicode) {
+  talvern::test::TempDir dir;
+  const fs::path latin1 = dir / "latin1.dxf";
+  talvern::test::write_file(latin1, small_drawing("ANSI_1252", "Caf\xe9"));
+  auto r = imp::import_dxf(latin1.string(), {});
+  ASSERT_TRUE(r) << r.error().debug_text();
+  EXPECT_NE(r->document.layers.get("Caf\xc3\xa9"), nullptr);
+  ASSERT_EQ(r->document.entities().size(), 1u);
+  EXPECT_EQ(r->document.entities().begin()->second->properties().layer, "Caf\xc3\xa9");
+
+  // Valid UTF-8 stays as it is, whatever code page the header names.
+  const fs::path utf8 = dir / "utf8.dxf";
+  talvern::test::write_file(utf8, small_drawing("ANSI_1251", "Caf\xc3\xa9"));
+  auto u = imp::import_dxf(utf8.string(), {});
+  ASSERT_TRUE(u);
+  EXPECT_NE(u->document.layers.get("Caf\xc3\xa9"), nullptr);
+
+  // Shorter than the binary sentinel: read as text, and refused as no drawing.
+  const fs::path tiny = dir / "tiny.dxf";
+  talvern::test::write_file(tiny, "  0\nEOF\n");
+  EXPECT_FALSE(imp::import_dxf(tiny.string(), {}).has_value());
 }
 
 }  // namespace

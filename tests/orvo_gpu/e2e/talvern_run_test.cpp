@@ -2,6 +2,7 @@
 // offscreen render, quit-on-start with its saved settings, and the missing display.
 
 #include "support/temp_dir.hpp"
+#include "support/testdata.hpp"
 #include "support/xvfb.hpp"
 
 #include <orvo/platform/storage.hpp>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -111,10 +113,37 @@ TEST_F(TalvernRun, ScreenshotWithUnknownExtensionStillExitsCleanly) {
 }
 
 TEST_F(TalvernRun, OffscreenRunWithoutWorldMeshFails) {
-  const ProcessResult r = run({{"ORVO_OFFSCREEN_OUT", tmp("off.png")}, {"ORVO_OFFSCREEN_SIZE", "320x200"}});
+  // The 2D paint of an empty drawing prepares nothing to replay.
+  const ProcessResult r = run({{"ORVO_OFFSCREEN_OUT", tmp("off.png")}, {"ORVO_OFFSCREEN_SIZE", "320x200"}, {"ORVO_WORLD_MESH", "0"}});
   EXPECT_EQ(r.exit_code, 1) << r.err;
   EXPECT_THAT(r.err, HasSubstr("[OFFSCREEN] render failed: offscreen render: the world mesh has not been prepared yet"));
   EXPECT_FALSE(std::filesystem::exists(tmp("off.png")));
+}
+
+TEST_F(TalvernRun, OffscreenRunWritesTheDrawing) {
+  TALVERN_REQUIRE_TESTDATA(dxf, "dxf/2000_entities-2d.dxf");
+  for (const char* world_mesh : {"1", "0"}) {  // the GPU world mesh, and the 2D paint standing in for it
+  SCOPED_TRACE(world_mesh);
+  const ProcessResult r = run({{"ORVO_OFFSCREEN_OUT", tmp("off.png")}, {"ORVO_OFFSCREEN_SIZE", "400 x 300"},
+                               {"ORVO_WORLD_MESH", world_mesh}},
+                              {dxf.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("[OFFSCREEN] wrote 400x300 offscreen render to " + tmp("off.png")));
+  const auto img = load_png(tmp("off.png"));
+  ASSERT_TRUE(img);
+  ASSERT_EQ(img->width, 400u);
+  ASSERT_EQ(img->height, 300u);
+  // Cleared to the accent's highlight (Graphite's green in the dark tone), with the drawing on it.
+  const std::array<std::uint8_t, 4> clear{0x10, 0x7c, 0x41, 255};
+  EXPECT_EQ(img->at(0, 0), clear);
+  std::size_t bright = 0;
+  for (std::uint32_t y = 0; y < img->height; ++y) {
+    for (std::uint32_t x = 0; x < img->width; ++x) {
+      if (img->at(x, y)[0] > 200 && img->at(x, y)[1] > 200) ++bright;
+    }
+  }
+  EXPECT_GT(bright, 50u);
+  }
 }
 
 TEST_F(TalvernRun, QuitOnStartClosesNormallyAndSavesSettings) {
@@ -127,6 +156,15 @@ TEST_F(TalvernRun, QuitOnStartClosesNormallyAndSavesSettings) {
   EXPECT_EQ(orvo::ui::settings::parse_string(*s.get("theme_tone")), "Soft");
   EXPECT_TRUE(s.get("gui_memory"));
   EXPECT_TRUE(s.get("options_settings"));
+}
+
+TEST_F(TalvernRun, ChromeDebugLinePrintedOnceForAStillWindow) {
+  const ProcessResult r = run({{"ORVO_QUIT_ON_START", "90"}, {"ORVO_DEBUG_CHROME", ""}});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string line = "[CHROME] h=30 border=6 client=[(1142,0,1188,30), (1188,0,1234,30), (1234,0,1280,30)]";
+  const std::size_t first = r.err.find(line);
+  ASSERT_NE(first, std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("[CHROME]", first + 1), std::string::npos);
 }
 
 TEST_F(TalvernRun, MissingFileArgumentIsReportedAndStartContinues) {
@@ -142,6 +180,62 @@ TEST_F(TalvernRun, ExistingFileWithoutReaderShowsOpenFailure) {
                               {tmp("drawing.xyz")});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_THAT(talvern::test::read_file(tmp("cmd.txt")), HasSubstr("Error: Failed to open 'drawing.xyz': "));
+}
+
+TEST_F(TalvernRun, DrawingOnCommandLineOpensInBackgroundAndIsDrawn) {
+  TALVERN_REQUIRE_TESTDATA(dxf, "dxf/2000_entities-2d.dxf");
+  const ProcessResult r = run({{"ORVO_SHOTPATH", tmp("shot.png")}, {"ORVO_CMDLINE_DUMP", tmp("cmd.txt")}}, {dxf.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string history = talvern::test::read_file(tmp("cmd.txt"));
+  EXPECT_THAT(history, HasSubstr("Opened '2000_entities-2d.dxf': 9 entities loaded ("));
+  EXPECT_THAT(history, HasSubstr("Opened '2000_entities-2d.dxf'."));
+  const auto img = load_png(tmp("shot.png"));
+  ASSERT_TRUE(img);
+  // Something other than the canvas is drawn in the drawing area.
+  const std::array<std::uint8_t, 4> canvas{33, 40, 48, 255};
+  std::size_t drawn = 0;
+  for (std::uint32_t y = 40; y < 640; ++y) {
+    for (std::uint32_t x = 0; x < img->width; ++x) {
+      const auto p = img->at(x, y);
+      if (std::abs(int(p[0]) - canvas[0]) + std::abs(int(p[1]) - canvas[1]) + std::abs(int(p[2]) - canvas[2]) > 120) ++drawn;
+    }
+  }
+  EXPECT_GT(drawn, 200u);
+}
+
+TEST_F(TalvernRun, ViewAndPanStepsOnTheirFrames) {
+  TALVERN_REQUIRE_TESTDATA(dxf, "dxf/2000_entities-2d.dxf");
+  const ProcessResult r = run({{"ORVO_SHOTPATH", tmp("shot.png")},
+                               {"ORVO_SHOT_VIEW", "0,0,4"},
+                               {"ORVO_SHOT_VIEW_AT", "+8"},
+                               {"ORVO_SHOT_PAN", "10,0; ;abc,5;0,-20;1,2,3"}},
+                              {dxf.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("[SHOT] view center=(0,0) zoom=4 (frame 8) vp_center_px=(640.0,340.0) vp_size_px=(1280.0,620.0)"));
+  EXPECT_THAT(r.err, HasSubstr("[SHOT] pan #0 by (10,0) px (frame 20)"));
+  EXPECT_THAT(r.err, ::testing::Not(HasSubstr("[SHOT] pan #1")));
+  EXPECT_THAT(r.err, HasSubstr("[SHOT] pan #2 by (0,-20) px (frame 26)"));
+  EXPECT_THAT(r.err, ::testing::Not(HasSubstr("[SHOT] pan #3")));
+}
+
+TEST_F(TalvernRun, DamagedDrawingReportsOpenFailure) {
+  talvern::test::write_file(tmp("broken.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot-a-number\n");
+  const ProcessResult r = run({{"ORVO_SHOTPATH", tmp("s.png")}, {"ORVO_CMDLINE_DUMP", tmp("cmd.txt")}}, {tmp("broken.dxf")});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_THAT(talvern::test::read_file(tmp("cmd.txt")), HasSubstr("Error: Failed to open 'broken.dxf': "));
+}
+
+TEST_F(TalvernRun, ThemeOverrideColoursTheTitleBar) {
+  const ProcessResult dark = run({{"ORVO_SHOTPATH", tmp("dark.png")}, {"ORVO_SHOT_AT_FRAME", "3"}});
+  const ProcessResult pink = run({{"ORVO_SHOTPATH", tmp("pink.png")}, {"ORVO_SHOT_AT_FRAME", "3"}, {"ORVO_THEME", "pink,dark"}});
+  ASSERT_EQ(dark.exit_code, 0) << dark.err;
+  ASSERT_EQ(pink.exit_code, 0) << pink.err;
+  const auto a = load_png(tmp("dark.png"));
+  const auto b = load_png(tmp("pink.png"));
+  ASSERT_TRUE(a && b);
+  // The title bar's background between the mark and the title: the palette backgrounds.
+  EXPECT_EQ(a->at(200, 5), (std::array<std::uint8_t, 4>{0x18, 0x1a, 0x1d, 255}));
+  EXPECT_EQ(b->at(200, 5), (std::array<std::uint8_t, 4>{0x2c, 0x1a, 0x25, 255}));
 }
 
 TEST(TalvernStart, NoDisplayGivesErrorAndStatusOne) {

@@ -2,6 +2,7 @@
 
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/ui/app/automation.hpp>
+#include <orvo/ui/settings/options_settings.hpp>
 
 #include <imgui.h>
 
@@ -91,6 +92,69 @@ TEST(AppFrames, SplashThenFirstDrawingAndTitle) {
   EXPECT_GT(h.app().viewport_size.x, 1000.0f);
 }
 
+TEST(AppFrames, ClickSelectsLineUnderPointer) {
+  HeadlessApp h;
+  h.start();
+  {
+    auto docs = h.app().documents->write();
+    auto& d = *docs->active_document();
+    d.view.center = {0, 0};
+    d.view.zoom = 1.0f;
+    d.add_entity(std::make_unique<cad::entities::Line>(d.next_entity_id(), -100, 0, 100, 0));
+  }
+  h.frame();
+  const kit::Vec2f centre = *h.app().drawing_area_centre;
+  h.click(centre);
+  {
+    const auto docs = h.app().documents->read();
+    EXPECT_EQ(docs->active_document()->selection.size(), 1u);
+  }
+  h.click(centre + kit::Vec2f{0, 100});  // empty space clears
+  const auto docs = h.app().documents->read();
+  EXPECT_TRUE(docs->active_document()->selection.empty());
+}
+
+TEST(AppFrames, StatusCursorInCurrentUcs) {
+  HeadlessApp h;
+  h.start();
+  {
+    auto docs = h.app().documents->write();
+    auto& d = *docs->active_document();
+    core::document::UserCoordinateSystem ucs;
+    ucs.name = "TURNED";
+    ucs.origin = {10, 0, 0};
+    ucs.x_axis = {0, 1, 0};  // a quarter turn
+    ucs.y_axis = {-1, 0, 0};
+    d.ucs.systems["TURNED"] = ucs;
+    d.ucs.current = "TURNED";
+    d.view.center = {0, 0};
+    d.view.zoom = 1.0f;
+  }
+  h.frame();
+  const kit::Vec2f centre = *h.app().drawing_area_centre;
+  gui::Event move;
+  move.kind = gui::Event::Kind::PointerMoved;
+  move.pos = centre + kit::Vec2f{10, -20};  // world (10, 20)
+  h.push(move);
+  h.frame(2);
+  EXPECT_EQ(h.app().status_ucs_name, "TURNED");
+  EXPECT_NEAR(h.app().status_cursor.x, 20.0, 1e-6);
+  EXPECT_NEAR(h.app().status_cursor.y, 0.0, 1e-6);
+}
+
+TEST(AppFrames, StartPageWithoutDrawings) {
+  HeadlessApp h;
+  h.start();
+  {
+    auto docs = h.app().documents->write();
+    docs->documents.clear();
+    docs->active.reset();
+  }
+  h.frame();
+  EXPECT_TRUE(h.app().viewport.pointer_blocked);
+  EXPECT_EQ(h.commands().back().text, "Talvern");
+}
+
 TEST(AppFrames, QuitOnStartClosesOnceAfterItsFrame) {
   ::setenv("ORVO_QUIT_ON_START", "+3", 1);
   HeadlessApp h;
@@ -164,6 +228,39 @@ TEST(AppFrames, SavesOnIntervalAndAtShutdown) {
   h.storage().remove("theme_choice");
   h.driver().shutdown();
   EXPECT_EQ(h.storage().get("theme_choice"), "\"Graphite\"");
+}
+
+TEST(AppFrames, BottomPanelHeightTravelsInGuiMemory) {
+  platform::KvStorage kept;
+  {
+    HeadlessApp h;
+    h.start();
+    const float before = h.app().viewport_size.y;
+    h.driver().context().dock.set("bottom", 230.0f);
+    h.frame();
+    EXPECT_FLOAT_EQ(h.app().viewport_size.y, before - 80.0f);
+    h.driver().shutdown();
+    kept = h.storage();
+  }
+  HeadlessApp again(std::move(kept));
+  EXPECT_FLOAT_EQ(again.driver().context().dock.get("bottom", 0.0f), 230.0f);
+}
+
+TEST(AppFrames, InterfaceZoomRebakesFonts) {
+  settings::OptionsSettings o;
+  o.ui_font_scale = 1.5f;
+  settings::OptionsSettings::set_current(o);
+  HeadlessApp h;
+  h.start();
+  h.frame(2);
+  EXPECT_FLOAT_EQ(h.driver().context().zoom_factor, 1.5f);
+  EXPECT_FLOAT_EQ(h.driver().context().fonts.baked_pixels_per_point(), 1.5f);
+  EXPECT_NEAR(ImGui::GetIO().FontGlobalScale, 1.0f / 1.5f, 1e-6);
+  EXPECT_NEAR(ImGui::GetIO().DisplaySize.x, 1280.0f / 1.5f, 1e-3);
+  o.ui_font_scale = 9.0f;  // clamped to 1.75
+  settings::OptionsSettings::set_current(o);
+  h.frame(2);
+  EXPECT_FLOAT_EQ(h.driver().context().zoom_factor, 1.75f);
 }
 
 TEST(AppFrames, DrawingAreaPaintsDocumentEntities) {

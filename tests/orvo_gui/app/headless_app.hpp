@@ -62,6 +62,24 @@ class HeadlessApp {
     e.pressed = false;
     pending_.push_back(e);
   }
+  // Pointer to `at` (points), primary down for one frame, up in the next.
+  void click(kit::Vec2f at) {
+    gui::Event move;
+    move.kind = gui::Event::Kind::PointerMoved;
+    move.pos = at;
+    pending_.push_back(move);
+    frame();
+    gui::Event e;
+    e.kind = gui::Event::Kind::PointerButton;
+    e.pos = at;
+    e.pressed = true;
+    pending_.push_back(e);
+    frame();
+    e.pressed = false;
+    pending_.push_back(e);
+    frame();
+  }
+  void push(gui::Event e) { pending_.push_back(std::move(e)); }
   void close_request() {
     gui::Event e;
     e.kind = gui::Event::Kind::CloseRequested;

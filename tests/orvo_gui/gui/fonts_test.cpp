@@ -1,3 +1,4 @@
+#include <orvo/cad/text_metrics.hpp>
 #include <orvo/ui/gui/fonts.hpp>
 
 #include "support/temp_dir.hpp"
@@ -55,6 +56,17 @@ TEST(FontTablesConfig, NothingFoundGivesThreeMessagesAndEmptyFamilies) {
   EXPECT_TRUE(t.families.at("cad_roman").empty());
   EXPECT_TRUE(t.families.at("cad_simplex").empty());
   EXPECT_FALSE(t.families.contains("ttf_arial"));
+}
+
+TEST(FontTablesConfig, SystemFontsGiveDrawingTextMetrics) {
+  std::vector<std::string> messages;
+  const FontTables t = configure_font_tables(font_folders(), messages);
+  if (!t.fonts.contains("arial")) GTEST_SKIP() << "no Arial stand-in installed (tools/setup.sh installs DejaVu)";
+  register_font_metrics(t);
+  EXPECT_TRUE(cad::text_metrics::metrics_ready());
+  EXPECT_TRUE(cad::text_metrics::metrics_for_font(cad::text_metrics::kProportionalFont));
+  EXPECT_TRUE(cad::text_metrics::metrics_for_font("cad_complex"));
+  EXPECT_GT(cad::text_metrics::text_width("ttf_arial", "WIDE").value_or(0.0), 1.0);
 }
 
 }  // namespace

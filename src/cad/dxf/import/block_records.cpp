@@ -5,6 +5,8 @@
 #include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/ellipse.hpp>
 #include <orvo/cad/entities/face3d.hpp>
+#include <orvo/cad/entities/hatch.hpp>
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/point.hpp>
@@ -242,6 +244,36 @@ std::optional<BlockEntity> entity_to_block_entity(const ent::Entity& e, const co
     fill_common(r, p);
     return r;
   }
+  if (const auto* ins = ent::entity_cast<ent::Insert>(e)) {
+    blk::Insert r;
+    r.block_name = ins->block_name;
+    r.position = ins->insertion_point;
+    r.x_scale = ins->x_scale;
+    r.y_scale = ins->y_scale;
+    r.rotation = ins->rotation;
+    fill_common(r, p);
+    return r;
+  }
+  if (const auto* h = ent::entity_cast<ent::Hatch>(e)) {
+    blk::Hatch r;
+    r.pattern_name = h->pattern_name;
+    r.solid_fill = h->solid_fill;
+    for (const ent::HatchLoop& loop : h->loops) {
+      r.loops.push_back({loop.to_points(), static_cast<std::int32_t>(loop.path_type)});
+    }
+    if (h->gradient) {
+      r.gradient = core::document::HatchGradient{h->gradient->name, h->gradient->angle, h->gradient->centered,
+                                                 h->gradient->one_color, h->gradient->tint,
+                                                 {h->gradient->color1, h->gradient->color2}};
+    }
+    r.pattern_angle = h->pattern_angle;
+    r.pattern_scale = h->pattern_scale;
+    r.pattern_double = h->pattern_double;
+    for (const ent::PatternLine& l : h->pattern_lines) r.pattern_lines.push_back({l.angle, l.base, l.offset, l.dashes});
+    r.style = h->style;
+    fill_common(r, p);
+    return r;
+  }
   KIT_LOG_WARN(kLogTarget, "entity type {} has no block record form; left out", e.type_name());
   return std::nullopt;
 }
@@ -347,6 +379,30 @@ std::unique_ptr<ent::Entity> block_entity_to_entity(const BlockEntity& record, e
             s->knots = r.knots;
             s->closed = r.closed;
             return with_props(std::move(s), r.layer, r.color, r.true_color);
+          },
+          [&](const blk::Insert& r) {
+            auto ins = std::make_unique<ent::Insert>(id, r.block_name, r.position.x, r.position.y);
+            ins->x_scale = r.x_scale;
+            ins->y_scale = r.y_scale;
+            ins->rotation = r.rotation;
+            return with_props(std::move(ins), r.layer, r.color, r.true_color);
+          },
+          [&](const blk::Hatch& r) {
+            auto h = std::make_unique<ent::Hatch>(id, r.pattern_name);
+            h->solid_fill = r.solid_fill;
+            for (const core::document::BlockHatchLoop& loop : r.loops) {
+              ent::HatchLoop out;
+              for (const kit::Vec2 q : loop.points) out.vertices.push_back({q.x, q.y, 0.0});
+              out.path_type = static_cast<std::uint32_t>(loop.flags);
+              h->loops.push_back(std::move(out));
+            }
+            h->pattern_angle = r.pattern_angle;
+            h->pattern_scale = r.pattern_scale;
+            h->pattern_double = r.pattern_double;
+            for (const core::document::PatternLine& l : r.pattern_lines) h->pattern_lines.push_back({l.angle, l.base, l.offset, l.dashes});
+            h->style = r.style <= 2 ? r.style : std::uint8_t{0};
+            h->refresh_bounds();
+            return with_props(std::move(h), r.layer, r.color, r.true_color);
           },
           [&](const auto&) -> std::unique_ptr<ent::Entity> {
             KIT_LOG_TRACE(kLogTarget, "block record variant {} has no entity form", record.index());

@@ -2,9 +2,13 @@
 
 #include <orvo/cad/dxf/import/block_records.hpp>
 #include <orvo/cad/dxf/import/entity_conversion.hpp>
+#include <orvo/cad/dxf/import/hatch_loops.hpp>
 #include <orvo/cad/dxf/import/properties.hpp>
 #include <orvo/cad/dxf/import/raw_records.hpp>
 #include <orvo/core/document/geometry.hpp>
+
+#include <tarsk/entities/curves.hpp>
+#include <tarsk/entities/hatch.hpp>
 
 #include <kit/diag.hpp>
 #include <kit/env.hpp>
@@ -136,6 +140,39 @@ std::optional<BlockEntity> convert_raw_block(const tarsk::ProxyEntity& raw, cons
     r.closed = (s->flags & 1) != 0;
     stroke_of(r, raw.common);
     return r;
+  }
+  if (auto w = read_raw_raster(raw, "WIPEOUT")) {
+    std::vector<kit::Vec2> corners = w->clip_vertices;
+    if (corners.size() == 2 && w->clip_type != 2) {
+      // A rectangular boundary is stored as two opposite corners.
+      const kit::Vec2 a = corners[0], b = corners[1];
+      corners = {a, {b.x, a.y}, b, {a.x, b.y}};
+    }
+    blk::Wipeout out;
+    for (const kit::Vec2 v : corners) {
+      const double u = v.x + 0.5, t = v.y + 0.5;
+      out.vertices.push_back(eo.to_xy({w->insertion.x + u * w->u_vector.x + t * w->v_vector.x,
+                                       w->insertion.y + u * w->u_vector.y + t * w->v_vector.y,
+                                       w->insertion.z + u * w->u_vector.z + t * w->v_vector.z}));
+    }
+    if (out.vertices.size() <= 2) return std::nullopt;
+    common_of(out, raw.common);
+    return out;
+  }
+  if (auto img = read_raw_raster(raw, "IMAGE")) {
+    // The image file is found through the drawing's objects, which the block road does not see.
+    blk::Image out;
+    out.insertion = eo.to_xy({img->insertion.x, img->insertion.y, img->insertion.z});
+    out.u_vector = eo.to_xy({img->u_vector.x, img->u_vector.y, 0.0});
+    out.v_vector = eo.to_xy({img->v_vector.x, img->v_vector.y, 0.0});
+    out.width_px = img->size_u;
+    out.height_px = img->size_v;
+    out.image_flag = (img->display & 1) != 0;
+    out.brightness = static_cast<std::uint16_t>(std::max<std::int16_t>(img->brightness, 0));
+    out.contrast = static_cast<std::uint16_t>(std::max<std::int16_t>(img->contrast, 0));
+    out.fade = static_cast<std::uint16_t>(std::max<std::int16_t>(img->fade, 0));
+    common_of(out, raw.common);
+    return out;
   }
   if (raw.original_type == "ACAD_PROXY_ENTITY") {
     // A proxy's graphics are not decoded here: its location stands in for it.
@@ -539,6 +576,51 @@ std::optional<BlockEntity> convert_block_entity(const tarsk::DxfEntity& e, const
       blk::XLine out;
       out.base_point = b;
       out.direction = d;
+      common_of(out, c);
+      return out;
+    }
+    case DxfEntityKind::Ellipse: {
+      const auto* r = tarsk::entity_cast<tarsk::Ellipse>(e);
+      if (r == nullptr) return std::nullopt;
+      blk::Ellipse out;
+      out.center = {r->center.x, r->center.y};
+      out.major_axis = {r->major_axis.x, r->major_axis.y};
+      out.ratio = r->ratio;
+      out.start_param = r->start_param;
+      out.end_param = r->end_param;
+      if (eo.mirror) {
+        out.start_param = reduce_angle(kTwoPi - r->end_param);
+        out.end_param = reduce_angle(kTwoPi - r->start_param);
+      }
+      stroke_of(out, c);
+      return out;
+    }
+    case DxfEntityKind::Hatch: {
+      const auto* r = tarsk::entity_cast<tarsk::Hatch>(e);
+      if (r == nullptr) return std::nullopt;
+      blk::Hatch out;
+      out.pattern_name = r->pattern_name;
+      std::string_view bare = r->pattern_name;
+      if (!bare.empty() && bare.front() == '_') bare.remove_prefix(1);
+      out.solid_fill = kit::iequals_ascii(bare, "SOLID");
+      for (const entities::HatchLoop& loop : hatch_loops(*r)) {
+        core::document::BlockHatchLoop record;
+        for (const entities::Point2 p : loop.to_points()) record.points.push_back(eo.to_xy({p.x, p.y, r->elevation}));
+        record.flags = static_cast<std::int32_t>(loop.path_type);
+        if (!record.points.empty()) out.loops.push_back(std::move(record));
+      }
+      if (out.loops.empty()) return std::nullopt;
+      if (const auto g = hatch_gradient(*r)) {
+        out.gradient = core::document::HatchGradient{g->name, g->angle, g->centered, g->one_color, g->tint,
+                                                     {g->color1, g->color2}};
+      }
+      out.pattern_angle = r->pattern_angle;
+      out.pattern_scale = r->pattern_scale;
+      out.pattern_double = r->pattern_double;
+      for (const entities::PatternLine& l : hatch_pattern_lines(*r)) {
+        out.pattern_lines.push_back({l.angle, l.base, l.offset, l.dashes});
+      }
+      out.style = static_cast<std::uint8_t>(r->style);
       common_of(out, c);
       return out;
     }

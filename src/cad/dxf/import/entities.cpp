@@ -2,10 +2,18 @@
 
 #include <orvo/cad/dxf/import/entity_conversion.hpp>
 #include <orvo/cad/dxf/import/properties.hpp>
+#include <orvo/cad/dxf/import/proxy_graphics.hpp>
+#include <orvo/cad/entities/hatch.hpp>
+#include <orvo/cad/entities/insert.hpp>
+
+#include <tarsk/entities/hatch.hpp>
 
 #include <kit/log.hpp>
 #include <kit/par.hpp>
+#include <kit/text/ascii.hpp>
 #include <kit/text/utf8.hpp>
+
+#include <unordered_map>
 
 #include <memory>
 #include <variant>
@@ -24,29 +32,37 @@ bool passes_filter(const tarsk::DxfEntity& e, const EntityPassOptions& options) 
 
 // The outcome of one entity, decided without the document so it can run on any worker.
 struct Converted {
-  enum class Kind : std::uint8_t { Entity, Unsupported, Failed, Filtered, Dropped };
+  enum class Kind : std::uint8_t { Entity, Unsupported, Failed, Filtered, Dropped, Attribute };
   Kind kind = Kind::Dropped;
-  std::unique_ptr<entities::Entity> entity;
+  std::vector<std::unique_ptr<entities::Entity>> made;  // a proxy may draw several
   std::optional<DxfImportError> error;
 };
 
-Converted convert_one(const tarsk::DxfEntity& e, const EntityPassOptions& options,
+Converted convert_one(const tarsk::DxfEntity& e, const tarsk::DxfDocument& source, const EntityPassOptions& options,
                       std::span<const tarsk::DxfLinetype> linetypes) {
   Converted out;
   if (!passes_filter(e, options)) {
     out.kind = Converted::Kind::Filtered;
     return out;
   }
-  // Standalone attributes need the reference before them; the library attaches those it can.
+  // Standalone attributes go to the reference before them, which only the serial pass knows.
   if (e.kind() == tarsk::DxfEntityKind::Attrib) {
-    out.kind = Converted::Kind::Dropped;
+    out.kind = Converted::Kind::Attribute;
     return out;
   }
   // Ids are given in file order once every conversion is done.
-  auto converted = convert_entity_with_ocs(e, entities::EntityId{0}, linetypes);
+  if (const auto* proxy = tarsk::entity_cast<tarsk::ProxyEntity>(e); proxy && proxy->original_type == "ACAD_PROXY_ENTITY") {
+    out.made = convert_proxy_multi(*proxy, 0, linetypes);
+    out.kind = out.made.empty() ? Converted::Kind::Dropped : Converted::Kind::Entity;
+    return out;
+  }
+  const auto* raw = tarsk::entity_cast<tarsk::ProxyEntity>(e);
+  auto converted = raw != nullptr && raw->original_type == "IMAGE"
+                       ? convert_image(*raw, entities::EntityId{0}, source, options.base_directory, linetypes)
+                       : convert_entity_with_ocs(e, entities::EntityId{0}, linetypes);
   if (converted) {
     out.kind = Converted::Kind::Entity;
-    out.entity = std::move(*converted);
+    out.made.push_back(std::move(*converted));
     return out;
   }
   out.kind = converted.error().as<DxfImportError::UnsupportedEntity>() ? Converted::Kind::Unsupported
@@ -55,15 +71,56 @@ Converted convert_one(const tarsk::DxfEntity& e, const EntityPassOptions& option
   return out;
 }
 
-// The layout whose block is `block_name` when that is a *Paper_SpaceN block; empty otherwise.
-std::string layout_for_paper_block(const core::document::Document& doc, std::string_view block_name) {
+// The layout drawn in the paper-space block `block_name` (*Paper_Space, *Paper_SpaceN): the LAYOUT
+// object that points at the block's record, else the layout given that block name, else the only
+// paper layout for *Paper_Space itself. Empty for other blocks or when none matches.
+std::string layout_for_paper_block(const tarsk::DxfDocument& source, const core::document::Document& doc,
+                                   std::string_view block_name) {
   const std::string upper = kit::utf8::to_upper(block_name);
   constexpr std::string_view kPrefix = "*PAPER_SPACE";
-  if (upper.size() <= kPrefix.size() || upper.compare(0, kPrefix.size(), kPrefix) != 0) return {};
+  if (upper.compare(0, kPrefix.size(), kPrefix) != 0) return {};
+  if (const tarsk::DxfBlockRecord* record = source.find_block_record(block_name); record && record->handle != 0) {
+    for (const tarsk::DxfObject& o : source.objects.items) {
+      if (o.layout && o.layout->block_record_handle == record->handle) return o.layout->name;
+    }
+  }
   for (const core::document::Layout& l : doc.layouts) {
     if (!l.is_model && kit::utf8::to_upper(l.block_name) == upper) return l.name;
   }
+  if (upper == kPrefix) {
+    const core::document::Layout* only = nullptr;
+    for (const core::document::Layout& l : doc.layouts) {
+      if (l.is_model) continue;
+      if (only != nullptr) return {};
+      only = &l;
+    }
+    if (only != nullptr) return only->name;
+  }
   return {};
+}
+
+// An associative hatch keeps the ids of the entities its boundary was made from.
+void link_associative_hatches(const std::vector<const tarsk::DxfEntity*>& list, const EntityPassOptions& options,
+                              const std::unordered_map<std::string, entities::EntityId>& by_handle,
+                              core::document::Document& doc) {
+  if (by_handle.empty()) return;
+  for (const tarsk::DxfEntity* e : list) {
+    const auto* h = tarsk::entity_cast<tarsk::Hatch>(*e);
+    if (h == nullptr || !h->associative || !passes_filter(*e, options)) continue;
+    const auto self = by_handle.find(handle_text(e->handle()));
+    if (self == by_handle.end()) continue;
+    std::vector<entities::EntityId> ids;
+    for (const tarsk::HatchBoundaryPath& path : h->boundary_paths) {
+      for (const std::string& source : path.source_object_handles) {
+        if (const auto it = by_handle.find(kit::ascii_upper(source)); it != by_handle.end()) ids.push_back(it->second);
+      }
+    }
+    if (ids.empty()) continue;
+    entities::Entity* target = doc.entity_mut(self->second);
+    if (auto* hatch = target != nullptr ? entities::entity_cast<entities::Hatch>(*target) : nullptr) {
+      hatch->boundary_ids = std::move(ids);
+    }
+  }
 }
 
 }  // namespace
@@ -82,7 +139,9 @@ kit::Result<EntityImportStats, DxfImportError> import_entities(const tarsk::DxfD
   // blocks; they follow the ENTITIES section, tagged with their layout's name.
   std::vector<std::string> layout_of(list.size());
   for (const auto& [name, block] : source.blocks) {
-    const std::string layout = layout_for_paper_block(doc, name);
+    // *Paper_Space itself is the current layout, whose entities the section holds.
+    if (kit::utf8::to_upper(name) == "*PAPER_SPACE") continue;
+    const std::string layout = layout_for_paper_block(source, doc, name);
     if (layout.empty()) continue;
     for (const tarsk::DxfEntityBox& e : block.entities) {
       list.push_back(e.get());
@@ -94,18 +153,60 @@ kit::Result<EntityImportStats, DxfImportError> import_entities(const tarsk::DxfD
 
   EntityImportStats stats;
   std::uint64_t next_id = 1;
+  // Paper-space entities of the section belong to the layout drawn in *Paper_Space.
+  const std::string active_paper_layout = layout_for_paper_block(source, doc, "*Paper_Space");
+  // Both roads add in file order on this thread, so both attach attributes and link hatches.
+  std::optional<entities::EntityId> last_insert;
+  std::unordered_map<std::string, entities::EntityId> by_handle;
   auto record = [&](const tarsk::DxfEntity& e, Converted& c,
                     const std::string& layout) -> std::optional<DxfImportError> {
     switch (c.kind) {
       case Converted::Kind::Entity:
-        c.entity->set_id(entities::EntityId{next_id++});
-        if (!layout.empty()) {
-          c.entity->properties_mut().paper_space = true;
-          c.entity->properties_mut().aux_text = layout;
+        ++stats.converted_sources;
+        for (std::unique_ptr<entities::Entity>& made : c.made) {
+          made->set_id(entities::EntityId{next_id++});
+          if (&made == &c.made.front()) {
+            const std::string handle = handle_text(e.handle());
+            if (handle != "0") by_handle.insert_or_assign(handle, made->id());
+          }
+          if (entities::entity_cast<entities::Insert>(*made)) last_insert = made->id();
+          if (!layout.empty()) {
+            made->properties_mut().paper_space = true;
+            made->properties_mut().aux_text = layout;
+            ++stats.from_layout_blocks;
+          } else if (made->properties().paper_space) {
+            made->properties_mut().aux_text = active_paper_layout;
+          }
+          doc.add_entity(std::move(made));
+          ++stats.imported;
         }
-        doc.add_entity(std::move(c.entity));
-        ++stats.imported;
         return std::nullopt;
+      case Converted::Kind::Attribute: {
+        const auto* a = tarsk::entity_cast<tarsk::Attrib>(e);
+        entities::Entity* target = last_insert && a != nullptr ? doc.entity_mut(*last_insert) : nullptr;
+        auto* insert = target != nullptr ? entities::entity_cast<entities::Insert>(*target) : nullptr;
+        if (insert == nullptr) {
+          ++stats.skipped;
+          ++stats.detail.unsupported["Attrib"];
+          return std::nullopt;
+        }
+        entities::AttributeRecord rec;
+        rec.value = a->value;
+        rec.tag = a->tag;
+        rec.insertion = {a->position.x, a->position.y};
+        if (a->second_point) rec.alignment_point = entities::Point2{a->second_point->x, a->second_point->y};
+        rec.height = a->height;
+        rec.rotation = a->rotation;
+        rec.width_factor = a->width_factor;
+        rec.halign = static_cast<std::uint8_t>(a->halign);
+        rec.valign = static_cast<std::uint8_t>(a->valign);
+        rec.flags = static_cast<std::uint16_t>(a->flags);
+        KIT_LOG_DEBUG(kLogTarget, "Adding ATTRIB '{}' = '{}' to INSERT '{}'", rec.tag, rec.value, insert->block_name);
+        insert->attributes.push_back(std::move(rec));
+        insert->has_attributes = true;
+        ++next_id;  // the attribute takes an id of its own, as it would standing alone
+        return std::nullopt;
+      }
       case Converted::Kind::Filtered:
         ++stats.skipped;
         ++stats.detail.filtered[entity_report_name(e)];
@@ -136,20 +237,22 @@ kit::Result<EntityImportStats, DxfImportError> import_entities(const tarsk::DxfD
         ++stats.total;
         if (options.max_entities != 0 && stats.imported >= options.max_entities) break;
       }
-      Converted c = convert_one(e, options, linetypes);
+      Converted c = convert_one(e, source, options, linetypes);
       if (auto error = record(e, c, layout_of[i])) return tl::make_unexpected(std::move(*error));
     }
+    link_associative_hatches(list, options, by_handle, doc);
     return stats;
   }
 
   const std::size_t n =
       options.max_entities != 0 && options.max_entities < list.size() ? options.max_entities : list.size();
   std::vector<Converted> results =
-      kit::par::map_indexed<Converted>(n, [&](std::size_t i) { return convert_one(*list[i], options, linetypes); });
+      kit::par::map_indexed<Converted>(n, [&](std::size_t i) { return convert_one(*list[i], source, options, linetypes); });
   stats.total = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (auto error = record(*list[i], results[i], layout_of[i])) return tl::make_unexpected(std::move(*error));
   }
+  link_associative_hatches(list, options, by_handle, doc);
   return stats;
 }
 

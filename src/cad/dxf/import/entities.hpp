@@ -12,6 +12,7 @@
 #include <kit/result.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -26,6 +27,7 @@ struct EntityPassOptions {
   std::optional<std::set<std::string>> layer_filter;    // upper-cased layer names
   bool skip_failed_entities = true;                     // false: the first failure ends the import
   EntityRoad road = EntityRoad::Auto;
+  std::optional<std::filesystem::path> base_directory;  // relative image files are found here
 };
 
 // Why an entity did not become a document entity, with the kind name it is counted under.
@@ -38,7 +40,9 @@ struct SkippedEntities {
 
 struct EntityImportStats {
   std::uint64_t total = 0;
-  std::uint64_t imported = 0;
+  std::uint64_t imported = 0;           // document entities added (a proxy may add several)
+  std::uint64_t converted_sources = 0;  // drawing entities that gave at least one document entity
+  std::uint64_t from_layout_blocks = 0; // document entities of the layouts that are not current
   std::uint64_t skipped = 0;
   std::uint64_t failed = 0;
   SkippedEntities detail;

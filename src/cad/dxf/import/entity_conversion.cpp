@@ -1,5 +1,6 @@
 #include <orvo/cad/dxf/import/entity_conversion.hpp>
 
+#include <orvo/cad/dxf/import/hatch_loops.hpp>
 #include <orvo/cad/dxf/import/properties.hpp>
 #include <orvo/cad/dxf/import/raw_records.hpp>
 #include <orvo/cad/entities/arc.hpp>
@@ -7,13 +8,27 @@
 #include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/ellipse.hpp>
 #include <orvo/cad/entities/face3d.hpp>
+#include <orvo/cad/entities/hatch.hpp>
+#include <orvo/cad/entities/image.hpp>
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/point.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/text.hpp>
+#include <orvo/cad/entities/viewport.hpp>
+#include <orvo/cad/entities/wipeout.hpp>
+#include <orvo/core/document/render_cache.hpp>
+
+#include <tarsk/entities/curves.hpp>
+#include <tarsk/entities/hatch.hpp>
 #include <orvo/core/document/geometry.hpp>
+
+#include <kit/log.hpp>
+#include <kit/num.hpp>
+#include <kit/num_text.hpp>
+#include <kit/text/utf8.hpp>
 
 #include <array>
 #include <cmath>
@@ -22,6 +37,8 @@
 namespace orvo::cad::dxf::import {
 
 namespace {
+
+constexpr std::string_view kLogTarget = "orvo::cad::dxf::import::entities";
 
 using tarsk::DxfEntityKind;
 namespace ent = cad::entities;
@@ -94,6 +111,20 @@ ent::DimensionKind dimension_kind(tarsk::DimensionType t) {
   return ent::DimensionKind::Rotated;
 }
 
+// A planar point or vector of an object system, seen in world x and y.
+struct Placement {
+  std::optional<core::document::Ocs> ocs;
+  explicit Placement(const tarsk::Point3D& n) {
+    if (std::fabs(n.x) > 1e-10 || std::fabs(n.y) > 1e-10 || std::fabs(n.z - 1.0) > 1e-10) {
+      ocs = core::document::Ocs::from_normal({n.x, n.y, n.z});
+    }
+  }
+  ent::Point2 xy(ent::Point2 p) const {
+    if (!ocs) return p;
+    return {p.x * ocs->x.x + p.y * ocs->y.x, p.x * ocs->x.y + p.y * ocs->y.y};
+  }
+};
+
 EntityResult convert_raw(const tarsk::ProxyEntity& raw, ent::EntityId id, ent::EntityProperties props) {
   if (auto e = read_raw_ellipse(raw)) {
     auto out = std::make_unique<ent::Ellipse>(id, ent::Point2{e->center.x, e->center.y},
@@ -112,6 +143,45 @@ EntityResult convert_raw(const tarsk::ProxyEntity& raw, ent::EntityId id, ent::E
     out->closed = (s->flags & 1) != 0;
     return finish(std::move(out), std::move(props));
   }
+  if (raw.original_type == "VIEWPORT") {
+    // Viewports of the layouts that are not current arrive from their blocks in raw form.
+    auto vp = std::make_unique<ent::ViewportEntity>(id, ent::Point2{}, 0.0, 0.0);
+    for (const tarsk::RawPair& p : raw.raw_data) {
+      const double v = kit::parse_f64(kit::utf8::trim(p.value)).value_or(0.0);
+      switch (p.code) {
+        case 10: vp->center.x = v; break;
+        case 20: vp->center.y = v; break;
+        case 40: vp->width = v; break;
+        case 41: vp->height = v; break;
+        case 68: vp->status = kit::saturating_cast<std::int16_t>(v); break;
+        case 69: vp->viewport_id = kit::saturating_cast<std::int16_t>(v); break;
+        case 12: vp->view_center.x = v; break;
+        case 22: vp->view_center.y = v; break;
+        case 45: vp->view_height = v; break;
+        case 51: vp->twist_angle = v; break;
+        case 331: vp->frozen_layers.emplace_back(kit::utf8::trim(p.value)); break;
+        default: break;
+      }
+    }
+    return finish(std::move(vp), std::move(props));
+  }
+  if (auto w = read_raw_raster(raw, "WIPEOUT")) {
+    const Placement place(raw.common.extrusion);
+    std::vector<kit::Vec2> corners = w->clip_vertices;
+    if (corners.size() == 2 && w->clip_type != 2) {
+      // A rectangular boundary is stored as two opposite corners.
+      const kit::Vec2 a = corners[0], b = corners[1];
+      corners = {a, {b.x, a.y}, b, {a.x, b.y}};
+    }
+    std::vector<ent::Point2> points;
+    for (const kit::Vec2 c : corners) {
+      const double u = c.x + 0.5, v = c.y + 0.5;
+      points.push_back(place.xy({w->insertion.x + u * w->u_vector.x + v * w->v_vector.x,
+                                 w->insertion.y + u * w->u_vector.y + v * w->v_vector.y}));
+    }
+    if (points.size() <= 2) return tl::make_unexpected(DxfImportError::UnsupportedEntity{"WIPEOUT"});
+    return finish(std::make_unique<ent::Wipeout>(id, std::move(points)), std::move(props));
+  }
   // Records kept raw by the library that the document cannot show yet, and true proxies, whose
   // graphics need their own decoder.
   if (raw.original_type == "ACAD_PROXY_ENTITY") {
@@ -128,6 +198,10 @@ std::string_view kind_display_name(tarsk::DxfEntityKind kind) {
 }
 
 std::string entity_report_name(const tarsk::DxfEntity& e) {
+  if (const auto* pl = tarsk::entity_cast<tarsk::Polyline>(e)) {
+    if (pl->polyline_type == tarsk::PolylineType::PolygonMesh) return "PolygonMesh";
+    if (pl->polyline_type == tarsk::PolylineType::PolyfaceMesh) return "PolyfaceMesh";
+  }
   if (e.kind() == DxfEntityKind::ProxyEntity) {
     const auto* raw = tarsk::entity_cast<tarsk::ProxyEntity>(e);
     if (raw != nullptr && raw->original_type != "ACAD_PROXY_ENTITY") return raw->original_type;
@@ -261,10 +335,14 @@ EntityResult convert_library_entity(const tarsk::DxfEntity& e, ent::EntityId id,
       out->bg_fill_transparency = r->bg_fill_transparency;
       return finish(std::move(out), props());
     }
-    case DxfEntityKind::Dimension: {
+    case DxfEntityKind::Dimension:
+    case DxfEntityKind::LargeRadialDimension:
+    case DxfEntityKind::ArcDimension: {
       const auto* r = tarsk::entity_cast<tarsk::Dimension>(e);
       if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
-      auto out = std::make_unique<ent::Dimension>(id, dimension_kind(r->dimension_type));
+      // A jogged radius dimension is a radial one drawn with a jog.
+      auto out = std::make_unique<ent::Dimension>(
+          id, kind == DxfEntityKind::LargeRadialDimension ? ent::DimensionKind::Radial : dimension_kind(r->dimension_type));
       out->dim_line_point = {r->definition_point.x, r->definition_point.y};
       out->ext1 = {r->ext_line1_start.x, r->ext_line1_start.y};
       out->ext2 = {r->ext_line2_start.x, r->ext_line2_start.y};
@@ -278,6 +356,82 @@ EntityResult convert_library_entity(const tarsk::DxfEntity& e, ent::EntityId id,
       out->text_position_y = r->text_midpoint.y;
       out->ordinate_x = !r->flags.ordinate_y_type;
       if (r->dimension_type == tarsk::DimensionType::Ordinate) out->stored_measurement = r->actual_measurement;
+      return finish(std::move(out), props());
+    }
+    case DxfEntityKind::Ellipse: {
+      const auto* r = tarsk::entity_cast<tarsk::Ellipse>(e);
+      if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
+      double start = r->start_param, end = r->end_param;
+      ent::Point2 center{r->center.x, r->center.y}, major{r->major_axis.x, r->major_axis.y};
+      if (is_mirror_extrusion(r->extrusion)) {
+        // Seen from below: x turns over, and the parameters run the other way.
+        center.x = -center.x;
+        major.x = -major.x;
+        start = 2.0 * std::numbers::pi - r->end_param;
+        end = 2.0 * std::numbers::pi - r->start_param;
+      }
+      return finish(std::make_unique<ent::Ellipse>(id, center, major, r->ratio, start, end), props());
+    }
+    case DxfEntityKind::Insert: {
+      const auto* r = tarsk::entity_cast<tarsk::Insert>(e);
+      if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
+      auto out = std::make_unique<ent::Insert>(id, r->block_name, mirror ? -r->position.x : r->position.x, r->position.y);
+      out->x_scale = mirror ? -r->x_scale : r->x_scale;
+      out->y_scale = r->y_scale;
+      out->z_scale = r->z_scale;
+      out->rotation = mirror ? -r->rotation : r->rotation;
+      out->column_count = r->column_count;
+      out->row_count = r->row_count;
+      out->column_spacing = r->column_spacing;
+      out->row_spacing = r->row_spacing;
+      out->has_attributes = r->has_attributes || !r->attributes.empty();
+      for (const tarsk::Attrib& a : r->attributes) {
+        ent::AttributeRecord rec;
+        rec.value = a.value;
+        rec.tag = a.tag;
+        rec.insertion = {a.position.x, a.position.y};
+        if (a.second_point) rec.alignment_point = ent::Point2{a.second_point->x, a.second_point->y};
+        rec.height = a.height;
+        rec.rotation = a.rotation;
+        rec.width_factor = a.width_factor;
+        rec.halign = static_cast<std::uint8_t>(a.halign);
+        rec.valign = static_cast<std::uint8_t>(a.valign);
+        rec.flags = static_cast<std::uint16_t>(a.flags);
+        out->attributes.push_back(std::move(rec));
+      }
+      return finish(std::move(out), props());
+    }
+    case DxfEntityKind::Hatch: {
+      const auto* r = tarsk::entity_cast<tarsk::Hatch>(e);
+      if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
+      auto out = std::make_unique<ent::Hatch>(id, r->pattern_name);
+      out->solid_fill = r->solid_fill;
+      out->associative = r->associative;
+      out->loops = hatch_loops(*r);
+      out->style = static_cast<std::uint8_t>(r->style);
+      out->pattern_type = static_cast<std::uint8_t>(r->pattern_type);
+      out->pattern_angle = r->pattern_angle;
+      out->pattern_scale = r->pattern_scale;
+      out->pattern_double = r->pattern_double;
+      out->pattern_lines = hatch_pattern_lines(*r);
+      out->elevation = r->elevation;
+      out->gradient = hatch_gradient(*r);
+      out->pixel_size = r->pixel_size;
+      for (const tarsk::Point3D& p : r->seed_points) out->seed_points.push_back({p.x, p.y});
+      out->refresh_bounds();
+      return finish(std::move(out), props());
+    }
+    case DxfEntityKind::Viewport: {
+      const auto* r = tarsk::entity_cast<tarsk::Viewport>(e);
+      if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
+      auto out = std::make_unique<ent::ViewportEntity>(id, ent::Point2{r->center.x, r->center.y}, r->width, r->height);
+      out->status = r->status;
+      out->viewport_id = r->id;
+      out->view_center = {r->view_center.x, r->view_center.y};
+      out->view_height = r->view_height;
+      out->twist_angle = r->twist_angle;
+      // Handles until the layer table resolves them (resolve_viewport_frozen_layers).
+      out->frozen_layers = r->frozen_layer_names.empty() ? r->frozen_layer_handles : r->frozen_layer_names;
       return finish(std::move(out), props());
     }
     case DxfEntityKind::ProxyEntity: {
@@ -331,6 +485,54 @@ EntityResult convert_entity_with_ocs(const tarsk::DxfEntity& e, ent::EntityId id
     p.elevation = elevation;
   }
   return converted;
+}
+
+EntityResult convert_image(const tarsk::ProxyEntity& raw, ent::EntityId id, const tarsk::DxfDocument& source,
+                           const std::optional<std::filesystem::path>& base_directory,
+                           std::span<const tarsk::DxfLinetype> linetypes) {
+  const auto r = read_raw_raster(raw, "IMAGE");
+  if (!r) return tl::make_unexpected(downcast_error(DxfEntityKind::Image));
+  const Placement place(raw.common.extrusion);
+  std::string path;
+  if (const auto it = source.objects.index.find(r->image_def_handle);
+      r->image_def_handle != 0 && it != source.objects.index.end() && it->second < source.objects.items.size()) {
+    const tarsk::DxfObject& def = source.objects.items[it->second];
+    if (def.object_type == "IMAGEDEF") {
+      std::string name;
+      for (const tarsk::RawPair& p : def.raw_pairs) {
+        if (p.code == 1) {
+          name = p.value;
+          break;
+        }
+      }
+      const std::filesystem::path stored{std::u8string(name.begin(), name.end())};
+      // A drive letter or a UNC prefix marks a Windows path as absolute even on this system.
+      const bool windows_absolute = (name.size() > 2 && name[1] == ':' && (name[2] == '\\' || name[2] == '/')) ||
+                                    name.starts_with("\\\\");
+      if (name.empty() || stored.is_absolute() || windows_absolute || !base_directory) {
+        path = name;
+      } else {
+        const std::u8string joined = (*base_directory / stored).u8string();
+        path.assign(joined.begin(), joined.end());
+      }
+      KIT_LOG_DEBUG(kLogTarget, "IMAGE: IMAGEDEF path='{}' -> resolved='{}'", name, path);
+    }
+  }
+  auto out = std::make_unique<ent::Image>(id, place.xy({r->insertion.x, r->insertion.y}), path);
+  out->u_vector = place.xy({r->u_vector.x, r->u_vector.y});
+  out->v_vector = place.xy({r->v_vector.x, r->v_vector.y});
+  out->width_px = r->size_u;
+  out->height_px = r->size_v;
+  out->display_flags = {static_cast<std::uint8_t>(r->display & 1), static_cast<std::uint8_t>((r->display >> 1) & 1),
+                        static_cast<std::uint8_t>((r->display >> 2) & 1), static_cast<std::uint8_t>((r->display >> 3) & 1)};
+  out->clipping_on = r->clipping_on;
+  out->flag_a = r->clip_inverted;
+  out->flag_b = r->clip_type == 2;
+  out->clip_vertices.assign(r->clip_vertices.begin(), r->clip_vertices.end());
+  out->brightness = static_cast<std::uint16_t>(std::max<std::int16_t>(r->brightness, 0));
+  out->contrast = static_cast<std::uint16_t>(std::max<std::int16_t>(r->contrast, 0));
+  out->fade = static_cast<std::uint16_t>(std::max<std::int16_t>(r->fade, 0));
+  return finish(std::move(out), properties_from_common(tarsk::BoxedEntity<tarsk::ProxyEntity>(raw), linetypes));
 }
 
 EntityResult convert_entity_with_ocs(const tarsk::DxfEntity& e, ent::EntityId id) {

@@ -13,7 +13,9 @@
 
 #include <kit/result.hpp>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +37,13 @@ std::string entity_report_name(const tarsk::DxfEntity& e);
 // LwPolyline, Insert, Solid and Trace whose extrusion is neither +Z nor -Z.
 [[nodiscard]] EntityResult convert_entity_with_ocs(const tarsk::DxfEntity& e, entities::EntityId id,
                                                    std::span<const tarsk::DxfLinetype> linetypes);
+// An IMAGE the library keeps in raw form; its file comes from the IMAGEDEF object it names, made
+// absolute against `base_directory` when relative.
+[[nodiscard]] EntityResult convert_image(const tarsk::ProxyEntity& raw, entities::EntityId id,
+                                         const tarsk::DxfDocument& source,
+                                         const std::optional<std::filesystem::path>& base_directory,
+                                         std::span<const tarsk::DxfLinetype> linetypes);
+
 // As above with the installed process-wide LTYPE records.
 [[nodiscard]] EntityResult convert_entity_with_ocs(const tarsk::DxfEntity& e, entities::EntityId id);
 

@@ -11,6 +11,7 @@
 
 #include <kit/diag.hpp>
 #include <kit/env.hpp>
+#include <kit/fs.hpp>
 #include <kit/log.hpp>
 #include <kit/num_text.hpp>
 #include <kit/par.hpp>
@@ -23,7 +24,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 namespace orvo::cad::dxf::import {
 
@@ -91,14 +91,14 @@ kit::Result<Parsed, DxfImportError> parse_text_with_prescan(const std::string& t
       KIT_LOG_ERROR(kLogTarget, "DXF prescan thread panicked: {}", joined.error().message);
     }
   } else {
-    KIT_LOG_ERROR(kLogTarget, "DXF prescan thread panicked: {}", prescan_thread.error());
+    KIT_LOG_ERROR(kLogTarget, "DXF prescan thread could not start: {}", prescan_thread.error());
   }
   if (!parsed) return tl::make_unexpected(DxfImportError::TarskError{"DXF parse thread panicked unexpectedly"});
   if (strict_failure) {
     // Files of old or careless writers (points written 10, 11, 20, 21, ...) stop the strict
     // reader; the recovering reader reads what it can and the warnings say what was lost.
     auto lenient = tarsk::read_dxf_text(text);
-    if (!lenient) return tl::make_unexpected(tarsk_error(*strict_failure));
+    if (!lenient || holds_nothing(lenient->document)) return tl::make_unexpected(tarsk_error(*strict_failure));
     std::vector<std::string> warnings{"strict parse failed (" + strict_failure->to_string() +
                                       "); read with the recovering reader"};
     warnings.insert(warnings.end(), lenient->warnings.begin(), lenient->warnings.end());
@@ -111,8 +111,7 @@ kit::Result<Parsed, DxfImportError> parse_text_with_prescan(const std::string& t
   return Parsed{std::move(r.document), std::move(r.warnings), std::nullopt, std::move(prescan)};
 }
 
-kit::Result<Parsed, DxfImportError> parse_source(const std::filesystem::path& path, core::document::DxfSource& source,
-                                                 const DxfImportOptions& options) {
+kit::Result<Parsed, DxfImportError> parse_source(core::document::DxfSource& source, const DxfImportOptions& options) {
   if (options.recover) {
     std::string text = std::move(source.text);
     if (text.empty() && source.binary) {
@@ -133,7 +132,6 @@ kit::Result<Parsed, DxfImportError> parse_source(const std::filesystem::path& pa
     if (!read) return tl::make_unexpected(tarsk_error(read.error()));
     return Parsed{std::move(read->document), std::move(read->warnings), std::nullopt, {}};
   }
-  (void)path;
   return parse_text_with_prescan(source.text, options.threading);
 }
 
@@ -218,7 +216,7 @@ kit::Result<ImportedDrawing, DxfImportError> import_dxf(std::string_view path_te
   options.base_directory = path.has_parent_path() ? std::optional(path.parent_path()) : std::nullopt;
   if (perf_log_enabled()) {
     // Each import starts a fresh log; a failure to create it is of no consequence.
-    std::ofstream truncate("talvern_perf.log", std::ios::trunc);
+    (void)kit::write_atomically("talvern_perf.log", std::string_view());
   }
   perf_log(fmt::format("[PERF] === Import: {} ===", path_text));
 
@@ -232,7 +230,7 @@ kit::Result<ImportedDrawing, DxfImportError> import_dxf(std::string_view path_te
   perf_log(fmt::format("[PERF] read_file_bytes: {}ms", read_ms));
 
   kit::Stopwatch parse_watch;
-  auto parsed = parse_source(path, *source, options);
+  auto parsed = parse_source(*source, options);
   if (!parsed) return tl::make_unexpected(parsed.error());
   if (holds_nothing(parsed->document)) {
     return tl::make_unexpected(DxfImportError::TarskError{"Invalid DXF format: no drawing data found"});
@@ -279,6 +277,7 @@ kit::Result<ImportedDrawing, DxfImportError> import_dxf(std::string_view path_te
   entity_options.max_entities = options.max_entities;
   entity_options.layer_filter = options.layer_filter;
   entity_options.skip_failed_entities = options.skip_failed_entities;
+  entity_options.base_directory = options.base_directory;
   entity_options.road = options.threading == ImportThreading::Sequential ? EntityRoad::Sequential
                         : options.threading == ImportThreading::Parallel ? EntityRoad::Parallel
                                                                          : EntityRoad::Auto;
@@ -287,6 +286,13 @@ kit::Result<ImportedDrawing, DxfImportError> import_dxf(std::string_view path_te
   perf_log(fmt::format("[PERF] entities: {}ms ({} imported)", ms(step), stats->imported));
 
   step.restart();
+  resolve_viewport_frozen_layers(dxf, doc);
+  std::vector<std::string> missing_fonts = find_missing_shx_fonts(doc.text_styles);
+  if (!missing_fonts.empty()) {
+    std::string joined;
+    for (const std::string& f : missing_fonts) joined += (joined.empty() ? "" : ", ") + f;
+    KIT_LOG_WARN(kLogTarget, "Missing SHX fonts: {}", joined);
+  }
   perf_log(fmt::format("[PERF] font+dim+vp_resolve: {}ms", ms(step)));
   step.restart();
   perf_log(fmt::format("[PERF] bounds+dynblock: {}ms", ms(step)));
@@ -295,7 +301,11 @@ kit::Result<ImportedDrawing, DxfImportError> import_dxf(std::string_view path_te
   perf_log(fmt::format("[PERF] dim_baked_extents: {}ms", ms(step)));
 
   step.restart();
-  doc.update_fields();
+  if (sequential) {
+    kit::par::with_thread_count(1, [&] { doc.update_fields(); });
+  } else {
+    doc.update_fields();
+  }
   perf_log(fmt::format("[PERF] build_render_cache: {}ms", ms(step)));
 
   step.restart();
@@ -337,6 +347,7 @@ kit::Result<ImportedDrawing, DxfImportError> import_dxf(std::string_view path_te
 
   ImportedDrawing out{.document = std::move(doc)};
   out.initial_view = initial_view;
+  out.missing_shx_fonts = std::move(missing_fonts);
   out.recover_report = std::move(parsed->report);
   out.read_warnings = std::move(parsed->warnings);
   out.entity_stats = std::move(*stats);

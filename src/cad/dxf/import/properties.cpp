@@ -1,5 +1,7 @@
 #include <orvo/cad/dxf/import/properties.hpp>
 
+#include <orvo/cad/dxf/import/linetype_registry.hpp>
+
 #include <kit/log.hpp>
 #include <kit/overloaded.hpp>
 #include <kit/sync.hpp>
@@ -20,11 +22,8 @@ constexpr std::string_view kLogTarget = "orvo::cad::dxf::import::properties";
 using entities::LinePattern;
 using entities::LinePatternKind;
 
-// The drawing's LTYPE records, replaced by each entities pass.
-kit::RwLock<std::vector<tarsk::DxfLinetype>>& linetype_table() {
-  static kit::RwLock<std::vector<tarsk::DxfLinetype>> table;
-  return table;
-}
+// The drawing's LTYPE records live in the one process-wide registry, replaced by each import.
+LinetypeRegistry& linetype_table() { return linetype_registry(); }
 
 struct NamedPattern {
   std::string_view name;
@@ -159,13 +158,7 @@ entities::EntityProperties convert_entity_properties(const tarsk::DxfEntity& e) 
   return properties_from_common(e, *table);
 }
 
-void install_linetype_table(const tarsk::DxfDocument& source) {
-  std::vector<tarsk::DxfLinetype> copies;
-  copies.reserve(source.linetypes.size());
-  for (const auto& [name, lt] : source.linetypes) copies.push_back(lt);
-  auto table = linetype_table().write();
-  *table = std::move(copies);
-}
+void install_linetype_table(const tarsk::DxfDocument& source) { publish_linetype_registry(source); }
 
 std::vector<tarsk::DxfLinetype> installed_linetypes() {
   const auto table = linetype_table().read();

@@ -1,5 +1,7 @@
 #include <orvo/cad/dxf/import/raw_records.hpp>
 
+#include <tarsk/reader/pair.hpp>
+
 #include <kit/num.hpp>
 #include <kit/num_text.hpp>
 #include <kit/text/utf8.hpp>
@@ -55,6 +57,42 @@ std::optional<RawSpline> read_raw_spline(const tarsk::ProxyEntity& raw) {
     }
   }
   return s;
+}
+
+std::optional<RawRaster> read_raw_raster(const tarsk::ProxyEntity& raw, std::string_view type) {
+  if (raw.original_type != type) return std::nullopt;
+  RawRaster r;
+  auto i16 = [](const tarsk::RawPair& p, std::int16_t fallback) {
+    const auto v = kit::parse_f64(kit::utf8::trim(p.value));
+    return v ? kit::saturating_cast<std::int16_t>(*v) : fallback;
+  };
+  for (const tarsk::RawPair& p : raw.raw_data) {
+    switch (p.code) {
+      case 10: r.insertion.x = number(p, 0.0); break;
+      case 20: r.insertion.y = number(p, 0.0); break;
+      case 30: r.insertion.z = number(p, 0.0); break;
+      case 11: r.u_vector.x = number(p, 1.0); break;
+      case 21: r.u_vector.y = number(p, 0.0); break;
+      case 31: r.u_vector.z = number(p, 0.0); break;
+      case 12: r.v_vector.x = number(p, 0.0); break;
+      case 22: r.v_vector.y = number(p, 1.0); break;
+      case 32: r.v_vector.z = number(p, 0.0); break;
+      case 13: r.size_u = number(p, 0.0); break;
+      case 23: r.size_v = number(p, 0.0); break;
+      case 70: r.display = i16(p, 0); break;
+      case 71: r.clip_type = i16(p, 1); break;
+      case 280: r.clipping_on = i16(p, 0) != 0; break;
+      case 290: r.clip_inverted = i16(p, 0) != 0; break;
+      case 281: r.brightness = i16(p, 50); break;
+      case 282: r.contrast = i16(p, 50); break;
+      case 283: r.fade = i16(p, 0); break;
+      case 340: r.image_def_handle = tarsk::parse_handle_hex(kit::utf8::trim(p.value)).value_or(0); break;
+      case 14: r.clip_vertices.push_back({number(p, 0.0), 0.0}); break;
+      case 24: if (!r.clip_vertices.empty()) r.clip_vertices.back().y = number(p, 0.0); break;
+      default: break;
+    }
+  }
+  return r;
 }
 
 }  // namespace orvo::cad::dxf::import

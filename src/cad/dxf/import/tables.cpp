@@ -1,8 +1,13 @@
 #include <orvo/cad/dxf/import/tables.hpp>
 
+#include <orvo/cad/dxf/import/blocks.hpp>
 #include <orvo/cad/dxf/import/properties.hpp>
 #include <orvo/core/document/dxf_open.hpp>
 #include <orvo/core/document/render_cache.hpp>
+#include <orvo/cad/entities/viewport.hpp>
+#include <orvo/cad/shx_font_cache.hpp>
+
+#include <tarsk/reader/pair.hpp>
 
 #include <kit/log.hpp>
 #include <kit/num_text.hpp>
@@ -236,6 +241,52 @@ void import_dictionary_variables(const tarsk::DxfDocument& source, core::documen
                 kit::disp(s.centerexe), s.centermarkexe, kit::disp(s.centerltscale));
 }
 
+void resolve_viewport_frozen_layers(const tarsk::DxfDocument& source, core::document::Document& doc) {
+  std::map<std::string, std::string> by_handle;
+  for (const auto& [name, layer] : source.layers) {
+    if (layer.handle != 0) by_handle.emplace(handle_text(layer.handle), layer.name);
+  }
+  std::vector<entities::EntityId> viewports;
+  for (const auto& [id, e] : doc.entities()) {
+    const auto* vp = entities::entity_cast<entities::ViewportEntity>(*e);
+    if (vp != nullptr && !vp->frozen_layers.empty()) viewports.push_back(id);
+  }
+  for (const entities::EntityId id : viewports) {
+    auto* vp = entities::entity_cast<entities::ViewportEntity>(*doc.entity_mut(id));
+    std::vector<std::string> names;
+    for (const std::string& entry : vp->frozen_layers) {
+      if (const auto it = by_handle.find(kit::ascii_upper(entry)); it != by_handle.end()) {
+        names.push_back(it->second);
+      } else if (doc.layers.get(entry) != nullptr) {
+        names.push_back(entry);
+      }
+    }
+    vp->frozen_layers = std::move(names);
+  }
+}
+
+std::vector<std::string> find_missing_shx_fonts(const core::document::TextStyleTable& styles) {
+  std::vector<std::string> missing;
+  auto consider = [&](const std::string& font) {
+    const std::string lower = kit::ascii_lower(kit::utf8::trim(font));
+    if (lower.empty()) return;
+    const std::size_t dot = lower.rfind('.');
+    const std::string_view ext = dot == std::string::npos ? std::string_view() : std::string_view(lower).substr(dot);
+    if (!ext.empty() && ext != ".shx") return;  // TrueType, OpenType and other files
+    if (font_file_class(lower) == 0) return;     // the built-in fonts are always there
+    if (cad::shx::is_font_loaded(lower)) return;
+    for (const std::string& m : missing) {
+      if (kit::iequals_ascii(m, font)) return;
+    }
+    missing.push_back(std::string(kit::utf8::trim(font)));
+  };
+  for (const auto& [name, style] : styles.styles) {
+    consider(style.font);
+    consider(style.bigfont);
+  }
+  return missing;
+}
+
 void import_appids(const tarsk::DxfDocument& source, core::document::Document& doc) {
   for (const auto& [name, app] : source.app_ids) doc.register_appid(app.name);
   KIT_LOG_DEBUG(kLogTarget, "Imported {} APPIDs", source.app_ids.size());
@@ -337,7 +388,12 @@ void import_layouts(const tarsk::ObjectTable& objects, core::document::Document&
     } else {
       l.block_name = fmt::format("*Paper_Space{}", static_cast<int>(d.tab_order) - 1);
     }
-    l.handle_text = std::string(1, '0');  // the library keeps no last active viewport handle
+    l.handle_text = std::string(1, '0');
+    for (const tarsk::RawPair& p : o->raw_pairs) {
+      if (p.code != 331) continue;
+      if (const auto h = tarsk::parse_handle_hex(kit::utf8::trim(p.value))) l.handle_text = handle_text(*h);
+      break;
+    }
     l.plot_style_table = d.plot_style_sheet;
     l.paper_width = d.paper_width;
     l.paper_height = d.paper_height;

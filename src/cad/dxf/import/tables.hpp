@@ -8,6 +8,8 @@
 #include <tarsk/sections/document.hpp>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace orvo::cad::dxf::import {
 
@@ -21,6 +23,14 @@ void import_text_styles(const tarsk::DxfDocument& source, core::document::Docume
 void import_ucs_table(const tarsk::DxfDocument& source, core::document::Document& doc);
 void import_named_views(const tarsk::DxfDocument& source, core::document::Document& doc);
 void import_layouts(const tarsk::ObjectTable& objects, core::document::Document& doc);
+
+// Frozen-layer lists of viewport entities given as layer handles become layer names; entries that
+// name no layer of the file are dropped.
+void resolve_viewport_frozen_layers(const tarsk::DxfDocument& source, core::document::Document& doc);
+
+// SHX font files the text styles name (font and big font) that no loaded font answers to, each
+// once (ASCII case ignored), in style order. TrueType and OpenType fonts are not SHX fonts.
+std::vector<std::string> find_missing_shx_fonts(const core::document::TextStyleTable& styles);
 
 // The drawing measurement setting read by the hatch pattern lookup: $MEASUREMENT of the last
 // imported drawing, -1 when no measurement system is known.

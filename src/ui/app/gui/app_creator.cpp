@@ -16,6 +16,7 @@ gui::Creator make_app_creator(std::optional<std::string> first_argument) {
   return [arg = std::move(first_argument)](gui::CreationContext& cc) -> std::unique_ptr<gui::AppHooks> {
     auto app = std::make_unique<App>(AppInit{cc.storage, cc.gpu != nullptr});
     auto tables = std::make_shared<gui::FontTables>(gui::configure_font_tables(gui::font_folders(), app->startup_messages));
+    gui::register_font_metrics(*tables, cc.gpu != nullptr);
     cc.gui.fonts.bake(*ImGui::GetIO().Fonts, *tables, cc.gui.pixels_per_point);
     cc.gui.font_tables = std::move(tables);
     if (cc.gpu != nullptr) {

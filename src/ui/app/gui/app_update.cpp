@@ -1,6 +1,7 @@
 #include <orvo/ui/app/gui/app_update.hpp>
 
 #include <orvo/ui/app/automation.hpp>
+#include <orvo/ui/app/file_readers.hpp>
 #include <orvo/ui/app/image_file.hpp>
 #include <orvo/ui/gui/imgui_painter.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
@@ -16,6 +17,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 
@@ -27,24 +29,6 @@ constexpr std::string_view kLogTarget = "orvo::ui::app";
 using gui::Key;
 using gui::Mods;
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x110000) {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::string_view trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
@@ -52,6 +36,34 @@ std::string_view trim(std::string_view s) {
 }
 
 float round32(float v) { return std::round(v * 32.0f) / 32.0f; }
+
+const char* pending_text(const std::optional<PendingClose>& p) {
+  if (!p) return "None";
+  switch (*p) {
+    case PendingClose::CloseActive: return "Some(CloseActive)";
+    case PendingClose::CloseAll: return "Some(CloseAll)";
+    case PendingClose::ExitApp: return "Some(ExitApp)";
+  }
+  return "None";
+}
+
+// Frame step 7: the exit trace's frame line.
+void exit_trace_frame(App& app, bool close_requested) {
+  if (!kit::env::get("ORVO_EXIT_TRACE")) return;
+  const std::uint64_t n = ++app.exit_trace_frames;
+  if (n == 1 || n == 2 || n % 60 == 0) {
+    kit::diag::eprintln("[EXIT] nabiz kare={} close_requested={} exit_confirmed={} pending={} welcome={}", n,
+                        close_requested, app.exit_confirmed, pending_text(app.pending_close), false);
+  }
+}
+
+// Frame step 10: the exit trace's close line.
+void exit_trace_close(App& app, bool close_requested) {
+  if (!kit::env::get("ORVO_EXIT_TRACE") || !(close_requested || app.exit_confirmed)) return;
+  kit::diag::eprintln("[EXIT] close_requested={} exit_confirmed={} has_unsaved={} doc_modified={} pending={}",
+                      close_requested, app.exit_confirmed, app.has_unsaved, app.any_document_modified(),
+                      pending_text(app.pending_close));
+}
 
 // Frame step 8 and 9: the start-up switches.
 void start_switches(App& app) {
@@ -129,6 +141,10 @@ void draw_splash(App& app, gui::Frame& frame) {
   centred("Talvern", 48.0f, c.y - 80.0f, pal.text);
   centred("Professional CAD Application", 16.0f, c.y - 22.0f, pal.weak_text);
   centred("Loading...", 13.0f, c.y + 24.0f, pal.text);
+  const float t = app.splash_elapsed * 6.0f;
+  const ImVec2 spin(c.x - 48.0f, c.y + 31.0f);
+  list->PathArcTo(spin, 6.0f, t, t + 4.2f, 16);
+  list->PathStroke(gui::to_imgui_color(pal.accent), ImDrawFlags_None, 2.0f);
   centred("Version 0.1.0", 11.0f, c.y + 46.0f, pal.weak_text);
   frame.request_repaint();
 }
@@ -154,7 +170,8 @@ void poll_loads(App& app, gui::Frame& frame) {
   if (app.loads.in_progress()) {
     const auto& p = *app.loads.pending();
     const ImGuiIO& io = ImGui::GetIO();
-    const std::string text = "Loading '" + p.display_name + "'";
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - p.started).count();
+    const std::string text = "Loading '" + p.display_name + "'  " + kit::fixed(seconds, 1) + " s";
     ImDrawList* list = ImGui::GetForegroundDrawList();
     const ImVec2 s = ImGui::CalcTextSize(text.c_str());
     const ImVec2 at(io.DisplaySize.x * 0.5f - s.x * 0.5f, io.DisplaySize.y * 0.5f - s.y * 0.5f);
@@ -162,24 +179,6 @@ void poll_loads(App& app, gui::Frame& frame) {
     list->AddRect(ImVec2(at.x - 12, at.y - 8), ImVec2(at.x + s.x + 12, at.y + s.y + 8), IM_COL32(200, 200, 200, 255));
     list->AddText(at, IM_COL32(235, 235, 235, 255), text.c_str());
     frame.request_repaint_after(0.1);
-  }
-}
-
-// Keyboard handling over the drawing area: shortcuts, Escape, and typed text that goes to the
-// command line.
-void keyboard(App& app, gui::Context& ctx) {
-  const ImGuiIO& io = ImGui::GetIO();
-  if (ctx.input.consume_key(Key::N, Mods::Ctrl)) {
-    auto docs = app.documents->write();
-    docs->new_drawing();
-  }
-  if (!io.WantTextInput) {
-    if (ctx.input.pressed(Key::Escape)) app.command_line.cancel();
-    const std::u32string typed = ctx.input.consume_text();
-    if (!typed.empty()) {
-      for (char32_t c : typed) append_utf8(app.panel.pending_insert, c);
-      app.panel.focus_request = true;
-    }
   }
 }
 
@@ -225,6 +224,23 @@ void offscreen_hook(App& app, gui::Frame& frame, bool load_pending) {
   frame.exit_process(0);
 }
 
+// The status strip's UCS name and the cursor in that UCS.
+void refresh_status_values(App& app) {
+  const kit::Vec2 c = app.viewport.cursor_world;
+  const auto docs = app.documents->read();
+  const core::document::Document* doc = docs->active_document();
+  if (doc == nullptr) {
+    app.status_ucs_name.clear();
+    app.status_cursor = {c.x, c.y, 0};
+    return;
+  }
+  const core::document::UserCoordinateSystem ucs = doc->current_ucs();
+  app.status_ucs_name = ucs.name;
+  const double dx = c.x - ucs.origin.x, dy = c.y - ucs.origin.y, dz = -ucs.origin.z;
+  app.status_cursor = {dx * ucs.x_axis.x + dy * ucs.x_axis.y + dz * ucs.x_axis.z,
+                       dx * ucs.y_axis.x + dy * ucs.y_axis.y + dz * ucs.y_axis.z, 0};
+}
+
 }  // namespace
 
 void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
@@ -235,7 +251,9 @@ void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
   const ImGuiIO& io = ImGui::GetIO();
   app.content_width = round32(io.DisplaySize.x) - round32(0.0f);
   const bool close_requested = ctx.input.close_requested() || std::exchange(app.close_button_pressed, false);
+  exit_trace_frame(app, close_requested);
   start_switches(app);
+  exit_trace_close(app, close_requested);
   close_handling(app, frame, close_requested);
   window_placement(app, frame);
   if (app.splash_active) {
@@ -245,7 +263,7 @@ void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
   if (!app.initialised) first_frame_initialisation(app);
   poll_loads(app, frame);
   const bool load_pending = app.loads.in_progress();
-  keyboard(app, ctx);
+  keyboard_shortcuts(app, ctx);
   frame.send({gui::ViewportCommand::Kind::Title, app.block_editor_block ? "Talvern - Block Editor: " + *app.block_editor_block
                                                                        : std::string("Talvern"),
               {}, false});
@@ -256,6 +274,8 @@ void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
   if (app.perf_frame_counter % 60 == 0) {
     kit::diag::eprintln("[PERF-APP] render_main_ui: {}ms", kit::fixed(watch.elapsed_ms(), 1));
   }
+  refresh_status_values(app);
+  app.popup_open_last_frame = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
   if (const auto shot = kit::env::get("ORVO_SHOTPATH")) run_screenshot_automation(app, ctx, frame, *shot, load_pending);
   offscreen_hook(app, frame, load_pending);
 }
@@ -264,6 +284,12 @@ void install_loaded_document(App& app, std::unique_ptr<core::document::Document>
                              double elapsed_ms) {
   const std::string name = display_name_of(path);
   const std::size_t count = doc->entities().size();
+  // A saved view arrives with its height in place of the zoom (negative), which needs the area.
+  std::optional<double> view_height;
+  if (doc->view.zoom < 0) view_height = -double(doc->view.zoom);
+  doc->view.zoom = std::max(doc->view.zoom, doc->view.min_zoom);
+  apply_initial_view(*doc, view_height ? std::optional<kit::Vec2>(doc->view.center) : std::nullopt, view_height,
+                     app.viewport_size);
   {
     auto docs = app.documents->write();
     docs->documents.push_back(std::move(doc));

@@ -11,12 +11,23 @@
 
 namespace orvo::ui::app {
 
+// The keyboard step: chords, function keys, Escape, typed text to the command line, repeat,
+// document switching and selection cycling.
+void keyboard_shortcuts(App& app, gui::Context& ctx);
+
 // One frame of the application, in the fixed order of the frame spine.
 void update_app(App& app, gui::Context& ctx, gui::Frame& frame);
 
 // The main window: the drawing area in the centre, the docked command line and status strip at
 // the bottom.
 void render_main_ui(App& app, gui::Context& ctx, gui::Frame& frame);
+
+// The drawing area: the start page without a drawing, else the viewport frame, its paint and
+// what the clicks and keys over it mean.
+void handle_drawing_area(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::RectF area);
+
+// Whether a dropped file is a drawing to open: its extension, after the last dot, is dxf in any case.
+bool has_dxf_extension(const std::filesystem::path& p);
 
 // The title bar's text: "Talvern - Alpha", then the drawing and the block being edited.
 std::string title_text(const App& app);

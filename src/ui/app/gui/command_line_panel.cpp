@@ -6,6 +6,7 @@
 #include <kit/diag.hpp>
 #include <kit/env.hpp>
 #include <kit/log.hpp>
+#include <kit/num_text.hpp>
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
@@ -140,6 +141,7 @@ void command_line_panel(App& app, gui::Context& ctx, gui::Frame& frame, kit::Vec
   const float history_h = std::max(1.0f, max.y - min.y - 28.0f);
 
   // History view: newest line at the bottom, scrolled back to it whenever a line arrives.
+  float content_h = 0.0f;
   ImGui::SetCursorScreenPos(ImVec2(min.x, min.y));
   if (ImGui::BeginChild("##cmd_history", ImVec2(width, history_h), false, ImGuiWindowFlags_None)) {
     ImFont* mono = ctx.fonts.font(gui::TextStyle::Monospace);
@@ -160,10 +162,14 @@ void command_line_panel(App& app, gui::Context& ctx, gui::Frame& frame, kit::Vec
     }
     ImGui::PopTextWrapPos();
     if (mono != nullptr) ImGui::PopFont();
+    content_h = ImGui::GetCursorPosY();
     if (cl.history_generation != panel.scroll_seen_generation) {
       panel.scroll_seen_generation = cl.history_generation;
       panel.scroll_back = 0.0f;
       ImGui::SetScrollHereY(1.0f);
+    } else {
+      // How far the user scrolled back from the newest line.
+      panel.scroll_back = std::max(0.0f, ImGui::GetScrollMaxY() - ImGui::GetScrollY());
     }
   }
   ImGui::EndChild();
@@ -172,7 +178,10 @@ void command_line_panel(App& app, gui::Context& ctx, gui::Frame& frame, kit::Vec
     frame.request_repaint();
   }
   if (kit::env::get("ORVO_CMDLINE_DEBUG")) {
-    kit::diag::eprintln("[CMDLINE] lines={}", cl.history.size());
+    const float max_back = std::max(content_h - history_h, 0.0f);
+    kit::diag::eprintln("[CMDLINE] rect_h={} content_h={} shift={} back={} lines={}", kit::fixed(history_h, 1),
+                        kit::fixed(content_h, 1), kit::fixed(max_back - panel.scroll_back, 1),
+                        kit::fixed(panel.scroll_back, 1), cl.history.size());
   }
 
   // Separator.
@@ -201,6 +210,7 @@ void command_line_panel(App& app, gui::Context& ctx, gui::Frame& frame, kit::Vec
   if (panel.input_locked) flags |= ImGuiInputTextFlags_ReadOnly;
   const ImVec2 row_min = ImGui::GetItemRectMin();
   InputCallbackState cb{&panel};
+  panel.input_widget_id = ImGui::GetID("##cmd_input");
   const bool changed = ImGui::InputText("##cmd_input", &cl.input, flags, input_callback, &cb);
   const bool has_focus = ImGui::IsItemActive();
   const bool lost_focus = ImGui::IsItemDeactivated();

@@ -1,6 +1,9 @@
 #include <orvo/ui/app/gui/app_update.hpp>
 
 #include <orvo/platform/chrome.hpp>
+#include <orvo/ui/app/status_strip.hpp>
+#include <orvo/ui/theme/gui_visuals.hpp>
+#include <orvo/ui/gui/dock.hpp>
 #include <orvo/ui/gui/imgui_painter.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 #include <orvo/ui/viewport/viewport.hpp>
@@ -10,6 +13,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <cmath>
 
 namespace orvo::ui::app {
@@ -24,60 +29,11 @@ constexpr float kBottomPanelHeight = 150.0f;
 
 ImVec4 to_vec4(theme::Rgba8 c) { return ImVec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }
 
-// Wheel zoom about the pointer and middle-button pan over the drawing area.
-void navigate(App& app, const ImGuiIO& io, viewport::RectF area, bool hovered) {
-  auto docs = app.documents->write();
-  core::document::Document* doc = docs->active_document();
-  if (doc == nullptr) return;
-  core::document::ViewState& v = doc->view;
-  const kit::Vec2f mouse{io.MousePos.x, io.MousePos.y};
-  if (hovered && io.MouseWheel != 0.0f) {
-    const kit::Vec2 before = viewport::screen_to_world(v, area, mouse);
-    const float factor = std::pow(1.2f, io.MouseWheel);
-    v.zoom = std::clamp(v.zoom * factor, v.min_zoom, v.max_zoom);
-    const kit::Vec2 after = viewport::screen_to_world(v, area, mouse);
-    v.center = {v.center.x + (before.x - after.x), v.center.y + (before.y - after.y)};
-    v.center_f = {static_cast<float>(v.center.x), static_cast<float>(v.center.y)};
-  }
-  if (hovered && ImGui::IsMouseDragging(ImGuiMouseButton_Middle, 0.0f)) {
-    const double z = std::max<double>(v.zoom, 1e-9);
-    v.center = {v.center.x - io.MouseDelta.x / z, v.center.y + io.MouseDelta.y / z};
-    v.center_f = {static_cast<float>(v.center.x), static_cast<float>(v.center.y)};
-  }
-  app.viewport.cursor_inside = hovered;
-  if (hovered) app.viewport.cursor_world = viewport::screen_to_world(v, area, mouse);
-}
-
-void drawing_area(App& app, viewport::RectF area) {
-  ImGui::SetNextWindowPos(ImVec2(area.min.x, area.min.y));
-  ImGui::SetNextWindowSize(ImVec2(area.max.x - area.min.x, area.max.y - area.min.y));
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
-  if (ImGui::Begin("##drawing_area", nullptr,
-                   kPanelFlags | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoScrollbar |
-                       ImGuiWindowFlags_NoBackground)) {
-    const ImVec2 size(std::max(1.0f, area.max.x - area.min.x), std::max(1.0f, area.max.y - area.min.y));
-    ImGui::InvisibleButton("##drawing_area_sense", size,
-                           ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
-                               ImGuiButtonFlags_MouseButtonMiddle);
-    const bool hovered = ImGui::IsItemHovered();
-    navigate(app, ImGui::GetIO(), area, hovered);
-    app.viewport.rect = area;
-    app.viewport_size = area.max - area.min;
-    app.drawing_area_centre = kit::Vec2f{(area.min.x + area.max.x) * 0.5f, (area.min.y + area.max.y) * 0.5f};
-    gui::ImGuiPainter painter(ImGui::GetWindowDrawList(), area);
-    const bool dark = app.theme_tone == theme::Tone::Dark;
-    const auto docs = app.documents->read();
-    if (const core::document::Document* doc = docs->active_document()) {
-      app.viewport.painted_entities = viewport::paint_model_space(painter, *doc, area, viewport::canvas_color(dark));
-    } else {
-      painter.rect(area, viewport::canvas_color(dark), core::paint::Stroke{0.0f, {}});
-      app.viewport.painted_entities = 0;
-    }
-  }
-  ImGui::End();
-  ImGui::PopStyleVar(3);
+// ImGui blends straight alpha: a premultiplied fill is divided back by its alpha.
+ImVec4 premultiplied_to_vec4(theme::ThemeColor c) {
+  if (c.a == 0) return ImVec4(0, 0, 0, 0);
+  const float a = c.a / 255.0f;
+  return ImVec4(std::min(1.0f, c.r / 255.0f / a), std::min(1.0f, c.g / 255.0f / a), std::min(1.0f, c.b / 255.0f / a), a);
 }
 
 // A title-bar button: a hover fill and a glyph painted by `glyph`; true when clicked.
@@ -141,18 +97,65 @@ void title_bar(App& app, gui::Context& ctx, gui::Frame& frame, float width) {
   platform::publish_chrome(record);
 }
 
+// The strip: layout tabs on the left (a click switches, "+" adds one), the cursor on the right.
 void status_strip(App& app, viewport::RectF area) {
   ImGui::SetNextWindowPos(ImVec2(area.min.x, area.min.y));
   ImGui::SetNextWindowSize(ImVec2(area.max.x - area.min.x, area.max.y - area.min.y));
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 4));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(4, 2));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 1));
+  StatusStripRequests requests;
   if (ImGui::Begin("##status_strip", nullptr, kPanelFlags | ImGuiWindowFlags_NoScrollbar)) {
-    const kit::Vec2 p = app.viewport.cursor_world;
-    const std::string text = kit::fixed(p.x, 4) + ", " + kit::fixed(p.y, 4) + ", 0.0000";
+    std::vector<std::string> names;
+    std::size_t current = 0;
+    {
+      const auto docs = app.documents->read();
+      if (const core::document::Document* doc = docs->active_document()) {
+        for (const auto& l : doc->layouts) names.push_back(l.name);
+        current = doc->current_layout;
+      }
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      ImGui::PushID(static_cast<int>(i));
+      const bool selected = i == current;
+      if (selected) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+      if (ImGui::Button(names[i].c_str()) && !selected) requests.switch_layout = i;
+      if (selected) ImGui::PopStyleColor();
+      ImGui::PopID();
+      ImGui::SameLine(0.0f, 2.0f);
+    }
+    if (!names.empty() && ImGui::Button("+")) requests.new_layout = true;
+    const kit::Vec3 p = app.status_cursor;
+    const std::string text = kit::fixed(p.x, 4) + ", " + kit::fixed(p.y, 4) + ", " + kit::fixed(p.z, 4);
+    const float tw = ImGui::CalcTextSize(text.c_str()).x;
+    // Drafting switches: lit while on; a click asks the strip to switch it.
+    struct Switch {
+      const char* label;
+      std::uint8_t id;
+      bool on;
+    };
+    const Switch switches[] = {{"SNAP", 0, app.snap_on},     {"GRID", 1, app.grid_on},   {"ORTHO", 2, app.ortho_on},
+                               {"POLAR", 4, app.polar_on},   {"OSNAP", 3, app.osnap_on}, {"OTRACK", 5, app.otrack_on},
+                               {"DYN", 7, app.dynamic_input_on}, {"LWT", 8, app.lineweight_display}};
+    float switches_w = 0.0f;
+    for (const Switch& sw : switches) switches_w += ImGui::CalcTextSize(sw.label).x + 16.0f + 2.0f;
+    ImGui::SameLine(std::max(ImGui::GetCursorPosX() + 12.0f, ImGui::GetWindowWidth() - tw - switches_w - 28.0f));
+    for (const Switch& sw : switches) {
+      if (sw.on) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+      if (ImGui::SmallButton(sw.label)) {
+        requests.toggle_id = sw.id;
+        requests.toggle_value = sw.on ? 0 : 1;
+      }
+      if (sw.on) ImGui::PopStyleColor();
+      ImGui::SameLine(0.0f, 2.0f);
+    }
+    ImGui::SameLine(std::max(ImGui::GetCursorPosX() + 12.0f, ImGui::GetWindowWidth() - tw - 12.0f));
+    ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(text.c_str());
   }
   ImGui::End();
-  ImGui::PopStyleVar(2);
+  ImGui::PopStyleVar(3);
+  apply_strip_requests(app, std::move(requests));
 }
 
 }  // namespace
@@ -173,13 +176,12 @@ std::string title_text(const App& app) {
 }
 
 void apply_gui_style(theme::ThemeChoice choice, theme::Tone tone) {
-  const bool dark = tone == theme::Tone::Dark;
-  if (dark) {
+  const theme::GuiVisuals v = theme::gui_visuals(choice, tone);
+  if (v.dark) {
     ImGui::StyleColorsDark();
   } else {
     ImGui::StyleColorsLight();
   }
-  const theme::ThemePalette pal = theme::theme_palette(choice, dark);
   ImGuiStyle& style = ImGui::GetStyle();
   style.ItemSpacing = ImVec2(6, 4);
   style.FramePadding = ImVec2(8, 4);
@@ -190,35 +192,50 @@ void apply_gui_style(theme::ThemeChoice choice, theme::Tone tone) {
   style.WindowBorderSize = 1;
   style.FrameBorderSize = 1;
   ImVec4* c = style.Colors;
-  const ImVec4 panel = to_vec4(pal.background);
-  const ImVec4 accent = to_vec4(pal.accent);
-  const ImVec4 surface = to_vec4(pal.surface);
-  ImVec4 hover = accent;
-  hover.w = 0.55f;
-  c[ImGuiCol_Text] = to_vec4(pal.text);
-  c[ImGuiCol_TextDisabled] = to_vec4(pal.weak_text);
-  c[ImGuiCol_WindowBg] = c[ImGuiCol_ChildBg] = c[ImGuiCol_PopupBg] = c[ImGuiCol_MenuBarBg] = panel;
-  c[ImGuiCol_Border] = to_vec4(pal.border);
-  c[ImGuiCol_FrameBg] = c[ImGuiCol_ScrollbarBg] = to_vec4(dark ? theme::Rgba8{10, 10, 10, 255} : theme::Rgba8{255, 255, 255, 255});
-  c[ImGuiCol_Button] = c[ImGuiCol_Header] = c[ImGuiCol_Tab] = surface;
+  const ImVec4 hover = premultiplied_to_vec4(v.accent_hover_fill);
+  const ImVec4 accent = to_vec4(v.accent);
+  c[ImGuiCol_Text] = to_vec4(v.text);
+  c[ImGuiCol_TextDisabled] = to_vec4(v.text_weak);
+  c[ImGuiCol_WindowBg] = c[ImGuiCol_ChildBg] = c[ImGuiCol_PopupBg] = c[ImGuiCol_MenuBarBg] = to_vec4(v.panel);
+  c[ImGuiCol_Border] = to_vec4(v.border);
+  c[ImGuiCol_FrameBg] = c[ImGuiCol_ScrollbarBg] = to_vec4(v.extreme_background);
+  c[ImGuiCol_TableRowBgAlt] = to_vec4(v.faint_background);
+  c[ImGuiCol_Button] = c[ImGuiCol_Header] = c[ImGuiCol_Tab] = to_vec4(v.widget);
   c[ImGuiCol_ButtonHovered] = c[ImGuiCol_HeaderHovered] = c[ImGuiCol_TabHovered] = c[ImGuiCol_FrameBgHovered] = hover;
   c[ImGuiCol_ButtonActive] = c[ImGuiCol_HeaderActive] = c[ImGuiCol_TabActive] = c[ImGuiCol_FrameBgActive] = accent;
   c[ImGuiCol_CheckMark] = accent;
-  ImVec4 sel = accent;
-  sel.w = 0.35f;
-  c[ImGuiCol_TextSelectedBg] = sel;
+  c[ImGuiCol_TextSelectedBg] = premultiplied_to_vec4(v.accent_selection_fill);
+}
+
+bool has_dxf_extension(const std::filesystem::path& p) {
+  // The text after the last dot of the name; ".dxf" alone and ".." have none.
+  const std::string name = p.filename().string();
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0 || name == "..") return false;
+  std::string ext = name.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == "dxf";
+}
+
+void open_dropped_drawings(App& app, gui::Context& ctx) {
+  for (const std::filesystem::path& p : ctx.input.dropped_files()) {
+    if (has_dxf_extension(p)) app.loads.open_in_background(p);
+  }
 }
 
 void render_main_ui(App& app, gui::Context& ctx, gui::Frame& frame) {
   const ImGuiIO& io = ImGui::GetIO();
   const float w = io.DisplaySize.x;
   const float h = io.DisplaySize.y;
+  open_dropped_drawings(app, ctx);
   title_bar(app, ctx, frame, w);
-  const float cmd_height = app.show_command_line ? kBottomPanelHeight - kStatusHeight : 0.0f;
+  // The bottom panel is resizable (80 to 500 points); its height travels in the GUI memory.
+  const float bottom = std::clamp(ctx.dock.get("bottom", kBottomPanelHeight), 80.0f, 500.0f);
+  const float cmd_height = app.show_command_line ? bottom - kStatusHeight : 0.0f;
   const viewport::RectF status{{0, h - kStatusHeight}, {w, h}};
   const viewport::RectF cmd{{0, h - kStatusHeight - cmd_height}, {w, h - kStatusHeight}};
   const viewport::RectF area{{0, kTitleHeight}, {w, std::max(kTitleHeight + 1.0f, h - kStatusHeight - cmd_height)}};
-  drawing_area(app, area);
+  handle_drawing_area(app, ctx, frame, area);
   if (app.show_command_line) {
     ImGui::SetNextWindowPos(ImVec2(cmd.min.x, cmd.min.y));
     ImGui::SetNextWindowSize(ImVec2(cmd.max.x - cmd.min.x, cmd.max.y - cmd.min.y));
@@ -226,8 +243,11 @@ void render_main_ui(App& app, gui::Context& ctx, gui::Frame& frame) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 4));
     if (ImGui::Begin("##command_line_dock", nullptr,
                      kPanelFlags | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse)) {
+      const float resized = gui::bottom_panel_splitter("##bottom_splitter", cmd, bottom, 80.0f, 500.0f);
+      if (resized != bottom) ctx.dock.set("bottom", resized);
+      ImGui::SetCursorScreenPos(ImVec2(cmd.min.x + 6.0f, cmd.min.y + 5.0f));
       const ImVec2 min = ImGui::GetCursorScreenPos();
-      const ImVec2 avail = ImGui::GetContentRegionAvail();
+      const ImVec2 avail(cmd.max.x - cmd.min.x - 12.0f, cmd.max.y - cmd.min.y - 9.0f);
       command_line_panel(app, ctx, frame, {min.x, min.y}, {min.x + avail.x, min.y + avail.y});
     }
     ImGui::End();

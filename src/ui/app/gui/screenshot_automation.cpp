@@ -10,6 +10,7 @@
 #include <kit/num_text.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvo::ui::app {
 namespace {
@@ -67,7 +68,9 @@ void pan_steps(App& app, std::uint32_t f) {
     const std::vector<double> n = parse_numbers(steps[i]);
     if (n.size() != 2) continue;
     auto docs = app.documents->write();
-    if (auto* doc = docs->active_document()) {
+    // Infinite or NaN steps would poison the stored view (and a saved drawing): they move nothing.
+    const bool usable = std::isfinite(n[0]) && std::isfinite(n[1]);
+    if (auto* doc = docs->active_document(); doc != nullptr && usable) {
       const double z = std::max<double>(doc->view.zoom, 1e-9);
       doc->view.center = {doc->view.center.x - n[0] / z, doc->view.center.y + n[1] / z};
       doc->view.center_f = {static_cast<float>(doc->view.center.x), static_cast<float>(doc->view.center.y)};
@@ -83,7 +86,10 @@ void view_step(App& app, std::uint32_t f) {
   const std::vector<double> n = parse_numbers(*value);
   if (n.size() != 3) return;
   auto docs = app.documents->write();
-  if (auto* doc = docs->active_document()) {
+  // A view that is not finite, or a zoom that is not positive, would poison the stored view.
+  const float zoom = static_cast<float>(n[2]);
+  const bool usable = std::isfinite(n[0]) && std::isfinite(n[1]) && std::isfinite(zoom) && zoom > 0.0f;
+  if (auto* doc = docs->active_document(); doc != nullptr && usable) {
     doc->view.center = {n[0], n[1]};
     doc->view.center_f = {static_cast<float>(n[0]), static_cast<float>(n[1])};
     doc->view.zoom = static_cast<float>(n[2]);

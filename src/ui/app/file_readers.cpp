@@ -1,0 +1,70 @@
+#include <orvo/ui/app/file_readers.hpp>
+
+#include <orvo/cad/dxf/import/import.hpp>
+#include <orvo/ui/app/document_ops.hpp>
+
+#include <kit/log.hpp>
+#include <kit/overloaded.hpp>
+
+#include <fmt/format.h>
+
+namespace orvo::ui::app {
+namespace {
+
+constexpr std::string_view kLogTarget = "orvo::ui::app::file_ops";
+
+LoadError to_load_error(const cad::dxf::import::DxfImportError& e) {
+  using E = cad::dxf::import::DxfImportError;
+  return std::visit(kit::overloaded{
+                        [](const E::IoError& x) { return LoadError{LoadError::Kind::Io, x.message}; },
+                        [](const E::TarskError& x) { return LoadError{LoadError::Kind::Dxf, x.text}; },
+                        [](const E::ConversionError& x) { return LoadError{LoadError::Kind::Conversion, x.text}; },
+                        [](const E::UnsupportedEntity& x) { return LoadError{LoadError::Kind::UnsupportedEntity, x.text}; },
+                        [](const E::UnsupportedVersion& x) { return LoadError{LoadError::Kind::Message, x.text}; },
+                    },
+                    e.payload());
+}
+
+LoadResult read_dxf(const std::filesystem::path& path) {
+  auto imported = cad::dxf::import::import_dxf(path.string(), {});
+  if (!imported) return tl::make_unexpected(to_load_error(imported.error()));
+  auto doc = std::make_unique<core::document::Document>(std::move(imported->document));
+  if (imported->initial_view && !imported->initial_view->non_plan && imported->initial_view->view_height > 0) {
+    doc->view.center = imported->initial_view->view_center;
+    doc->view.center_f = {static_cast<float>(doc->view.center.x), static_cast<float>(doc->view.center.y)};
+    // The zoom needs the drawing area's height; it is settled when the drawing is installed.
+    doc->view.zoom = -static_cast<float>(imported->initial_view->view_height);
+  }
+  if (imported->incomplete()) {
+    std::uint64_t dropped = 0;
+    for (const auto& [kind, count] : imported->dropped_block_entities) dropped += count;
+    const std::uint64_t lost = imported->read_warnings.size() + imported->unsupported_count + imported->unreadable_count + dropped;
+    if (lost > 0) KIT_LOG_WARN(kLogTarget, "{} was read incompletely: {} reader warnings, {} entities not converted, {} block entities dropped",
+                 path.filename().string(), imported->read_warnings.size(),
+                 imported->unsupported_count + imported->unreadable_count, dropped);
+  }
+  return doc;
+}
+
+}  // namespace
+
+DrawingReader drawing_reader_for(std::string_view extension) {
+  if (extension == "dxf") return read_dxf;
+  return {};
+}
+
+void apply_initial_view(core::document::Document& doc, const std::optional<kit::Vec2>& view_center,
+                        std::optional<double> view_height, kit::Vec2f area_size) {
+  const double h = area_size.y > 1.0f ? area_size.y : 800.0;
+  const double w = area_size.x > 1.0f ? area_size.x : 1280.0;
+  if (view_center && view_height && *view_height > 0) {
+    doc.view.center = *view_center;
+    doc.view.center_f = {static_cast<float>(view_center->x), static_cast<float>(view_center->y)};
+    doc.view.zoom = std::clamp(static_cast<float>(h / *view_height), doc.view.min_zoom, doc.view.max_zoom);
+    return;
+  }
+  const kit::Vec2 lo = doc.settings.extmin, hi = doc.settings.extmax;
+  if (lo.x < hi.x && lo.y < hi.y) zoom_to_rect(doc.view, lo, hi, w, h);
+}
+
+}  // namespace orvo::ui::app

@@ -1,0 +1,176 @@
+#include <orvo/ui/app/gui/app_update.hpp>
+
+#include <orvo/ui/gui/imgui_painter.hpp>
+#include <orvo/ui/settings/options_settings.hpp>
+#include <orvo/ui/theme/theme_colors.hpp>
+#include <orvo/ui/viewport/viewport_frame.hpp>
+
+#include <kit/log.hpp>
+
+#include <imgui.h>
+
+#include <algorithm>
+
+namespace orvo::ui::app {
+namespace {
+
+constexpr std::string_view kLogTarget = "orvo::ui::app::renderers::main_ui";
+
+constexpr ImGuiWindowFlags kAreaFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove |
+                                        ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings |
+                                        ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoCollapse |
+                                        ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoScrollbar |
+                                        ImGuiWindowFlags_NoBackground;
+
+// Shown while no drawing is open: a notice and the New and Open buttons.
+void start_page(App& app, core::paint::RectF area) {
+  app.viewport.pointer_blocked = true;
+  const theme::ThemeColors visuals = theme::build_theme_visuals(app.theme_choice, app.theme_tone);
+  const theme::ThemePalette pal = theme::theme_palette(app.theme_choice, app.theme_tone == theme::Tone::Dark);
+  ImDrawList* list = ImGui::GetWindowDrawList();
+  list->AddRectFilled(ImVec2(area.min.x, area.min.y), ImVec2(area.max.x, area.max.y),
+                      gui::to_imgui_color(visuals[0].to_rgba8()));
+  const float cx = (area.min.x + area.max.x) * 0.5f;
+  const float cy = (area.min.y + area.max.y) * 0.5f;
+  const char* notice = "No document open";
+  const ImVec2 ts = ImGui::GetFont()->CalcTextSizeA(20.0f, FLT_MAX, 0.0f, notice);
+  list->AddText(ImGui::GetFont(), 20.0f, ImVec2(cx - ts.x * 0.5f, cy - 42.0f - ts.y * 0.5f), gui::to_imgui_color(pal.text),
+                notice);
+  ImGui::SetCursorScreenPos(ImVec2(cx - 176.0f, cy - 7.0f));
+  const bool make_new = ImGui::Button("New Drawing  (Ctrl+N)", ImVec2(170, 30));
+  ImGui::SetCursorScreenPos(ImVec2(cx + 6.0f, cy - 7.0f));
+  const bool open = ImGui::Button("Open…  (Ctrl+O)", ImVec2(170, 30));
+  if (make_new) {
+    app.command_line.cancel();
+    auto docs = app.documents->write();
+    docs->new_drawing();
+  }
+  if (open) KIT_LOG_DEBUG(kLogTarget, "the open dialog is not part of this build yet");
+}
+
+// Per-frame viewport flags from the command state.
+void viewport_flags(App& app) {
+  viewport::Viewport& vp = app.viewport;
+  // A popup or menu open in the previous frame owns the pointer.
+  vp.pointer_blocked = app.popup_open_last_frame;
+  vp.dyn_input_blocked = app.panel.claims_keys;
+  vp.esc_enter_claimed = app.command_line.active_command.has_value();
+  vp.command_picks_active = app.command_line.cal_awaiting_pick();
+  vp.snap_requested = app.command_line.pending.cal_pick_active;
+  vp.dark_background = !app.command_line.host->viewport_follows_theme() || app.theme_tone == theme::Tone::Dark;
+}
+
+// A click selects what lies under the pick box; Shift adds, Ctrl toggles, empty space clears.
+void click_selection(App& app, const viewport::ViewportFrameResult& r, const ImGuiIO& io) {
+  if (!r.click || app.command_line.active_command) return;
+  auto docs = app.documents->write();
+  core::document::Document* doc = docs->active_document();
+  if (doc == nullptr) return;
+  const double tol = 5.0 / std::max<double>(doc->view.zoom, 1e-9);
+  const auto hits = doc->pick_entities({app.viewport.cursor_world.x, app.viewport.cursor_world.y}, tol, false);
+  if (!io.KeyShift && !io.KeyCtrl) doc->clear_selection();
+  if (!hits.empty()) {
+    const auto id = hits.front();
+    if (io.KeyCtrl && doc->selection.contains(id)) {
+      doc->selection.erase(id);
+    } else {
+      doc->selection.insert(id);
+    }
+  }
+  ++doc->selection_generation;
+}
+
+// One view over the area, or every pane with its own view and a border (the active one in the
+// accent colour).
+void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::RectF area) {
+  viewport::Viewport& vp = app.viewport;
+  {
+    // The cache (draw order, resolved colours, the culling grid) is rebuilt after edits.
+    auto docs = app.documents->write();
+    if (auto* doc = docs->active_document(); doc != nullptr && !doc->render_cache_valid()) doc->update_render_cache();
+  }
+  // With a GPU pass for the world mesh, the single view is drawn from the mesh.
+  const viewport::WorldMeshPaint probe;
+  vp.gpu_mesh_path = vp.panes.empty() && ctx.paint_callbacks.handlers.handles(probe);
+  if (vp.gpu_mesh_path && viewport::refresh_world_mesh(vp.world_mesh, app.documents).waiting) frame.request_repaint();
+  gui::ImGuiPainter painter(ImGui::GetWindowDrawList(), area);
+  const theme::Rgba8 canvas = viewport::canvas_color(vp.dark_background);
+  const auto docs = app.documents->read();
+  const core::document::Document* doc = docs->active_document();
+  if (doc == nullptr) return;
+  if (vp.panes.empty()) {
+    if (vp.gpu_mesh_path) {
+      painter.rect(area, canvas, core::paint::Stroke{0.0f, canvas});
+      painter.add_paint_callback(area, viewport::world_mesh_payload(vp.world_mesh, vp.view), ctx.paint_callbacks);
+      viewport::paint_model_text(painter, *doc, vp.view, area, canvas);
+      vp.painted_entities = doc->entities().size();
+      return;
+    }
+    vp.painted_entities = viewport::paint_model_space(painter, *doc, vp.view, area, canvas);
+    return;
+  }
+  vp.painted_entities = 0;
+  const std::size_t active = std::min(vp.panes.size() - 1, vp.active_pane);
+  for (std::size_t i = 0; i < vp.panes.size(); ++i) {
+    const core::paint::RectF r = viewport::pane_screen_rect(vp.panes[i], area);
+    const auto& view = i == active ? vp.view : vp.panes[i].view;
+    vp.painted_entities += viewport::paint_model_space(painter, *doc, view, r, canvas);
+  }
+  const theme::ThemeColors& preset = vp.dark_background ? theme::dark_theme_colors() : theme::light_theme_colors();
+  for (std::size_t i = 0; i < vp.panes.size(); ++i) {
+    const core::paint::RectF r = viewport::pane_screen_rect(vp.panes[i], area);
+    const bool is_active = i == active;
+    painter.rect(r, theme::Rgba8::clear(),
+                 core::paint::Stroke{is_active ? 2.0f : 1.0f, (is_active ? preset[39] : preset[18]).to_rgba8()});
+  }
+  vp.active_pane = active;
+}
+
+}  // namespace
+
+void handle_drawing_area(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::RectF area) {
+  ImGui::SetNextWindowPos(ImVec2(area.min.x, area.min.y));
+  ImGui::SetNextWindowSize(ImVec2(area.max.x - area.min.x, area.max.y - area.min.y));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  if (ImGui::Begin("##drawing_area", nullptr, kAreaFlags)) {
+    app.viewport_size = area.max - area.min;
+    app.drawing_area_centre = kit::Vec2f{(area.min.x + area.max.x) * 0.5f, (area.min.y + area.max.y) * 0.5f};
+    bool empty = false;
+    {
+      const auto docs = app.documents->read();
+      empty = docs->documents.empty();
+    }
+    if (empty) {
+      start_page(app, area);
+    } else {
+      viewport_flags(app);
+      const ImVec2 size(std::max(1.0f, area.max.x - area.min.x), std::max(1.0f, area.max.y - area.min.y));
+      ImGui::SetCursorScreenPos(ImVec2(area.min.x, area.min.y));
+      ImGui::InvisibleButton("##drawing_area_sense", size,
+                             ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
+                                 ImGuiButtonFlags_MouseButtonMiddle);
+      const ImGuiIO& io = ImGui::GetIO();
+      viewport::ViewportInput in;
+      in.rect = area;
+      if (ImGui::IsMousePosValid()) in.pointer = kit::Vec2f{io.MousePos.x, io.MousePos.y};
+      in.hovered = ImGui::IsItemHovered();
+      in.primary_down = io.MouseDown[0];
+      in.middle_down = io.MouseDown[2];
+      in.secondary_clicked = in.hovered && io.MouseClicked[1];
+      in.pointer_delta = {io.MouseDelta.x, io.MouseDelta.y};
+      in.wheel = in.hovered ? io.MouseWheel : 0.0f;
+      in.keys_claimed = io.WantTextInput;
+      in.reverse_zoom = settings::OptionsSettings::current().reverse_zoom;
+      const viewport::ViewportFrameResult r = viewport::viewport_frame(app.viewport, in, *app.documents);
+      app.frame_result = r;
+      click_selection(app, r, io);
+      paint_panes(app, ctx, frame, area);
+    }
+  }
+  ImGui::End();
+  ImGui::PopStyleVar(3);
+}
+
+}  // namespace orvo::ui::app

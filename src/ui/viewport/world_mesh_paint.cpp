@@ -1,0 +1,117 @@
+#include <orvo/ui/viewport/world_mesh_paint.hpp>
+
+#include <orvo/ui/viewport/mesh/build_driver.hpp>
+#include <orvo/ui/viewport/viewport.hpp>
+
+#include <kit/log.hpp>
+#include <kit/thread.hpp>
+
+#include <algorithm>
+
+namespace orvo::ui::viewport {
+namespace {
+
+constexpr std::string_view kLogTarget = "orvo::ui::viewport::world_mesh_paint";
+
+void cache_insert(WorldMeshState& s, const WorldMeshKey& key, std::shared_ptr<const mesh::WorldMesh> m) {
+  // One entry per drawing state; the oldest goes first.
+  std::erase_if(s.cache, [&](const auto& e) { return e.first.document == key.document && e.first.epoch == key.epoch; });
+  s.cache.emplace_back(key, std::move(m));
+  while (s.cache.size() > kWorldMeshCacheSize) s.cache.pop_front();
+}
+
+void install(WorldMeshState& s, const WorldMeshKey& key, std::shared_ptr<const mesh::WorldMesh> m) {
+  s.mesh = std::move(m);
+  s.installed = key;
+  ++s.serial;
+}
+
+}  // namespace
+
+RefreshResult refresh_world_mesh(WorldMeshState& state, const core::document::SharedDocuments& docs) {
+  RefreshResult result;
+  // A finished background build.
+  if (state.build) {
+    auto got = state.build->try_recv();
+    if (got) {
+      state.build.reset();
+      state.in_flight.reset();
+      if (got->mesh) cache_insert(state, got->key, got->mesh);
+    } else if (got.error() == kit::TryRecvError::Disconnected) {
+      state.build.reset();
+      state.in_flight.reset();
+    }
+  }
+  WorldMeshKey key;
+  std::size_t count = 0;
+  {
+    const auto guard = docs->read();
+    const core::document::Document* doc = guard->active_document();
+    if (doc == nullptr) return result;
+    count = doc->entities().size();
+    key = WorldMeshKey{doc, doc->epoch(), count};
+  }
+  if (state.installed == key) {
+    result.waiting = state.build.has_value();
+    return result;
+  }
+  // A recent state comes back: install it without building.
+  const auto hit = std::find_if(state.cache.begin(), state.cache.end(), [&](const auto& e) { return e.first == key; });
+  if (hit != state.cache.end()) {
+    install(state, key, hit->second);
+    result.installed = true;
+    return result;
+  }
+  if (count < state.synchronous_limit) {
+    std::shared_ptr<const mesh::WorldMesh> built;
+    {
+      const auto guard = docs->read();
+      const core::document::Document* doc = guard->active_document();
+      if (doc == nullptr) return result;
+      built = std::make_shared<const mesh::WorldMesh>(mesh::build_world_mesh(*doc, mesh::BuildOptions{}));
+    }
+    cache_insert(state, key, built);
+    install(state, key, std::move(built));
+    result.installed = true;
+    return result;
+  }
+  if (state.in_flight != key) {
+    auto [tx, rx] = kit::channel<WorldMeshBuildMessage>();
+    auto thread = kit::spawn({.name = "orvo-mesh-build", .stack_size = 0},
+                             [docs, key, tx = std::move(tx)]() mutable {
+                               WorldMeshBuildMessage msg{key, nullptr};
+                               const auto guard = docs->read();
+                               const core::document::Document* doc = guard->active_document();
+                               // The drawing moved on before the build ran: nothing to build.
+                               if (doc != nullptr && WorldMeshKey{doc, doc->epoch(), doc->entities().size()} == key) {
+                                 msg.mesh = std::make_shared<const mesh::WorldMesh>(
+                                     mesh::build_world_mesh(*doc, mesh::BuildOptions{}));
+                               }
+                               tx.send(std::move(msg));
+                             });
+    if (!thread) {
+      KIT_LOG_WARN(kLogTarget, "the world-mesh build could not start: {}", thread.error());
+      return result;
+    }
+    thread->detach();
+    state.build = std::move(rx);
+    state.in_flight = key;
+  }
+  result.waiting = true;
+  return result;
+}
+
+std::shared_ptr<WorldMeshPaint> world_mesh_payload(const WorldMeshState& state, const core::document::ViewState& view) {
+  auto p = std::make_shared<WorldMeshPaint>();
+  p->mesh = state.mesh;
+  p->mesh_serial = state.serial;
+  p->view_center = view.center;
+  p->zoom = view.zoom;
+  p->twist = view.twist;
+  p->three_d = !is_plan_view(view);
+  p->azimuth = view.azimuth;
+  p->elevation = view.elevation;
+  return p;
+}
+
+}  // namespace orvo::ui::viewport

@@ -1,0 +1,71 @@
+#pragma once
+// The drawing area's GPU paint of the world mesh. The mesh follows the active drawing: rebuilt
+// when the drawing, its epoch or its entity count changed; the last three builds are kept, so
+// returning to a recent state needs no build; small drawings are built at once, large ones on a
+// background thread while the previous mesh stays on screen. Each frame places one payload (the
+// mesh and the view) in the GUI's draw list for the GPU pass to upload and draw. Without a GPU
+// handler the area keeps its 2D paint.
+
+#include <orvo/core/document/open_documents.hpp>
+#include <orvo/platform/paint_callback.hpp>
+#include <orvo/ui/viewport/mesh/world_mesh.hpp>
+
+#include <kit/channel.hpp>
+#include <kit/vec.hpp>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+
+namespace orvo::ui::viewport {
+
+struct WorldMeshPaint final : platform::PaintCallback {
+  std::shared_ptr<const mesh::WorldMesh> mesh;
+  std::uint64_t mesh_serial = 0;  // changes with every mesh installed
+  kit::Vec2 view_center;          // world
+  double zoom = 1.0;              // points per world unit
+  float twist = 0.0f;
+  bool three_d = false;
+  double azimuth = 0.0, elevation = 0.0;
+};
+
+// Which state of which drawing a mesh was built for.
+struct WorldMeshKey {
+  const void* document = nullptr;
+  std::uint64_t epoch = 0;
+  std::size_t count = 0;
+  bool operator==(const WorldMeshKey&) const = default;
+};
+
+struct WorldMeshBuildMessage {
+  WorldMeshKey key;
+  std::shared_ptr<const mesh::WorldMesh> mesh;  // none: the drawing moved on before the build ran
+};
+
+inline constexpr std::size_t kWorldMeshCacheSize = 3;
+inline constexpr std::size_t kSynchronousBuildLimit = 20000;  // entities
+
+struct WorldMeshState {
+  std::shared_ptr<const mesh::WorldMesh> mesh;  // installed
+  std::optional<WorldMeshKey> installed;
+  std::uint64_t serial = 0;
+  std::deque<std::pair<WorldMeshKey, std::shared_ptr<const mesh::WorldMesh>>> cache;  // oldest first
+  std::optional<kit::Receiver<WorldMeshBuildMessage>> build;
+  std::optional<WorldMeshKey> in_flight;
+  std::size_t synchronous_limit = kSynchronousBuildLimit;
+};
+
+struct RefreshResult {
+  bool installed = false;  // a different mesh is installed now
+  bool waiting = false;    // a background build is running: ask for another frame
+};
+
+// Keeps the installed mesh in step with the active drawing (see above). Takes the documents'
+// locks itself; call without holding them.
+RefreshResult refresh_world_mesh(WorldMeshState& state, const core::document::SharedDocuments& docs);
+
+// The payload for the installed mesh seen through `view`.
+std::shared_ptr<WorldMeshPaint> world_mesh_payload(const WorldMeshState& state, const core::document::ViewState& view);
+
+}  // namespace orvo::ui::viewport
