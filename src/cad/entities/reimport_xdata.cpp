@@ -39,6 +39,7 @@ std::optional<std::tuple<std::string, std::int64_t, std::int64_t, std::vector<XD
 }
 
 EntityColor color_from_code(std::int32_t code) {
+  if (code == -1) return ColorByLayer{};
   if (code == -2) return ColorByBlock{};
   if (code >= 0 && code <= 255) return ColorIndex{static_cast<std::uint8_t>(code)};
   if ((code & (1 << 24)) != 0) {
