@@ -250,7 +250,7 @@ double measurement(const Dimension& d) {
     }
     case DimensionKind::Aligned: return (p2 - p1).length();
     case DimensionKind::Diametric: return 2.0 * (c - dl).length();
-    case DimensionKind::Radial: return d.radial_to_ext1 ? (c - p1).length() : (c - dl).length();
+    case DimensionKind::Radial: return d.radial_to_ext1 || d.jogged ? (c - p1).length() : (c - dl).length();
     case DimensionKind::Ordinate:
       if (d.stored_measurement) return *d.stored_measurement;
       return d.ordinate_x ? dl.x : dl.y;

@@ -256,6 +256,10 @@ TEST(DimensionGeometry, JogLiesBetweenFifteenAndEightyFivePercent) {
   d.ext2 = {2.5, 0};
   const auto segs = compute_dimension_geometry(d, nullptr, false);
   expect_point(segs[1].b, {2.5, 1.2 * 1.0}, "capped height");
+  // A jogged radius measures from its centre to the chord point.
+  d.third = {0, 0};
+  d.dim_line_point = {1, 0};
+  EXPECT_NEAR(core::document::measurement(d), 5.0, 1e-12);
   // Text farther out than the chord point adds a leader.
   d.set_text_midpoint({9, 0});
   EXPECT_EQ(compute_dimension_geometry(d, nullptr, false).size(), 5u);
