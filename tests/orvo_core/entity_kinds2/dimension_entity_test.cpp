@@ -267,6 +267,25 @@ TEST(DimensionPaint, RecordedPaintOfThreeDimensions) {
   EXPECT_EQ(describe(o), (std::vector<std::string>{"line 30,90 30,60", "line 30,60 45,60", "text 30.00 @45,60 size 10"}));
 }
 
+TEST(DimensionPaint, ImportedGraphicsAlone) {
+  Dimension d = linear({0, 0}, {10, 0}, {0, 10});
+  d.graphics.push_back(DimensionGraphicChain{{{0, 0}, {5, 0}, {5, 5}}});
+  d.graphics.push_back(DimensionGraphicPolygon{{{0, 0}, {1, 0}, {0, 1}}});
+  d.graphics.push_back(DimensionGraphicPolygon{{{0, 0}, {1, 0}}});  // too few points: nothing
+  d.graphics.push_back(DimensionGraphicText{"12.5", 2, 2, 0.0, 0.0});
+  d.graphics.push_back(DimensionGraphicText{"", 2, 2, 1.0, 0.0});
+  RecordingPainter rec;
+  d.draw(rec, ScreenMap::plan({0, 0}, 1.0, 100, 100), Rgba8{4, 5, 6, 255}, false);
+  ASSERT_EQ(rec.ops().size(), 4u);
+  EXPECT_TRUE(std::holds_alternative<op::Line>(rec.ops()[1]));
+  const auto& fill = std::get<op::Path>(rec.ops()[2]);
+  EXPECT_TRUE(fill.closed);
+  EXPECT_EQ(fill.fill, (Rgba8{4, 5, 6, 255}));
+  const auto& text = std::get<op::Text>(rec.ops()[3]);
+  EXPECT_EQ(text.text, "12.5");
+  EXPECT_EQ(text.font.size, 6.0f);  // 2.5 units at 1 px per unit: the 6 px minimum
+}
+
 TEST(DimensionPaint, AngularArcAndTinyArrows) {
   const ScreenMap map = ScreenMap::plan({0, 0}, 2.0, 200, 200);  // chords about 2 px long
   Dimension ang(EntityId{1}, DimensionKind::Angular);
