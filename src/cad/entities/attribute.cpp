@@ -30,6 +30,15 @@ std::size_t chars(std::string_view s) { return kit::utf8::code_point_count(s); }
 
 }  // namespace
 
+std::string_view attribute_display_label(AttributeDisplay mode) {
+  switch (mode) {
+    case AttributeDisplay::On: return "ON (all attributes visible)";
+    case AttributeDisplay::Off: return "OFF (all attributes hidden)";
+    case AttributeDisplay::Normal: break;
+  }
+  return "Normal (per-attribute visibility)";
+}
+
 void AttributePlacement::translate(double dx, double dy) {
   pos += Point2{dx, dy};
   if (alignment_point) *alignment_point += Point2{dx, dy};

@@ -18,6 +18,10 @@ inline constexpr std::uint16_t kAttributeConstant = 2;
 inline constexpr std::uint16_t kAttributeVerify = 4;
 inline constexpr std::uint16_t kAttributePreset = 8;
 
+// How ATTDISP reports a display mode: "Normal (per-attribute visibility)", "ON (all attributes
+// visible)", "OFF (all attributes hidden)".
+std::string_view attribute_display_label(AttributeDisplay mode);
+
 // Placement shared by both kinds.
 struct AttributePlacement {
   Point2 pos;

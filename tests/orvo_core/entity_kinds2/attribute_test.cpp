@@ -45,6 +45,7 @@ TEST_F(Attributes, DisplayModeAndInvisibleFlag) {
   }
   EXPECT_TRUE(hidden.constant());
   EXPECT_TRUE(hidden.invisible());
+  EXPECT_EQ(attribute_display_label(AttributeDisplay::Off), "OFF (all attributes hidden)");
 }
 
 TEST_F(Attributes, PaintedUprightAtTheInsertionPoint) {
