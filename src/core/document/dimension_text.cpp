@@ -191,6 +191,30 @@ std::string prefixed(std::string_view prefix, std::string_view body) {
   return out;
 }
 
+// The measured text with the style's tolerance: "±t" after it, "+u -l" after it, or the two limits
+// "upper/lower" in its place. Tolerance values use the tolerance precision.
+std::string with_tolerance(const std::string& primary, double m, const DimPrimaryUnits& units,
+                           const DimTolerances& tol) {
+  DimPrimaryUnits tu = units;
+  tu.precision = tol.precision;
+  tu.rounding = 0.0;
+  const auto fmt = [&](double v) { return format_linear_measurement(v, tu); };
+  switch (tol.method) {
+    case ToleranceMethod::Symmetrical: return primary + "\u00B1" + fmt(std::abs(tol.upper));
+    case ToleranceMethod::Deviation: return primary + " +" + fmt(tol.upper) + " -" + fmt(tol.lower);
+    case ToleranceMethod::Limits: {
+      DimPrimaryUnits lu = units;
+      lu.scale_factor = 1.0;
+      lu.rounding = 0.0;
+      const double base = std::isfinite(units.scale_factor) && units.scale_factor > 1e-9 ? m * units.scale_factor : m;
+      return format_linear_measurement(base + tol.upper, lu) + "/" + format_linear_measurement(base - tol.lower, lu);
+    }
+    case ToleranceMethod::None:
+    case ToleranceMethod::Basic: break;
+  }
+  return primary;
+}
+
 }  // namespace
 
 DimensionLine line_points(const Dimension& d) {
@@ -226,7 +250,7 @@ double measurement(const Dimension& d) {
     }
     case DimensionKind::Aligned: return (p2 - p1).length();
     case DimensionKind::Diametric: return 2.0 * (c - dl).length();
-    case DimensionKind::Radial: return d.radial_to_ext1 ? (c - p1).length() : (c - dl).length();
+    case DimensionKind::Radial: return d.radial_to_ext1 || d.jogged ? (c - p1).length() : (c - dl).length();
     case DimensionKind::Ordinate:
       if (d.stored_measurement) return *d.stored_measurement;
       return d.ordinate_x ? dl.x : dl.y;
@@ -298,6 +322,11 @@ std::string dimension_text(const Dimension& d, const DimensionStyle* style) {
   } else {
     primary = format_linear_measurement(m, units);
   }
+
+  if (!is_angular(d.kind)) primary = with_tolerance(primary, m, units, style->tolerances);
+  // An empty override shows the style's prefix and suffix; applying a style writes them into the
+  // override instead, so they are not added a second time there.
+  if (d.user_text.empty()) primary = units.prefix + primary + units.suffix;
 
   if (d.user_text.empty() || d.user_text == "<>") {
     const DimAlternateUnits& alt = style->alternate_units;

@@ -4,6 +4,7 @@
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/polyline.hpp>
+#include <orvo/cad/entities/solid.hpp>
 
 #include <algorithm>
 #include <array>
@@ -138,8 +139,11 @@ std::optional<std::vector<Point2>> entity_outline_points(const cad::entities::En
     for (const auto& v : pl->vertices) vertices.push_back({v.x, v.y, v.bulge, v.start_width, v.end_width});
     return polyline_outline(ocs, props.elevation, vertices, pl->closed);
   }
-  // Solids and traces join here through quad_outline once those kinds exist; other kinds have no
-  // outline.
+  const cad::entities::QuadCorners* quad = nullptr;
+  if (const auto* solid = cad::entities::entity_cast<cad::entities::Solid>(e)) quad = &solid->quad;
+  if (const auto* trace = cad::entities::entity_cast<cad::entities::Trace>(e)) quad = &trace->quad;
+  if (quad) return quad_outline(ocs, props.elevation, {quad->corner1, quad->corner2, quad->corner3, quad->corner4});
+  // Other kinds have no outline.
   return std::nullopt;
 }
 

@@ -152,7 +152,7 @@ void push_text_pick_box(Point2 insertion, double height, std::string_view text, 
 
 bool pick_dimension(const Document& doc, const Dimension& d, Point2 p, double t) {
   const BlockDefinition* block = d.block_name.empty() ? nullptr : doc.block(d.block_name);
-  if (!block) return d.hit_test_geometry(p, t);
+  if (!block) return d.hit_test_with_style(p, t, doc.dimension_styles.get(d.style_name));
 
   for (const Segment2& s : block_wireframe_segments(*block)) {
     const Point2 c = closest_on_segment(p, s.a, s.b);
@@ -184,7 +184,7 @@ bool pick_dimension(const Document& doc, const Dimension& d, Point2 p, double t)
     return std::any_of(boxes.begin(), boxes.end(), [&](const TextPickBox& b) { return in_box(b, p, t); });
   }
   if (std::abs(d.text_position_x) < 1e-9 && std::abs(d.text_position_y) < 1e-9) return false;
-  return d.hit_test_text(p);
+  return d.text_box_contains(p, d.text_midpoint());
 }
 
 int hit_test_text(const Document& doc, const Text& text, Point2 p, double t) {

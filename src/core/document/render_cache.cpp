@@ -1,6 +1,7 @@
 #include <orvo/core/document/render_cache.hpp>
 
 #include <orvo/cad/entities/arc.hpp>
+#include <orvo/cad/entities/attribute.hpp>
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/ellipse.hpp>
@@ -8,9 +9,11 @@
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/leader.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/mleader.hpp>
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/point.hpp>
 #include <orvo/cad/entities/polyline.hpp>
+#include <orvo/cad/entities/solid.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/table.hpp>
 #include <orvo/cad/entities/text.hpp>
@@ -285,11 +288,9 @@ RenderKind render_kind_of(const cad::entities::Entity& e) {
   if (ent::entity_cast<ent::Spline>(e)) return RenderKind::Spline;
   if (ent::entity_cast<ent::Table>(e)) return RenderKind::Table;
   if (ent::entity_cast<ent::Leader>(e)) return RenderKind::Leader;
-  // Kinds not built yet are recognised by their type name until they can be cast to.
-  const std::string_view t = e.type_name();
-  if (t == "AttDef") return RenderKind::Text;
-  if (t == "Solid") return RenderKind::Solid;
-  if (t == "MLeader") return RenderKind::MLeader;
+  if (ent::entity_cast<ent::Solid>(e)) return RenderKind::Solid;
+  if (ent::entity_cast<ent::AttDef>(e)) return RenderKind::Text;
+  if (ent::entity_cast<ent::MLeader>(e)) return RenderKind::MLeader;
   return RenderKind::Other;
 }
 

@@ -40,9 +40,10 @@ TEST(EntityDraw, StrokeRuleAndNoMutation) {
   const ScreenMap map;
   d.draw(p, map, Rgba8{9, 9, 9, 255}, false);
   d.draw(p, map, Rgba8{9, 9, 9, 255}, true);
-  ASSERT_EQ(p.ops().size(), 6u);
-  EXPECT_EQ(std::get<op::Line>(p.ops()[0]), (op::Line{{0, 5}, {10, 5}, Stroke{1.0f, Rgba8{9, 9, 9, 255}}}));
-  EXPECT_EQ(std::get<op::Line>(p.ops()[3]).stroke, (Stroke{2.0f, Rgba8{0, 150, 255, 255}}));
+  // Two extension lines, the dimension line, two arrows and the text, twice.
+  ASSERT_EQ(p.ops().size(), 12u);
+  EXPECT_EQ(std::get<op::Line>(p.ops()[2]), (op::Line{{0, 5}, {10, 5}, Stroke{1.0f, Rgba8{9, 9, 9, 255}}}));
+  EXPECT_EQ(std::get<op::Line>(p.ops()[6]).stroke, (Stroke{2.0f, Rgba8{0, 150, 255, 255}}));
 
   const cad::entities::Text t(cad::entities::EntityId{2}, "Hi", {1, 1}, 2.0);
   RecordingPainter tp;
