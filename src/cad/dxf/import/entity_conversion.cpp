@@ -10,6 +10,7 @@
 #include <orvo/cad/acis_bridge/acis_bridge.hpp>
 #include <orvo/cad/entities/acis_body.hpp>
 #include <orvo/cad/entities/arc.hpp>
+#include <orvo/cad/entities/attribute.hpp>
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/ellipse.hpp>
@@ -27,6 +28,7 @@
 #include <orvo/cad/entities/polygon_mesh.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/shape.hpp>
+#include <orvo/cad/entities/solid.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/cad/entities/viewport.hpp>
@@ -404,6 +406,37 @@ EntityResult convert_library_entity(const tarsk::DxfEntity& e, ent::EntityId id,
       for (const tarsk::Point3D& p : r->control_points) sp.control_points.push_back({p.x, p.y, p.z});
       for (const tarsk::Point3D& p : r->fit_points) sp.fit_points.push_back({p.x, p.y, p.z});
       return spline_entity(sp, id, props());
+    }
+    case DxfEntityKind::Solid:
+    case DxfEntityKind::Trace: {
+      const auto xy = [&](const tarsk::Point3D& p) { return ent::Point2{mirror ? -p.x : p.x, p.y}; };
+      if (const auto* r = tarsk::entity_cast<tarsk::Solid>(e)) {
+        return finish(std::make_unique<ent::Solid>(id, xy(r->corner1), xy(r->corner2), xy(r->corner3), xy(r->corner4)),
+                      props());
+      }
+      if (const auto* r = tarsk::entity_cast<tarsk::Trace>(e)) {
+        return finish(std::make_unique<ent::Trace>(id, xy(r->corner1), xy(r->corner2), xy(r->corner3), xy(r->corner4)),
+                      props());
+      }
+      return tl::make_unexpected(downcast_error(kind));
+    }
+    case DxfEntityKind::AttDef: {
+      const auto* r = tarsk::entity_cast<tarsk::AttDef>(e);
+      if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
+      auto out = std::make_unique<ent::AttDef>(id, r->tag, r->prompt, r->default_value,
+                                               ent::Point2{mirror ? -r->position.x : r->position.x, r->position.y},
+                                               r->height);
+      out->flags = static_cast<std::uint16_t>(r->flags);
+      out->place.rotation = r->rotation;
+      out->place.width_factor = r->width_factor;
+      out->place.oblique = r->oblique_angle;
+      out->place.style = r->style_name;
+      out->place.halign = static_cast<std::uint8_t>(r->halign);
+      out->place.valign = static_cast<std::uint8_t>(r->valign);
+      if (r->second_point) {
+        out->place.alignment_point = ent::Point2{mirror ? -r->second_point->x : r->second_point->x, r->second_point->y};
+      }
+      return finish(std::move(out), props());
     }
     case DxfEntityKind::Leader: {
       const auto* r = tarsk::entity_cast<tarsk::Leader>(e);
