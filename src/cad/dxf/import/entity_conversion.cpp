@@ -17,8 +17,10 @@
 #include <orvo/cad/entities/face3d.hpp>
 #include <orvo/cad/entities/hatch.hpp>
 #include <orvo/cad/entities/image.hpp>
+#include <orvo/cad/entities/import_decoders.hpp>
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/leader.hpp>
+#include <orvo/cad/entities/light.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/mline.hpp>
 #include <orvo/cad/entities/mtext.hpp>
@@ -31,6 +33,7 @@
 #include <orvo/cad/entities/solid.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/text.hpp>
+#include <orvo/cad/entities/tolerance.hpp>
 #include <orvo/cad/entities/viewport.hpp>
 #include <orvo/cad/entities/wipeout.hpp>
 #include <orvo/core/document/render_cache.hpp>
@@ -436,6 +439,29 @@ EntityResult convert_library_entity(const tarsk::DxfEntity& e, ent::EntityId id,
       if (r->second_point) {
         out->place.alignment_point = ent::Point2{mirror ? -r->second_point->x : r->second_point->x, r->second_point->y};
       }
+      return finish(std::move(out), props());
+    }
+    case DxfEntityKind::Tolerance: {
+      const auto* r = tarsk::entity_cast<tarsk::Tolerance>(e);
+      if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
+      auto out = std::make_unique<ent::Tolerance>(id, ent::Point2{mirror ? -r->insertion_point.x : r->insertion_point.x,
+                                                                  r->insertion_point.y});
+      out->direction = {mirror ? -r->direction.x : r->direction.x, r->direction.y};
+      out->dimension_style = r->dim_style;
+      ent::set_tolerance_from_text(*out, r->tolerance_string);
+      return finish(std::move(out), props());
+    }
+    case DxfEntityKind::Light: {
+      const auto* r = tarsk::entity_cast<tarsk::Light>(e);
+      if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
+      const auto v = [&](const tarsk::Point3D& p) { return kit::Vec3{mirror ? -p.x : p.x, p.y, p.z}; };
+      const ent::LightType type = r->light_type == tarsk::LightType::Distant ? ent::LightType::Distant
+                                  : r->light_type == tarsk::LightType::Spot    ? ent::LightType::Spot
+                                                                               : ent::LightType::Point;
+      auto out = std::make_unique<ent::LightEntity>(id, type, v(r->position), v(r->target));
+      out->name = r->name;
+      out->hotspot_angle = static_cast<float>(r->hotspot_angle);
+      out->falloff_angle = static_cast<float>(r->falloff_angle);
       return finish(std::move(out), props());
     }
     case DxfEntityKind::Leader: {
