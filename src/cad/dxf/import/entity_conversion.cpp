@@ -2,6 +2,7 @@
 
 #include <tarsk/entities/modeler.hpp>
 #include <tarsk/entities/ole2frame.hpp>
+#include <tarsk/entities/table.hpp>
 #include <tarsk/entities/spline_leader_mline.hpp>
 
 #include <orvo/cad/dxf/import/hatch_loops.hpp>
@@ -32,6 +33,7 @@
 #include <orvo/cad/entities/shape.hpp>
 #include <orvo/cad/entities/solid.hpp>
 #include <orvo/cad/entities/spline.hpp>
+#include <orvo/cad/entities/table.hpp>
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/cad/entities/tolerance.hpp>
 #include <orvo/cad/entities/viewport.hpp>
@@ -439,6 +441,43 @@ EntityResult convert_library_entity(const tarsk::DxfEntity& e, ent::EntityId id,
       if (r->second_point) {
         out->place.alignment_point = ent::Point2{mirror ? -r->second_point->x : r->second_point->x, r->second_point->y};
       }
+      return finish(std::move(out), props());
+    }
+    case DxfEntityKind::Table: {
+      const auto* r = tarsk::entity_cast<tarsk::Table>(e);
+      if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
+      auto out = std::make_unique<ent::Table>();
+      out->set_id(id);
+      out->insertion = {mirror ? -r->insertion_point.x : r->insertion_point.x, r->insertion_point.y};
+      out->direction = {mirror ? -r->horizontal_direction.x : r->horizontal_direction.x, r->horizontal_direction.y};
+      out->block_name = r->block_name;
+      out->flow_up = r->flow_direction == tarsk::TableFlowDirection::Up;
+      out->column_widths = r->column_widths;
+      out->row_heights = r->row_heights;
+      for (const tarsk::TableRow& row : r->rows) {
+        ent::TableRow made;
+        made.height = row.height;
+        for (const tarsk::TableCell& c : row.cells) {
+          ent::TableCell cell;
+          cell.text = c.text_value;
+          cell.aux_number = c.numeric_value;
+          if (c.text_height > 0.0) cell.text_height = c.text_height;
+          cell.rotation = c.rotation;
+          cell.col_span = std::max(c.merge_right, 0);  // further columns covered
+          cell.row_span = std::max(c.merge_down, 0);
+          made.cells.push_back(std::move(cell));
+        }
+        out->rows.push_back(std::move(made));
+      }
+      out->binary_data = r->binary_data;
+      out->margin_h = r->margin_h;
+      out->margin_v = r->margin_v;
+      out->border_sizes = r->border_sizes;
+      out->table_flags_93 = static_cast<std::uint32_t>(r->table_flags_93);
+      out->flags_94 = static_cast<std::uint32_t>(r->flags_94);
+      out->flags_95 = static_cast<std::uint32_t>(r->flags_95);
+      out->flags_96 = static_cast<std::uint32_t>(r->flags_96);
+      out->version = static_cast<std::uint32_t>(std::max(r->version, 0));
       return finish(std::move(out), props());
     }
     case DxfEntityKind::Tolerance: {
