@@ -14,6 +14,7 @@
 #include <orvo/cad/entities/leader.hpp>
 #include <orvo/cad/entities/polyface_mesh.hpp>
 #include <orvo/cad/entities/polygon_mesh.hpp>
+#include <orvo/cad/entities/solid.hpp>
 #include <orvo/cad/entities/table.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/ui/theme/theme_palette.hpp>
@@ -269,6 +270,23 @@ TEST_F(ModelEntities, HatchBackgroundGoesUnderThePattern) {
   ASSERT_GE(m.draw_ranges.size(), 2u);
   EXPECT_EQ(m.draw_ranges[0].kind, DrawRangeKind::Fills);
   EXPECT_EQ(m.draw_ranges[1].kind, DrawRangeKind::Lines);
+}
+
+// Solids and traces are filled quadrilaterals; a solid whose last two corners meet is a triangle.
+TEST_F(ModelEntities, SolidsAndTracesAreFilled) {
+  const EntityId quad = add(std::make_unique<ent::Solid>(doc.next_entity_id(), kit::Vec2{0, 0}, kit::Vec2{4, 0},
+                                                         kit::Vec2{0, 2}, kit::Vec2{4, 2}));
+  const EntityId tri = add(std::make_unique<ent::Trace>(doc.next_entity_id(), kit::Vec2{10, 0}, kit::Vec2{14, 0},
+                                                        kit::Vec2{12, 3}, kit::Vec2{12, 3}));
+  const WorldMesh m = build();
+  for (const EntityId id : {quad, tri}) {
+    const EntityRange* r = range_of(m, id);
+    ASSERT_NE(r, nullptr);
+    EXPECT_GT(r->fill_count, 0u);
+  }
+  ASSERT_EQ(m.fill_pieces.size(), 2u);
+  EXPECT_EQ(m.fill_pieces[0].indices.size(), 6u);
+  EXPECT_EQ(m.fill_pieces[1].indices.size(), 3u);
 }
 
 TEST_F(ModelEntities, BlockReferencesDrawTheirBlockPlacedAndArrayed) {

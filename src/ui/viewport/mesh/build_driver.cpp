@@ -1,9 +1,11 @@
 #include <orvo/ui/viewport/mesh/build_driver.hpp>
 
+
 #include <orvo/ui/viewport/mesh/block_tessellation.hpp>
 #include <orvo/ui/viewport/mesh/curve_emitters.hpp>
 #include <orvo/ui/viewport/mesh/dash_patterns.hpp>
 #include <orvo/ui/viewport/mesh/face_emitters.hpp>
+#include <orvo/ui/viewport/mesh/fill_triangulation.hpp>
 #include <orvo/ui/viewport/mesh/hatch_mesh.hpp>
 #include <orvo/ui/viewport/mesh/instancing.hpp>
 #include <orvo/ui/viewport/mesh/line_emitters.hpp>
@@ -23,6 +25,7 @@
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/point.hpp>
 #include <orvo/cad/entities/polyline.hpp>
+#include <orvo/cad/entities/solid.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/table.hpp>
 #include <orvo/core/document/document.hpp>
@@ -44,6 +47,14 @@ using core::document::RenderKind;
 namespace ent = cad::entities;
 
 namespace {
+
+// A solid's or trace's fill: corners 1, 2, 4, 3 (as the files store them), a triangle when the
+// last two corners meet.
+void fill_quad_corners(const cad::entities::QuadCorners& q, PackedColor color, std::vector<FillPiece>& fills) {
+  std::vector<kit::Vec2> pts{q.corner1, q.corner2, q.corner4};
+  if (std::abs(q.corner3.x - q.corner4.x) > 1e-12 || std::abs(q.corner3.y - q.corner4.y) > 1e-12) pts.push_back(q.corner3);
+  fill_polygon(pts, color, fills);
+}
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
@@ -175,6 +186,10 @@ void emit_entity(const Document& doc, const ent::Entity& e, const RenderCacheEnt
       }
       return;
     case RenderKind::Other: {
+      if (const auto* trace = ent::entity_cast<ent::Trace>(e)) {
+        fill_quad_corners(trace->quad, color, sink.fills);
+        return;
+      }
       if (const auto outline = core::document::entity_outline_points(e); outline && !outline->empty()) {
         for (std::size_t i = 0; i + 1 < outline->size(); ++i) {
           emit_line_segment((*outline)[i].x, (*outline)[i].y, (*outline)[i + 1].x, (*outline)[i + 1].y, color,
@@ -196,9 +211,11 @@ void emit_entity(const Document& doc, const ent::Entity& e, const RenderCacheEnt
       emit_stored_geometry(doc, e, color, target);
       return;
     }
-    case RenderKind::Solid:
-      // No drawing entity is of this kind yet: solids and traces arrive only inside blocks.
+    case RenderKind::Solid: {
+      // Filled quadrilaterals, their outline running corner 1, 2, 4, 3 as the files store them.
+      if (const auto* solid = ent::entity_cast<ent::Solid>(e)) fill_quad_corners(solid->quad, color, sink.fills);
       return;
+    }
     case RenderKind::Text:
     case RenderKind::MText:
     case RenderKind::MLeader:
