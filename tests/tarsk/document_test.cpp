@@ -235,3 +235,34 @@ TEST(HandleIndex, RebuildCoversTablesEntitiesAndObjects) {
 }
 
 }  // namespace
+
+namespace tarsk {
+namespace {
+
+// Linetypes named by entities or layers but missing from the table are added once, standard ones
+// with their pattern; names already there (in any case) and BYLAYER/BYBLOCK are left alone.
+TEST(DxfDocument, AddMissingLinetypes) {
+  DxfDocument doc;
+  DxfEntityBox dashed = line_with(0x50);
+  dashed->common_mut().linetype = "dashed";
+  doc.entities.push_back(std::move(dashed));
+  DxfEntityBox bylayer = line_with(0x51);
+  bylayer->common_mut().linetype = "BYLAYER";
+  doc.entities.push_back(std::move(bylayer));
+  DxfLayer layer;
+  layer.name = "Walls";
+  layer.linetype = "MyOwn";
+  doc.add_layer(layer);
+  const std::size_t before = doc.linetypes.size();
+  EXPECT_EQ(doc.add_missing_linetypes(), 2u);
+  EXPECT_EQ(doc.linetypes.size(), before + 2);
+  EXPECT_EQ(doc.add_missing_linetypes(), 0u);
+  bool dashed_has_pattern = false;
+  for (const auto& [key, lt] : doc.linetypes) {
+    if (lt.name == "dashed") dashed_has_pattern = !lt.elements.empty();
+  }
+  EXPECT_TRUE(dashed_has_pattern);
+}
+
+}  // namespace
+}  // namespace tarsk

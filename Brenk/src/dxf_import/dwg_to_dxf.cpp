@@ -285,6 +285,8 @@ DwgToDxfResult dwg_to_dxf(const DwgDocument& dwg) {
   for (const DwgEntity* e : top_level) {
     if (auto out = convert(*e)) dxf.entities.push_back(std::move(out));
   }
+  // Linetypes that entities or layers name but the drawing's table lacks get their definitions.
+  dxf.add_missing_linetypes();
   result.skipped.assign(skipped.begin(), skipped.end());
   return result;
 }

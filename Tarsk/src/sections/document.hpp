@@ -123,6 +123,10 @@ class DxfDocument {
   void add_ucs(DxfUcs ucs);
   // Every viewport named like one of `vports` (ASCII case ignored) goes; the new ones follow.
   void replace_vports(std::vector<DxfVPort> new_vports);
+  // Adds the definitions of the linetypes that entities or layers name and the table lacks:
+  // the standard linetypes with their usual patterns, any other name without a pattern.
+  // Returns how many were added.
+  std::size_t add_missing_linetypes();
   // Keeps the first class of a name (ASCII case ignored).
   static void add_class(std::vector<DxfClass>& classes, DxfClass new_class);
   // Replaces a record named alike (ASCII case ignored) with this one and its spelling; a
