@@ -15,6 +15,8 @@ std::string_view fillet_error_text(FilletError e) {
     case FilletError::LineArcNeedsRadius: return "FILLET: Line-Arc fillet requires radius > 0";
     case FilletError::DegenerateLine: return "FILLET: Degenerate line";
     case FilletError::NoLineArcFillet: return "FILLET: No valid fillet found for Line-Arc";
+    case FilletError::ArcArcNeedsRadius: return "FILLET: Arc-Arc fillet requires radius > 0";
+    case FilletError::NoArcArcFillet: return "FILLET: No valid fillet found for Arc-Arc";
     case FilletError::PolylineTooShort: return "FILLET: Polyline needs at least 3 vertices";
     case FilletError::SameSegment: return "FILLET: Select two different segments";
     case FilletError::NotAdjacent: return "FILLET: Selected segments must be adjacent";
@@ -160,6 +162,58 @@ kit::Result<LineArcFillet, FilletError> fillet_line_arc(LineEnds line, Point2 li
   const Candidate& c = found[best];
   return LineArcFillet{move_nearer_end(line, c.tl), polar(c.ta, center),
                        shorter_arc(c.f, radius, polar(c.tl, c.f), polar(c.ta, c.f))};
+}
+
+kit::Result<ArcArcFillet, FilletError> fillet_arc_arc(const ArcShape& first, Point2 first_pick,
+                                                      const ArcShape& second, Point2 second_pick, double radius) {
+  if (radius < 1e-6) return kit::Err(FilletError::ArcArcNeedsRadius);
+  struct Candidate {
+    Point2 f, t1, t2;
+  };
+  std::vector<Candidate> found;
+  const Point2 c1 = first.center;
+  const Point2 c2 = second.center;
+  for (const double d1 : {first.radius + radius, std::abs(first.radius - radius)}) {
+    if (d1 < 1e-6) continue;
+    for (const double d2 : {second.radius + radius, std::abs(second.radius - radius)}) {
+      if (d2 < 1e-6) continue;
+      const double e = c1.distance(c2);
+      if (!(e <= d1 + d2 + 1e-10 && e >= 1e-10 && e >= std::abs(d1 - d2) - 1e-10)) continue;
+      const double k = (d1 * d1 - d2 * d2 + e * e) / (2.0 * e);
+      const double h2 = d1 * d1 - k * k;
+      if (h2 < -1e-10) continue;
+      const double h = h2 < 1e-10 ? 0.0 : std::sqrt(h2);
+      const Point2 v = (c2 - c1) / e;
+      const Point2 base = c1 + v * k;
+      std::vector<Point2> centers;
+      if (h >= 1e-10) {
+        centers.push_back(base + Point2{v.y, -v.x} * h);
+        centers.push_back(base + Point2{-v.y, v.x} * h);
+      } else {
+        centers.push_back(base);
+      }
+      for (const Point2 f : centers) {
+        const auto t1 = tangent_on_circle(f, radius, c1, first.radius);
+        if (!t1 || !in_span(polar(*t1, c1), first.start, first.end)) continue;
+        const auto t2 = tangent_on_circle(f, radius, c2, second.radius);
+        if (!t2 || !in_span(polar(*t2, c2), second.start, second.end)) continue;
+        found.push_back({f, *t1, *t2});
+      }
+    }
+  }
+  if (found.empty()) return kit::Err(FilletError::NoArcArcFillet);
+  std::size_t best = 0;
+  double best_sum = std::numeric_limits<double>::max();
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const double sum = found[i].t1.distance(first_pick) + found[i].t2.distance(second_pick);
+    if (sum < best_sum) {
+      best_sum = sum;
+      best = i;
+    }
+  }
+  const Candidate& c = found[best];
+  return ArcArcFillet{polar(c.t1, c1), polar(c.t2, c2),
+                      shorter_arc(c.f, radius, polar(c.t1, c.f), polar(c.t2, c.f))};
 }
 
 ArcAtCut arc_cut_at(Point2 center, double radius, double start, double end, double theta) {

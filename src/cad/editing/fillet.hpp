@@ -19,6 +19,8 @@ enum class FilletError {
   LineArcNeedsRadius,
   DegenerateLine,
   NoLineArcFillet,
+  ArcArcNeedsRadius,
+  NoArcArcFillet,
   PolylineTooShort,
   SameSegment,
   NotAdjacent,
@@ -60,6 +62,22 @@ struct LineArcFillet {
                                                                      Point2 center, double arc_radius,
                                                                      double start, double end, Point2 arc_pick,
                                                                      double radius);
+
+// The angles at which each arc (or circle, passed as 0 to 2 pi) is cut, and the fillet arc.
+struct ArcArcFillet {
+  double first_cut_angle = 0.0;
+  double second_cut_angle = 0.0;
+  FilletArc arc;
+};
+struct ArcShape {
+  Point2 center;
+  double radius = 0.0;
+  double start = 0.0;
+  double end = 0.0;
+};
+[[nodiscard]] kit::Result<ArcArcFillet, FilletError> fillet_arc_arc(const ArcShape& first, Point2 first_pick,
+                                                                   const ArcShape& second, Point2 second_pick,
+                                                                   double radius);
 
 // Where an arc cut at angle theta keeps its shape: the moved start or end angle. A circle instead
 // becomes an arc from theta + 0.01 to theta + 2 pi - 0.01.

@@ -124,3 +124,27 @@ TEST(FilletPolyline, Corners) {
 
 }  // namespace
 }  // namespace orvo::cad::editing
+
+namespace orvo::cad::editing {
+namespace {
+
+using namespace testing;
+
+TEST(FilletArcArc, TwoCirclesTouchingFilletCircle) {
+  // Circles of radius 5 about (0,0) and (12,0), fillet radius 1: the only centre is (6,0).
+  const ArcShape a{{0, 0}, 5, 0.0, kTwoPi};
+  const ArcShape b{{12, 0}, 5, 0.0, kTwoPi};
+  const auto got = fillet_arc_arc(a, {4, 1}, b, {8, 1}, 1.0);
+  ASSERT_TRUE(got.has_value());
+  expect_point(got->arc.center, {6, 0});
+  expect_angle(got->first_cut_angle, 0.0);
+  expect_angle(got->second_cut_angle, kPi);
+  // Tangent points (5,0) and (7,0): the shorter way is either half; the rule takes pi to 2 pi.
+  expect_angle(got->arc.start, kPi);
+  expect_angle(got->arc.end, 0.0);
+  EXPECT_EQ(fillet_arc_arc(a, {4, 1}, b, {8, 1}, 0.0).error(), FilletError::ArcArcNeedsRadius);
+  EXPECT_EQ(fillet_arc_arc(a, {4, 1}, {{40, 0}, 5, 0.0, kTwoPi}, {36, 0}, 1.0).error(), FilletError::NoArcArcFillet);
+}
+
+}  // namespace
+}  // namespace orvo::cad::editing

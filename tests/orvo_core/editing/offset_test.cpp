@@ -66,6 +66,15 @@ TEST(OffsetPolyline, CaseTable) {
   EXPECT_FALSE(offset_polyline({{0, 0, 1.0}, {10, 0}}, false, 5, {5, 3}).has_value());
 }
 
+TEST(OffsetPolyline, SelfCrossingLoopIsCut) {
+  // The inner copy of the short middle segment turns back and the last piece crosses the first at
+  // y = 3, x = 9 - 3 sqrt 2; the walk jumps from that crossing to the last vertex.
+  const double r2 = std::sqrt(2.0);
+  const auto got = offset_polyline({{0, 0}, {10, 0}, {10, 2}, {0, 12}}, false, 3, {5, 1});
+  ASSERT_TRUE(got.has_value());
+  expect_vertices(got->vertices, {{0, 3}, {9 - 3 * r2, 3}, {-3 / r2, 12 - 3 / r2}});
+}
+
 TEST(OffsetEllipse, PolylineThroughSamples) {
   const auto full = offset_ellipse({0, 0}, {10, 0}, 0.5, 0.0, kTwoPi, 1, {20, 0});
   ASSERT_TRUE(full.has_value());
