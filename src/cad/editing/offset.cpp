@@ -172,7 +172,7 @@ std::optional<OffsetPolyline> offset_ellipse(Point2 center, Point2 major_axis, d
 }
 
 std::optional<double> through_distance(const Box2& bounds, Point2 p,
-                                       const std::function<bool(Point2, double)>& hits) {
+                                       kit::FunctionRef<bool(Point2, double)> hits) {
   const Point2 c = (bounds.min + bounds.max) * 0.5;
   const double f = p.distance(c) + bounds.max.distance(bounds.min) / 2.0 + 1.0;
   if (!hits(p, f)) return std::nullopt;

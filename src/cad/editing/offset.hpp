@@ -5,7 +5,7 @@
 #include <orvo/cad/editing/cut_segment.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 
-#include <functional>
+#include <kit/function_ref.hpp>
 #include <optional>
 #include <vector>
 
@@ -34,6 +34,6 @@ struct Box2 {
   Point2 min, max;
 };
 std::optional<double> through_distance(const Box2& bounds, Point2 p,
-                                       const std::function<bool(Point2, double)>& hits);
+                                       kit::FunctionRef<bool(Point2, double)> hits);
 
 }  // namespace orvo::cad::editing

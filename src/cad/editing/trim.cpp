@@ -494,11 +494,4 @@ kit::Result<std::vector<std::vector<PolylineVertex>>, TrimError> trim_polyline(
   return out;
 }
 
-std::vector<PolylineVertex> spline_polyline_vertices(const std::vector<Point2>& samples) {
-  std::vector<PolylineVertex> out;
-  if (samples.size() < 2) return out;
-  for (const Point2 p : samples) out.push_back({p.x, p.y, 0.0, 0.0, 0.0});
-  return out;
-}
-
 }  // namespace orvo::cad::editing

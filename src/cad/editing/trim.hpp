@@ -67,7 +67,4 @@ SegmentSplit polyline_point_at(const std::vector<entities::PolylineVertex>& vert
     const std::vector<entities::PolylineVertex>& vertices, bool closed, Point2 click,
     const std::vector<CutSegment>& edges);
 
-// Open vertex list through a spline's cached samples; empty when it has fewer than 2 samples.
-std::vector<entities::PolylineVertex> spline_polyline_vertices(const std::vector<Point2>& samples);
-
 }  // namespace orvo::cad::editing

@@ -85,6 +85,11 @@ TEST(ExtendEllipse, CaseTable) {
   ASSERT_TRUE(start.has_value());
   EXPECT_TRUE(start->moves_start);
   EXPECT_NEAR(start->value, -3 * kPi / 8, kTol);
+  // An arc edge over the third quadrant meets the gap only at 5 pi / 4, halfway along it.
+  const auto by_arc = extend_ellipse({0, 0}, {10, 0}, 0.5, 0.0, kPi / 2, {1, 5},
+                                     {CutArc{{0, 0}, std::sqrt(62.5), kPi, 3 * kPi / 2}});
+  ASSERT_TRUE(by_arc.has_value());
+  EXPECT_NEAR(by_arc->value, 5 * kPi / 4, kTol);
   // Stored with ratio 2 (major (0,-5), so the same curve): the new end is in the stored parameters,
   // a quarter turn ahead of the normalised ones.
   const auto turned = extend_ellipse({0, 0}, {0, -5}, 2.0, kPi / 2, kPi, {1, 5}, {seg(0, 0, ahead.x, ahead.y)});
@@ -115,6 +120,11 @@ TEST(ExtendPolyline, CaseTable) {
       // Quarter arc from (5,0) to (0,5) about the origin; it grows along its circle to x = -3.
       {"arc end grows on its circle", {{5, 0, q}, {0, 5}}, {seg(-3, 0, -3, 10)}, {0, 5},
        {{5, 0, std::tan(std::atan2(4.0, -3.0) / 4)}, {-3, 4}}},
+      {"arc end to a circle boundary", {{5, 0, q}, {0, 5}}, {circle(-8, 0, 5)}, {0, 5},
+       {{5, 0, std::tan(std::atan2(3.0, -4.0) / 4)}, {-4, 3}}},
+      {"straight end to a circle", {{0, 0}, {4, 0}}, {circle(10, 0, 2)}, {3, 0}, {{0, 0}, {8, 0}}},
+      {"straight end to an arc's span", {{0, 0}, {4, 0}}, {CutArc{{10, 0}, 2, -kPi / 2, kPi / 2}}, {3, 0},
+       {{0, 0}, {12, 0}}},
       // No edge on the circle: the chord direction (-1, 1) is followed and the bulge stays.
       {"arc end falls back to its chord", {{5, 0, q}, {0, 5}}, {seg(-100, 20, 100, 20)}, {0, 5},
        {{5, 0, q}, {-15, 20}}},

@@ -1,3 +1,5 @@
+#include <orvo/cad/editing/extend.hpp>
+#include <orvo/cad/editing/spline_polyline.hpp>
 #include <orvo/cad/editing/trim.hpp>
 #include <orvo/cad/entities/spline.hpp>
 
@@ -141,6 +143,12 @@ TEST(TrimPolyline, CaseTable) {
        {10, 5}, {{{0, 0}, {5, 0}}, {{5, 10}, {0, 10}}}},
       {"bulged segment keeps its arc", bowl, false, {seg(5, -10, 5, -1)}, {10, 5},
        {{{0, 0, q}, {5, -5}}}},
+      {"bulged segment against a tangent circle", bowl, false, {circle(5, -10, 5)}, {10, 5},
+       {{{0, 0, q}, {5, -5}}}},
+      {"bulged segment against an arc", bowl, false, {CutArc{{5, -10}, 5, 0.0, kPi}}, {10, 5},
+       {{{0, 0, q}, {5, -5}}}},
+      {"straight segment against a circle", ell, false, {circle(10, 5, 2)}, {10, 5},
+       {{{0, 0}, {10, 0}, {10, 3}}, {{10, 7}, {10, 10}}}},
       {"bulged segment split at the pick", bowl, false, {seg(5, -10, 5, -1)}, {1, -3},
        {{{0, 0, q}, {5, -5}}, {{5, -5, q}, {10, 0}, {10, 10}}}},
       {"closed outline opens round its first vertex", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true,
@@ -171,12 +179,18 @@ TEST(TrimPolyline, WidthsOfCopiedVerticesSurvive) {
   EXPECT_EQ(kept[2].start_width, 0.0);
 }
 
-TEST(TrimSpline, ConvertedSamplesTrimAsPolyline) {
+TEST(EditSpline, ConvertedSamplesTrimAndExtendAsPolyline) {
   entities::Spline sp;
   sp.degree = 1;
   sp.control_points = {{0, 0}, {10, 0}};
   sp.knots = {0, 0, 1, 1};
-  const Verts v = spline_polyline_vertices(sp.samples());
+  sp.properties_mut().layer = "Curves";
+  const auto pl = spline_to_polyline(sp, entities::EntityId{9});
+  ASSERT_TRUE(pl.has_value());
+  EXPECT_FALSE(pl->closed);
+  EXPECT_EQ(pl->id(), entities::EntityId{9});
+  EXPECT_EQ(pl->properties().layer, "Curves");
+  const Verts& v = pl->vertices;
   ASSERT_GE(v.size(), 2u);
   const auto got = trim_polyline(v, false, {8.3, 0}, {seg(4.3, -1, 4.3, 1)});
   ASSERT_TRUE(got.has_value());
@@ -184,6 +198,11 @@ TEST(TrimSpline, ConvertedSamplesTrimAsPolyline) {
   expect_point({got->front().front().x, got->front().front().y}, {0, 0});
   expect_point({got->front().back().x, got->front().back().y}, {4.3, 0});
   EXPECT_TRUE(spline_polyline_vertices({{1, 1}}).empty());
+  // Extending the converted spline moves its last sample.
+  const auto longer = extend_polyline(v, false, {9, 0}, {seg(12, -1, 12, 1)});
+  ASSERT_TRUE(longer.has_value());
+  expect_point({longer->back().x, longer->back().y}, {12, 0});
+  expect_point({longer->front().x, longer->front().y}, {0, 0});
 }
 
 TEST(TrimEllipse, CaseTable) {
@@ -208,6 +227,13 @@ TEST(TrimEllipse, CaseTable) {
        {{o, {10, 0}, 0.5, 0.0, kPi / 2}}},
       {"elliptical arc, tangent edge", {10, 0}, 0.5, 0.0, kPi, {seg(-10, 5, 10, 5)}, {-8, 2},
        {{o, {10, 0}, 0.5, 0.0, kPi / 2}}},
+      // A circle through the samples at pi/4, 3pi/4, 5pi/4 and 7pi/4.
+      {"full ellipse against a circle", {10, 0}, 0.5, 0.0, kTwoPi, {circle(0, 0, std::sqrt(62.5))}, {10, 0},
+       {{o, {10, 0}, 0.5, kPi / 4, 3 * kPi / 4},
+        {o, {10, 0}, 0.5, 3 * kPi / 4, 5 * kPi / 4},
+        {o, {10, 0}, 0.5, 5 * kPi / 4, 7 * kPi / 4}}},
+      {"elliptical arc against an arc edge", {10, 0}, 0.5, 0.0, kPi, {CutArc{o, std::sqrt(62.5), 0.0, kPi / 2}},
+       {-8, 2}, {{o, {10, 0}, 0.5, 0.0, kPi / 4}}},
       // Stored with ratio 2: the pieces come back normalised, a quarter turn behind.
       {"ratio above 1 is normalised", {5, 0}, 2.0, 0.0, kPi, {seg(-10, 0, 10, 0), seg(0, 0, 0, 20)}, {4, 5},
        {{o, {0, 10}, 0.5, 0.0, kPi / 2}}},
