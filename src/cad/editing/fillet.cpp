@@ -17,6 +17,12 @@ std::string_view fillet_error_text(FilletError e) {
     case FilletError::NoLineArcFillet: return "FILLET: No valid fillet found for Line-Arc";
     case FilletError::ArcArcNeedsRadius: return "FILLET: Arc-Arc fillet requires radius > 0";
     case FilletError::NoArcArcFillet: return "FILLET: No valid fillet found for Arc-Arc";
+    case FilletError::LineEllipseTangentParallel: return "FILLET: Line and ellipse tangent are parallel";
+    case FilletError::LineEllipseParallelHere: return "FILLET: Line and ellipse are parallel at this point";
+    case FilletError::ArcEllipseNeedsRadius: return "FILLET: Arc-Ellipse fillet requires radius > 0";
+    case FilletError::NoArcEllipseFillet: return "FILLET: No valid fillet found for Arc-Ellipse";
+    case FilletError::EllipseEllipseNeedsRadius: return "FILLET: Ellipse-Ellipse fillet requires radius > 0";
+    case FilletError::NoEllipseEllipseFillet: return "FILLET: No valid fillet found for Ellipse-Ellipse";
     case FilletError::PolylineTooShort: return "FILLET: Polyline needs at least 3 vertices";
     case FilletError::SameSegment: return "FILLET: Select two different segments";
     case FilletError::NotAdjacent: return "FILLET: Selected segments must be adjacent";
@@ -164,18 +170,29 @@ kit::Result<LineArcFillet, FilletError> fillet_line_arc(LineEnds line, Point2 li
                        shorter_arc(c.f, radius, polar(c.tl, c.f), polar(c.ta, c.f))};
 }
 
-kit::Result<ArcArcFillet, FilletError> fillet_arc_arc(const ArcShape& first, Point2 first_pick,
-                                                      const ArcShape& second, Point2 second_pick, double radius) {
-  if (radius < 1e-6) return kit::Err(FilletError::ArcArcNeedsRadius);
-  struct Candidate {
-    Point2 f, t1, t2;
-  };
-  std::vector<Candidate> found;
-  const Point2 c1 = first.center;
-  const Point2 c2 = second.center;
-  for (const double d1 : {first.radius + radius, std::abs(first.radius - radius)}) {
+namespace {
+
+struct CircleSide {
+  Point2 center;
+  double radius = 0.0;
+  double start = 0.0;
+  double end = kTwoPi;
+  bool spanned = true;  // false: the tangent point may lie anywhere on the circle
+};
+struct PairCandidate {
+  Point2 f, t1, t2;
+};
+
+// Centres of radius-r circles touching both circles, with tangent points on the allowed spans,
+// and the one whose tangent points lie nearest the picks (the first on ties).
+std::optional<PairCandidate> best_pair_candidate(const CircleSide& one, Point2 pick1, const CircleSide& two,
+                                                 Point2 pick2, double radius) {
+  std::vector<PairCandidate> found;
+  const Point2 c1 = one.center;
+  const Point2 c2 = two.center;
+  for (const double d1 : {one.radius + radius, std::abs(one.radius - radius)}) {
     if (d1 < 1e-6) continue;
-    for (const double d2 : {second.radius + radius, std::abs(second.radius - radius)}) {
+    for (const double d2 : {two.radius + radius, std::abs(two.radius - radius)}) {
       if (d2 < 1e-6) continue;
       const double e = c1.distance(c2);
       if (!(e <= d1 + d2 + 1e-10 && e >= 1e-10 && e >= std::abs(d1 - d2) - 1e-10)) continue;
@@ -193,27 +210,95 @@ kit::Result<ArcArcFillet, FilletError> fillet_arc_arc(const ArcShape& first, Poi
         centers.push_back(base);
       }
       for (const Point2 f : centers) {
-        const auto t1 = tangent_on_circle(f, radius, c1, first.radius);
-        if (!t1 || !in_span(polar(*t1, c1), first.start, first.end)) continue;
-        const auto t2 = tangent_on_circle(f, radius, c2, second.radius);
-        if (!t2 || !in_span(polar(*t2, c2), second.start, second.end)) continue;
+        const auto t1 = tangent_on_circle(f, radius, c1, one.radius);
+        if (!t1 || (one.spanned && !in_span(polar(*t1, c1), one.start, one.end))) continue;
+        const auto t2 = tangent_on_circle(f, radius, c2, two.radius);
+        if (!t2 || (two.spanned && !in_span(polar(*t2, c2), two.start, two.end))) continue;
         found.push_back({f, *t1, *t2});
       }
     }
   }
-  if (found.empty()) return kit::Err(FilletError::NoArcArcFillet);
-  std::size_t best = 0;
+  std::optional<PairCandidate> best;
   double best_sum = std::numeric_limits<double>::max();
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    const double sum = found[i].t1.distance(first_pick) + found[i].t2.distance(second_pick);
+  for (const auto& c : found) {
+    const double sum = c.t1.distance(pick1) + c.t2.distance(pick2);
     if (sum < best_sum) {
       best_sum = sum;
-      best = i;
+      best = c;
     }
   }
-  const Candidate& c = found[best];
-  return ArcArcFillet{polar(c.t1, c1), polar(c.t2, c2),
-                      shorter_arc(c.f, radius, polar(c.t1, c.f), polar(c.t2, c.f))};
+  return best;
+}
+
+}  // namespace
+
+kit::Result<ArcArcFillet, FilletError> fillet_arc_arc(const ArcShape& first, Point2 first_pick,
+                                                      const ArcShape& second, Point2 second_pick, double radius) {
+  if (radius < 1e-6) return kit::Err(FilletError::ArcArcNeedsRadius);
+  const auto c = best_pair_candidate({first.center, first.radius, first.start, first.end, true}, first_pick,
+                                     {second.center, second.radius, second.start, second.end, true}, second_pick,
+                                     radius);
+  if (!c) return kit::Err(FilletError::NoArcArcFillet);
+  return ArcArcFillet{polar(c->t1, first.center), polar(c->t2, second.center),
+                      shorter_arc(c->f, radius, polar(c->t1, c->f), polar(c->t2, c->f))};
+}
+
+kit::Result<LineEllipseFillet, FilletError> fillet_line_ellipse(LineEnds line, Point2 line_pick,
+                                                                const EllipseShape& ellipse, Point2 ellipse_pick,
+                                                                double radius) {
+  const double t0 = closest_ellipse_param(ellipse, ellipse_pick);
+  const Point2 e0 = ellipse.point_at(t0);
+  const Point2 tau = ellipse_tangent(ellipse, t0);
+  const double a = ellipse.major_axis.length();
+  const Point2 e = tau * (20.0 * std::max(a, ellipse.ratio * a));
+  const Point2 d = line.end - line.start;
+  const double cr = d.cross(e);
+  // The tangent comes from a nearest parameter resolved only to about 1e-5 rad, so an absolute
+  // test on the cross product would never see a line parallel to it and the fillet would land at
+  // a far crossing; compare the angle instead.
+  const double dl = d.length();
+  if (std::abs(cr) < 1e-10 || dl < 1e-10 || std::abs(d.cross(tau)) / dl < 1e-4) {
+    return kit::Err(FilletError::LineEllipseTangentParallel);
+  }
+  const Point2 x = line.start + d * ((e0 - line.start).cross(e) / cr);
+  if (radius < 1e-6) return LineEllipseFillet{move_nearer_end(line, x), t0, std::nullopt};
+  const Point2 u1 = unit_or_zero(d);
+  const Point2 r = (line_pick - x).dot(u1) > 0.0 ? u1 : -u1;
+  const Point2 s = (ellipse_pick - x).dot(tau) > 0.0 ? tau : -tau;
+  const double h = std::acos(std::clamp(r.dot(s), -1.0, 1.0)) / 2.0;
+  if (h < 1e-6) return kit::Err(FilletError::LineEllipseParallelHere);
+  const double t = radius / std::abs(std::tan(h));
+  const Point2 t1 = x + r * t;
+  const Point2 t2 = x + s * t;
+  const Point2 w = x + unit_or_zero(r + s) * (radius / std::abs(std::sin(h)));
+  return LineEllipseFillet{move_nearer_end(line, t1), closest_ellipse_param(ellipse, t2),
+                           shorter_arc(w, radius, polar(t1, w), polar(t2, w))};
+}
+
+kit::Result<ArcEllipseFillet, FilletError> fillet_arc_ellipse(const ArcShape& arc, Point2 arc_pick,
+                                                              const EllipseShape& ellipse, Point2 ellipse_pick,
+                                                              double radius) {
+  // A zero radius would make a zero-size arc; refused as for two arcs.
+  if (radius < 1e-6) return kit::Err(FilletError::ArcEllipseNeedsRadius);
+  const OsculatingCircle osc = osculating_circle(ellipse, closest_ellipse_param(ellipse, ellipse_pick));
+  const auto c = best_pair_candidate({arc.center, arc.radius, arc.start, arc.end, true}, arc_pick,
+                                     {osc.center, osc.radius, 0.0, kTwoPi, false}, ellipse_pick, radius);
+  if (!c) return kit::Err(FilletError::NoArcEllipseFillet);
+  return ArcEllipseFillet{polar(c->t1, arc.center), closest_ellipse_param(ellipse, c->t2),
+                          shorter_arc(c->f, radius, polar(c->t1, c->f), polar(c->t2, c->f))};
+}
+
+kit::Result<EllipseEllipseFillet, FilletError> fillet_ellipse_ellipse(const EllipseShape& first, Point2 first_pick,
+                                                                      const EllipseShape& second,
+                                                                      Point2 second_pick, double radius) {
+  if (radius < 1e-6) return kit::Err(FilletError::EllipseEllipseNeedsRadius);
+  const OsculatingCircle o1 = osculating_circle(first, closest_ellipse_param(first, first_pick));
+  const OsculatingCircle o2 = osculating_circle(second, closest_ellipse_param(second, second_pick));
+  const auto c = best_pair_candidate({o1.center, o1.radius, 0.0, kTwoPi, false}, first_pick,
+                                     {o2.center, o2.radius, 0.0, kTwoPi, false}, second_pick, radius);
+  if (!c) return kit::Err(FilletError::NoEllipseEllipseFillet);
+  return EllipseEllipseFillet{closest_ellipse_param(first, c->t1), closest_ellipse_param(second, c->t2),
+                              shorter_arc(c->f, radius, polar(c->t1, c->f), polar(c->t2, c->f))};
 }
 
 ArcAtCut arc_cut_at(Point2 center, double radius, double start, double end, double theta) {

@@ -3,6 +3,7 @@
 // neighbouring polyline segments. Pure functions; the command writes the result back.
 
 #include <orvo/cad/editing/cut_segment.hpp>
+#include <orvo/cad/editing/ellipse_cut.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 
 #include <kit/result.hpp>
@@ -21,6 +22,12 @@ enum class FilletError {
   NoLineArcFillet,
   ArcArcNeedsRadius,
   NoArcArcFillet,
+  LineEllipseTangentParallel,
+  LineEllipseParallelHere,
+  ArcEllipseNeedsRadius,
+  NoArcEllipseFillet,
+  EllipseEllipseNeedsRadius,
+  NoEllipseEllipseFillet,
   PolylineTooShort,
   SameSegment,
   NotAdjacent,
@@ -78,6 +85,36 @@ struct ArcShape {
 [[nodiscard]] kit::Result<ArcArcFillet, FilletError> fillet_arc_arc(const ArcShape& first, Point2 first_pick,
                                                                    const ArcShape& second, Point2 second_pick,
                                                                    double radius);
+
+// Fillets with an ellipse: the ellipse is replaced near its pick by its tangent line (against a
+// line) or its osculating circle (against an arc or another ellipse), and is cut at the parameter
+// nearest the fillet's tangent point. With radius 0 a line meets the tangent line and no arc is made.
+struct LineEllipseFillet {
+  LineEnds line;
+  double ellipse_cut = 0.0;
+  std::optional<FilletArc> arc;
+};
+[[nodiscard]] kit::Result<LineEllipseFillet, FilletError> fillet_line_ellipse(LineEnds line, Point2 line_pick,
+                                                                             const EllipseShape& ellipse,
+                                                                             Point2 ellipse_pick, double radius);
+struct ArcEllipseFillet {
+  double arc_cut_angle = 0.0;
+  double ellipse_cut = 0.0;
+  FilletArc arc;
+};
+[[nodiscard]] kit::Result<ArcEllipseFillet, FilletError> fillet_arc_ellipse(const ArcShape& arc, Point2 arc_pick,
+                                                                           const EllipseShape& ellipse,
+                                                                           Point2 ellipse_pick, double radius);
+struct EllipseEllipseFillet {
+  double first_cut = 0.0;
+  double second_cut = 0.0;
+  FilletArc arc;
+};
+[[nodiscard]] kit::Result<EllipseEllipseFillet, FilletError> fillet_ellipse_ellipse(const EllipseShape& first,
+                                                                                   Point2 first_pick,
+                                                                                   const EllipseShape& second,
+                                                                                   Point2 second_pick,
+                                                                                   double radius);
 
 // Where an arc cut at angle theta keeps its shape: the moved start or end angle. A circle instead
 // becomes an arc from theta + 0.01 to theta + 2 pi - 0.01.
