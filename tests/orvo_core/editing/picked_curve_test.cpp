@@ -51,3 +51,39 @@ TEST(CuttingSegments, SkipsTheEditedAndMissingIds) {
 
 }  // namespace
 }  // namespace orvo::cad::editing
+
+#include <orvo/cad/editing/fillet_dispatch.hpp>
+
+namespace orvo::cad::editing {
+namespace {
+
+using namespace testing;
+
+TEST(FilletDispatch, LineFirstThenArcThenEllipse) {
+  const PickedCurve line{{}, PickedLine{{0, 0}, {1, 0}}};
+  const PickedCurve arc{{}, PickedArc{{0, 0}, 1, 0, 1}};
+  const PickedCurve circ{{}, PickedCircle{{0, 0}, 2}};
+  const PickedCurve ell{{}, PickedEllipse{{0, 0}, {2, 0}, 0.5, 0, kTwoPi - 0.0009}};
+  struct Case {
+    const PickedCurve* a;
+    const PickedCurve* b;
+    FilletPair pair;
+    bool swapped;
+  };
+  for (const auto& c : {Case{&line, &line, FilletPair::LineLine, false}, Case{&line, &circ, FilletPair::LineArc, false},
+                        Case{&arc, &line, FilletPair::LineArc, true}, Case{&circ, &arc, FilletPair::ArcArc, false},
+                        Case{&ell, &line, FilletPair::LineEllipse, true}, Case{&circ, &ell, FilletPair::ArcEllipse, false},
+                        Case{&ell, &arc, FilletPair::ArcEllipse, true}, Case{&ell, &ell, FilletPair::EllipseEllipse, false}}) {
+    const FilletDispatch d = fillet_dispatch(*c.a, *c.b);
+    EXPECT_EQ(d.pair, c.pair);
+    EXPECT_EQ(d.swapped, c.swapped);
+  }
+  EXPECT_EQ(picked_arc(circ)->end, kTwoPi);
+  EXPECT_TRUE(picked_ellipse(ell)->full);  // within 0.001 of a turn
+  const PickedCurve open{{}, PickedEllipse{{0, 0}, {2, 0}, 0.5, 0, kTwoPi - 0.002}};
+  EXPECT_FALSE(picked_ellipse(open)->full);
+  EXPECT_FALSE(picked_line(arc).has_value());
+}
+
+}  // namespace
+}  // namespace orvo::cad::editing
