@@ -151,6 +151,8 @@ TEST(TrimPolyline, CaseTable) {
        {{{0, 0}, {10, 0}, {10, 3}}, {{10, 7}, {10, 10}}}},
       {"bulged segment split at the pick", bowl, false, {seg(5, -10, 5, -1)}, {1, -3},
        {{{0, 0, q}, {5, -5}}, {{5, -5, q}, {10, 0}, {10, 10}}}},
+      {"closed outline cut once opens there", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true, {seg(5, -5, 5, 5)},
+       {2, 0}, {{{5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {5, 0}}}},
       {"closed outline opens round its first vertex", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true,
        {seg(5, -5, 5, 15)}, {0, 5}, {{{5, 0}, {10, 0}, {10, 10}, {5, 10}}}},
   };
