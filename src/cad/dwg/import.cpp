@@ -65,10 +65,20 @@ void carry_viewport_configurations(const tarsk::DxfDocument& dxf, core::document
   }
 }
 
+// Records of the object map whose type is neither a known object type nor a class of the drawing,
+// or is the unused type 0. A sound file has none; damaged bytes turn entities into such records, which the library then
+// passes over without a word.
+std::uint64_t unrecognised_records(const brenk::DwgDocument& d) {
+  return static_cast<std::uint64_t>(std::count_if(d.object_index.begin(), d.object_index.end(), [&](const brenk::ObjectIndexEntry& e) {
+    if (e.type_code >= 500) return d.classes.find(e.type_code) == nullptr;
+    return e.type_code == 0 || e.object_type.is_unknown();
+  }));
+}
+
 }  // namespace
 
 bool ImportedDwgDrawing::incomplete() const {
-  return decode_failures != 0 || skipped != 0 || failed != 0 || !not_carried.empty() || drawing.incomplete();
+  return decode_failures != 0 || unrecognised_records != 0 || skipped != 0 || failed != 0 || !not_carried.empty() || drawing.incomplete();
 }
 
 std::uint8_t source_version_code(brenk::DwgVersion version) {
@@ -152,6 +162,12 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
     KIT_LOG_WARN(kLogTarget, "[DWG] {}", out.drawing.read_warnings.back());
   }
   out.decode_failures = dwg.entity_decode_failures;
+  out.unrecognised_records = unrecognised_records(dwg);
+  if (out.unrecognised_records != 0) {
+    out.drawing.read_warnings.push_back(fmt::format("{} record(s) of an unknown type were passed over (damaged data?)",
+                                                    out.unrecognised_records));
+    KIT_LOG_WARN(kLogTarget, "[DWG] {}", out.drawing.read_warnings.back());
+  }
   out.not_carried = std::move(bridged.skipped);
   for (const auto& [label, n] : out.not_carried) {
     KIT_LOG_WARN(kLogTarget, "[DWG] {} entit(ies) of kind {} have no form in the document yet", n, label);

@@ -43,6 +43,8 @@ struct ImportedDwgDrawing {
   std::uint8_t source_dwg_version = 255;
   // Records the library could not decode; it kept their bytes, but nothing of them is drawn.
   std::uint64_t decode_failures = 0;
+  // Records of the object map of no known type (damaged bytes); whatever they were is not read.
+  std::uint64_t unrecognised_records = 0;
   // Entities of the drawing that have no DXF-library form, so never reach the document, per label
   // ("ACIS": binary or empty solids; "OTHER": helices, surfaces, fields; "UNSUPPORTED": raw records).
   std::vector<std::pair<std::string, std::uint64_t>> not_carried{};

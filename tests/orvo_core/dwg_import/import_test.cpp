@@ -62,6 +62,7 @@ std::string table_row(const fs::path& file, const dwg::ImportedDwgDrawing& r) {
   if (!r.drawing.entity_stats.detail.failed.empty()) row << " | conversion failed: " << counts_text(r.drawing.entity_stats.detail.failed);
   if (!r.drawing.dropped_block_entities.empty()) row << " | dropped from blocks: " << counts_text(r.drawing.dropped_block_entities);
   if (r.decode_failures != 0) row << " | records not decoded: " << r.decode_failures;
+  if (r.unrecognised_records != 0) row << " | records of unknown type: " << r.unrecognised_records;
   return row.str();
 }
 
@@ -319,11 +320,55 @@ TEST(DwgImport, TruncatedFilesAreRefusedOrMarkedIncomplete) {
       const fs::path cut = dir / "cut.dwg";
       talvern::test::write_file(cut, std::string_view(bytes).substr(0, static_cast<std::size_t>(bytes.size() * fraction)));
       auto r = dwg::import_dwg_document(cut.string());
-      if (!r) continue;  // refused with the library's error
+      if (!r) {
+        std::cout << relative << " cut at " << fraction << ": refused (" << r.error().to_string() << ")\n";
+        continue;
+      }
+      std::cout << relative << " cut at " << fraction << ": opened " << r->drawing.document.entities().size() << " of "
+                << whole_count << " entities, " << (r->incomplete() ? "reported incomplete" : "reported complete") << "\n";
       const bool complete_copy = r->drawing.document.entities().size() == whole_count;
       EXPECT_TRUE(r->incomplete() || complete_copy)
           << relative << " cut at " << fraction << ": " << r->drawing.document.entities().size() << " of "
           << whole_count << " entities, reported complete";
+    }
+  }
+}
+
+// Everything an import reports as not arrived, in one figure.
+std::uint64_t losses(const dwg::ImportedDwgDrawing& r) {
+  std::uint64_t n = r.decode_failures + r.unrecognised_records + r.skipped + r.failed;
+  for (const auto& [label, count] : r.not_carried) n += count;
+  for (const auto& [kind, count] : r.drawing.dropped_block_entities) n += count;
+  return n;
+}
+
+// Bytes overwritten in the middle of the object data: the records around them still open, and the
+// import says that something was lost.
+TEST(DwgImport, ScribbledRecordsOpenTheRestAndAreReported) {
+  talvern::test::TempDir dir;
+  for (const char* relative : {"dwg/sample_2000.dwg", "dwg/example_2000.dwg", "dwg/example_r14.dwg", "dwg/sample_AC1014.dwg"}) {
+    auto path = talvern::test::testdata_path(relative);
+    if (!path) GTEST_SKIP() << "test data not available: " << relative;
+    auto whole = dwg::import_dwg_document(path->string());
+    ASSERT_TRUE(whole.has_value()) << relative;
+    const std::size_t whole_count = whole->drawing.document.entities().size();
+    const std::string bytes = talvern::test::read_file(*path);
+    for (const double at : {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8}) {
+      std::string damaged = bytes;
+      const std::size_t from = static_cast<std::size_t>(damaged.size() * at);
+      for (std::size_t i = from; i < std::min(damaged.size(), from + 512); ++i) damaged[i] = static_cast<char>(0xA5);
+      const auto file = dir / "scribbled.dwg";
+      talvern::test::write_file(file, damaged);
+      auto r = dwg::import_dwg_document(file.string());
+      if (!r) {
+        std::cout << relative << " scribbled at " << at << ": refused (" << r.error().to_string() << ")\n";
+        continue;
+      }
+      const std::size_t count = r->drawing.document.entities().size();
+      std::cout << relative << " scribbled at " << at << ": opened " << count << " of " << whole_count << " entities, "
+                << (r->incomplete() ? "reported incomplete" : "reported complete") << "\n";
+      EXPECT_TRUE(count >= whole_count || losses(*r) > losses(*whole))
+          << relative << " scribbled at " << at << ": entities lost without a report";
     }
   }
 }
