@@ -14,6 +14,7 @@
 
 #include <kit/fs.hpp>
 #include <kit/log.hpp>
+#include <kit/par.hpp>
 #include <kit/stopwatch.hpp>
 #include <kit/text/ascii.hpp>
 
@@ -100,7 +101,8 @@ bool is_dwg_extension(std::string_view extension) {
          kit::iequals_ascii(extension, "dwt");
 }
 
-kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_view path_text) {
+kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_view path_text,
+                                                                   dxf::import::ImportThreading threading) {
   kit::Stopwatch total;
   const std::filesystem::path path{std::u8string(path_text.begin(), path_text.end())};
   KIT_LOG_INFO(kLogTarget, "[DWG] Starting import: {}", path_text);
@@ -127,15 +129,28 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
 
   core::document::Document doc(dxf::import::document_name_for(path_text));
   import_settings_and_tables(dxf, doc);
-  const std::map<std::string, std::size_t> dropped = dxf::import::import_blocks(dxf, doc, dxf::import::DxfPrescan{});
+  const bool sequential = threading == dxf::import::ImportThreading::Sequential;
+  std::map<std::string, std::size_t> dropped;
+  if (sequential) {
+    kit::par::with_thread_count(1, [&] { dropped = dxf::import::import_blocks(dxf, doc, dxf::import::DxfPrescan{}); });
+  } else {
+    dropped = dxf::import::import_blocks(dxf, doc, dxf::import::DxfPrescan{});
+  }
 
   dxf::import::EntityPassOptions entity_options;
   entity_options.base_directory = path.has_parent_path() ? std::optional(path.parent_path()) : std::nullopt;
+  entity_options.road = sequential ? dxf::import::EntityRoad::Sequential
+                        : threading == dxf::import::ImportThreading::Parallel ? dxf::import::EntityRoad::Parallel
+                                                                              : dxf::import::EntityRoad::Auto;
   auto stats = dxf::import::import_entities(dxf, doc, entity_options);
   if (!stats) return tl::make_unexpected(stats.error());
 
   dxf::import::resolve_viewport_frozen_layers(dxf, doc);
-  doc.update_fields();
+  if (sequential) {
+    kit::par::with_thread_count(1, [&] { doc.update_fields(); });
+  } else {
+    doc.update_fields();
+  }
   dxf::import::apply_world_origin(doc, doc.compute_extents());
   dxf::import::recenter_paper_space(doc);
   doc.file_path = std::string(path_text);

@@ -60,6 +60,9 @@ std::uint8_t source_version_code(brenk::DwgVersion version);
 // True for the extensions a DWG drawing is saved with ("dwg", "dws", "dwt"; any ASCII case).
 bool is_dwg_extension(std::string_view extension);
 
-[[nodiscard]] kit::Result<ImportedDwgDrawing, dxf::import::DxfImportError> import_dwg_document(std::string_view path);
+// `threading`: Sequential keeps the block and entity passes on the calling thread; Auto and
+// Parallel let them use the pool. Every road gives the same document.
+[[nodiscard]] kit::Result<ImportedDwgDrawing, dxf::import::DxfImportError> import_dwg_document(
+    std::string_view path, dxf::import::ImportThreading threading = dxf::import::ImportThreading::Auto);
 
 }  // namespace orvo::cad::dwg

@@ -122,6 +122,19 @@ TEST(DwgImport, EveryTestFileOpensWithItsCountsListed) {
   }
 }
 
+TEST(DwgImport, SequentialAndParallelGiveTheSameDocument) {
+  for (const char* relative : {"dwg/sample_AC1032.dwg", "dwg/2018_Dynblocks.dwg", "dwg/dim_radial_tutorial.dwg"}) {
+    auto path = talvern::test::testdata_path(relative);
+    if (!path) GTEST_SKIP() << "test data not available: " << relative;
+    auto one = dwg::import_dwg_document(path->string(), imp::ImportThreading::Sequential);
+    auto many = dwg::import_dwg_document(path->string(), imp::ImportThreading::Parallel);
+    ASSERT_TRUE(one.has_value() && many.has_value()) << relative;
+    EXPECT_EQ(entity_types(one->drawing.document), entity_types(many->drawing.document)) << relative;
+    EXPECT_EQ(one->drawing.document.blocks.size(), many->drawing.document.blocks.size()) << relative;
+    EXPECT_EQ(one->drawing.entity_stats, many->drawing.entity_stats) << relative;
+  }
+}
+
 TEST(DwgImport, VersionCodesOfRealFiles) {
   const std::pair<const char*, std::uint8_t> cases[] = {
       {"dwg/example_r13.dwg", 6},  {"dwg/example_r14.dwg", 6},  {"dwg/example_2000.dwg", 5},
