@@ -181,7 +181,7 @@ const KnownDifference* known_difference(std::string_view type, std::string_view 
 
 // Layers one copy has and the other lacks, by file, with the reason.
 const std::map<std::string, std::string> kKnownLayerDifferences = {
-    {"2018_Leader", "the DXF copy has a layer \"0 @ 1\" that the DWG import does not bring; not explained yet"},
+    {"2018_Leader", "the DXF copy has a layer \"0 @ 1\" that the DWG file's layer table does not hold (it has \"0\" only)"},
 };
 
 std::uint64_t reported(const dwg::ImportedDwgDrawing& r, const std::vector<std::string>& labels) {
