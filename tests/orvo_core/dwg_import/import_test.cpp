@@ -297,6 +297,42 @@ TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
   EXPECT_GT(pairs, 0);
 }
 
+// The box of every entity of one type in the document, or none.
+std::optional<orvo::cad::entities::Bounds2D> bounds_of_type(const Document& doc, std::string_view type) {
+  std::optional<orvo::cad::entities::Bounds2D> out;
+  for (const auto& [id, e] : doc.entities()) {
+    if (e->type_name() != type) continue;
+    const auto b = e->bounds();
+    if (!out) out = b;
+    out->min.x = std::min(out->min.x, b.min.x);
+    out->min.y = std::min(out->min.y, b.min.y);
+    out->max.x = std::max(out->max.x, b.max.x);
+    out->max.y = std::max(out->max.y, b.max.y);
+  }
+  return out;
+}
+
+// Texts keep their alignment, width factor and second point on the way through the DWG road, so
+// they cover the same area as in the DXF copy.
+TEST(DwgImport, TextsCoverTheSameAreaAsInTheDxfCopy) {
+  for (const char* stem : {"2000_entities-2d", "2000_entities-3d", "2000_TS1", "sample_2018", "2010_gh209_1"}) {
+    auto dwg_path = talvern::test::testdata_path(std::string("dwg/") + stem + ".dwg");
+    auto dxf_path = talvern::test::testdata_path(std::string("dxf/") + stem + ".dxf");
+    if (!dwg_path || !dxf_path) GTEST_SKIP() << "test data not available: " << stem;
+    auto a = dwg::import_dwg_document(dwg_path->string());
+    auto b = imp::import_dxf(dxf_path->string(), {});
+    ASSERT_TRUE(a.has_value() && b.has_value()) << stem;
+    const auto ta = bounds_of_type(a->drawing.document, "Text"), tb = bounds_of_type(b->document, "Text");
+    ASSERT_EQ(ta.has_value(), tb.has_value()) << stem;
+    if (!ta) continue;
+    const double scale = std::max({std::abs(tb->min.x), std::abs(tb->min.y), std::abs(tb->max.x), std::abs(tb->max.y)});
+    EXPECT_TRUE(within_relative(ta->min.x, tb->min.x, scale) && within_relative(ta->min.y, tb->min.y, scale) &&
+                within_relative(ta->max.x, tb->max.x, scale) && within_relative(ta->max.y, tb->max.y, scale))
+        << stem << ": texts (" << ta->min.x << ", " << ta->min.y << ")-(" << ta->max.x << ", " << ta->max.y
+        << ") against (" << tb->min.x << ", " << tb->min.y << ")-(" << tb->max.x << ", " << tb->max.y << ")";
+  }
+}
+
 TEST(DwgImport, UnreadableInputIsAnError) {
   talvern::test::TempDir dir;
   auto missing = dwg::import_dwg_document((dir / "absent.dwg").string());
