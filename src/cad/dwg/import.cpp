@@ -1,5 +1,7 @@
 #include <orvo/cad/dwg/import.hpp>
 
+#include <orvo/cad/dwg/views.hpp>
+
 #include <orvo/cad/dxf/import/blocks.hpp>
 #include <orvo/cad/dxf/import/entities.hpp>
 #include <orvo/cad/dxf/import/placement.hpp>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 
 namespace orvo::cad::dwg {
 
@@ -55,8 +58,8 @@ void import_settings_and_tables(const tarsk::DxfDocument& dxf, core::document::D
   dxf::import::import_layouts(dxf.objects, doc);
 }
 
-void carry_viewport_configurations(const tarsk::DxfDocument& dxf, core::document::Document& doc) {
-  const std::vector<dxf::import::ViewportConfiguration> configs = dxf::import::collect_viewport_configurations(dxf.vports);
+void carry_viewport_configurations(std::span<const tarsk::DxfVPort> vports, core::document::Document& doc) {
+  const std::vector<dxf::import::ViewportConfiguration> configs = dxf::import::collect_viewport_configurations(vports);
   if (configs.empty()) return;
   doc.viewport_configs.clear();
   for (const dxf::import::ViewportConfiguration& c : configs) {
@@ -162,8 +165,10 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
   KIT_LOG_INFO(kLogTarget, "[DWG] Import completed in {}ms: {} imported, {} skipped, {} failed", out.elapsed_ms,
                stats->imported, stats->skipped, stats->failed);
 
-  out.drawing.initial_view = dxf::import::select_saved_view(dxf.vports);
-  carry_viewport_configurations(dxf, out.drawing.document);
+  // The bridge carries no VPORT records; the drawing's own are read here.
+  const std::vector<tarsk::DxfVPort> vports = vport_records(dwg);
+  out.drawing.initial_view = dxf::import::select_saved_view(vports);
+  carry_viewport_configurations(vports, out.drawing.document);
   out.drawing.missing_shx_fonts = dxf::import::find_missing_shx_fonts(out.drawing.document.text_styles);
   out.drawing.entity_stats = std::move(*stats);
   for (const auto& [name, n] : dropped) out.drawing.dropped_block_entities[name] = n;

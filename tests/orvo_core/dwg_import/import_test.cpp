@@ -333,6 +333,45 @@ TEST(DwgImport, TextsCoverTheSameAreaAsInTheDxfCopy) {
   }
 }
 
+// The drawing opens at the view it was saved with: its "*Active" viewport record. The DXF copies of
+// the test drawings often hold another saved view (they were written by another program for
+// another window), so the comparison with them is listed, not checked.
+TEST(DwgImport, OpensAtTheSavedView) {
+  TALVERN_REQUIRE_TESTDATA(dwg_folder, "dwg");
+  TALVERN_REQUIRE_TESTDATA(dxf_folder, "dxf");
+  int compared = 0;
+  for (const fs::path& dwg_file : files_with_extension(dwg_folder, ".dwg")) {
+    auto a = dwg::import_dwg_document(dwg_file.string());
+    ASSERT_TRUE(a.has_value()) << dwg_file;
+    const brenk::VportRecord* active = nullptr;
+    for (const auto& [handle, v] : a->dwg_source->vports) {
+      if (kit::iequals_ascii(v.name, "*Active")) active = &v;
+    }
+    const auto& view = a->drawing.initial_view;
+    if (active == nullptr || active->view_height <= 0) continue;
+    ASSERT_TRUE(view.has_value()) << dwg_file.stem();
+    ++compared;
+    if (!view->center_dropped) {
+      EXPECT_DOUBLE_EQ(view->view_center.x, active->view_center.x) << dwg_file.stem();
+      EXPECT_DOUBLE_EQ(view->view_center.y, active->view_center.y) << dwg_file.stem();
+      EXPECT_DOUBLE_EQ(view->view_height, active->view_height) << dwg_file.stem();
+    }
+    EXPECT_NEAR(view->view_twist, active->view_twist * 57.29577951308232, 1e-9) << dwg_file.stem();
+
+    const fs::path dxf_file = dxf_folder / (dwg_file.stem().string() + ".dxf");
+    if (!fs::exists(dxf_file)) continue;
+    auto b = imp::import_dxf(dxf_file.string(), {});
+    if (!b || !b->initial_view) continue;
+    const auto& other = *b->initial_view;
+    if (other.view_center != view->view_center || other.view_height != view->view_height) {
+      std::cout << dwg_file.stem().string() << ": saved view DWG (" << view->view_center.x << ", " << view->view_center.y
+                << ") height " << view->view_height << ", DXF copy (" << other.view_center.x << ", "
+                << other.view_center.y << ") height " << other.view_height << "\n";
+    }
+  }
+  EXPECT_GT(compared, 0);
+}
+
 TEST(DwgImport, UnreadableInputIsAnError) {
   talvern::test::TempDir dir;
   auto missing = dwg::import_dwg_document((dir / "absent.dwg").string());
