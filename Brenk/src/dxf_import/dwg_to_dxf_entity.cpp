@@ -436,6 +436,18 @@ tarsk::DxfEntityBox dwg_entity_to_dxf(const DwgToDxfContext& ctx, const DwgEntit
             r.height = e.height;
             r.rotation = e.rotation * kDegrees;
             r.style = name_or(doc, e.style_handle, "STANDARD");
+            r.width_factor = e.width_factor;
+            r.oblique_angle = e.oblique_angle * kDegrees;
+            r.thickness = e.thickness;
+            // Aligned, fitted and centred texts are placed by their second point; without it they
+            // would fall back to left-aligned text of another width.
+            if (e.horizontal_alignment <= 5) r.halign = static_cast<tarsk::TextHAlign>(e.horizontal_alignment);
+            if (e.vertical_alignment >= 0 && e.vertical_alignment <= 3) r.valign = static_cast<tarsk::TextVAlign>(e.vertical_alignment);
+            if (r.halign != tarsk::TextHAlign::Left || r.valign != tarsk::TextVAlign::Baseline) {
+              r.alignment_point = tarsk::Point3D{e.alignment_point.x, e.alignment_point.y, e.elevation};
+            }
+            r.backward = (e.generation & 2) != 0;
+            r.upside_down = (e.generation & 4) != 0;
             return boxed(std::move(r));
           },
           [&](const DwgMText& e) -> tarsk::DxfEntityBox {

@@ -1,5 +1,6 @@
 #include <orvo/ui/app/file_readers.hpp>
 
+#include <orvo/cad/dwg/import.hpp>
 #include <orvo/cad/dxf/import/import.hpp>
 #include <orvo/ui/app/document_ops.hpp>
 
@@ -46,10 +47,30 @@ LoadResult read_dxf(const std::filesystem::path& path) {
   return doc;
 }
 
+LoadResult read_dwg(const std::filesystem::path& path) {
+  auto imported = cad::dwg::import_dwg_document(path.string());
+  if (!imported) return tl::make_unexpected(to_load_error(imported.error()));
+  auto doc = std::make_unique<core::document::Document>(std::move(imported->drawing.document));
+  const auto& view = imported->drawing.initial_view;
+  if (view && !view->non_plan && view->view_height > 0) {
+    doc->view.center = view->view_center;
+    doc->view.center_f = {static_cast<float>(doc->view.center.x), static_cast<float>(doc->view.center.y)};
+    doc->view.zoom = -static_cast<float>(view->view_height);
+  }
+  if (imported->incomplete()) {
+    std::uint64_t not_carried = 0;
+    for (const auto& [label, count] : imported->not_carried) not_carried += count;
+    KIT_LOG_WARN(kLogTarget, "{} was read incompletely: {} records not decoded, {} entities not carried, {} not converted",
+                 path.filename().string(), imported->decode_failures, not_carried, imported->skipped + imported->failed);
+  }
+  return doc;
+}
+
 }  // namespace
 
 DrawingReader drawing_reader_for(std::string_view extension) {
   if (extension == "dxf") return read_dxf;
+  if (cad::dwg::is_dwg_extension(extension)) return read_dwg;
   return {};
 }
 

@@ -5,7 +5,7 @@
 
 namespace orvo::ui::app {
 
-// "dxf": the DXF import; any other extension has no reader yet.
+// "dxf": the DXF import; "dwg", "dws", "dwt": the DWG import; any other extension has no reader yet.
 DrawingReader drawing_reader_for(std::string_view extension);
 
 // The view a loaded drawing opens with: its saved view fitted to a drawing area `area_height`

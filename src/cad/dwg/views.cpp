@@ -1,0 +1,36 @@
+#include <orvo/cad/dwg/views.hpp>
+
+namespace orvo::cad::dwg {
+
+namespace {
+
+constexpr double kDegrees = 57.29577951308232;
+
+}  // namespace
+
+std::vector<tarsk::DxfVPort> vport_records(const brenk::DwgDocument& dwg) {
+  std::vector<tarsk::DxfVPort> out;
+  out.reserve(dwg.vports.size());
+  for (const auto& [handle, v] : dwg.vports) {
+    tarsk::DxfVPort r;
+    r.name = v.name;
+    r.handle = handle;
+    r.lower_left = {v.lower_left.x, v.lower_left.y};
+    r.upper_right = {v.upper_right.x, v.upper_right.y};
+    r.view_center = {v.view_center.x, v.view_center.y};
+    r.grid_spacing = {v.grid_spacing.x, v.grid_spacing.y};
+    r.snap_spacing = {v.snap_spacing.x, v.snap_spacing.y};
+    r.view_direction = {v.view_direction.x, v.view_direction.y, v.view_direction.z};
+    r.view_target = {v.view_target.x, v.view_target.y, v.view_target.z};
+    r.view_height = v.view_height;
+    // The record holds the view's width in that slot; the DXF form holds width over height.
+    r.aspect_ratio = v.view_height > 0 && v.aspect_ratio > 0 ? v.aspect_ratio / v.view_height : 1.0;
+    r.lens_length = v.lens_length;
+    r.view_twist = v.view_twist * kDegrees;
+    r.grid_on = v.grid_on ? 1 : 0;
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+}  // namespace orvo::cad::dwg

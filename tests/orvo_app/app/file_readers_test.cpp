@@ -1,0 +1,57 @@
+// The background open picks the drawing reader by extension: DWG files open as documents, and a
+// damaged one ends as a failed load, never as a crash.
+
+#include <orvo/ui/app/file_loads.hpp>
+#include <orvo/ui/app/file_readers.hpp>
+
+#include "support/temp_dir.hpp"
+#include "support/testdata.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+namespace app = orvo::ui::app;
+
+std::optional<app::LoadOutcome> load(const std::filesystem::path& path) {
+  app::FileLoads loads;
+  loads.set_reader_lookup(app::drawing_reader_for);
+  loads.open_in_background(path);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (auto outcome = loads.poll()) return outcome;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return std::nullopt;
+}
+
+TEST(FileReaders, DwgExtensionsHaveAReader) {
+  for (const char* e : {"dxf", "dwg", "dws", "dwt"}) EXPECT_TRUE(static_cast<bool>(app::drawing_reader_for(e))) << e;
+  EXPECT_FALSE(static_cast<bool>(app::drawing_reader_for("txt")));
+}
+
+TEST(FileReaders, DwgOpensInTheBackground) {
+  TALVERN_REQUIRE_TESTDATA(file, "dwg/example_2018.dwg");
+  auto outcome = load(file);
+  ASSERT_TRUE(outcome.has_value());
+  ASSERT_EQ(outcome->kind, app::LoadOutcome::Kind::Loaded) << outcome->message;
+  ASSERT_NE(outcome->document, nullptr);
+  EXPECT_EQ(outcome->document->name, "example_2018");
+  EXPECT_FALSE(outcome->document->entities().empty());
+}
+
+TEST(FileReaders, DamagedDwgFailsTheLoad) {
+  TALVERN_REQUIRE_TESTDATA(file, "dwg/example_2018.dwg");
+  talvern::test::TempDir dir;
+  const std::string bytes = talvern::test::read_file(file);
+  talvern::test::write_file(dir / "cut.dwg", std::string_view(bytes).substr(0, 200));
+  auto outcome = load(dir / "cut.dwg");
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_EQ(outcome->kind, app::LoadOutcome::Kind::Failed);
+  EXPECT_FALSE(outcome->message.empty());
+}
+
+}  // namespace

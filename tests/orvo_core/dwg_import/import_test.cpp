@@ -1,0 +1,482 @@
+// Opening DWG files as documents, end to end: every real file of the test data, the agreement with
+// the DXF copy of the same drawing, and damaged input.
+
+#include <orvo/cad/dwg/import.hpp>
+
+#include <kit/text/ascii.hpp>
+
+#include "support/temp_dir.hpp"
+#include "support/testdata.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace dwg = orvo::cad::dwg;
+namespace imp = orvo::cad::dxf::import;
+using orvo::core::document::Document;
+
+std::vector<fs::path> files_with_extension(const fs::path& folder, std::string_view extension) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    if (e.is_regular_file() && e.path().extension() == extension) files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::map<std::string, std::uint64_t> entity_types(const Document& doc) {
+  std::map<std::string, std::uint64_t> types;
+  for (const auto& [id, e] : doc.entities()) ++types[std::string(e->type_name())];
+  return types;
+}
+
+template <class Map>
+std::string counts_text(const Map& counts) {
+  std::string out;
+  for (const auto& [name, n] : counts) {
+    if (!out.empty()) out.append(", ");
+    out.append(name).append(" ").append(std::to_string(n));
+  }
+  return out.empty() ? "-" : out;
+}
+
+// One row of the table the import test prints: entities per type in the document, then what did
+// not arrive and why.
+std::string table_row(const fs::path& file, const dwg::ImportedDwgDrawing& r) {
+  std::ostringstream row;
+  row << file.filename().string() << " | " << counts_text(entity_types(r.drawing.document));
+  if (!r.not_carried.empty()) row << " | no document form (ACIS: solid data, OTHER: helix/surface/field, UNSUPPORTED: raw record): " << counts_text(r.not_carried);
+  if (!r.drawing.entity_stats.detail.unsupported.empty()) row << " | no document kind yet: " << counts_text(r.drawing.entity_stats.detail.unsupported);
+  if (!r.drawing.entity_stats.detail.failed.empty()) row << " | conversion failed: " << counts_text(r.drawing.entity_stats.detail.failed);
+  if (!r.drawing.dropped_block_entities.empty()) row << " | dropped from blocks: " << counts_text(r.drawing.dropped_block_entities);
+  if (r.decode_failures != 0) row << " | records not decoded: " << r.decode_failures;
+  if (r.unrecognised_records != 0) row << " | records of unknown type: " << r.unrecognised_records;
+  return row.str();
+}
+
+std::set<std::string> upper_names(const std::vector<std::string>& names) {
+  std::set<std::string> out;
+  for (std::string n : names) {
+    for (char& c : n) c = kit::ascii_upper(c);
+    out.insert(std::move(n));
+  }
+  return out;
+}
+
+std::vector<std::string> layer_names(const Document& doc) {
+  std::vector<std::string> out;
+  for (const auto& layer : doc.layers.layers) out.push_back(layer.name);
+  return out;
+}
+
+std::vector<std::string> block_names(const Document& doc) {
+  std::vector<std::string> out;
+  for (const auto& [name, block] : doc.blocks) {
+    // The space blocks are structure, not content; the two formats spell their numbering differently.
+    const std::string upper = *upper_names({name}).begin();
+    if (upper.starts_with("*MODEL_SPACE") || upper.starts_with("*PAPER_SPACE")) continue;
+    out.push_back(name);
+  }
+  return out;
+}
+
+template <class T>
+std::string difference_text(const std::set<T>& a, const std::set<T>& b) {
+  std::string out;
+  for (const T& x : a) {
+    if (!b.contains(x)) out += (out.empty() ? "" : ", ") + x;
+  }
+  return out.empty() ? "-" : out;
+}
+
+TEST(DwgImport, EveryTestFileOpensWithItsCountsListed) {
+  TALVERN_REQUIRE_TESTDATA(folder, "dwg");
+  const auto files = files_with_extension(folder, ".dwg");
+  ASSERT_FALSE(files.empty());
+  std::cout << "file | entities per type | what did not arrive\n";
+  for (const fs::path& file : files) {
+    auto r = dwg::import_dwg_document(file.string());
+    ASSERT_TRUE(r.has_value()) << file << ": " << r.error().to_string();
+    std::cout << table_row(file, *r) << "\n";
+    EXPECT_EQ(r->drawing.document.name, file.stem().string());
+    EXPECT_EQ(r->drawing.document.file_path, file.string());
+    ASSERT_TRUE(r->dwg_source.has_value());
+    EXPECT_FALSE(r->dwg_source->source_bytes.empty());
+    EXPECT_EQ(r->source_dwg_version, dwg::source_version_code(r->dwg_source->version));
+    // What the bridge did not carry must show up as an incomplete import, never as a clean one.
+    if (!r->not_carried.empty() || r->decode_failures != 0) {
+      EXPECT_TRUE(r->incomplete()) << file;
+    }
+  }
+}
+
+TEST(DwgImport, SequentialAndParallelGiveTheSameDocument) {
+  for (const char* relative : {"dwg/sample_AC1032.dwg", "dwg/2018_Dynblocks.dwg", "dwg/dim_radial_tutorial.dwg"}) {
+    auto path = talvern::test::testdata_path(relative);
+    if (!path) GTEST_SKIP() << "test data not available: " << relative;
+    auto one = dwg::import_dwg_document(path->string(), imp::ImportThreading::Sequential);
+    auto many = dwg::import_dwg_document(path->string(), imp::ImportThreading::Parallel);
+    ASSERT_TRUE(one.has_value() && many.has_value()) << relative;
+    EXPECT_EQ(entity_types(one->drawing.document), entity_types(many->drawing.document)) << relative;
+    EXPECT_EQ(one->drawing.document.blocks.size(), many->drawing.document.blocks.size()) << relative;
+    EXPECT_EQ(one->drawing.entity_stats, many->drawing.entity_stats) << relative;
+  }
+}
+
+TEST(DwgImport, VersionCodesOfRealFiles) {
+  const std::pair<const char*, std::uint8_t> cases[] = {
+      {"dwg/example_r13.dwg", 6},  {"dwg/example_r14.dwg", 6},  {"dwg/example_2000.dwg", 5},
+      {"dwg/example_2004.dwg", 4}, {"dwg/example_2007.dwg", 3}, {"dwg/example_2010.dwg", 2},
+      {"dwg/example_2013.dwg", 1}, {"dwg/example_2018.dwg", 0},
+  };
+  for (const auto& [relative, code] : cases) {
+    auto path = talvern::test::testdata_path(relative);
+    if (!path) GTEST_SKIP() << "test data not available: " << relative;
+    auto r = dwg::import_dwg_document(path->string());
+    ASSERT_TRUE(r.has_value()) << relative << ": " << r.error().to_string();
+    EXPECT_EQ(r->source_dwg_version, code) << relative;
+  }
+}
+
+// Entity types whose counts may differ between the DWG and the DXF copy of a drawing, with the
+// reason, and the labels of the import's own report that must account for what the DWG import
+// lacks (none: a difference of the test files themselves). `file` limits an entry to one drawing.
+struct KnownDifference {
+  const char* type;
+  const char* file;
+  const char* reason;
+  std::vector<std::string> accounted_by;
+};
+const KnownDifference kKnownTypeDifferences[] = {
+    {"3DSolid", "", "solid data stored apart from the entity (R2004 and later) is not carried yet", {"ACIS"}},
+    {"Region", "", "solid data stored apart from the entity (R2004 and later) is not carried yet", {"ACIS"}},
+    {"MLine", "", "multilines come through as kept-whole records, which the entity pass does not convert yet", {"MLINE"}},
+    {"Leader", "", "leaders come through as kept-whole records, which the entity pass does not convert yet", {"LEADER"}},
+    {"OLE Object", "", "OLE frames come through as kept-whole records, which the entity pass does not convert yet", {"OLE2FRAME"}},
+    {"ACAD_PROXY_ENTITY", "", "the DXF copy holds proxies the DWG import keeps raw (or, in R13/R14, decodes as the newer kind)", {"UNSUPPORTED", "MULTILEADER"}},
+    {"Circle", "2013_gh109_1", "drawn by the proxy graphics of proxy entities, which the DWG import keeps raw", {"UNSUPPORTED"}},
+    {"Polyline", "2013_gh109_1", "drawn by the proxy graphics of proxy entities, which the DWG import keeps raw", {"UNSUPPORTED"}},
+    {"Arc Length Dimension", "", "R13/R14 DXF copies keep arc length dimensions as proxies drawn by block references", {}},
+    {"Block Reference", "", "R13/R14 DXF copies draw their proxies through extra anonymous block references", {}},
+};
+
+const KnownDifference* known_difference(std::string_view type, std::string_view file) {
+  for (const KnownDifference& k : kKnownTypeDifferences) {
+    if (k.type == type && (*k.file == '\0' || k.file == file)) return &k;
+  }
+  return nullptr;
+}
+
+// Layers one copy has and the other lacks, by file, with the reason.
+const std::map<std::string, std::string> kKnownLayerDifferences = {
+    {"2018_Leader", "the DXF copy has a layer \"0 @ 1\" that the DWG file's layer table does not hold (it has \"0\" only)"},
+};
+
+std::uint64_t reported(const dwg::ImportedDwgDrawing& r, const std::vector<std::string>& labels) {
+  std::uint64_t n = 0;
+  for (const std::string& label : labels) {
+    for (const auto& [l, count] : r.not_carried) {
+      if (l == label) n += count;
+    }
+    const auto& unsupported = r.drawing.entity_stats.detail.unsupported;
+    if (auto it = unsupported.find(label); it != unsupported.end()) n += it->second;
+  }
+  return n;
+}
+
+// Anonymous blocks are renumbered whenever a drawing is saved, so the two copies agree on their
+// count per kind (*D, *T, *U, *X ...), not on their names.
+std::map<std::string, std::uint64_t> anonymous_block_kinds(const std::set<std::string>& names) {
+  std::map<std::string, std::uint64_t> kinds;
+  for (const std::string& n : names) {
+    if (n.starts_with('*') && n.size() >= 2) ++kinds[n.substr(0, 2)];
+  }
+  return kinds;
+}
+
+std::set<std::string> named_blocks(const std::set<std::string>& names) {
+  std::set<std::string> out;
+  for (const std::string& n : names) {
+    if (!n.starts_with('*')) out.insert(n);
+  }
+  return out;
+}
+
+bool within_relative(double a, double b, double scale) { return std::abs(a - b) <= 1e-6 * std::max(1.0, scale); }
+
+// The same drawing saved as DWG and as DXF opens as the same document. The differences that remain
+// are listed with their reason, and any other difference fails.
+TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
+  TALVERN_REQUIRE_TESTDATA(dwg_folder, "dwg");
+  TALVERN_REQUIRE_TESTDATA(dxf_folder, "dxf");
+  int pairs = 0;
+  for (const fs::path& dwg_file : files_with_extension(dwg_folder, ".dwg")) {
+    const fs::path dxf_file = dxf_folder / (dwg_file.stem().string() + ".dxf");
+    if (!fs::exists(dxf_file)) continue;
+    ++pairs;
+    auto from_dwg = dwg::import_dwg_document(dwg_file.string());
+    auto from_dxf = imp::import_dxf(dxf_file.string(), {});
+    ASSERT_TRUE(from_dwg.has_value()) << dwg_file;
+    ASSERT_TRUE(from_dxf.has_value()) << dxf_file;
+    const Document& a = from_dwg->drawing.document;
+    const Document& b = from_dxf->document;
+    const std::string stem = dwg_file.stem().string();
+
+    const auto layers_a = upper_names(layer_names(a)), layers_b = upper_names(layer_names(b));
+    if (layers_a != layers_b) {
+      const auto known = kKnownLayerDifferences.find(stem);
+      if (known == kKnownLayerDifferences.end()) {
+        ADD_FAILURE() << stem << ": layers only in DWG: " << difference_text(layers_a, layers_b)
+                      << "; only in DXF: " << difference_text(layers_b, layers_a);
+      } else {
+        std::cout << stem << ": layers differ (" << known->second << ")\n";
+      }
+    }
+    const auto blocks_a = upper_names(block_names(a)), blocks_b = upper_names(block_names(b));
+    EXPECT_EQ(named_blocks(blocks_a), named_blocks(blocks_b)) << stem;
+    const auto anonymous_a = anonymous_block_kinds(blocks_a), anonymous_b = anonymous_block_kinds(blocks_b);
+    for (const auto& [kind, n] : anonymous_b) {
+      const std::uint64_t m = anonymous_a.contains(kind) ? anonymous_a.at(kind) : 0;
+      if (m == n) continue;
+      std::cout << stem << ": anonymous blocks " << kind << " DWG " << m << ", DXF " << n << "\n";
+      // Only the blocks the R13/R14 DXF copies make for their proxies may differ.
+      EXPECT_TRUE(kind == "*U" || kind == "*X") << stem << ": anonymous blocks " << kind << " differ";
+    }
+
+    const auto types_a = entity_types(a), types_b = entity_types(b);
+    std::set<std::string> types;
+    for (const auto& [t, n] : types_a) types.insert(t);
+    for (const auto& [t, n] : types_b) types.insert(t);
+    bool same_types = true;
+    for (const std::string& t : types) {
+      const std::uint64_t na = types_a.contains(t) ? types_a.at(t) : 0, nb = types_b.contains(t) ? types_b.at(t) : 0;
+      if (na == nb) continue;
+      same_types = false;
+      const KnownDifference* known = known_difference(t, stem);
+      if (known == nullptr) {
+        ADD_FAILURE() << stem << ": " << t << " DWG " << na << ", DXF " << nb << " (no known reason)";
+        continue;
+      }
+      std::cout << stem << ": " << t << " DWG " << na << ", DXF " << nb << " (" << known->reason << ")\n";
+      if (!known->accounted_by.empty()) {
+        EXPECT_LE(nb - std::min(nb, na), reported(*from_dwg, known->accounted_by))
+            << stem << ": " << t << " missing from the DWG import without being reported";
+      }
+    }
+    // Same entities, all of them converted: the drawing covers the same area. Otherwise the
+    // extents are only listed.
+    const bool compare_extents = same_types && !from_dwg->incomplete() && !from_dxf->incomplete();
+    const auto ea = a.compute_extents(), eb = b.compute_extents();
+    if (compare_extents) {
+      EXPECT_EQ(ea.has_value(), eb.has_value()) << stem;
+    }
+    if (!ea || !eb) continue;
+    const double scale = std::max({std::abs(eb->min.x), std::abs(eb->min.y), std::abs(eb->max.x), std::abs(eb->max.y)});
+    if (!compare_extents) {
+      std::cout << stem << ": extents DWG (" << ea->min.x << ", " << ea->min.y << ")-(" << ea->max.x << ", " << ea->max.y
+                << "), DXF (" << eb->min.x << ", " << eb->min.y << ")-(" << eb->max.x << ", " << eb->max.y << ")\n";
+      continue;
+    }
+    EXPECT_TRUE(within_relative(ea->min.x, eb->min.x, scale) && within_relative(ea->min.y, eb->min.y, scale) &&
+                within_relative(ea->max.x, eb->max.x, scale) && within_relative(ea->max.y, eb->max.y, scale))
+        << stem << ": extents (" << ea->min.x << ", " << ea->min.y << ")-(" << ea->max.x << ", " << ea->max.y
+        << ") against (" << eb->min.x << ", " << eb->min.y << ")-(" << eb->max.x << ", " << eb->max.y << ")";
+  }
+  EXPECT_GT(pairs, 0);
+}
+
+// The box of every entity of one type in the document, or none.
+std::optional<orvo::cad::entities::Bounds2D> bounds_of_type(const Document& doc, std::string_view type) {
+  std::optional<orvo::cad::entities::Bounds2D> out;
+  for (const auto& [id, e] : doc.entities()) {
+    if (e->type_name() != type) continue;
+    const auto b = e->bounds();
+    if (!out) out = b;
+    out->min.x = std::min(out->min.x, b.min.x);
+    out->min.y = std::min(out->min.y, b.min.y);
+    out->max.x = std::max(out->max.x, b.max.x);
+    out->max.y = std::max(out->max.y, b.max.y);
+  }
+  return out;
+}
+
+// Texts keep their alignment, width factor and second point on the way through the DWG road, so
+// they cover the same area as in the DXF copy.
+TEST(DwgImport, TextsCoverTheSameAreaAsInTheDxfCopy) {
+  for (const char* stem : {"2000_entities-2d", "2000_entities-3d", "2000_TS1", "sample_2018", "2010_gh209_1"}) {
+    auto dwg_path = talvern::test::testdata_path(std::string("dwg/") + stem + ".dwg");
+    auto dxf_path = talvern::test::testdata_path(std::string("dxf/") + stem + ".dxf");
+    if (!dwg_path || !dxf_path) GTEST_SKIP() << "test data not available: " << stem;
+    auto a = dwg::import_dwg_document(dwg_path->string());
+    auto b = imp::import_dxf(dxf_path->string(), {});
+    ASSERT_TRUE(a.has_value() && b.has_value()) << stem;
+    const auto ta = bounds_of_type(a->drawing.document, "Text"), tb = bounds_of_type(b->document, "Text");
+    ASSERT_EQ(ta.has_value(), tb.has_value()) << stem;
+    if (!ta) continue;
+    const double scale = std::max({std::abs(tb->min.x), std::abs(tb->min.y), std::abs(tb->max.x), std::abs(tb->max.y)});
+    EXPECT_TRUE(within_relative(ta->min.x, tb->min.x, scale) && within_relative(ta->min.y, tb->min.y, scale) &&
+                within_relative(ta->max.x, tb->max.x, scale) && within_relative(ta->max.y, tb->max.y, scale))
+        << stem << ": texts (" << ta->min.x << ", " << ta->min.y << ")-(" << ta->max.x << ", " << ta->max.y
+        << ") against (" << tb->min.x << ", " << tb->min.y << ")-(" << tb->max.x << ", " << tb->max.y << ")";
+  }
+}
+
+// The drawing opens at the view it was saved with: its "*Active" viewport record. The DXF copies of
+// the test drawings often hold another saved view (they were written by another program for
+// another window), so the comparison with them is listed, not checked.
+TEST(DwgImport, OpensAtTheSavedView) {
+  TALVERN_REQUIRE_TESTDATA(dwg_folder, "dwg");
+  TALVERN_REQUIRE_TESTDATA(dxf_folder, "dxf");
+  int compared = 0;
+  for (const fs::path& dwg_file : files_with_extension(dwg_folder, ".dwg")) {
+    auto a = dwg::import_dwg_document(dwg_file.string());
+    ASSERT_TRUE(a.has_value()) << dwg_file;
+    const brenk::VportRecord* active = nullptr;
+    for (const auto& [handle, v] : a->dwg_source->vports) {
+      if (kit::iequals_ascii(v.name, "*Active")) active = &v;
+    }
+    const auto& view = a->drawing.initial_view;
+    if (active == nullptr || active->view_height <= 0) continue;
+    ASSERT_TRUE(view.has_value()) << dwg_file.stem();
+    ++compared;
+    if (!view->center_dropped) {
+      EXPECT_DOUBLE_EQ(view->view_center.x, active->view_center.x) << dwg_file.stem();
+      EXPECT_DOUBLE_EQ(view->view_center.y, active->view_center.y) << dwg_file.stem();
+      EXPECT_DOUBLE_EQ(view->view_height, active->view_height) << dwg_file.stem();
+    }
+    EXPECT_NEAR(view->view_twist, active->view_twist * 57.29577951308232, 1e-9) << dwg_file.stem();
+
+    const fs::path dxf_file = dxf_folder / (dwg_file.stem().string() + ".dxf");
+    if (!fs::exists(dxf_file)) continue;
+    auto b = imp::import_dxf(dxf_file.string(), {});
+    if (!b || !b->initial_view) continue;
+    const auto& other = *b->initial_view;
+    if (other.view_center != view->view_center || other.view_height != view->view_height) {
+      std::cout << dwg_file.stem().string() << ": saved view DWG (" << view->view_center.x << ", " << view->view_center.y
+                << ") height " << view->view_height << ", DXF copy (" << other.view_center.x << ", "
+                << other.view_center.y << ") height " << other.view_height << "\n";
+    }
+  }
+  EXPECT_GT(compared, 0);
+}
+
+TEST(DwgImport, UnreadableInputIsAnError) {
+  talvern::test::TempDir dir;
+  auto missing = dwg::import_dwg_document((dir / "absent.dwg").string());
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_TRUE(std::holds_alternative<imp::DxfImportError::IoError>(missing.error().payload()));
+
+  const std::pair<const char*, std::string> not_dwg[] = {
+      {"empty.dwg", ""},
+      {"text.dwg", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"},
+      {"tag_only.dwg", "AC1015"},
+      {"unknown_tag.dwg", std::string("AC9999") + std::string(200, '\0')},
+  };
+  for (const auto& [name, bytes] : not_dwg) {
+    talvern::test::write_file(dir / name, bytes);
+    auto r = dwg::import_dwg_document((dir / name).string());
+    ASSERT_FALSE(r.has_value()) << name;
+    EXPECT_TRUE(std::holds_alternative<imp::DxfImportError::TarskError>(r.error().payload())) << name;
+    EXPECT_TRUE(r.error().to_string().starts_with("DXF error: ")) << name << ": " << r.error().to_string();
+  }
+}
+
+// A file cut short opens what can be read or is refused; it never crashes, and never comes back as
+// a clean import with less than the whole file holds.
+TEST(DwgImport, TruncatedFilesAreRefusedOrMarkedIncomplete) {
+  talvern::test::TempDir dir;
+  for (const char* relative : {"dwg/example_2000.dwg", "dwg/example_2007.dwg", "dwg/example_2018.dwg", "dwg/example_r14.dwg"}) {
+    auto path = talvern::test::testdata_path(relative);
+    if (!path) GTEST_SKIP() << "test data not available: " << relative;
+    auto whole = dwg::import_dwg_document(path->string());
+    ASSERT_TRUE(whole.has_value()) << relative;
+    const std::size_t whole_count = whole->drawing.document.entities().size();
+    const std::string bytes = talvern::test::read_file(*path);
+    for (const double fraction : {0.05, 0.3, 0.6, 0.9, 0.99}) {
+      const fs::path cut = dir / "cut.dwg";
+      talvern::test::write_file(cut, std::string_view(bytes).substr(0, static_cast<std::size_t>(bytes.size() * fraction)));
+      auto r = dwg::import_dwg_document(cut.string());
+      if (!r) {
+        std::cout << relative << " cut at " << fraction << ": refused (" << r.error().to_string() << ")\n";
+        continue;
+      }
+      std::cout << relative << " cut at " << fraction << ": opened " << r->drawing.document.entities().size() << " of "
+                << whole_count << " entities, " << (r->incomplete() ? "reported incomplete" : "reported complete") << "\n";
+      const bool complete_copy = r->drawing.document.entities().size() == whole_count;
+      EXPECT_TRUE(r->incomplete() || complete_copy)
+          << relative << " cut at " << fraction << ": " << r->drawing.document.entities().size() << " of "
+          << whole_count << " entities, reported complete";
+    }
+  }
+}
+
+// Everything an import reports as not arrived, in one figure.
+std::uint64_t losses(const dwg::ImportedDwgDrawing& r) {
+  std::uint64_t n = r.decode_failures + r.unrecognised_records + r.skipped + r.failed;
+  for (const auto& [label, count] : r.not_carried) n += count;
+  for (const auto& [kind, count] : r.drawing.dropped_block_entities) n += count;
+  return n;
+}
+
+// Bytes overwritten in the middle of the object data: the records around them still open, and the
+// import says that something was lost.
+TEST(DwgImport, ScribbledRecordsOpenTheRestAndAreReported) {
+  talvern::test::TempDir dir;
+  for (const char* relative : {"dwg/sample_2000.dwg", "dwg/example_2000.dwg", "dwg/example_r14.dwg", "dwg/sample_AC1014.dwg"}) {
+    auto path = talvern::test::testdata_path(relative);
+    if (!path) GTEST_SKIP() << "test data not available: " << relative;
+    auto whole = dwg::import_dwg_document(path->string());
+    ASSERT_TRUE(whole.has_value()) << relative;
+    const std::size_t whole_count = whole->drawing.document.entities().size();
+    const std::string bytes = talvern::test::read_file(*path);
+    for (const double at : {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8}) {
+      std::string damaged = bytes;
+      const std::size_t from = static_cast<std::size_t>(damaged.size() * at);
+      for (std::size_t i = from; i < std::min(damaged.size(), from + 512); ++i) damaged[i] = static_cast<char>(0xA5);
+      const auto file = dir / "scribbled.dwg";
+      talvern::test::write_file(file, damaged);
+      auto r = dwg::import_dwg_document(file.string());
+      if (!r) {
+        std::cout << relative << " scribbled at " << at << ": refused (" << r.error().to_string() << ")\n";
+        continue;
+      }
+      const std::size_t count = r->drawing.document.entities().size();
+      std::cout << relative << " scribbled at " << at << ": opened " << count << " of " << whole_count << " entities, "
+                << (r->incomplete() ? "reported incomplete" : "reported complete") << "\n";
+      EXPECT_TRUE(count >= whole_count || losses(*r) > losses(*whole))
+          << relative << " scribbled at " << at << ": entities lost without a report";
+    }
+  }
+}
+
+TEST(DwgImport, DocumentNameIsTheFileStem) {
+  TALVERN_REQUIRE_TESTDATA(source, "dwg/example_2000.dwg");
+  talvern::test::TempDir dir;
+  const std::string bytes = talvern::test::read_file(source);
+  const std::pair<const char*, const char*> cases[] = {{"plan.rev2.dwg", "plan.rev2"}, {".dwg", ".dwg"}, {"PLAN.DWT", "PLAN"}};
+  for (const auto& [file, name] : cases) {
+    talvern::test::write_file(dir / file, bytes);
+    auto r = dwg::import_dwg_document((dir / file).string());
+    ASSERT_TRUE(r.has_value()) << file;
+    EXPECT_EQ(r->drawing.document.name, name);
+  }
+}
+
+TEST(DwgImport, DwgExtensionsIgnoreCase) {
+  for (const char* e : {"dwg", "DWG", "dws", "Dwt"}) EXPECT_TRUE(dwg::is_dwg_extension(e)) << e;
+  for (const char* e : {"dxf", "dwf", "dgn", "", "dwgx"}) EXPECT_FALSE(dwg::is_dwg_extension(e)) << e;
+}
+
+}  // namespace
