@@ -1,0 +1,200 @@
+#include <orvo/ui/app/handlers/command.hpp>
+
+#include <orvo/ui/app/app.hpp>
+#include <orvo/ui/app/handlers/draw_prompts.hpp>
+#include <orvo/ui/app/handlers/point_input.hpp>
+
+#include <kit/log.hpp>
+
+#include <fmt/format.h>
+
+namespace orvo::ui::app::handlers {
+
+namespace ev = command_line::ev;
+using command_line::CommandEvent;
+using command_line::CommandEventKind;
+using command_line::HistoryKind;
+
+namespace {
+
+constexpr std::string_view kLogTarget = "orvo::ui::app::handlers::command";
+
+bool runs_without_drawing(CommandEventKind k) {
+  switch (k) {
+    case CommandEventKind::New: case CommandEventKind::Open: case CommandEventKind::Close:
+    case CommandEventKind::Exit: case CommandEventKind::Cancel: case CommandEventKind::AcceptDefault:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_file_command(CommandEventKind k) {
+  switch (k) {
+    case CommandEventKind::New: case CommandEventKind::Open: case CommandEventKind::Close:
+    case CommandEventKind::Exit: case CommandEventKind::DxfIn:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_save_command(CommandEventKind k) {
+  switch (k) {
+    case CommandEventKind::Save: case CommandEventKind::SaveAs: case CommandEventKind::DxfOut:
+    case CommandEventKind::DwgConvert:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::size_t open_drawings(const App& app) { return app.documents->read()->documents.size(); }
+
+// A draw command's start: the mode entry, the command line already asked the first question.
+void start_draw(App& app, ViewportMode mode) { enter_mode(app.handlers.draw, mode); }
+
+bool in_draw_mode(const App& app) { return app.handlers.draw.mode != ViewportMode::Select; }
+
+void set_circle_method(App& app, std::uint8_t method) {
+  DrawState& s = app.handlers.draw;
+  if (s.mode != ViewportMode::DrawCircle) enter_mode(s, ViewportMode::DrawCircle);
+  s.circle_submode = method;
+  s.draw_points.clear();
+  if (auto p = current_prompt(s)) app.command_line.push_history(*p, HistoryKind::Message);
+}
+
+void undo_or_redo(App& app, bool redo) {
+  std::optional<std::string> label;
+  bool had_drawing = false;
+  {
+    auto docs = app.documents->write();
+    if (core::document::Document* doc = docs->active_document()) {
+      had_drawing = true;
+      core::undo::UndoManager& m = app.handlers.undo.of(*doc);
+      auto r = redo ? m.redo(*doc) : m.undo(*doc);
+      if (r) label = *r;
+    }
+  }
+  if (!had_drawing) return;
+  if (label) {
+    app.command_line.push_history(fmt::format("{}: {}", redo ? "Redo" : "Undo", *label), HistoryKind::Notice);
+  } else {
+    app.command_line.push_history(redo ? "Nothing to redo" : "Nothing to undo", HistoryKind::Message);
+  }
+}
+
+void new_drawing(App& app) {
+  std::string name;
+  {
+    auto docs = app.documents->write();
+    name = docs->new_drawing().name;
+  }
+  reset_draw_state(app.handlers.draw);
+  app.command_line.clear_active_command();
+  app.command_line.push_history(fmt::format("New drawing: {}", name), HistoryKind::Notice);
+}
+
+// Closes the active drawing; one with unsaved changes asks first (the Unsaved Changes prompt),
+// decided by that drawing's own modified flag.
+void close_drawing(App& app) {
+  bool asked = false;
+  {
+    auto docs = app.documents->write();
+    core::document::Document* doc = docs->active_document();
+    if (doc == nullptr) {
+      app.command_line.push_history("No drawing to close.", HistoryKind::Message);
+      return;
+    }
+    if (doc->modified()) {
+      asked = true;
+    } else {
+      app.handlers.undo.forget(*doc);
+      const std::size_t at = *docs->active;
+      docs->documents.erase(docs->documents.begin() + static_cast<std::ptrdiff_t>(at));
+      if (docs->documents.empty()) {
+        docs->active.reset();
+      } else {
+        docs->active = std::min(at, docs->documents.size() - 1);
+      }
+    }
+  }
+  reset_draw_state(app.handlers.draw);
+  app.command_line.clear_active_command();
+  if (asked) app.pending_close = PendingClose::CloseActive;
+}
+
+}  // namespace
+
+void handle_command_event(App& app, CommandEvent event) {
+  KIT_LOG_INFO(kLogTarget, "handle_command_event: {}, active_cmd={}", event.debug_text(),
+               app.command_line.active_command ? "Some(\"" + *app.command_line.active_command + "\")" : "None");
+  const CommandEventKind kind = event.kind();
+  if (!runs_without_drawing(kind) && open_drawings(app) == 0) {
+    app.command_line.push_error("No drawing open \u2014 use NEW (Ctrl+N) or OPEN (Ctrl+O) first.");
+    return;
+  }
+  if (app.block_editor_block) {
+    if (is_file_command(kind)) {
+      app.command_line.push_error("Cannot use file commands while in block editor. Use BCLOSE or BSAVE to exit first.");
+      return;
+    }
+    if (is_save_command(kind)) {
+      app.command_line.push_error("Cannot save while in block editor. Use BCLOSE or BSAVE to exit first.");
+      return;
+    }
+  }
+  switch (kind) {
+    case CommandEventKind::StartLine: start_draw(app, ViewportMode::DrawLine); return;
+    case CommandEventKind::StartCircle: start_draw(app, ViewportMode::DrawCircle); return;
+    case CommandEventKind::StartArc: start_draw(app, ViewportMode::DrawArc); return;
+    case CommandEventKind::StartPolyline: start_draw(app, ViewportMode::DrawPolyline); return;
+    case CommandEventKind::StartRectangle: start_draw(app, ViewportMode::DrawRectangle); return;
+    case CommandEventKind::StartEllipse: start_draw(app, ViewportMode::DrawEllipse); return;
+    case CommandEventKind::StartPoint: start_draw(app, ViewportMode::DrawPoint); return;
+    case CommandEventKind::StartXline: start_draw(app, ViewportMode::DrawXLine); return;
+    case CommandEventKind::StartRay: start_draw(app, ViewportMode::DrawRay); return;
+    case CommandEventKind::PointInput: {
+      const auto& p = *event.get<ev::PointInput>();
+      handle_point_input(app, p.f0, p.f1, p.f2);
+      return;
+    }
+    case CommandEventKind::CloseShape: close_current_shape(app); return;
+    case CommandEventKind::UndoPoint: undo_last_point(app); return;
+    case CommandEventKind::FinishDrawing: finish_drawing(app); return;
+    case CommandEventKind::AcceptDefault:
+      if (in_draw_mode(app)) finish_drawing(app);
+      return;
+    case CommandEventKind::Cancel: reset_draw_state(app.handlers.draw); return;
+    case CommandEventKind::CircleDiameter: set_circle_method(app, 1); return;
+    case CommandEventKind::Circle3Point: set_circle_method(app, 2); return;
+    case CommandEventKind::Circle2Point: set_circle_method(app, 3); return;
+    case CommandEventKind::PolylineWidthValue: {
+      const auto& w = *event.get<ev::PolylineWidthValue>();
+      // One width for the segments that follow; a taper's end width applies from the next vertex.
+      app.handlers.draw.pline_width = w.f1;
+      if (!app.handlers.draw.pline_vertices.empty()) {
+        app.handlers.draw.pline_vertices.back().start_width = w.f0;
+        app.handlers.draw.pline_vertices.back().end_width = w.f1;
+      }
+      return;
+    }
+    case CommandEventKind::Undo: undo_or_redo(app, false); return;
+    case CommandEventKind::Redo: undo_or_redo(app, true); return;
+    case CommandEventKind::New: new_drawing(app); return;
+    case CommandEventKind::Close: close_drawing(app); return;
+    default:
+      KIT_LOG_DEBUG(kLogTarget, "command event without a handler yet: {}", event.debug_text());
+      return;
+  }
+}
+
+void drain_command_events(App& app) {
+  while (!app.command_line.events.empty()) {
+    CommandEvent e = std::move(app.command_line.events.front());
+    app.command_line.events.pop_front();
+    handle_command_event(app, std::move(e));
+  }
+}
+
+}  // namespace orvo::ui::app::handlers
