@@ -7,6 +7,7 @@
 
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/ellipse.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/point.hpp>
 #include <orvo/cad/entities/polyline.hpp>
@@ -43,6 +44,10 @@ std::string describe(const ent::Entity& e) {
     const double deg = 180.0 / std::numbers::pi;
     return fmt::format("arc {},{} r{} {}..{}", f(a->center.x), f(a->center.y), f(a->radius), f(a->start_angle * deg),
                        f(a->end_angle * deg)) + tail;
+  }
+  if (const auto* el = ent::entity_cast<ent::Ellipse>(e)) {
+    return fmt::format("ellipse {},{} axis {},{} ratio {}", f(el->center.x), f(el->center.y), f(el->major_axis.x),
+                       f(el->major_axis.y), f(el->ratio)) + tail;
   }
   if (const auto* p = ent::entity_cast<ent::Point>(e)) {
     return fmt::format("point {},{}", f(p->position.x), f(p->position.y)) + tail;
@@ -135,6 +140,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"pline_close", {"PLINE", "0,0", "10,0", "10,10", "C"},
              {"closed-pline 0.00,0.00 10.00,0.00 10.00,10.00 @0 bylayer"},
              "Closed polyline created with 3 vertices"},
+        Case{"circle_typed_radius", {"CIRCLE", "50,50", "25"}, {"circle 50.00,50.00 r25.00 @0 bylayer"}, ""},
+        Case{"xline", {"XLINE", "0,0", "1,0", ""}, {"xline -100000000.00,0.00 100000000.00,0.00 @0 bylayer"},
+             "Construction line created."},
+        // Every further through point makes another ray from the same start point.
+        Case{"ray_twice", {"RAY", "0,0", "0,1", "1,0", ""},
+             {"ray 0.00,0.00 0.00,100000000.00 @0 bylayer", "ray 0.00,0.00 100000000.00,0.00 @0 bylayer"},
+             "Ray created."},
+        Case{"ellipse_axis_ends", {"ELLIPSE", "-5,0", "5,0", "0,2"}, {"ellipse 0.00,0.00 axis 5.00,0.00 ratio 0.40 @0 bylayer"}, "Ellipse created"},
+        Case{"polygon_square", {"POLYGON", "4", "0,0", "10,0"},
+             {"closed-pline 10.00,0.00 0.00,10.00 -10.00,0.00 0.00,-10.00 @0 bylayer"},
+             "Polygon created: 4 sides (inscribed)"},
+        Case{"polygon_bad_sides", {"POLYGON", "2.9", "1025"}, {}, ""},
         Case{"rectangle", {"RECTANG", "0,0", "10,5"},
              {"closed-pline 0.00,0.00 10.00,0.00 10.00,5.00 0.00,5.00 @0 bylayer"},
              "Rectangle: (0.00,0.00) to (10.00,5.00)"}),
@@ -155,6 +172,30 @@ TEST(DrawCommands, PointStaysActiveAndTakesCurrentLayerAndColour) {
   EXPECT_EQ(s.app.handlers.draw.mode, ViewportMode::DrawPoint);
   EXPECT_EQ(s.entities(), (std::vector<std::string>{"point 3.00,4.00 @WALLS aci1", "point 5.00,6.00 @WALLS aci1"}));
   EXPECT_TRUE(s.history_has("Point created: (5.00,6.00)", HistoryKind::Notice));
+}
+
+TEST(DrawCommands, PolygonRefusesTooFewSides) {
+  Session s;
+  s.run({"POLYGON", "2.9"});
+  ASSERT_FALSE(s.app.command_line.history.empty());
+  EXPECT_EQ(s.app.command_line.history.back().text, "Number of sides must be between 3 and 1024.");
+  EXPECT_EQ(s.app.command_line.history.back().kind, HistoryKind::Error);
+  s.type("1024.7");
+  EXPECT_EQ(s.app.handlers.draw.polygon_sides, 1024u);
+  EXPECT_EQ(s.app.handlers.draw.mode, ViewportMode::DrawPolygon);
+}
+
+TEST(DrawCommands, CancelDropsTheCollectedPointsAndKeepsSegments) {
+  Session s;
+  s.run({"LINE", "0,0", "10,0", "10,10"});
+  s.app.command_line.cancel();
+  s.send(command_line::CommandEvent(ev::Cancel{}));
+  EXPECT_EQ(s.app.handlers.draw.mode, ViewportMode::Select);
+  EXPECT_TRUE(s.app.handlers.draw.draw_points.empty());
+  EXPECT_EQ(s.entities().size(), 2u);
+  // A point typed with no command draws nothing.
+  s.type("5,5");
+  EXPECT_EQ(s.entities().size(), 2u);
 }
 
 TEST(DrawCommands, CircleMethodsFromOptionEvents) {

@@ -1,6 +1,7 @@
 #include <orvo/ui/app/handlers/command.hpp>
 
 #include <orvo/ui/app/app.hpp>
+#include <orvo/ui/app/handlers/creation.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
 #include <orvo/ui/app/handlers/point_input.hpp>
 
@@ -92,7 +93,8 @@ void new_drawing(App& app) {
   }
   reset_draw_state(app.handlers.draw);
   app.command_line.clear_active_command();
-  app.command_line.push_history(fmt::format("New drawing: {}", name), HistoryKind::Notice);
+  KIT_LOG_INFO(kLogTarget, "new drawing {}", name);
+  app.command_line.push_history("New document created", HistoryKind::Notice);
 }
 
 // Closes the active drawing; one with unsaved changes asks first (the Unsaved Changes prompt),
@@ -102,10 +104,7 @@ void close_drawing(App& app) {
   {
     auto docs = app.documents->write();
     core::document::Document* doc = docs->active_document();
-    if (doc == nullptr) {
-      app.command_line.push_history("No drawing to close.", HistoryKind::Message);
-      return;
-    }
+    if (doc == nullptr) return;
     if (doc->modified()) {
       asked = true;
     } else {
@@ -121,7 +120,69 @@ void close_drawing(App& app) {
   }
   reset_draw_state(app.handlers.draw);
   app.command_line.clear_active_command();
-  if (asked) app.pending_close = PendingClose::CloseActive;
+  if (asked) {
+    app.pending_close = PendingClose::CloseActive;
+  } else {
+    app.command_line.push_history("Document closed", HistoryKind::Notice);
+  }
+}
+
+// EXIT asks first when any drawing has unsaved changes.
+void exit_app(App& app) {
+  if (app.any_document_modified()) {
+    app.pending_close = PendingClose::ExitApp;
+  } else {
+    app.exit_confirmed = true;
+  }
+}
+
+std::uint64_t count_of(double x) {
+  if (!(x > 0.0)) return 0;
+  if (x >= 1.8e19) return UINT64_MAX;
+  return static_cast<std::uint64_t>(x);
+}
+
+void polygon_sides(App& app, std::uint64_t n) {
+  DrawState& s = app.handlers.draw;
+  KIT_LOG_INFO(kLogTarget, "Setting polygon sides: {}", n);
+  s.polygon_sides = n;
+  app.handlers.polygon_sides_given = true;
+  enter_mode(s, ViewportMode::DrawPolygon);
+  app.command_line.push_history("Specify center of polygon or [Edge]:", HistoryKind::Message);
+}
+
+// A typed number: the sides of POLYGON, or the radius (diameter) of a circle whose centre is given.
+void numeric_input(App& app, double x) {
+  DrawState& s = app.handlers.draw;
+  const bool polygon = app.command_line.active_command == std::optional<std::string>("POLYGON");
+  if (polygon && !app.handlers.polygon_sides_given) {
+    const std::uint64_t n = count_of(x);
+    if (n < 3 || n > 1024) {
+      app.command_line.push_error("Number of sides must be between 3 and 1024.");
+      return;
+    }
+    polygon_sides(app, n);
+    return;
+  }
+  if (s.mode == ViewportMode::DrawCircle && !s.draw_points.empty() && s.circle_submode <= 1) {
+    const double r = s.circle_submode == 1 ? x / 2.0 : x;
+    const kit::Vec2 c = s.draw_points.front();
+    s.draw_points = {c, {c.x + r, c.y}};
+    s.circle_submode = 0;
+    create_entity_from_draw_points(app);
+    return;
+  }
+  KIT_LOG_DEBUG(kLogTarget, "number {} has no use in mode {}", x, draw_mode_name(s.mode));
+}
+
+void accept_default(App& app) {
+  const bool polygon = app.command_line.active_command == std::optional<std::string>("POLYGON");
+  if (polygon && !app.handlers.polygon_sides_given) {
+    KIT_LOG_INFO(kLogTarget, "Accepting default polygon sides: 6");
+    polygon_sides(app, 6);
+    return;
+  }
+  if (in_draw_mode(app)) finish_drawing(app);
 }
 
 }  // namespace
@@ -152,6 +213,11 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::StartRectangle: start_draw(app, ViewportMode::DrawRectangle); return;
     case CommandEventKind::StartEllipse: start_draw(app, ViewportMode::DrawEllipse); return;
     case CommandEventKind::StartPoint: start_draw(app, ViewportMode::DrawPoint); return;
+    case CommandEventKind::StartPolygon:
+      // The sides come first; the mode starts once they are answered.
+      app.handlers.polygon_sides_given = false;
+      enter_mode(app.handlers.draw, ViewportMode::Select);
+      return;
     case CommandEventKind::StartXline: start_draw(app, ViewportMode::DrawXLine); return;
     case CommandEventKind::StartRay: start_draw(app, ViewportMode::DrawRay); return;
     case CommandEventKind::PointInput: {
@@ -162,9 +228,8 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::CloseShape: close_current_shape(app); return;
     case CommandEventKind::UndoPoint: undo_last_point(app); return;
     case CommandEventKind::FinishDrawing: finish_drawing(app); return;
-    case CommandEventKind::AcceptDefault:
-      if (in_draw_mode(app)) finish_drawing(app);
-      return;
+    case CommandEventKind::AcceptDefault: accept_default(app); return;
+    case CommandEventKind::NumericInput: numeric_input(app, event.get<ev::NumericInput>()->f0); return;
     case CommandEventKind::Cancel: reset_draw_state(app.handlers.draw); return;
     case CommandEventKind::CircleDiameter: set_circle_method(app, 1); return;
     case CommandEventKind::Circle3Point: set_circle_method(app, 2); return;
@@ -183,6 +248,7 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::Redo: undo_or_redo(app, true); return;
     case CommandEventKind::New: new_drawing(app); return;
     case CommandEventKind::Close: close_drawing(app); return;
+    case CommandEventKind::Exit: exit_app(app); return;
     default:
       KIT_LOG_DEBUG(kLogTarget, "command event without a handler yet: {}", event.debug_text());
       return;

@@ -36,6 +36,7 @@ struct Outcome {
   std::unique_ptr<ent::Entity> entity;  // to add; a copy goes to the undo history
   std::string notice;
   bool keep_last_point = false;
+  bool keep_first_point = false;  // XLINE and RAY: the next through point shares the base point
   bool finish = false;
 };
 
@@ -56,7 +57,9 @@ Outcome line_step(core::document::Document& doc, const DrawState& s) {
 }
 
 Outcome xline_step(core::document::Document& doc, const DrawState& s) {
-  Outcome o{.entity = nullptr, .notice = {}, .keep_last_point = true, .finish = false};
+  // The prompt then asks for the next through point, so the base point stays (the pointer path
+  // does the same); keeping the through point instead would start the next line somewhere else.
+  Outcome o{.entity = nullptr, .notice = {}, .keep_last_point = false, .keep_first_point = true, .finish = false};
   const Vec2 a = s.draw_points[0], b = s.draw_points[1];
   const double l = dist(a, b);
   if (l <= kTiny) return o;
@@ -71,7 +74,7 @@ Outcome xline_step(core::document::Document& doc, const DrawState& s) {
 }
 
 Outcome circle_step(core::document::Document& doc, DrawState& s) {
-  Outcome o{.entity = nullptr, .notice = {}, .keep_last_point = false, .finish = true};
+  Outcome o{.entity = nullptr, .notice = {}, .keep_last_point = false, .keep_first_point = false, .finish = true};
   const auto& p = s.draw_points;
   Vec2 c = p[0];
   double r = 0.0;
@@ -91,7 +94,7 @@ Outcome circle_step(core::document::Document& doc, DrawState& s) {
 }
 
 Outcome arc_step(core::document::Document& doc, const DrawState& s) {
-  Outcome o{.entity = nullptr, .notice = {}, .keep_last_point = false, .finish = true};
+  Outcome o{.entity = nullptr, .notice = {}, .keep_last_point = false, .keep_first_point = false, .finish = true};
   const auto& p = s.draw_points;
   std::optional<viewport::input::ArcFit> fit;
   if (s.arc_submode == 1 || s.arc_submode == 2) {
@@ -115,7 +118,7 @@ Outcome arc_step(core::document::Document& doc, const DrawState& s) {
 }
 
 Outcome rectangle_step(core::document::Document& doc, DrawState& s) {
-  Outcome o{.entity = nullptr, .notice = {}, .keep_last_point = false, .finish = true};
+  Outcome o{.entity = nullptr, .notice = {}, .keep_last_point = false, .keep_first_point = false, .finish = true};
   const Vec2 a = s.draw_points[0];
   const Vec2 b = s.rect_size ? a + Vec2{s.rect_size->first, s.rect_size->second} : s.draw_points[1];
   const double r = s.rect_rotation;
@@ -138,7 +141,7 @@ Outcome rectangle_step(core::document::Document& doc, DrawState& s) {
 }
 
 Outcome ellipse_step(core::document::Document& doc, const DrawState& s) {
-  Outcome o{.entity = nullptr, .notice = {}, .keep_last_point = false, .finish = true};
+  Outcome o{.entity = nullptr, .notice = {}, .keep_last_point = false, .keep_first_point = false, .finish = true};
   const auto& p = s.draw_points;
   const Vec2 c = s.ellipse_submode == 1 ? p[0] : (p[0] + p[1]) * 0.5;
   const Vec2 major = p[1] - c;
@@ -159,7 +162,7 @@ Outcome point_step(core::document::Document& doc, DrawState& s) {
 }
 
 Outcome polygon_step(core::document::Document& doc, const DrawState& s) {
-  Outcome o{.entity = nullptr, .notice = {}, .keep_last_point = false, .finish = true};
+  Outcome o{.entity = nullptr, .notice = {}, .keep_last_point = false, .keep_first_point = false, .finish = true};
   const auto verts = viewport::input::polygon_vertices(s.polygon_kind, s.draw_points[0], s.draw_points[1],
                                                        s.polygon_sides);
   if (!verts || s.polygon_sides < 3) return o;
@@ -211,6 +214,7 @@ void create_entity_from_draw_points(App& app) {
     KIT_LOG_INFO(kLogTarget, "create_entity_from_draw_points: Created entity id={}", copy->id().value);
   }
   if (o.keep_last_point && !s.draw_points.empty()) s.draw_points = {s.draw_points.back()};
+  if (o.keep_first_point && !s.draw_points.empty()) s.draw_points = {s.draw_points.front()};
   if (o.finish) {
     reset_draw_state(s);
     app.command_line.clear_active_command();
