@@ -56,6 +56,7 @@ std::string describe(const ent::Entity& e) {
     std::string s = p->closed ? "closed-pline" : "pline";
     for (const auto& v : p->vertices) {
       s += fmt::format(" {},{}", f(v.x), f(v.y));
+      if (v.bulge != 0.0) s += "b" + f(v.bulge);
       if (v.start_width != 0.0 || v.end_width != 0.0) s += fmt::format("w{}/{}", f(v.start_width), f(v.end_width));
     }
     return s + tail;
@@ -218,6 +219,20 @@ TEST(DrawCommands, PolylineWidthAppliesToFollowingSegments) {
   s.run({"10,0", "10,10", ""});
   EXPECT_EQ(s.entities(),
             (std::vector<std::string>{"pline 0.00,0.00w2.00/2.00 10.00,0.00w2.00/2.00 10.00,10.00w2.00/2.00 @0 bylayer"}));
+}
+
+TEST(DrawCommands, PolylineArcSegmentContinuesTheDirection) {
+  Session s;
+  s.run({"PLINE", "0,0", "10,0"});
+  s.send(command_line::CommandEvent(ev::PolylineArc{}));
+  EXPECT_EQ(s.app.command_line.history.back().text,
+            "Specify endpoint of arc or [Angle/CEnter/CLose/Direction/Halfwidth/Line/Radius/Second pt/Undo/Width]:");
+  s.type("10,10");  // a half circle: it leaves (10,0) heading +x and arrives heading -x
+  s.type("0,20");   // leaving heading -x: a clockwise quarter circle about (10,20)
+  s.send(command_line::CommandEvent(ev::PolylineLine{}));
+  s.run({"-10,20", ""});
+  EXPECT_EQ(s.entities(), (std::vector<std::string>{
+                              "pline 0.00,0.00 10.00,0.00b1.00 10.00,10.00b-0.41 0.00,20.00 -10.00,20.00 @0 bylayer"}));
 }
 
 TEST(DrawCommands, PromptsFollowTheCollectedPoints) {

@@ -244,6 +244,14 @@ void handle_command_event(App& app, CommandEvent event) {
       }
       return;
     }
+    case CommandEventKind::PolylineArc:
+    case CommandEventKind::PolylineLine: {
+      DrawState& s = app.handlers.draw;
+      if (s.mode != ViewportMode::DrawPolyline) return;
+      s.pline_arc_mode = kind == CommandEventKind::PolylineArc;
+      if (auto p = current_prompt(s)) app.command_line.push_history(*p, HistoryKind::Message);
+      return;
+    }
     case CommandEventKind::Undo: undo_or_redo(app, false); return;
     case CommandEventKind::Redo: undo_or_redo(app, true); return;
     case CommandEventKind::New: new_drawing(app); return;

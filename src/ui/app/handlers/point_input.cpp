@@ -3,6 +3,7 @@
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/app/handlers/creation.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
+#include <orvo/ui/viewport/input/shape_builders.hpp>
 
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/polyline.hpp>
@@ -10,6 +11,8 @@
 #include <kit/log.hpp>
 
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace orvo::ui::app::handlers {
 
@@ -86,6 +89,24 @@ bool create_polyline(App& app, bool closed) {
   return true;
 }
 
+// A polyline vertex; in arc mode the segment before it becomes the arc that leaves the previous
+// vertex along the direction the polyline had there.
+void push_pline_vertex(DrawState& s, Vec2 p) {
+  if (!s.pline_vertices.empty()) {
+    ent::PolylineVertex& prev = s.pline_vertices.back();
+    const Vec2 pv{prev.x, prev.y};
+    const double chord = std::atan2(p.y - pv.y, p.x - pv.x);
+    if (s.pline_arc_mode && s.pline_tangent) {
+      prev.bulge = viewport::input::bulge_from_tangent(pv, p, *s.pline_tangent);
+      // The arc turns by 4·atan(bulge); it ends turned by half of that past the chord.
+      s.pline_tangent = chord + 2.0 * std::atan(prev.bulge);
+    } else {
+      s.pline_tangent = chord;
+    }
+  }
+  s.pline_vertices.push_back({p.x, p.y, 0.0, s.pline_width, s.pline_width});
+}
+
 }  // namespace
 
 void handle_point_input(App& app, double x, double y, bool relative) {
@@ -99,7 +120,7 @@ void handle_point_input(App& app, double x, double y, bool relative) {
     push_line_sequence(s, p);
     KIT_LOG_INFO(kLogTarget, "Added to line_sequence, count={}", s.seq_points.size());
   } else if (s.mode == ViewportMode::DrawPolyline) {
-    s.pline_vertices.push_back({p.x, p.y, 0.0, s.pline_width, s.pline_width});
+    push_pline_vertex(s, p);
   }
   if (has_enough_points(s)) create_entity_from_draw_points(app);
   write_prompt(app);
