@@ -29,6 +29,11 @@ void apply(document::Document& doc, const UndoRecord& r, bool forward) {
 
 }  // namespace
 
+std::string_view UndoRecord::kind_label() const {
+  if (kind == UndoKind::DeleteEntities) return "Delete";
+  return entities.size() == 1 ? "Add Entity" : "Add Entities";
+}
+
 void UndoManager::push(UndoRecord record) {
   redo_.clear();
   undo_.push_back(std::move(record));
@@ -47,7 +52,8 @@ kit::Result<std::string, UndoError> UndoManager::undo(document::Document& doc) {
   UndoRecord r = std::move(undo_.back());
   undo_.pop_back();
   apply(doc, r, false);
-  std::string label = r.label;
+  KIT_LOG_INFO(kLogTarget, "undo: {} ({})", r.kind_label(), r.label);
+  std::string label(r.kind_label());
   redo_.push_back(std::move(r));
   return label;
 }
@@ -57,7 +63,7 @@ kit::Result<std::string, UndoError> UndoManager::redo(document::Document& doc) {
   UndoRecord r = std::move(redo_.back());
   redo_.pop_back();
   apply(doc, r, true);
-  std::string label = r.label;
+  std::string label(r.kind_label());
   undo_.push_back(std::move(r));
   return label;
 }

@@ -23,8 +23,11 @@ enum class UndoKind : std::uint8_t { AddEntities = 0, DeleteEntities = 1 };
 
 struct UndoRecord {
   UndoKind kind = UndoKind::AddEntities;
-  std::string label;
+  std::string label;  // the command that made it, for the log
   std::vector<std::unique_ptr<cad::entities::Entity>> entities;  // copies as they were when recorded
+
+  // What UNDO and REDO report: "Add Entity", "Add Entities" or "Delete".
+  std::string_view kind_label() const;
 };
 
 enum class UndoError : std::uint8_t { NothingToUndo, NothingToRedo };
@@ -34,7 +37,7 @@ class UndoManager {
   // Pushes a record: the redo side empties and the oldest record goes beyond the limit.
   void push(UndoRecord record);
   void record_add_entity(const cad::entities::Entity& entity, std::string label = "Add");
-  // Takes back the newest record and applies its reverse to `doc`; returns its label.
+  // Takes back the newest record and applies its reverse to `doc`; returns its kind label.
   [[nodiscard]] kit::Result<std::string, UndoError> undo(document::Document& doc);
   [[nodiscard]] kit::Result<std::string, UndoError> redo(document::Document& doc);
   // Drops the newest record when it only adds the entity `id` (a LINE segment taken back with its

@@ -295,8 +295,9 @@ TEST(Undo, UndoAndRedoEachCreation) {
   EXPECT_EQ(s.entities(), (std::vector<std::string>{"circle 0.00,0.00 r5.00 @0 bylayer"}));
   s.type("UNDO");
   EXPECT_TRUE(s.entities().empty());
+  EXPECT_TRUE(s.history_has("Undo: Add Entity", HistoryKind::Notice));
   s.type("UNDO");
-  EXPECT_TRUE(s.history_has("Nothing to undo", HistoryKind::Message));
+  EXPECT_TRUE(s.history_has("Nothing to undo", HistoryKind::Notice));
   s.send(command_line::CommandEvent(ev::Redo{}));
   s.send(command_line::CommandEvent(ev::Redo{}));
   EXPECT_EQ(s.entities().size(), 2u);

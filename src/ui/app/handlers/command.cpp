@@ -81,7 +81,7 @@ void undo_or_redo(App& app, bool redo) {
   if (label) {
     app.command_line.push_history(fmt::format("{}: {}", redo ? "Redo" : "Undo", *label), HistoryKind::Notice);
   } else {
-    app.command_line.push_history(redo ? "Nothing to redo" : "Nothing to undo", HistoryKind::Message);
+    app.command_line.push_history(redo ? "Nothing to redo" : "Nothing to undo", HistoryKind::Notice);
   }
 }
 
