@@ -153,6 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
              {"closed-pline 10.00,0.00 0.00,10.00 -10.00,0.00 0.00,-10.00 @0 bylayer"},
              "Polygon created: 4 sides (inscribed)"},
         Case{"polygon_bad_sides", {"POLYGON", "2.9", "1025"}, {}, ""},
+        Case{"donut_twice", {"DONUT", "2", "4", "0,0", "10,0", ""},
+             {"closed-pline 1.50,0.00b1.00w1.00/1.00 -1.50,0.00b1.00w1.00/1.00 @0 bylayer",
+              "closed-pline 11.50,0.00b1.00w1.00/1.00 8.50,0.00b1.00w1.00/1.00 @0 bylayer"},
+             "Donut created: center (10.00,0.00), inner \u00d82.00, outer \u00d84.00"},
         Case{"rectangle", {"RECTANG", "0,0", "10,5"},
              {"closed-pline 0.00,0.00 10.00,0.00 10.00,5.00 0.00,5.00 @0 bylayer"},
              "Rectangle: (0.00,0.00) to (10.00,5.00)"}),
@@ -197,6 +201,19 @@ TEST(DrawCommands, CancelDropsTheCollectedPointsAndKeepsSegments) {
   // A point typed with no command draws nothing.
   s.type("5,5");
   EXPECT_EQ(s.entities().size(), 2u);
+}
+
+TEST(DrawCommands, RectangleDimensionsAndRotation) {
+  Session s;
+  s.type("RECTANG");
+  s.send(command_line::CommandEvent(ev::RectangleDimensionsValue{4.0, 2.0}));
+  s.type("1,1");  // the size is known: one corner completes it
+  s.type("RECTANG");
+  s.send(command_line::CommandEvent(ev::RectangleRotationValue{30.0}));
+  s.run({"0,0", "10,5"});
+  EXPECT_EQ(s.entities(),
+            (std::vector<std::string>{"closed-pline 1.00,1.00 5.00,1.00 5.00,3.00 1.00,3.00 @0 bylayer",
+                                      "closed-pline 0.00,0.00 8.66,5.00 6.16,9.33 -2.50,4.33 @0 bylayer"}));
 }
 
 TEST(DrawCommands, CircleMethodsFromOptionEvents) {

@@ -136,6 +136,28 @@ void exit_app(App& app) {
   }
 }
 
+// DONUT's diameters, typed or accepted: inside first, then outside, then the centres.
+void donut_diameter(App& app, std::optional<double> typed) {
+  DrawState& s = app.handlers.draw;
+  if (app.handlers.donut_step == 0) {
+    if (typed) s.donut_inner_radius = *typed / 2.0;
+    KIT_LOG_INFO(kLogTarget, "Setting inner diameter: {}", s.donut_inner_radius * 2.0);
+    app.handlers.donut_step = 1;
+    app.command_line.push_history(fmt::format("Specify outside diameter of donut <{:.2f}>:", s.donut_outer_radius * 2.0),
+                                  HistoryKind::Message);
+  } else if (app.handlers.donut_step == 1) {
+    if (typed) s.donut_outer_radius = *typed / 2.0;
+    KIT_LOG_INFO(kLogTarget, "Setting outer diameter: {}", s.donut_outer_radius * 2.0);
+    app.handlers.donut_step = 2;
+    enter_mode(s, ViewportMode::DrawDonut);
+    app.command_line.push_history("Specify center of donut or <exit>:", HistoryKind::Message);
+  }
+}
+
+bool donut_active(const App& app) {
+  return app.command_line.active_command == std::optional<std::string>("DONUT") && app.handlers.donut_step < 2;
+}
+
 std::uint64_t count_of(double x) {
   if (!(x > 0.0)) return 0;
   if (x >= 1.8e19) return UINT64_MAX;
@@ -164,6 +186,10 @@ void numeric_input(App& app, double x) {
     polygon_sides(app, n);
     return;
   }
+  if (donut_active(app)) {
+    donut_diameter(app, x);
+    return;
+  }
   if (s.mode == ViewportMode::DrawCircle && !s.draw_points.empty() && s.circle_submode <= 1) {
     const double r = s.circle_submode == 1 ? x / 2.0 : x;
     const kit::Vec2 c = s.draw_points.front();
@@ -176,6 +202,10 @@ void numeric_input(App& app, double x) {
 }
 
 void accept_default(App& app) {
+  if (donut_active(app)) {
+    donut_diameter(app, std::nullopt);
+    return;
+  }
   const bool polygon = app.command_line.active_command == std::optional<std::string>("POLYGON");
   if (polygon && !app.handlers.polygon_sides_given) {
     KIT_LOG_INFO(kLogTarget, "Accepting default polygon sides: 6");
@@ -220,6 +250,18 @@ void handle_command_event(App& app, CommandEvent event) {
       return;
     case CommandEventKind::StartXline: start_draw(app, ViewportMode::DrawXLine); return;
     case CommandEventKind::StartRay: start_draw(app, ViewportMode::DrawRay); return;
+    case CommandEventKind::StartDonut:
+      app.handlers.donut_step = 0;
+      enter_mode(app.handlers.draw, ViewportMode::Select);
+      return;
+    case CommandEventKind::RectangleDimensionsValue: {
+      const auto& d = *event.get<ev::RectangleDimensionsValue>();
+      app.handlers.draw.rect_size = std::pair{d.f0, d.f1};
+      return;
+    }
+    case CommandEventKind::RectangleRotationValue:
+      app.handlers.draw.rect_rotation = event.get<ev::RectangleRotationValue>()->f0;
+      return;
     case CommandEventKind::PointInput: {
       const auto& p = *event.get<ev::PointInput>();
       handle_point_input(app, p.f0, p.f1, p.f2);

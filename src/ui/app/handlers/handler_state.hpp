@@ -11,6 +11,7 @@ struct HandlerState {
   viewport::input::DrawState draw;
   core::undo::UndoStacks undo;
   bool polygon_sides_given = false;
+  std::uint8_t donut_step = 0;  // 0 inside diameter, 1 outside diameter, 2 placing
 };
 
 }  // namespace orvo::ui::app::handlers

@@ -24,6 +24,7 @@ namespace {
 
 constexpr std::string_view kLogTarget = "orvo::ui::app::drawing::point_input";
 constexpr std::string_view kCommandTarget = "orvo::ui::app::handlers::command";
+constexpr std::string_view kDonutTarget = "orvo::ui::app::drawing::dimension";
 
 // The draw mode a command's first typed point enters when its start left the mode idle.
 std::optional<ViewportMode> late_mode(const App& app, std::string_view cmd) {
@@ -109,10 +110,43 @@ void push_pline_vertex(DrawState& s, Vec2 p) {
 
 }  // namespace
 
+// One donut centred on the typed point, with the diameters DONUT was given; the mode stays for
+// the next centre.
+void place_donut(App& app, Vec2 c) {
+  const DrawState& s = app.handlers.draw;
+  const double ri = s.donut_inner_radius, ro = s.donut_outer_radius;
+  KIT_LOG_INFO(kDonutTarget, "Creating donut from keyboard: center=({:.2f}, {:.2f}), inner_r={:.2f}, outer_r={:.2f}", c.x,
+               c.y, ri, ro);
+  const double w = ro - ri, m = (ri + ro) / 2.0;
+  if (!(w > 1e-10) || !(m > 1e-10)) {
+    app.command_line.push_error("Invalid donut dimensions");
+  } else {
+    std::optional<ent::EntityId> id;
+    {
+      auto docs = app.documents->write();
+      if (core::document::Document* doc = docs->active_document()) id = doc->next_entity_id();
+    }
+    std::vector<ent::PolylineVertex> v{{c.x + m, c.y, 1.0, w, w}, {c.x - m, c.y, 1.0, w, w}};
+    if (id && add_recorded(app, std::make_unique<ent::Polyline>(*id, std::move(v), true), "DONUT")) {
+      app.command_line.push_history(
+          fmt::format("Donut created: center ({:.2f},{:.2f}), inner \u00d8{:.2f}, outer \u00d8{:.2f}", c.x, c.y, 2.0 * ri,
+                      2.0 * ro),
+          HistoryKind::Notice);
+    }
+  }
+  app.command_line.push_history("Specify center of donut or <exit>:", HistoryKind::Message);
+}
+
 void handle_point_input(App& app, double x, double y, bool relative) {
   DrawState& s = app.handlers.draw;
   if (app.command_line.active_command && s.mode == ViewportMode::Select) {
     if (auto m = late_mode(app, *app.command_line.active_command)) enter_mode(s, *m);
+  }
+  if (s.mode == ViewportMode::DrawDonut) {
+    const auto ucs = active_ucs(app);
+    const Vec2 base = relative && !s.draw_points.empty() ? s.draw_points.back() : Vec2{ucs.origin.x, ucs.origin.y};
+    place_donut(app, base + Vec2{ucs.x_axis.x, ucs.x_axis.y} * x + Vec2{ucs.y_axis.x, ucs.y_axis.y} * y);
+    return;
   }
   const Vec2 p = push_typed_point(s, x, y, relative, active_ucs(app));
   KIT_LOG_INFO(kLogTarget, "handle_point_input: point=({}, {}), mode={}", p.x, p.y, draw_mode_name(s.mode));
