@@ -193,10 +193,29 @@ TEST(DrawCommands, PolygonRefusesTooFewSides) {
 TEST(DrawCommands, CancelDropsTheCollectedPointsAndKeepsSegments) {
   Session s;
   s.run({"LINE", "0,0", "10,0", "10,10"});
+  {
+    auto docs = s.app.documents->write();
+    auto* doc = docs->active_document();
+    for (const auto& [id, e] : doc->entities()) doc->selection.insert(id);
+  }
   s.app.command_line.cancel();
   s.send(command_line::CommandEvent(ev::Cancel{}));
   EXPECT_EQ(s.app.handlers.draw.mode, ViewportMode::Select);
   EXPECT_TRUE(s.app.handlers.draw.draw_points.empty());
+  EXPECT_TRUE(s.app.handlers.draw.seq_points.empty());
+  EXPECT_FALSE(s.app.command_line.active_command.has_value());
+  {
+    auto docs = s.app.documents->read();
+    EXPECT_TRUE(docs->active_document()->selection.empty());
+    EXPECT_EQ(docs->active_document()->previous_selection.size(), 2u);
+  }
+  // DONUT cancelled after its inside diameter asks for the inside diameter again.
+  s.run({"DONUT", "2"});
+  s.send(command_line::CommandEvent(ev::Cancel{}));
+  s.run({"DONUT", "6"});
+  EXPECT_EQ(s.app.command_line.history.back().text, "Specify outside diameter of donut <2.00>:");
+  EXPECT_DOUBLE_EQ(s.app.handlers.draw.donut_inner_radius, 3.0);
+  s.send(command_line::CommandEvent(ev::Cancel{}));
   EXPECT_EQ(s.entities().size(), 2u);
   // A point typed with no command draws nothing.
   s.type("5,5");

@@ -201,6 +201,27 @@ void numeric_input(App& app, double x) {
   KIT_LOG_DEBUG(kLogTarget, "number {} has no use in mode {}", x, draw_mode_name(s.mode));
 }
 
+// Abandons what the user was doing: the command, its drawing input and the selection.
+void cancel(App& app) {
+  constexpr std::string_view kTarget = "orvo::ui::app::handlers::draw_commands";
+  KIT_LOG_INFO(kTarget, "CommandEvent::Cancel received, clearing selection and canceling draw");
+  app.handlers.donut_step = 0;
+  app.handlers.polygon_sides_given = false;
+  DrawState& s = app.handlers.draw;
+  reset_draw_state(s);
+  s.seq_points.clear();
+  s.line_segment_ids.clear();
+  app.command_line.clear_active_command();
+  {
+    auto docs = app.documents->write();
+    if (core::document::Document* doc = docs->active_document()) {
+      KIT_LOG_INFO(kTarget, "Clearing {} selected entities", doc->selection.size());
+      doc->clear_selection();
+    }
+  }
+  KIT_LOG_INFO(kTarget, "After cancel: mode={}, draw_points={}", draw_mode_name(s.mode), s.draw_points.size());
+}
+
 void accept_default(App& app) {
   if (donut_active(app)) {
     donut_diameter(app, std::nullopt);
@@ -272,7 +293,7 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::FinishDrawing: finish_drawing(app); return;
     case CommandEventKind::AcceptDefault: accept_default(app); return;
     case CommandEventKind::NumericInput: numeric_input(app, event.get<ev::NumericInput>()->f0); return;
-    case CommandEventKind::Cancel: reset_draw_state(app.handlers.draw); return;
+    case CommandEventKind::Cancel: cancel(app); return;
     case CommandEventKind::CircleDiameter: set_circle_method(app, 1); return;
     case CommandEventKind::Circle3Point: set_circle_method(app, 2); return;
     case CommandEventKind::Circle2Point: set_circle_method(app, 3); return;
