@@ -52,8 +52,18 @@ bool is_save_command(CommandEventKind k) {
 
 std::size_t open_drawings(const App& app) { return app.documents->read()->documents.size(); }
 
-// A draw command's start: the mode entry, the command line already asked the first question.
-void start_draw(App& app, ViewportMode mode) { enter_mode(app.handlers.draw, mode); }
+void clear_selection(App& app) {
+  auto docs = app.documents->write();
+  if (core::document::Document* doc = docs->active_document()) doc->clear_selection();
+}
+
+// A draw command's start: the selection is let go and the mode entered; the command line already
+// asked the first question.
+void start_draw(App& app, ViewportMode mode) {
+  clear_selection(app);
+  enter_mode(app.handlers.draw, mode);
+  if (mode == ViewportMode::DrawPolyline) app.handlers.draw.pline_3d = false;
+}
 
 bool in_draw_mode(const App& app) { return app.handlers.draw.mode != ViewportMode::Select; }
 
@@ -319,6 +329,14 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::Redo: undo_or_redo(app, true); return;
     case CommandEventKind::New: new_drawing(app); return;
     case CommandEventKind::Close: close_drawing(app); return;
+    case CommandEventKind::Open:
+      if (app.loads.in_progress()) {
+        app.command_line.push_error("A file is already being loaded. Please wait.");
+        return;
+      }
+      // The file dialog hands its choice to the background open; there is no dialog yet.
+      KIT_LOG_INFO(kLogTarget, "OPEN: no file dialog available");
+      return;
     case CommandEventKind::Exit: exit_app(app); return;
     default:
       KIT_LOG_DEBUG(kLogTarget, "command event without a handler yet: {}", event.debug_text());
