@@ -73,17 +73,14 @@ bool create_polyline(App& app, bool closed) {
   DrawState& s = app.handlers.draw;
   if (s.pline_vertices.size() < 2) return false;
   std::vector<ent::PolylineVertex> verts = s.pline_vertices;
-  ent::EntityId id;
-  {
-    auto docs = app.documents->read();
-    if (docs->active_document() == nullptr) return false;
-  }
+  std::optional<ent::EntityId> id;
   {
     auto docs = app.documents->write();
-    id = docs->active_document()->next_entity_id();
+    if (core::document::Document* doc = docs->active_document()) id = doc->next_entity_id();
   }
+  if (!id) return false;
   const auto n = verts.size();
-  if (!add_recorded(app, std::make_unique<ent::Polyline>(id, std::move(verts), closed), "PLINE")) return false;
+  if (!add_recorded(app, std::make_unique<ent::Polyline>(*id, std::move(verts), closed), "PLINE")) return false;
   app.command_line.push_history(closed ? fmt::format("Closed polyline created with {} vertices", n)
                                        : fmt::format("Polyline created with {} vertices", n),
                                 HistoryKind::Notice);
