@@ -235,6 +235,54 @@ TEST(DrawCommands, RectangleDimensionsAndRotation) {
                                       "closed-pline 0.00,0.00 8.66,5.00 6.16,9.33 -2.50,4.33 @0 bylayer"}));
 }
 
+TEST(DrawOptions, OnlyForTheRunningCommand) {
+  Session s;
+  s.send(command_line::CommandEvent(ev::Circle3Point{}));
+  s.send(command_line::CommandEvent(ev::PolylineWidthValue{1.0, 3.0}));
+  EXPECT_EQ(s.app.handlers.draw.mode, ViewportMode::Select);
+  EXPECT_EQ(s.app.handlers.draw.pline_width, 0.0);
+  s.run({"PLINE", "0,0"});
+  s.send(command_line::CommandEvent(ev::PolylineWidthValue{1.0, 3.0}));
+  EXPECT_TRUE(s.history_has("Polyline width set to 2.0000", HistoryKind::Notice));
+  s.type("");
+  s.type("RECTANG");
+  s.send(command_line::CommandEvent(ev::RectangleChamferValue{1.0, 2.0}));
+  EXPECT_EQ(s.app.handlers.draw.rect_chamfer2, 2.0);
+  s.send(command_line::CommandEvent(ev::RectangleFilletValue{0.5}));
+  EXPECT_EQ(s.app.handlers.draw.rect_chamfer1, 0.0);
+  EXPECT_EQ(s.app.handlers.draw.rect_chamfer2, 0.0);
+  s.send(command_line::CommandEvent(ev::RectangleRotationValue{30.0}));
+  EXPECT_TRUE(s.history_has("Rotation angle: 30.00\u00b0", HistoryKind::Notice));
+}
+
+TEST(DrawOptions, RectangleWithWidthAndFillet) {
+  Session s;
+  s.type("RECTANG");
+  s.send(command_line::CommandEvent(ev::RectangleWidthValue{0.5}));
+  s.run({"0,0", "10,5"});
+  s.type("RECTANG");
+  s.send(command_line::CommandEvent(ev::RectangleWidthValue{0.0}));
+  s.send(command_line::CommandEvent(ev::RectangleFilletValue{1.0}));
+  s.run({"0,0", "10,5"});
+  const auto e = s.entities();
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0], "closed-pline 0.00,0.00w0.50/0.50 10.00,0.00w0.50/0.50 10.00,5.00w0.50/0.50 0.00,5.00w0.50/0.50 @0 bylayer");
+  // Eight vertices: four straight sides joined by four quarter-circle corners (bulge tan 22.5°).
+  std::size_t quarters = 0;
+  for (std::size_t at = e[1].find("b0.41"); at != std::string::npos; at = e[1].find("b0.41", at + 1)) ++quarters;
+  EXPECT_EQ(quarters, 4u) << e[1];
+}
+
+TEST(DrawOptions, PolygonByEdge) {
+  Session s;
+  s.run({"POLYGON", "4"});
+  s.send(command_line::CommandEvent(ev::PolygonEdge{}));
+  EXPECT_EQ(s.app.command_line.history.back().text, "Specify first endpoint of edge:");
+  s.run({"0,0", "10,0"});
+  EXPECT_EQ(s.entities(),
+            (std::vector<std::string>{"closed-pline 0.00,0.00 10.00,0.00 10.00,10.00 0.00,10.00 @0 bylayer"}));
+}
+
 TEST(DrawCommands, CircleMethodsFromOptionEvents) {
   Session s;
   s.type("CIRCLE");

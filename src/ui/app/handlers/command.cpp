@@ -2,6 +2,7 @@
 
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/app/handlers/creation.hpp>
+#include <orvo/ui/app/handlers/draw_options.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
 #include <orvo/ui/app/handlers/point_input.hpp>
 
@@ -66,14 +67,6 @@ void start_draw(App& app, ViewportMode mode) {
 }
 
 bool in_draw_mode(const App& app) { return app.handlers.draw.mode != ViewportMode::Select; }
-
-void set_circle_method(App& app, std::uint8_t method) {
-  DrawState& s = app.handlers.draw;
-  if (s.mode != ViewportMode::DrawCircle) enter_mode(s, ViewportMode::DrawCircle);
-  s.circle_submode = method;
-  s.draw_points.clear();
-  if (auto p = current_prompt(s)) app.command_line.push_history(*p, HistoryKind::Message);
-}
 
 void undo_or_redo(App& app, bool redo) {
   std::optional<std::string> label;
@@ -266,6 +259,7 @@ void handle_command_event(App& app, CommandEvent event) {
       return;
     }
   }
+  if (handle_draw_option(app, event)) return;
   switch (kind) {
     case CommandEventKind::StartLine: start_draw(app, ViewportMode::DrawLine); return;
     case CommandEventKind::StartCircle: start_draw(app, ViewportMode::DrawCircle); return;
@@ -285,14 +279,6 @@ void handle_command_event(App& app, CommandEvent event) {
       app.handlers.donut_step = 0;
       enter_mode(app.handlers.draw, ViewportMode::Select);
       return;
-    case CommandEventKind::RectangleDimensionsValue: {
-      const auto& d = *event.get<ev::RectangleDimensionsValue>();
-      app.handlers.draw.rect_size = std::pair{d.f0, d.f1};
-      return;
-    }
-    case CommandEventKind::RectangleRotationValue:
-      app.handlers.draw.rect_rotation = event.get<ev::RectangleRotationValue>()->f0;
-      return;
     case CommandEventKind::PointInput: {
       const auto& p = *event.get<ev::PointInput>();
       handle_point_input(app, p.f0, p.f1, p.f2);
@@ -304,27 +290,6 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::AcceptDefault: accept_default(app); return;
     case CommandEventKind::NumericInput: numeric_input(app, event.get<ev::NumericInput>()->f0); return;
     case CommandEventKind::Cancel: cancel(app); return;
-    case CommandEventKind::CircleDiameter: set_circle_method(app, 1); return;
-    case CommandEventKind::Circle3Point: set_circle_method(app, 2); return;
-    case CommandEventKind::Circle2Point: set_circle_method(app, 3); return;
-    case CommandEventKind::PolylineWidthValue: {
-      const auto& w = *event.get<ev::PolylineWidthValue>();
-      // One width for the segments that follow; a taper's end width applies from the next vertex.
-      app.handlers.draw.pline_width = w.f1;
-      if (!app.handlers.draw.pline_vertices.empty()) {
-        app.handlers.draw.pline_vertices.back().start_width = w.f0;
-        app.handlers.draw.pline_vertices.back().end_width = w.f1;
-      }
-      return;
-    }
-    case CommandEventKind::PolylineArc:
-    case CommandEventKind::PolylineLine: {
-      DrawState& s = app.handlers.draw;
-      if (s.mode != ViewportMode::DrawPolyline) return;
-      s.pline_arc_mode = kind == CommandEventKind::PolylineArc;
-      if (auto p = current_prompt(s)) app.command_line.push_history(*p, HistoryKind::Message);
-      return;
-    }
     case CommandEventKind::Undo: undo_or_redo(app, false); return;
     case CommandEventKind::Redo: undo_or_redo(app, true); return;
     case CommandEventKind::New: new_drawing(app); return;

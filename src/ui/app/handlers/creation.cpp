@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -130,11 +131,21 @@ Outcome rectangle_step(core::document::Document& doc, DrawState& s) {
     corners = {a, q, q + v * (b.y - a.y), a + v * (b.y - a.y)};
     o.notice = fmt::format("Rotated rectangle at ({:.2f},{:.2f}), rotation {:.2f}\u00b0", a.x, a.y, r);
   } else {
-    // The drawing model has no rectangle kind: a rectangle is a closed four-vertex polyline.
-    corners = {a, {b.x, a.y}, b, {a.x, b.y}};
     o.notice = fmt::format("Rectangle: ({:.2f},{:.2f}) to ({:.2f},{:.2f})", a.x, a.y, b.x, b.y);
+    // The drawing model has no rectangle kind: a rectangle is a closed polyline, with the
+    // rounded or cut corners and the line width the options asked for.
+    const double w = std::max(s.rect_width, 0.0);
+    std::vector<ent::PolylineVertex> v;
+    if (s.rect_fillet > 0.0) {
+      v = viewport::input::filleted_rectangle_vertices(a, b, s.rect_fillet, w);
+    } else if (s.rect_chamfer1 > 0.0 || s.rect_chamfer2 > 0.0) {
+      v = viewport::input::chamfered_rectangle_vertices(a, b, s.rect_chamfer1, s.rect_chamfer2, w);
+    } else {
+      v = viewport::input::wide_rectangle_vertices(a, b, w);
+    }
+    o.entity = std::make_unique<ent::Polyline>(doc.next_entity_id(), std::move(v), true);
   }
-  o.entity = std::make_unique<ent::Polyline>(doc.next_entity_id(), plain_vertices(corners), true);
+  if (!o.entity) o.entity = std::make_unique<ent::Polyline>(doc.next_entity_id(), plain_vertices(corners), true);
   s.rect_size.reset();
   s.rect_as_viewport = false;
   return o;
