@@ -273,6 +273,19 @@ TEST(DrawOptions, RectangleWithWidthAndFillet) {
   EXPECT_EQ(quarters, 4u) << e[1];
 }
 
+TEST(DrawOptions, EllipseByCentreAndArcByCentre) {
+  Session s;
+  s.type("ELLIPSE");
+  s.send(command_line::CommandEvent(ev::EllipseCenter{}));
+  s.run({"0,0", "4,0", "0,1"});
+  s.run({"ARC", "3,3"});
+  s.send(command_line::CommandEvent(ev::ArcCenter{}));  // the point given so far is dropped
+  EXPECT_EQ(s.app.command_line.history.back().text, "Specify center point of arc:");
+  s.run({"0,0", "5,0", "0,5"});
+  EXPECT_EQ(s.entities(), (std::vector<std::string>{"ellipse 0.00,0.00 axis 4.00,0.00 ratio 0.25 @0 bylayer",
+                                                    "arc 0.00,0.00 r5.00 0.00..90.00 @0 bylayer"}));
+}
+
 TEST(DrawOptions, PolygonByEdge) {
   Session s;
   s.run({"POLYGON", "4"});
