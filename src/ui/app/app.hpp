@@ -6,6 +6,7 @@
 #include <orvo/core/document/open_documents.hpp>
 #include <orvo/ui/app/command_line_panel_state.hpp>
 #include <orvo/ui/app/file_loads.hpp>
+#include <orvo/ui/app/handlers/handler_state.hpp>
 #include <orvo/ui/command_line/command_line_state.hpp>
 #include <orvo/ui/theme/theme_palette.hpp>
 #include <orvo/ui/viewport/viewport.hpp>
@@ -66,6 +67,7 @@ class App {
   command_line::CommandLineState command_line;
   CommandLinePanelState panel;
   FileLoads loads;
+  handlers::HandlerState handlers;  // drawing input and the undo history of each drawing
 
   // --- Drafting modes and keyboard state ---
   bool osnap_on = true, grid_on = false, ortho_on = false, snap_on = false, polar_on = false, otrack_on = false;

@@ -52,9 +52,13 @@ TEST(AutomationFrames, CommandFrameTypesLines) {
   h.frame(12);
   const auto lines = h.history();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Command: LINE"), lines.end());
-  EXPECT_EQ(h.app().command_line.active_command, "LINE");
+  // The empty line after LINE is Enter, which the command handlers take as the end of LINE.
+  EXPECT_EQ(h.app().command_line.active_command, std::nullopt);
   EXPECT_EQ(h.app().command_line.input, "");  // "#" was typed as an empty line
   EXPECT_TRUE(h.app().command_line.events.empty());  // what the lines queued was taken
+  // Later tests in this program must not type these lines again.
+  ::unsetenv("ORVO_SHOT_CMD");
+  ::unsetenv("ORVO_SHOTPATH");
 }
 
 }  // namespace

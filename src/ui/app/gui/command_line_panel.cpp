@@ -1,6 +1,7 @@
 #include <orvo/ui/app/gui/app_update.hpp>
 
 #include <orvo/ui/app/completion_names.hpp>
+#include <orvo/ui/app/handlers/command.hpp>
 #include <orvo/ui/gui/imgui_painter.hpp>
 
 #include <kit/diag.hpp>
@@ -16,8 +17,6 @@
 
 namespace orvo::ui::app {
 namespace {
-
-constexpr std::string_view kLogTarget = "orvo::ui::app::command_line_panel";
 
 struct LineColors {
   theme::Rgba8 command, message, error, notice, separator, prompt;
@@ -121,15 +120,8 @@ std::optional<std::string> draw_completion_popup(CommandLinePanelState& panel, c
   return clicked;
 }
 
-// What a submitted line queued for the command handlers. Until the handlers are part of the
-// frame the events are logged and dropped here, so the queue never grows.
-void run_events(App& app) {
-  while (!app.command_line.events.empty()) {
-    command_line::CommandEvent e = std::move(app.command_line.events.front());
-    app.command_line.events.pop_front();
-    KIT_LOG_DEBUG(kLogTarget, "command event without a handler: {}", e.debug_text());
-  }
-}
+// What a submitted line queued goes to the command handlers, in queue order.
+void run_events(App& app) { handlers::drain_command_events(app); }
 
 }  // namespace
 

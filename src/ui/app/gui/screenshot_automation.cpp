@@ -1,6 +1,7 @@
 #include <orvo/ui/app/gui/app_update.hpp>
 
 #include <orvo/ui/app/automation.hpp>
+#include <orvo/ui/app/handlers/command.hpp>
 #include <orvo/ui/app/image_file.hpp>
 
 #include <kit/diag.hpp>
@@ -14,8 +15,6 @@
 
 namespace orvo::ui::app {
 namespace {
-
-constexpr std::string_view kLogTarget = "orvo::ui::app::automation";
 
 std::uint32_t frame_setting(std::string_view name, std::uint32_t fallback) {
   if (const auto v = kit::env::get(name)) {
@@ -138,11 +137,7 @@ void command_frame(App& app, std::uint32_t f) {
       kit::diag::eprintln("[SHOT] typing '{}' (frame {})", piece, f);
       app.command_line.input = piece == "#" ? std::string() : piece;
       app.command_line.submit();
-      while (!app.command_line.events.empty()) {
-        command_line::CommandEvent e = std::move(app.command_line.events.front());
-        app.command_line.events.pop_front();
-        KIT_LOG_DEBUG(kLogTarget, "command event without a handler: {}", e.debug_text());
-      }
+      handlers::drain_command_events(app);
       if (dump) write_history_dump(app, *dump, false);
     }
   }

@@ -1,0 +1,320 @@
+#include <orvo/ui/app/handlers/command.hpp>
+
+#include <orvo/ui/app/app.hpp>
+#include <orvo/ui/app/handlers/creation.hpp>
+#include <orvo/ui/app/handlers/draw_options.hpp>
+#include <orvo/ui/app/handlers/draw_prompts.hpp>
+#include <orvo/ui/app/handlers/point_input.hpp>
+
+#include <kit/log.hpp>
+
+#include <fmt/format.h>
+
+namespace orvo::ui::app::handlers {
+
+namespace ev = command_line::ev;
+using command_line::CommandEvent;
+using command_line::CommandEventKind;
+using command_line::HistoryKind;
+
+namespace {
+
+constexpr std::string_view kLogTarget = "orvo::ui::app::handlers::command";
+
+bool runs_without_drawing(CommandEventKind k) {
+  switch (k) {
+    case CommandEventKind::New: case CommandEventKind::Open: case CommandEventKind::Close:
+    case CommandEventKind::Exit: case CommandEventKind::Cancel: case CommandEventKind::AcceptDefault:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_file_command(CommandEventKind k) {
+  switch (k) {
+    case CommandEventKind::New: case CommandEventKind::Open: case CommandEventKind::Close:
+    case CommandEventKind::Exit: case CommandEventKind::DxfIn:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_save_command(CommandEventKind k) {
+  switch (k) {
+    case CommandEventKind::Save: case CommandEventKind::SaveAs: case CommandEventKind::DxfOut:
+    case CommandEventKind::DwgConvert:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::size_t open_drawings(const App& app) { return app.documents->read()->documents.size(); }
+
+void clear_selection(App& app) {
+  auto docs = app.documents->write();
+  if (core::document::Document* doc = docs->active_document()) doc->clear_selection();
+}
+
+// A draw command's start: the selection is let go and the mode entered; the command line already
+// asked the first question.
+void start_draw(App& app, ViewportMode mode) {
+  clear_selection(app);
+  enter_mode(app.handlers.draw, mode);
+  if (mode == ViewportMode::DrawPolyline) app.handlers.draw.pline_3d = false;
+}
+
+bool in_draw_mode(const App& app) { return app.handlers.draw.mode != ViewportMode::Select; }
+
+void undo_or_redo(App& app, bool redo) {
+  std::optional<std::string> label;
+  bool had_drawing = false;
+  {
+    auto docs = app.documents->write();
+    if (core::document::Document* doc = docs->active_document()) {
+      had_drawing = true;
+      core::undo::UndoManager& m = app.handlers.undo.of(*doc);
+      auto r = redo ? m.redo(*doc) : m.undo(*doc);
+      if (r) label = *r;
+    }
+  }
+  if (!had_drawing) return;
+  if (label) {
+    app.command_line.push_history(fmt::format("{}: {}", redo ? "Redo" : "Undo", *label), HistoryKind::Notice);
+  } else {
+    app.command_line.push_history(redo ? "Nothing to redo" : "Nothing to undo", HistoryKind::Notice);
+  }
+}
+
+void new_drawing(App& app) {
+  std::string name;
+  {
+    auto docs = app.documents->write();
+    name = docs->new_drawing().name;
+  }
+  reset_draw_state(app.handlers.draw);
+  app.command_line.clear_active_command();
+  KIT_LOG_INFO(kLogTarget, "new drawing {}", name);
+  app.command_line.push_history("New document created", HistoryKind::Notice);
+}
+
+// Closes the active drawing; one with unsaved changes asks first (the Unsaved Changes prompt),
+// decided by that drawing's own modified flag.
+void close_drawing(App& app) {
+  bool asked = false;
+  {
+    auto docs = app.documents->write();
+    core::document::Document* doc = docs->active_document();
+    if (doc == nullptr) return;
+    if (doc->modified()) {
+      asked = true;
+    } else {
+      app.handlers.undo.forget(*doc);
+      const std::size_t at = *docs->active;
+      docs->documents.erase(docs->documents.begin() + static_cast<std::ptrdiff_t>(at));
+      if (docs->documents.empty()) {
+        docs->active.reset();
+      } else {
+        docs->active = std::min(at, docs->documents.size() - 1);
+      }
+    }
+  }
+  reset_draw_state(app.handlers.draw);
+  app.command_line.clear_active_command();
+  if (asked) {
+    app.pending_close = PendingClose::CloseActive;
+  } else {
+    app.command_line.push_history("Document closed", HistoryKind::Notice);
+  }
+}
+
+// EXIT asks first when any drawing has unsaved changes.
+void exit_app(App& app) {
+  if (app.any_document_modified()) {
+    app.pending_close = PendingClose::ExitApp;
+  } else {
+    app.exit_confirmed = true;
+  }
+}
+
+// DONUT's diameters, typed or accepted: inside first, then outside, then the centres.
+void donut_diameter(App& app, std::optional<double> typed) {
+  DrawState& s = app.handlers.draw;
+  if (app.handlers.donut_step == 0) {
+    if (typed) s.donut_inner_radius = *typed / 2.0;
+    KIT_LOG_INFO(kLogTarget, "Setting inner diameter: {}", s.donut_inner_radius * 2.0);
+    app.handlers.donut_step = 1;
+    app.command_line.push_history(fmt::format("Specify outside diameter of donut <{:.2f}>:", s.donut_outer_radius * 2.0),
+                                  HistoryKind::Message);
+  } else if (app.handlers.donut_step == 1) {
+    if (typed) s.donut_outer_radius = *typed / 2.0;
+    KIT_LOG_INFO(kLogTarget, "Setting outer diameter: {}", s.donut_outer_radius * 2.0);
+    app.handlers.donut_step = 2;
+    enter_mode(s, ViewportMode::DrawDonut);
+    app.command_line.push_history("Specify center of donut or <exit>:", HistoryKind::Message);
+  }
+}
+
+bool donut_active(const App& app) {
+  return app.command_line.active_command == std::optional<std::string>("DONUT") && app.handlers.donut_step < 2;
+}
+
+std::uint64_t count_of(double x) {
+  if (!(x > 0.0)) return 0;
+  if (x >= 1.8e19) return UINT64_MAX;
+  return static_cast<std::uint64_t>(x);
+}
+
+void polygon_sides(App& app, std::uint64_t n) {
+  DrawState& s = app.handlers.draw;
+  KIT_LOG_INFO(kLogTarget, "Setting polygon sides: {}", n);
+  s.polygon_sides = n;
+  app.handlers.polygon_sides_given = true;
+  enter_mode(s, ViewportMode::DrawPolygon);
+  app.command_line.push_history("Specify center of polygon or [Edge]:", HistoryKind::Message);
+}
+
+// A typed number: the sides of POLYGON, or the radius (diameter) of a circle whose centre is given.
+void numeric_input(App& app, double x) {
+  DrawState& s = app.handlers.draw;
+  const bool polygon = app.command_line.active_command == std::optional<std::string>("POLYGON");
+  if (polygon && !app.handlers.polygon_sides_given) {
+    const std::uint64_t n = count_of(x);
+    if (n < 3 || n > 1024) {
+      app.command_line.push_error("Number of sides must be between 3 and 1024.");
+      return;
+    }
+    polygon_sides(app, n);
+    return;
+  }
+  if (donut_active(app)) {
+    donut_diameter(app, x);
+    return;
+  }
+  if (s.mode == ViewportMode::DrawCircle && !s.draw_points.empty() && s.circle_submode <= 1) {
+    const double r = s.circle_submode == 1 ? x / 2.0 : x;
+    const kit::Vec2 c = s.draw_points.front();
+    s.draw_points = {c, {c.x + r, c.y}};
+    s.circle_submode = 0;
+    create_entity_from_draw_points(app);
+    return;
+  }
+  KIT_LOG_DEBUG(kLogTarget, "number {} has no use in mode {}", x, draw_mode_name(s.mode));
+}
+
+// Abandons what the user was doing: the command, its drawing input and the selection.
+void cancel(App& app) {
+  constexpr std::string_view kTarget = "orvo::ui::app::handlers::draw_commands";
+  KIT_LOG_INFO(kTarget, "CommandEvent::Cancel received, clearing selection and canceling draw");
+  app.handlers.donut_step = 0;
+  app.handlers.polygon_sides_given = false;
+  DrawState& s = app.handlers.draw;
+  reset_draw_state(s);
+  s.seq_points.clear();
+  s.line_segment_ids.clear();
+  app.command_line.clear_active_command();
+  {
+    auto docs = app.documents->write();
+    if (core::document::Document* doc = docs->active_document()) {
+      KIT_LOG_INFO(kTarget, "Clearing {} selected entities", doc->selection.size());
+      doc->clear_selection();
+    }
+  }
+  KIT_LOG_INFO(kTarget, "After cancel: mode={}, draw_points={}", draw_mode_name(s.mode), s.draw_points.size());
+}
+
+void accept_default(App& app) {
+  if (donut_active(app)) {
+    donut_diameter(app, std::nullopt);
+    return;
+  }
+  const bool polygon = app.command_line.active_command == std::optional<std::string>("POLYGON");
+  if (polygon && !app.handlers.polygon_sides_given) {
+    KIT_LOG_INFO(kLogTarget, "Accepting default polygon sides: 6");
+    polygon_sides(app, 6);
+    return;
+  }
+  if (in_draw_mode(app)) finish_drawing(app);
+}
+
+}  // namespace
+
+void handle_command_event(App& app, CommandEvent event) {
+  KIT_LOG_INFO(kLogTarget, "handle_command_event: {}, active_cmd={}", event.debug_text(),
+               app.command_line.active_command ? "Some(\"" + *app.command_line.active_command + "\")" : "None");
+  const CommandEventKind kind = event.kind();
+  if (!runs_without_drawing(kind) && open_drawings(app) == 0) {
+    app.command_line.push_error("No drawing open \u2014 use NEW (Ctrl+N) or OPEN (Ctrl+O) first.");
+    return;
+  }
+  if (app.block_editor_block) {
+    if (is_file_command(kind)) {
+      app.command_line.push_error("Cannot use file commands while in block editor. Use BCLOSE or BSAVE to exit first.");
+      return;
+    }
+    if (is_save_command(kind)) {
+      app.command_line.push_error("Cannot save while in block editor. Use BCLOSE or BSAVE to exit first.");
+      return;
+    }
+  }
+  if (handle_draw_option(app, event)) return;
+  switch (kind) {
+    case CommandEventKind::StartLine: start_draw(app, ViewportMode::DrawLine); return;
+    case CommandEventKind::StartCircle: start_draw(app, ViewportMode::DrawCircle); return;
+    case CommandEventKind::StartArc: start_draw(app, ViewportMode::DrawArc); return;
+    case CommandEventKind::StartPolyline: start_draw(app, ViewportMode::DrawPolyline); return;
+    case CommandEventKind::StartRectangle: start_draw(app, ViewportMode::DrawRectangle); return;
+    case CommandEventKind::StartEllipse: start_draw(app, ViewportMode::DrawEllipse); return;
+    case CommandEventKind::StartPoint: start_draw(app, ViewportMode::DrawPoint); return;
+    case CommandEventKind::StartPolygon:
+      // The sides come first; the mode starts once they are answered.
+      app.handlers.polygon_sides_given = false;
+      enter_mode(app.handlers.draw, ViewportMode::Select);
+      return;
+    case CommandEventKind::StartXline: start_draw(app, ViewportMode::DrawXLine); return;
+    case CommandEventKind::StartRay: start_draw(app, ViewportMode::DrawRay); return;
+    case CommandEventKind::StartDonut:
+      app.handlers.donut_step = 0;
+      enter_mode(app.handlers.draw, ViewportMode::Select);
+      return;
+    case CommandEventKind::PointInput: {
+      const auto& p = *event.get<ev::PointInput>();
+      handle_point_input(app, p.f0, p.f1, p.f2);
+      return;
+    }
+    case CommandEventKind::CloseShape: close_current_shape(app); return;
+    case CommandEventKind::UndoPoint: undo_last_point(app); return;
+    case CommandEventKind::FinishDrawing: finish_drawing(app); return;
+    case CommandEventKind::AcceptDefault: accept_default(app); return;
+    case CommandEventKind::NumericInput: numeric_input(app, event.get<ev::NumericInput>()->f0); return;
+    case CommandEventKind::Cancel: cancel(app); return;
+    case CommandEventKind::Undo: undo_or_redo(app, false); return;
+    case CommandEventKind::Redo: undo_or_redo(app, true); return;
+    case CommandEventKind::New: new_drawing(app); return;
+    case CommandEventKind::Close: close_drawing(app); return;
+    case CommandEventKind::Open:
+      if (app.loads.in_progress()) {
+        app.command_line.push_error("A file is already being loaded. Please wait.");
+        return;
+      }
+      // The file dialog hands its choice to the background open; there is no dialog yet.
+      KIT_LOG_INFO(kLogTarget, "OPEN: no file dialog available");
+      return;
+    case CommandEventKind::Exit: exit_app(app); return;
+    default:
+      KIT_LOG_DEBUG(kLogTarget, "command event without a handler yet: {}", event.debug_text());
+      return;
+  }
+}
+
+void drain_command_events(App& app) {
+  while (!app.command_line.events.empty()) {
+    CommandEvent e = std::move(app.command_line.events.front());
+    app.command_line.events.pop_front();
+    handle_command_event(app, std::move(e));
+  }
+}
+
+}  // namespace orvo::ui::app::handlers
