@@ -165,10 +165,12 @@ const KnownDifference kKnownTypeDifferences[] = {
     {"MLine", "", "multilines come through as kept-whole records, which the entity pass does not convert yet", {"MLINE"}},
     {"Leader", "", "leaders come through as kept-whole records, which the entity pass does not convert yet", {"LEADER"}},
     {"OLE Object", "", "OLE frames come through as kept-whole records, which the entity pass does not convert yet", {"OLE2FRAME"}},
+    {"Table", "", "tables come through as kept-whole records, which the entity pass does not convert yet", {"ACAD_TABLE"}},
     {"ACAD_PROXY_ENTITY", "", "the DXF copy holds proxies the DWG import keeps raw (or, in R13/R14, decodes as the newer kind)", {"UNSUPPORTED", "MULTILEADER"}},
     {"Circle", "2013_gh109_1", "drawn by the proxy graphics of proxy entities, which the DWG import keeps raw", {"UNSUPPORTED"}},
     {"Polyline", "2013_gh109_1", "drawn by the proxy graphics of proxy entities, which the DWG import keeps raw", {"UNSUPPORTED"}},
     {"Arc Length Dimension", "", "R13/R14 DXF copies keep arc length dimensions as proxies drawn by block references", {}},
+    {"Light", "", "R13/R14 DXF copies keep lights as proxies", {}},
     {"Block Reference", "", "R13/R14 DXF copies draw their proxies through extra anonymous block references", {}},
 };
 
@@ -178,6 +180,12 @@ const KnownDifference* known_difference(std::string_view type, std::string_view 
   }
   return nullptr;
 }
+
+// Drawings whose extents differ although every entity arrived, with the reason.
+const std::map<std::string, std::string> kKnownExtentDifferences = {
+    {"2000_entities-2d", "the aligned dimension's text is \" \" in the DWG and empty in the DXF copy: its box differs"},
+    {"2000_entities-3d", "the aligned dimension's text is \" \" in the DWG and empty in the DXF copy: its box differs"},
+};
 
 // Layers one copy has and the other lacks, by file, with the reason.
 const std::map<std::string, std::string> kKnownLayerDifferences = {
@@ -277,7 +285,8 @@ TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
     }
     // Same entities, all of them converted: the drawing covers the same area. Otherwise the
     // extents are only listed.
-    const bool compare_extents = same_types && !from_dwg->incomplete() && !from_dxf->incomplete();
+    const bool compare_extents = same_types && !from_dwg->incomplete() && !from_dxf->incomplete() &&
+                                 !kKnownExtentDifferences.contains(stem);
     const auto ea = a.compute_extents(), eb = b.compute_extents();
     if (compare_extents) {
       EXPECT_EQ(ea.has_value(), eb.has_value()) << stem;
