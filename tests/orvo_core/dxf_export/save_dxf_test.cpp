@@ -1,0 +1,182 @@
+// Saving documents as DXF: every real file of the test data through export, write and reopen;
+// the backup copy; refusals; and a save whose write fails leaving the old file untouched.
+
+#include <orvo/cad/dxf/export/document_export.hpp>
+#include <orvo/cad/dxf/export/save_dxf.hpp>
+#include <orvo/cad/dxf/import/import.hpp>
+
+#include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/line.hpp>
+
+#include "support/temp_dir.hpp"
+#include "support/testdata.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace imp = orvo::cad::dxf::import;
+namespace dx = orvo::cad::dxf::dxf_export;
+namespace ent = orvo::cad::entities;
+using orvo::core::document::Document;
+using talvern::test::read_file;
+using talvern::test::TempDir;
+using talvern::test::write_file;
+
+std::map<std::string, std::uint64_t> counts_by_type(const Document& doc) {
+  std::map<std::string, std::uint64_t> out;
+  auto add = [&](const orvo::core::document::EntityMap& map) {
+    for (const auto& [id, e] : map) ++out[std::string(e->type_name())];
+  };
+  add(doc.entities());
+  add(doc.paper_entities);
+  for (const auto& [name, map] : doc.layout_entities) add(map);
+  return out;
+}
+
+Document small_drawing() {
+  Document doc("small");
+  doc.add_entity(std::make_unique<ent::Line>(doc.next_entity_id(), 0, 0, 10, 5));
+  doc.add_entity(std::make_unique<ent::Circle>(doc.next_entity_id(), 3, 4, 2));
+  return doc;
+}
+
+TEST(SaveDxf, EveryOpenableTestFileKeepsItsEntityCountsThroughR2018) {
+  TALVERN_REQUIRE_TESTDATA(folder, "dxf");
+  TempDir tmp;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    if (e.is_regular_file() && e.path().extension() == ".dxf") files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::map<std::string, std::uint64_t> left_out_total, block_left_out_total;
+  std::uint64_t opened = 0;
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    auto first = imp::import_dxf(file.string(), {});
+    if (!first) continue;
+    ++opened;
+    const fs::path target = tmp / (file.stem().string() + ".dxf");
+    auto saved = dx::save_dxf(first->document, target, tarsk::DxfVersion::R2018);
+    ASSERT_TRUE(saved) << saved.error().message;
+    for (const auto& [kind, n] : saved->left_out) left_out_total[kind] += n;
+    for (const auto& [kind, n] : saved->block_left_out) block_left_out_total[kind] += n;
+
+    auto second = imp::import_dxf(target.string(), {});
+    ASSERT_TRUE(second) << "the saved file does not open again";
+    std::map<std::string, std::uint64_t> expected = counts_by_type(first->document);
+    for (const auto& [kind, n] : saved->left_out) {
+      if ((expected[kind] -= std::min(expected[kind], n)) == 0) expected.erase(kind);
+    }
+    for (const auto& [kind, n] : saved->written_as_polyline) {
+      if ((expected[kind] -= std::min(expected[kind], n)) == 0) expected.erase(kind);
+      expected["Polyline"] += n;
+    }
+    const std::map<std::string, std::uint64_t> got = counts_by_type(second->document);
+    for (const auto& [kind, n] : expected) {
+      const auto it = got.find(kind);
+      EXPECT_EQ(it == got.end() ? 0 : it->second, n) << kind;
+    }
+    for (const auto& [kind, n] : got) {
+      EXPECT_TRUE(expected.contains(kind)) << "unexpected " << n << " " << kind;
+    }
+  }
+  EXPECT_GT(opened, 50u);
+  for (const auto& [kind, n] : left_out_total) std::cout << "[ left out ] " << kind << ": " << n << "\n";
+  for (const auto& [kind, n] : block_left_out_total) std::cout << "[ left out in blocks ] " << kind << ": " << n << "\n";
+}
+
+TEST(SaveDxf, BackupIsTheFormerFileAndNoneOnFirstSave) {
+  TempDir tmp;
+  const Document doc = small_drawing();
+  const fs::path target = tmp / "plan.dxf";
+  auto first = dx::save_dxf(doc, target, tarsk::DxfVersion::R2018);
+  ASSERT_TRUE(first) << first.error().message;
+  EXPECT_FALSE(first->backup);
+  EXPECT_EQ(first->entities, 2u);
+  const std::string before = read_file(target);
+
+  auto second = dx::save_dxf(doc, target, tarsk::DxfVersion::R12);
+  ASSERT_TRUE(second) << second.error().message;
+  ASSERT_TRUE(second->backup);
+  EXPECT_EQ(*second->backup, tmp / "plan.bak");
+  EXPECT_EQ(read_file(tmp / "plan.bak"), before);
+  EXPECT_NE(read_file(target), before);
+  EXPECT_FALSE(fs::exists(tmp / "plan.dxf.orvotmp"));
+}
+
+TEST(SaveDxf, BackupPathsAndAutosaveFolder) {
+  EXPECT_EQ(dx::backup_path_for("/a/Site.dwg"), fs::path("/a/Site.bak"));
+  EXPECT_EQ(dx::backup_path_for("/a/Site"), fs::path("/a/Site.bak"));
+  const fs::path autosave = dx::default_autosave_folder();
+  EXPECT_TRUE(dx::is_in_autosave_folder(autosave / "x.dxf", ""));
+  EXPECT_FALSE(dx::is_in_autosave_folder(autosave.parent_path() / "talvern_autosave2" / "x.dxf", ""));
+  EXPECT_TRUE(dx::is_in_autosave_folder("/srv/auto/x.dxf", "  /srv/auto  "));
+  EXPECT_FALSE(dx::is_in_autosave_folder("/srv/other/x.dxf", "   "));
+}
+
+TEST(SaveDxf, RefusesToReplaceAFileOfAnotherFormatOrThePartlyOpenedSource) {
+  TempDir tmp;
+  Document doc = small_drawing();
+  const fs::path other = tmp / "plan.dwg";
+  write_file(other, std::string("AC1032\0\0\0\0\0", 11));
+  auto refused = dx::save_dxf(doc, other, tarsk::DxfVersion::R2018);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().kind, dx::DxfSaveErrorKind::OtherFormat);
+  EXPECT_EQ(read_file(other), std::string("AC1032\0\0\0\0\0", 11));
+  dx::DxfSaveOptions confirmed;
+  confirmed.replace_other_format = true;
+  EXPECT_TRUE(dx::save_dxf(doc, other, tarsk::DxfVersion::R2018, confirmed));
+
+  const fs::path source = tmp / "source.dxf";
+  ASSERT_TRUE(dx::save_dxf(doc, source, tarsk::DxfVersion::R2018));
+  const std::string source_bytes = read_file(source);
+  doc.file_path = source.string();
+  doc.partial_load_layers = std::set<std::string>{"0"};
+  auto partial = dx::save_dxf(doc, source, tarsk::DxfVersion::R2018);
+  ASSERT_FALSE(partial);
+  EXPECT_EQ(partial.error().kind, dx::DxfSaveErrorKind::PartialDrawing);
+  EXPECT_EQ(read_file(source), source_bytes);
+  EXPECT_TRUE(dx::save_dxf(doc, tmp / "elsewhere.dxf", tarsk::DxfVersion::R2018));
+}
+
+TEST(SaveDxf, FailedWriteLeavesThePreviousFileByteIdentical) {
+  TempDir tmp;
+  const Document doc = small_drawing();
+  const fs::path folder = tmp / "locked";
+  fs::create_directory(folder);
+  const fs::path target = folder / "plan.dxf";
+  ASSERT_TRUE(dx::save_dxf(doc, target, tarsk::DxfVersion::R2018));
+  const std::string before = read_file(target);
+
+  // A folder that cannot be written; the superuser writes through permission bits, so the
+  // temporary file's name is also taken by a folder the writer cannot replace.
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    fs::create_directory(folder / "plan.dxf.orvotmp");
+    write_file(folder / "plan.dxf.orvotmp" / "keep", "x");
+  }
+  Document changed = small_drawing();
+  changed.add_entity(std::make_unique<ent::Line>(changed.next_entity_id(), 1, 1, 2, 2));
+  auto failed = dx::save_dxf(changed, target, tarsk::DxfVersion::R2018);
+  fs::permissions(folder, fs::perms::owner_all);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().kind, dx::DxfSaveErrorKind::Write);
+  EXPECT_NE(failed.error().message.find("plan.dxf"), std::string::npos);
+  EXPECT_EQ(read_file(target), before);
+}
+
+}  // namespace
