@@ -5,8 +5,14 @@
 #include <orvo/cad/dxf/export/save_dxf.hpp>
 #include <orvo/cad/dxf/import/import.hpp>
 
+#include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/ellipse.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/mtext.hpp>
+#include <orvo/cad/entities/polyline.hpp>
+#include <orvo/cad/entities/spline.hpp>
+#include <orvo/cad/entities/text.hpp>
 
 #include "support/temp_dir.hpp"
 #include "support/testdata.hpp"
@@ -96,6 +102,92 @@ TEST(SaveDxf, EveryOpenableTestFileKeepsItsEntityCountsThroughR2018) {
   EXPECT_GT(opened, 50u);
   for (const auto& [kind, n] : left_out_total) std::cout << "[ left out ] " << kind << ": " << n << "\n";
   for (const auto& [kind, n] : block_left_out_total) std::cout << "[ left out in blocks ] " << kind << ": " << n << "\n";
+}
+
+template <class T>
+const T* only(const Document& doc) {
+  const T* found = nullptr;
+  for (const auto& [id, e] : doc.entities()) {
+    if (const T* t = ent::entity_cast<T>(*e)) {
+      EXPECT_EQ(found, nullptr) << "more than one " << e->type_name();
+      found = t;
+    }
+  }
+  return found;
+}
+
+// Units and directions are where an export goes wrong: radians against degrees, the polyline's
+// bulge sign, the ellipse's axis, the spline's knots.
+TEST(SaveDxf, GeometryComesBackWithin1e9) {
+  constexpr double kTol = 1e-9;
+  Document doc("geometry");
+  doc.add_entity(std::make_unique<ent::Line>(doc.next_entity_id(), 1.25, 2.5, 10.125, -3.75));
+  doc.add_entity(std::make_unique<ent::Arc>(doc.next_entity_id(), 5.0, 6.0, 2.5, 0.3, 2.1));
+  doc.add_entity(std::make_unique<ent::Circle>(doc.next_entity_id(), -4.0, 1.0 / 3.0, 7.0));
+  doc.add_entity(std::make_unique<ent::Ellipse>(doc.next_entity_id(), ent::Point2{1, 2}, ent::Point2{3, 1}, 0.4, 0.5, 4.0));
+  doc.add_entity(std::make_unique<ent::Polyline>(
+      doc.next_entity_id(), std::vector<ent::PolylineVertex>{{0, 0, 0.5, 0, 0}, {4, 0, -0.25, 0, 0}, {4, 3, 0, 0, 0}}, true));
+  auto text = std::make_unique<ent::Text>(doc.next_entity_id(), "abc", ent::Point2{2, 3}, 1.5);
+  text->rotation = 30.0;
+  doc.add_entity(std::move(text));
+  auto mtext = std::make_unique<ent::MText>(doc.next_entity_id(), ent::Point2{4, 5}, 2.0, "one\\Ptwo");
+  mtext->rotation = 45.0;
+  mtext->width = 12.5;
+  doc.add_entity(std::move(mtext));
+  auto spline = std::make_unique<ent::Spline>();
+  spline->set_id(doc.next_entity_id());
+  spline->degree = 3;
+  spline->control_points = {{0, 0}, {1, 2}, {3, 2}, {4, 0}};
+  spline->knots = {0, 0, 0, 0, 1, 1, 1, 1};
+  doc.add_entity(std::move(spline));
+
+  TempDir tmp;
+  ASSERT_TRUE(dx::save_dxf(doc, tmp / "g.dxf", tarsk::DxfVersion::R2018));
+  auto back = imp::import_dxf((tmp / "g.dxf").string(), {});
+  ASSERT_TRUE(back);
+  const Document& d = back->document;
+
+  const auto* line = only<ent::Line>(d);
+  ASSERT_NE(line, nullptr);
+  EXPECT_NEAR(line->start.x, 1.25, kTol);
+  EXPECT_NEAR(line->end.y, -3.75, kTol);
+  const auto* arc = only<ent::Arc>(d);
+  ASSERT_NE(arc, nullptr);
+  EXPECT_NEAR(arc->start_angle, 0.3, kTol);
+  EXPECT_NEAR(arc->end_angle, 2.1, kTol);
+  EXPECT_NEAR(arc->radius, 2.5, kTol);
+  const auto* circle = only<ent::Circle>(d);
+  ASSERT_NE(circle, nullptr);
+  EXPECT_NEAR(circle->center.y, 1.0 / 3.0, kTol);
+  const auto* ellipse = only<ent::Ellipse>(d);
+  ASSERT_NE(ellipse, nullptr);
+  EXPECT_NEAR(ellipse->major_axis.x, 3.0, kTol);
+  EXPECT_NEAR(ellipse->major_axis.y, 1.0, kTol);
+  EXPECT_NEAR(ellipse->ratio, 0.4, kTol);
+  EXPECT_NEAR(ellipse->start_param, 0.5, kTol);
+  EXPECT_NEAR(ellipse->end_param, 4.0, kTol);
+  const auto* pl = only<ent::Polyline>(d);
+  ASSERT_NE(pl, nullptr);
+  ASSERT_EQ(pl->vertices.size(), 3u);
+  EXPECT_TRUE(pl->closed);
+  EXPECT_NEAR(pl->vertices[0].bulge, 0.5, kTol);
+  EXPECT_NEAR(pl->vertices[1].bulge, -0.25, kTol);
+  EXPECT_NEAR(pl->vertices[2].y, 3.0, kTol);
+  const auto* t = only<ent::Text>(d);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->value, "abc");
+  EXPECT_NEAR(t->rotation, 30.0, kTol);
+  EXPECT_NEAR(t->height, 1.5, kTol);
+  const auto* m = only<ent::MText>(d);
+  ASSERT_NE(m, nullptr);
+  EXPECT_NEAR(m->rotation, 45.0, kTol);
+  EXPECT_NEAR(m->width, 12.5, kTol);
+  EXPECT_EQ(m->content, "one\\Ptwo");
+  const auto* sp = only<ent::Spline>(d);
+  ASSERT_NE(sp, nullptr);
+  ASSERT_EQ(sp->control_points.size(), 4u);
+  EXPECT_NEAR(sp->control_points[1].y, 2.0, kTol);
+  EXPECT_EQ(sp->knots.size(), 8u);
 }
 
 TEST(SaveDxf, BackupIsTheFormerFileAndNoneOnFirstSave) {

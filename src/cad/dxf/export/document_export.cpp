@@ -118,6 +118,57 @@ void export_text_styles(const docs::Document& doc, tarsk::DxfDocument& out) {
   }
 }
 
+// The properties of a block record that keeps them as plain fields.
+template <class R>
+tarsk::EntityCommon block_common(const R& r) {
+  tarsk::EntityCommon c;
+  c.layer = r.layer.empty() ? std::string("0") : r.layer;
+  if (r.true_color) {
+    const std::uint32_t v = *r.true_color;
+    c.color = tarsk::color::TrueColor{static_cast<std::uint8_t>((v >> 16) & 0xFF), static_cast<std::uint8_t>((v >> 8) & 0xFF),
+                                      static_cast<std::uint8_t>(v & 0xFF)};
+  } else {
+    c.color = tarsk::color_from_aci(r.color);
+  }
+  c.lineweight = r.lineweight;
+  return c;
+}
+
+template <class Q>
+tarsk::DxfEntityBox block_quad(const auto& r) {
+  Q q;
+  q.common = block_common(r);
+  q.corner1 = p3(r.corner1);
+  q.corner2 = p3(r.corner2);
+  q.corner3 = p3(r.corner3);
+  q.corner4 = p3(r.corner4);
+  return tarsk::make_entity(std::move(q));
+}
+
+// Block records that have no live form of their own, written from the record itself.
+std::optional<tarsk::DxfEntityBox> block_record_entity(const docs::BlockEntity& record) {
+  if (const auto* r = std::get_if<docs::block::Solid>(&record)) return block_quad<tarsk::Solid>(*r);
+  if (const auto* r = std::get_if<docs::block::Trace>(&record)) return block_quad<tarsk::Trace>(*r);
+  if (const auto* r = std::get_if<docs::block::Attrib>(&record)) {
+    tarsk::AttDef a;
+    a.common = block_common(*r);
+    a.position = p3(r->position);
+    a.height = r->height;
+    a.default_value = r->value;
+    a.tag = r->tag;
+    a.prompt = r->prompt;
+    a.flags = static_cast<std::int16_t>(r->flags);
+    a.rotation = r->rotation;
+    a.width_factor = r->width_factor;
+    a.oblique_angle = r->oblique_angle;
+    if (!r->style.empty()) a.style_name = r->style;
+    a.halign = static_cast<tarsk::TextHAlign>(std::min<std::uint8_t>(r->halign, 5));
+    a.valign = static_cast<tarsk::TextVAlign>(std::min<std::uint8_t>(r->valign, 3));
+    return tarsk::make_entity(std::move(a));
+  }
+  return std::nullopt;
+}
+
 bool is_space_block(std::string_view name) {
   return kit::iequals_ascii(name, "*Model_Space") || kit::iequals_ascii(name, "*Paper_Space") ||
          (name.size() > 12 && kit::iequals_ascii(name.substr(0, 12), "*Paper_Space"));
@@ -136,6 +187,10 @@ void export_blocks(const docs::Document& doc, ExportedDxf& out) {
     for (std::size_t i = 0; i < def.entities.size(); ++i) {
       const std::unique_ptr<ent::Entity> live = doc.block_sub_entity(name, i);
       if (live == nullptr) {
+        if (auto record = block_record_entity(def.entities[i])) {
+          block.entities.push_back(std::move(*record));
+          continue;
+        }
         ++out.block_left_out[std::string(docs::block_entity_variant_name(def.entities[i].index()))];
         continue;
       }

@@ -1,6 +1,7 @@
 #include <orvo/cad/dxf/export/entity_export.hpp>
 
 #include <orvo/cad/entities/arc.hpp>
+#include <orvo/cad/entities/attribute.hpp>
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/ellipse.hpp>
@@ -9,8 +10,13 @@
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/mtext.hpp>
+#include <orvo/cad/entities/leader.hpp>
 #include <orvo/cad/entities/point.hpp>
+#include <orvo/cad/entities/polyface_mesh.hpp>
+#include <orvo/cad/entities/polygon_mesh.hpp>
 #include <orvo/cad/entities/polyline.hpp>
+#include <orvo/cad/entities/shape.hpp>
+#include <orvo/cad/entities/solid.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/text.hpp>
 
@@ -314,6 +320,87 @@ tarsk::DxfEntityBox dimension_record(const ent::Dimension& d) {
   return boxed(std::move(r), d.properties());
 }
 
+template <class R>
+tarsk::DxfEntityBox quad_record(const ent::QuadCorners& q, const ent::EntityProperties& props) {
+  R r;
+  r.corner1 = p3(q.corner1, props.elevation);
+  r.corner2 = p3(q.corner2, props.elevation);
+  r.corner3 = p3(q.corner3, props.elevation);
+  r.corner4 = p3(q.corner4, props.elevation);
+  r.thickness = props.thickness;
+  return boxed(std::move(r), props);
+}
+
+// An attribute definition, from either the definition kind or the attribute a block keeps.
+template <class A>
+tarsk::DxfEntityBox attdef_record(const A& a, const std::string& default_value) {
+  tarsk::AttDef r;
+  r.position = p3(a.place.pos);
+  if (a.place.alignment_point) r.second_point = p3(*a.place.alignment_point);
+  r.height = a.place.height;
+  r.rotation = a.place.rotation;
+  r.width_factor = a.place.width_factor;
+  r.oblique_angle = a.place.oblique;
+  if (!a.place.style.empty()) r.style_name = a.place.style;
+  r.halign = static_cast<tarsk::TextHAlign>(std::min<std::uint8_t>(a.place.halign, 5));
+  r.valign = static_cast<tarsk::TextVAlign>(std::min<std::uint8_t>(a.place.valign, 3));
+  r.default_value = default_value;
+  r.tag = a.tag;
+  r.prompt = a.prompt;
+  r.flags = static_cast<std::int16_t>(a.flags);
+  return boxed(std::move(r), a.properties());
+}
+
+tarsk::DxfEntityBox leader_record(const ent::Leader& l) {
+  tarsk::Leader r;
+  for (const ent::Point2& p : l.vertices) r.vertices.push_back(p3(p));
+  r.dim_style = l.dim_style;
+  r.arrowhead = l.has_arrowhead;
+  r.path_type = l.path_type == ent::LeaderPathType::Spline ? tarsk::LeaderPathType::Spline : tarsk::LeaderPathType::Straight;
+  r.has_hookline = l.has_hookline;
+  r.hookline_direction = l.hookline_direction;
+  r.text_height = l.text_height;
+  r.text_width = l.text_width;
+  return boxed(std::move(r), l.properties());
+}
+
+double elevation_at(const std::vector<double>& z, std::size_t i) { return i < z.size() ? z[i] : 0.0; }
+
+tarsk::DxfEntityBox polyface_record(const ent::PolyfaceMesh& m) {
+  tarsk::Polyline r;
+  r.polyline_type = tarsk::PolylineType::PolyfaceMesh;
+  r.mesh_m_count = static_cast<std::uint16_t>(std::min<std::size_t>(m.vertices.size(), 0xFFFF));
+  r.mesh_n_count = static_cast<std::uint16_t>(std::min<std::size_t>(m.faces.size(), 0xFFFF));
+  for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+    tarsk::Vertex v;
+    v.location = p3(m.vertices[i], elevation_at(m.elevations, i));
+    v.flags = 128 | 64;
+    r.vertices.push_back(std::move(v));
+  }
+  for (const std::vector<std::int16_t>& face : m.faces) {
+    tarsk::Vertex v;
+    v.flags = 128;
+    for (std::size_t k = 0; k < face.size() && k < 4; ++k) v.face_indices[k] = face[k];
+    r.vertices.push_back(std::move(v));
+  }
+  return boxed(std::move(r), m.properties());
+}
+
+tarsk::DxfEntityBox polygon_mesh_record(const ent::PolygonMesh& m) {
+  tarsk::Polyline r;
+  r.polyline_type = tarsk::PolylineType::PolygonMesh;
+  r.mesh_m_count = static_cast<std::uint16_t>(std::min<std::uint64_t>(m.m_count, 0xFFFF));
+  r.mesh_n_count = static_cast<std::uint16_t>(std::min<std::uint64_t>(m.n_count, 0xFFFF));
+  r.closed = m.closed_m;
+  for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+    tarsk::Vertex v;
+    v.location = p3(m.vertices[i], elevation_at(m.elevations, i));
+    v.flags = 64;
+    r.vertices.push_back(std::move(v));
+  }
+  return boxed(std::move(r), m.properties());
+}
+
 }  // namespace
 
 tarsk::EntityCommon common_from_properties(const ent::EntityProperties& props) {
@@ -379,6 +466,24 @@ std::optional<tarsk::DxfEntityBox> export_entity(const ent::Entity& e) {
     r.corner3 = p3(f->corner3);
     r.corner4 = p3(f->corner4);
     r.edge_flags = f->edge_flags;
+    return boxed(std::move(r), props);
+  }
+  if (const auto* q = ent::entity_cast<ent::Solid>(e)) return quad_record<tarsk::Solid>(q->quad, props);
+  if (const auto* q = ent::entity_cast<ent::Trace>(e)) return quad_record<tarsk::Trace>(q->quad, props);
+  if (const auto* a = ent::entity_cast<ent::AttDef>(e)) return attdef_record(*a, a->default_value);
+  if (const auto* a = ent::entity_cast<ent::Attrib>(e)) return attdef_record(*a, a->value);
+  if (const auto* l = ent::entity_cast<ent::Leader>(e)) return leader_record(*l);
+  if (const auto* m = ent::entity_cast<ent::PolyfaceMesh>(e)) return polyface_record(*m);
+  if (const auto* m = ent::entity_cast<ent::PolygonMesh>(e)) return polygon_mesh_record(*m);
+  if (const auto* sh = ent::entity_cast<ent::Shape>(e)) {
+    tarsk::Shape r;
+    r.position = p3(sh->insertion);
+    r.size = sh->size;
+    r.name = sh->name;
+    r.rotation = sh->rotation;
+    r.x_scale = sh->width_factor;
+    r.oblique_angle = sh->oblique_angle;
+    r.thickness = props.thickness;
     return boxed(std::move(r), props);
   }
   return std::nullopt;
