@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -57,6 +58,40 @@ Document small_drawing() {
   doc.add_entity(std::make_unique<ent::Line>(doc.next_entity_id(), 0, 0, 10, 5));
   doc.add_entity(std::make_unique<ent::Circle>(doc.next_entity_id(), 3, 4, 2));
   return doc;
+}
+
+// An independent reader's opinion of the saved files: ezdxf opens each and audits it. Skipped
+// quietly where Debian's python3-ezdxf is not installed.
+void audit_with_ezdxf(const fs::path& folder, std::uint64_t files) {
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) {
+    std::cout << "[ skipped ] ezdxf audit: python3-ezdxf not installed\n";
+    return;
+  }
+  const fs::path script = folder / "audit.py";
+  write_file(script,
+             "import sys, pathlib, ezdxf\n"
+             "bad = 0\n"
+             "n = 0\n"
+             "for p in sorted(pathlib.Path(sys.argv[1]).glob('*.dxf')):\n"
+             "    n += 1\n"
+             "    try:\n"
+             "        doc = ezdxf.readfile(str(p))\n"
+             "        a = doc.audit()\n"
+             "        if a.has_errors:\n"
+             "            bad += 1\n"
+             "            print('AUDIT', p.name, [str(e.message) for e in a.errors][:3])\n"
+             "    except Exception as e:\n"
+             "        bad += 1\n"
+             "        print('READ', p.name, e)\n"
+             "print('audited', n)\n"
+             "sys.exit(1 if bad else 0)\n");
+  const fs::path report = folder / "audit.txt";
+  const std::string command =
+      "/usr/bin/python3 " + script.string() + " " + folder.string() + " > " + report.string() + " 2>&1";
+  const int rc = std::system(command.c_str());
+  const std::string out = read_file(report);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find("audited " + std::to_string(files) + "\n"), std::string::npos) << out;
 }
 
 TEST(SaveDxf, EveryOpenableTestFileKeepsItsEntityCountsThroughR2018) {
@@ -100,6 +135,7 @@ TEST(SaveDxf, EveryOpenableTestFileKeepsItsEntityCountsThroughR2018) {
     }
   }
   EXPECT_GT(opened, 50u);
+  audit_with_ezdxf(tmp.path(), opened);
   for (const auto& [kind, n] : left_out_total) std::cout << "[ left out ] " << kind << ": " << n << "\n";
   for (const auto& [kind, n] : block_left_out_total) std::cout << "[ left out in blocks ] " << kind << ": " << n << "\n";
 }
