@@ -140,6 +140,41 @@ TEST(SaveDxf, EveryOpenableTestFileKeepsItsEntityCountsThroughR2018) {
   for (const auto& [kind, n] : block_left_out_total) std::cout << "[ left out in blocks ] " << kind << ": " << n << "\n";
 }
 
+TEST(SaveDxf, EveryOpenableTestFileOpensAgainAfterAnR12Save) {
+  TALVERN_REQUIRE_TESTDATA(folder, "dxf");
+  TempDir tmp;
+  std::map<std::string, std::int64_t> changed;
+  std::map<std::string, std::uint64_t> dropped, converted;
+  std::uint64_t opened = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const fs::path& file = entry.path();
+    if (!entry.is_regular_file() || file.extension() != ".dxf") continue;
+    SCOPED_TRACE(file.filename().string());
+    auto first = imp::import_dxf(file.string(), {});
+    if (!first) continue;
+    const fs::path target = tmp / (file.stem().string() + ".dxf");
+    ++opened;
+    auto saved = dx::save_dxf(first->document, target, tarsk::DxfVersion::R12);
+    ASSERT_TRUE(saved) << saved.error().message;
+    for (const auto& [kind, n] : saved->dropped) dropped[kind] += n;
+    for (const auto& [kind, n] : saved->converted) converted[kind] += n;
+    auto second = imp::import_dxf(target.string(), {});
+    ASSERT_TRUE(second) << "the saved file does not open again";
+    std::map<std::string, std::int64_t> diff;
+    for (const auto& [kind, n] : counts_by_type(first->document)) diff[kind] -= static_cast<std::int64_t>(n);
+    for (const auto& [kind, n] : counts_by_type(second->document)) diff[kind] += static_cast<std::int64_t>(n);
+    for (const auto& [kind, n] : diff) {
+      if (n != 0) changed[kind] += n;
+    }
+  }
+  EXPECT_GT(opened, 50u);
+  // Not audited by ezdxf: it refuses the "\\U+" escapes R12 names need for characters outside
+  // the drawing's code page.
+  for (const auto& [kind, n] : changed) std::cout << "[ R12 count change ] " << kind << ": " << n << "\n";
+  for (const auto& [kind, n] : dropped) std::cout << "[ R12 dropped ] " << kind << ": " << n << "\n";
+  for (const auto& [kind, n] : converted) std::cout << "[ R12 converted ] " << kind << ": " << n << "\n";
+}
+
 template <class T>
 const T* only(const Document& doc) {
   const T* found = nullptr;

@@ -151,6 +151,7 @@ kit::Result<DxfSaveReport, DxfSaveError> save_dxf(const core::document::Document
   }
   report.bytes = written->bytes;
   report.dropped = std::move(written->dropped);
+  report.converted = std::move(written->converted);
   KIT_LOG_INFO(kLogTarget, "Saved DXF file: {} ({} entities)", target.string(), report.entities);
   return report;
 }

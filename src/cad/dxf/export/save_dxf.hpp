@@ -41,6 +41,7 @@ struct DxfSaveReport {
   std::map<std::string, std::uint64_t> block_left_out;  // the same for block contents
   std::map<std::string, std::uint64_t> written_as_polyline;  // type name -> written as its drawn polyline
   std::map<std::string, std::uint64_t> dropped;   // DXF type name -> the version cannot hold it
+  std::map<std::string, std::uint64_t> converted; // DXF type name -> written in an older form
 };
 
 enum class DxfSaveErrorKind : std::uint8_t { OtherFormat, PartialDrawing, Write };
