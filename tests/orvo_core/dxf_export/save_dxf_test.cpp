@@ -168,7 +168,7 @@ TEST(SaveDxf, EveryOpenableTestFileOpensAgainAfterAnR12Save) {
     }
   }
   EXPECT_GT(opened, 50u);
-  // Not audited by ezdxf: it refuses the "\\U+" escapes R12 names need for characters outside
+  // Not audited by ezdxf: it refuses the "\U+" escapes R12 names need for characters outside
   // the drawing's code page.
   for (const auto& [kind, n] : changed) std::cout << "[ R12 count change ] " << kind << ": " << n << "\n";
   for (const auto& [kind, n] : dropped) std::cout << "[ R12 dropped ] " << kind << ": " << n << "\n";

@@ -19,6 +19,7 @@
 #include <orvo/cad/entities/solid.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/text.hpp>
+#include <orvo/cad/entities/viewport.hpp>
 
 #include <tarsk/entities/curves.hpp>
 #include <tarsk/entities/hatch.hpp>
@@ -401,6 +402,21 @@ tarsk::DxfEntityBox polygon_mesh_record(const ent::PolygonMesh& m) {
   return boxed(std::move(r), m.properties());
 }
 
+tarsk::DxfEntityBox viewport_record(const ent::ViewportEntity& v) {
+  tarsk::Viewport r;
+  r.center = p3(v.center);
+  r.width = v.width;
+  r.height = v.height;
+  r.status = v.status;
+  r.id = v.viewport_id;
+  r.view_center = p3(v.view_center);
+  r.view_target = {0.0, 0.0, 0.0};
+  r.view_height = v.view_height;
+  r.twist_angle = v.twist_angle;
+  r.frozen_layer_names = v.frozen_layers;
+  return boxed(std::move(r), v.properties());
+}
+
 }  // namespace
 
 tarsk::EntityCommon common_from_properties(const ent::EntityProperties& props) {
@@ -475,6 +491,7 @@ std::optional<tarsk::DxfEntityBox> export_entity(const ent::Entity& e) {
   if (const auto* l = ent::entity_cast<ent::Leader>(e)) return leader_record(*l);
   if (const auto* m = ent::entity_cast<ent::PolyfaceMesh>(e)) return polyface_record(*m);
   if (const auto* m = ent::entity_cast<ent::PolygonMesh>(e)) return polygon_mesh_record(*m);
+  if (const auto* v = ent::entity_cast<ent::ViewportEntity>(e)) return viewport_record(*v);
   if (const auto* sh = ent::entity_cast<ent::Shape>(e)) {
     tarsk::Shape r;
     r.position = p3(sh->insertion);
