@@ -261,6 +261,38 @@ TEST(SaveDxf, GeometryComesBackWithin1e9) {
   EXPECT_EQ(sp->knots.size(), 8u);
 }
 
+std::vector<std::string> object_types(const tarsk::DxfDocument& d) {
+  std::vector<std::string> out;
+  for (const tarsk::DxfObject& o : d.objects.items) out.push_back(o.object_type);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(SaveDxf, UnchangedDrawingPassesThroughWithEveryObjectAndAChangedOneIsExported) {
+  TALVERN_REQUIRE_TESTDATA(file, "dxf/2000_TS1.dxf");
+  auto opened = imp::import_dxf(file.string(), {});
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(opened->source_dxf);
+  opened->document.mark_saved();  // as the application installs a drawing it has just opened
+  auto original = imp::read_dxf_file(file);
+  ASSERT_TRUE(original);
+  ASSERT_FALSE(original->objects.items.empty());
+
+  TempDir tmp;
+  auto kept = dx::save_dxf(opened->document, *opened->source_dxf, tmp / "kept.dxf", tarsk::DxfVersion::R2018);
+  ASSERT_TRUE(kept) << kept.error().message;
+  EXPECT_TRUE(kept->pass_through);
+  auto reread = imp::read_dxf_file(tmp / "kept.dxf");
+  ASSERT_TRUE(reread);
+  EXPECT_EQ(object_types(*reread), object_types(*original));
+  EXPECT_EQ(reread->entities.size(), original->entities.size());
+
+  opened->document.mark_dirty();
+  auto exported = dx::save_dxf(opened->document, *opened->source_dxf, tmp / "edited.dxf", tarsk::DxfVersion::R2018);
+  ASSERT_TRUE(exported) << exported.error().message;
+  EXPECT_FALSE(exported->pass_through);
+}
+
 TEST(SaveDxf, BackupIsTheFormerFileAndNoneOnFirstSave) {
   TempDir tmp;
   const Document doc = small_drawing();

@@ -106,8 +106,11 @@ bool looks_like_dxf(std::string_view head) {
   return i < head.size() && (head[i] == '\r' || head[i] == '\n');
 }
 
-kit::Result<DxfSaveReport, DxfSaveError> save_dxf(const core::document::Document& doc, const fs::path& target,
-                                                  tarsk::DxfVersion version, const DxfSaveOptions& options) {
+namespace {
+
+kit::Result<DxfSaveReport, DxfSaveError> save_road(const core::document::Document& doc, tarsk::DxfDocument* source,
+                                                   const fs::path& target, tarsk::DxfVersion version,
+                                                   const DxfSaveOptions& options) {
   const std::string name = display_name(target);
   std::error_code ec;
   const bool exists = fs::exists(target, ec);
@@ -128,22 +131,33 @@ kit::Result<DxfSaveReport, DxfSaveError> save_dxf(const core::document::Document
   DxfSaveReport report;
   if (options.create_backup) report.backup = create_backup_copy(target, options.configured_autosave_dir);
 
-  ExportedDxf exported = export_dxf_document(doc);
-  report.entities = exported.entities;
-  report.left_out = std::move(exported.left_out);
-  report.block_left_out = std::move(exported.block_left_out);
-  report.written_as_polyline = std::move(exported.written_as_polyline);
-  for (const auto& [kind, count] : report.left_out) {
-    KIT_LOG_WARN("orvo::cad::dxf::export", "{} {} entit(ies) have no DXF form yet and were not written", count, kind);
-  }
-  for (const auto& [kind, count] : report.block_left_out) {
-    KIT_LOG_WARN("orvo::cad::dxf::export", "{} {} block entit(ies) have no DXF form yet and were not written", count,
-                 kind);
+  std::optional<ExportedDxf> exported;
+  tarsk::DxfDocument* to_write = nullptr;
+  // A partly opened drawing lacks what was not loaded, so its parsed source (which has it all)
+  // is not what the user sees either; only an unchanged, whole drawing passes through.
+  if (source != nullptr && !doc.modified() && !doc.partial_load_layers) {
+    report.pass_through = true;
+    report.entities = doc.entities().size() + doc.paper_entities.size();
+    to_write = source;
+  } else {
+    exported = export_dxf_document(doc);
+    report.entities = exported->entities;
+    report.left_out = std::move(exported->left_out);
+    report.block_left_out = std::move(exported->block_left_out);
+    report.written_as_polyline = std::move(exported->written_as_polyline);
+    for (const auto& [kind, count] : report.left_out) {
+      KIT_LOG_WARN("orvo::cad::dxf::export", "{} {} entit(ies) have no DXF form yet and were not written", count, kind);
+    }
+    for (const auto& [kind, count] : report.block_left_out) {
+      KIT_LOG_WARN("orvo::cad::dxf::export", "{} {} block entit(ies) have no DXF form yet and were not written", count,
+                   kind);
+    }
+    to_write = &exported->document;
   }
 
   // The writer puts the bytes in "<target>.orvotmp" and renames it over the target.
-  auto written = options.binary ? tarsk::writer::write_binary_dxf(exported.document, target, version)
-                                : tarsk::writer::write_fast_ascii_dxf(exported.document, target, version);
+  auto written = options.binary ? tarsk::writer::write_binary_dxf(*to_write, target, version)
+                                : tarsk::writer::write_fast_ascii_dxf(*to_write, target, version);
   if (!written) {
     const std::string message = fmt::format("Failed to save '{}': {}", name, written.error().to_string());
     KIT_LOG_ERROR(kLogTarget, "{}", message);
@@ -154,6 +168,19 @@ kit::Result<DxfSaveReport, DxfSaveError> save_dxf(const core::document::Document
   report.converted = std::move(written->converted);
   KIT_LOG_INFO(kLogTarget, "Saved DXF file: {} ({} entities)", target.string(), report.entities);
   return report;
+}
+
+}  // namespace
+
+kit::Result<DxfSaveReport, DxfSaveError> save_dxf(const core::document::Document& doc, const fs::path& target,
+                                                  tarsk::DxfVersion version, const DxfSaveOptions& options) {
+  return save_road(doc, nullptr, target, version, options);
+}
+
+kit::Result<DxfSaveReport, DxfSaveError> save_dxf(const core::document::Document& doc, tarsk::DxfDocument& source,
+                                                  const fs::path& target, tarsk::DxfVersion version,
+                                                  const DxfSaveOptions& options) {
+  return save_road(doc, &source, target, version, options);
 }
 
 }  // namespace orvo::cad::dxf::dxf_export

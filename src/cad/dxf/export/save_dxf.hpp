@@ -13,6 +13,7 @@
 
 #include <orvo/core/document/document.hpp>
 
+#include <tarsk/sections/document.hpp>
 #include <tarsk/sections/header.hpp>
 
 #include <kit/result.hpp>
@@ -42,6 +43,7 @@ struct DxfSaveReport {
   std::map<std::string, std::uint64_t> written_as_polyline;  // type name -> written as its drawn polyline
   std::map<std::string, std::uint64_t> dropped;   // DXF type name -> the version cannot hold it
   std::map<std::string, std::uint64_t> converted; // DXF type name -> written in an older form
+  bool pass_through = false;                      // the parsed source file was written unchanged
 };
 
 enum class DxfSaveErrorKind : std::uint8_t { OtherFormat, PartialDrawing, Write };
@@ -70,6 +72,16 @@ std::optional<std::filesystem::path> create_backup_copy(const std::filesystem::p
 bool looks_like_dxf(std::string_view head);
 
 [[nodiscard]] kit::Result<DxfSaveReport, DxfSaveError> save_dxf(const core::document::Document& doc,
+                                                                const std::filesystem::path& target,
+                                                                tarsk::DxfVersion version,
+                                                                const DxfSaveOptions& options = {});
+
+// As above for a drawing opened from DXF whose parsed file is still at hand: while the document
+// has not been changed since it was opened, the parsed file itself is written, so every record the
+// program does not model (objects, classes, unknown entities, extended data) survives. A changed
+// document takes the full export; `pass_through` in the report tells which road was taken.
+[[nodiscard]] kit::Result<DxfSaveReport, DxfSaveError> save_dxf(const core::document::Document& doc,
+                                                                tarsk::DxfDocument& source,
                                                                 const std::filesystem::path& target,
                                                                 tarsk::DxfVersion version,
                                                                 const DxfSaveOptions& options = {});
