@@ -1,6 +1,7 @@
 // Saving documents as DXF: every real file of the test data through export, write and reopen;
 // the backup copy; refusals; and a save whose write fails leaving the old file untouched.
 
+#include <orvo/cad/dxf/export/autosave.hpp>
 #include <orvo/cad/dxf/export/document_export.hpp>
 #include <orvo/cad/dxf/export/save_dxf.hpp>
 #include <orvo/cad/dxf/import/import.hpp>
@@ -320,6 +321,34 @@ TEST(SaveDxf, BackupPathsAndAutosaveFolder) {
   EXPECT_FALSE(dx::is_in_autosave_folder(autosave.parent_path() / "talvern_autosave2" / "x.dxf", ""));
   EXPECT_TRUE(dx::is_in_autosave_folder("/srv/auto/x.dxf", "  /srv/auto  "));
   EXPECT_FALSE(dx::is_in_autosave_folder("/srv/other/x.dxf", "   "));
+}
+
+TEST(SaveDxf, AutosaveFiresOnItsIntervalAndWritesATimestampedCopy) {
+  dx::AutosaveClock clock;
+  EXPECT_FALSE(clock.advance(100.0, 300.0));
+  EXPECT_FALSE(clock.advance(199.5, 300.0));
+  EXPECT_TRUE(clock.advance(0.5, 300.0));
+  EXPECT_EQ(clock.elapsed, 0.0);
+  EXPECT_FALSE(clock.advance(299.0, 300.0));
+
+  TempDir tmp;
+  Document doc = small_drawing();
+  doc.mark_dirty();
+  const fs::path folder = tmp / "auto" / "nested";
+  auto untitled = dx::autosave_dxf(doc, std::nullopt, folder.string(), 1700000000);
+  ASSERT_TRUE(untitled);
+  EXPECT_FALSE(*untitled);
+
+  auto first = dx::autosave_dxf(doc, fs::path("/work/site plan.dxf"), "  " + folder.string() + " ", 1700000000);
+  ASSERT_TRUE(first) << first.error().message;
+  ASSERT_TRUE(*first);
+  EXPECT_EQ(**first, folder / "site plan_1700000000.dxf");
+  EXPECT_TRUE(fs::is_regular_file(**first));
+  // A second autosave over the same name makes no backup inside the autosave folder.
+  ASSERT_TRUE(dx::autosave_dxf(doc, fs::path("/work/site plan.dxf"), folder.string(), 1700000000));
+  EXPECT_FALSE(fs::exists(folder / "site plan_1700000000.bak"));
+  EXPECT_TRUE(doc.modified());
+  EXPECT_EQ(dx::autosave_file_name(fs::path("/x/"), 5), "untitled_5.dxf");
 }
 
 TEST(SaveDxf, RefusesToReplaceAFileOfAnotherFormatOrThePartlyOpenedSource) {
