@@ -14,6 +14,7 @@
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/text.hpp>
+#include <orvo/cad/entities/wipeout.hpp>
 
 #include "support/temp_dir.hpp"
 #include "support/testdata.hpp"
@@ -212,6 +213,8 @@ TEST(SaveDxf, GeometryComesBackWithin1e9) {
   spline->control_points = {{0, 0}, {1, 2}, {3, 2}, {4, 0}};
   spline->knots = {0, 0, 0, 0, 1, 1, 1, 1};
   doc.add_entity(std::move(spline));
+  const std::vector<ent::Point2> mask{{10, 10}, {14.5, 10}, {13, 12.25}, {10.5, 11}};
+  doc.add_entity(std::make_unique<ent::Wipeout>(doc.next_entity_id(), mask));
 
   TempDir tmp;
   ASSERT_TRUE(dx::save_dxf(doc, tmp / "g.dxf", tarsk::DxfVersion::R2018));
@@ -260,6 +263,13 @@ TEST(SaveDxf, GeometryComesBackWithin1e9) {
   ASSERT_EQ(sp->control_points.size(), 4u);
   EXPECT_NEAR(sp->control_points[1].y, 2.0, kTol);
   EXPECT_EQ(sp->knots.size(), 8u);
+  const auto* w = only<ent::Wipeout>(d);
+  ASSERT_NE(w, nullptr);
+  ASSERT_GE(w->vertices.size(), mask.size());
+  for (std::size_t i = 0; i < mask.size(); ++i) {
+    EXPECT_NEAR(w->vertices[i].x, mask[i].x, kTol) << i;
+    EXPECT_NEAR(w->vertices[i].y, mask[i].y, kTol) << i;
+  }
 }
 
 std::vector<std::string> object_types(const tarsk::DxfDocument& d) {

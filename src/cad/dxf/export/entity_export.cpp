@@ -20,6 +20,7 @@
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/cad/entities/viewport.hpp>
+#include <orvo/cad/entities/wipeout.hpp>
 
 #include <tarsk/entities/curves.hpp>
 #include <tarsk/entities/hatch.hpp>
@@ -417,6 +418,31 @@ tarsk::DxfEntityBox viewport_record(const ent::ViewportEntity& v) {
   return boxed(std::move(r), v.properties());
 }
 
+// The mask's polygon in the frame of a unit image spanning its box: corner (0, 0) of the image
+// at the box's low corner, clip vertices in pixel units about the pixel centres.
+tarsk::DxfEntityBox wipeout_record(const ent::Wipeout& w) {
+  tarsk::Wipeout r;
+  double min_x = w.vertices.front().x, min_y = w.vertices.front().y, max_x = min_x, max_y = min_y;
+  for (const ent::Point2& p : w.vertices) {
+    min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
+    min_y = std::min(min_y, p.y), max_y = std::max(max_y, p.y);
+  }
+  const double width = max_x - min_x > 0.0 ? max_x - min_x : 1.0;
+  const double height = max_y - min_y > 0.0 ? max_y - min_y : 1.0;
+  r.insertion_point = {min_x, min_y, 0.0};
+  r.u_vector = {width, 0.0, 0.0};
+  r.v_vector = {0.0, height, 0.0};
+  r.image_size_u = 1.0;
+  r.image_size_v = 1.0;
+  r.clipping_boundary_type = 2;
+  r.clipping_on = true;
+  r.show_frame = true;
+  for (const ent::Point2& p : w.vertices) {
+    r.clip_vertices.push_back({(p.x - min_x) / width - 0.5, (p.y - min_y) / height - 0.5, 0.0});
+  }
+  return boxed(std::move(r), w.properties());
+}
+
 }  // namespace
 
 tarsk::EntityCommon common_from_properties(const ent::EntityProperties& props) {
@@ -492,6 +518,9 @@ std::optional<tarsk::DxfEntityBox> export_entity(const ent::Entity& e) {
   if (const auto* m = ent::entity_cast<ent::PolyfaceMesh>(e)) return polyface_record(*m);
   if (const auto* m = ent::entity_cast<ent::PolygonMesh>(e)) return polygon_mesh_record(*m);
   if (const auto* v = ent::entity_cast<ent::ViewportEntity>(e)) return viewport_record(*v);
+  if (const auto* w = ent::entity_cast<ent::Wipeout>(e); w != nullptr && w->vertices.size() >= 3) {
+    return wipeout_record(*w);
+  }
   if (const auto* sh = ent::entity_cast<ent::Shape>(e)) {
     tarsk::Shape r;
     r.position = p3(sh->insertion);
