@@ -9,6 +9,8 @@
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/ellipse.hpp>
+#include <orvo/cad/entities/hatch.hpp>
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/polyline.hpp>
@@ -277,6 +279,68 @@ std::vector<std::string> object_types(const tarsk::DxfDocument& d) {
   for (const tarsk::DxfObject& o : d.objects.items) out.push_back(o.object_type);
   std::sort(out.begin(), out.end());
   return out;
+}
+
+TEST(SaveDxf, HatchLoopsInsertsAndBlocksComeBack) {
+  constexpr double kTol = 1e-9;
+  Document doc("hatch");
+  auto hatch = std::make_unique<ent::Hatch>(doc.next_entity_id(), "ANSI31");
+  ent::HatchLoop outer;
+  outer.path_type = 1;
+  outer.vertices = {{0, 0, 0.0}, {10, 0, 0.4142135623730951}, {10, 10, 0.0}, {0, 10, 0.0}};
+  ent::HatchLoop island;
+  island.edges = {ent::hatch_edge::Line{{4, 4}, {6, 4}},
+                  ent::hatch_edge::CircularArc{{5, 4}, 1.0, 0.0, 180.0, true}};
+  hatch->loops = {outer, island};
+  hatch->pattern_angle = 45.0;
+  hatch->pattern_scale = 2.0;
+  doc.add_entity(std::move(hatch));
+
+  orvo::core::document::BlockDefinition block;
+  block.name = "B";
+  block.base_point = {1, 1};
+  orvo::core::document::block::Line edge;
+  edge.start = {0, 0};
+  edge.end = {2, 3};
+  block.entities.push_back(edge);
+  doc.blocks.emplace("B", std::move(block));
+  auto insert = std::make_unique<ent::Insert>(doc.next_entity_id(), "B", 7.0, 8.0);
+  insert->x_scale = 2.0;
+  insert->rotation = 30.0;
+  doc.add_entity(std::move(insert));
+
+  TempDir tmp;
+  ASSERT_TRUE(dx::save_dxf(doc, tmp / "h.dxf", tarsk::DxfVersion::R2018));
+  auto back = imp::import_dxf((tmp / "h.dxf").string(), {});
+  ASSERT_TRUE(back);
+  const Document& d = back->document;
+
+  const auto* h = only<ent::Hatch>(d);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->pattern_name, "ANSI31");
+  EXPECT_NEAR(h->pattern_angle, 45.0, kTol);
+  ASSERT_EQ(h->loops.size(), 2u);
+  ASSERT_EQ(h->loops[0].vertices.size(), 4u);
+  EXPECT_NEAR(h->loops[0].vertices[1].bulge, 0.4142135623730951, kTol);
+  ASSERT_EQ(h->loops[1].edges.size(), 2u);
+  const auto* arc = std::get_if<ent::hatch_edge::CircularArc>(&h->loops[1].edges[1]);
+  ASSERT_NE(arc, nullptr);
+  EXPECT_NEAR(arc->end_angle, 180.0, kTol);
+  EXPECT_TRUE(arc->counter_clockwise);
+
+  const auto* in = only<ent::Insert>(d);
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(in->block_name, "B");
+  EXPECT_NEAR(in->insertion_point.x, 7.0, kTol);
+  EXPECT_NEAR(in->x_scale, 2.0, kTol);
+  EXPECT_NEAR(in->rotation, 30.0, kTol);
+  const auto* def = d.block("B");
+  ASSERT_NE(def, nullptr);
+  EXPECT_NEAR(def->base_point.x, 1.0, kTol);
+  ASSERT_EQ(def->entities.size(), 1u);
+  const auto* line = std::get_if<orvo::core::document::block::Line>(&def->entities[0]);
+  ASSERT_NE(line, nullptr);
+  EXPECT_NEAR(line->end.y, 3.0, kTol);
 }
 
 TEST(SaveDxf, UnchangedDrawingPassesThroughWithEveryObjectAndAChangedOneIsExported) {
