@@ -18,6 +18,8 @@
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/cad/entities/wipeout.hpp>
 
+#include <kit/text/ascii.hpp>
+
 #include "support/temp_dir.hpp"
 #include "support/testdata.hpp"
 
@@ -341,6 +343,53 @@ TEST(SaveDxf, HatchLoopsInsertsAndBlocksComeBack) {
   const auto* line = std::get_if<orvo::core::document::block::Line>(&def->entities[0]);
   ASSERT_NE(line, nullptr);
   EXPECT_NEAR(line->end.y, 3.0, kTol);
+}
+
+TEST(SaveDxf, LayersTextStylesAndLinetypesComeBack) {
+  Document doc("tables");
+  orvo::core::document::Layer walls;
+  walls.name = "Walls";
+  walls.color = {255, 0, 0};
+  walls.frozen = true;
+  walls.lineweight = 0.35f;
+  walls.linetype = "DASHED";
+  doc.layers.add(walls);
+  orvo::core::document::Layer glass;
+  glass.name = "Glass";
+  glass.color = {12, 34, 56};
+  glass.on = false;
+  glass.locked = true;
+  doc.layers.add(glass);
+  doc.linetype_dashes["DASHED"] = {0.5, -0.25};
+  orvo::core::document::TextStyle style;
+  style.name = "Notes";
+  style.font = "romans.shx";
+  style.width_factor = 0.8;
+  doc.text_styles.styles.emplace("Notes", style);
+  doc.add_entity(std::make_unique<ent::Line>(doc.next_entity_id(), 0, 0, 1, 1));
+
+  TempDir tmp;
+  ASSERT_TRUE(dx::save_dxf(doc, tmp / "t.dxf", tarsk::DxfVersion::R2018));
+  auto back = imp::import_dxf((tmp / "t.dxf").string(), {});
+  ASSERT_TRUE(back);
+  const Document& d = back->document;
+  const auto* w = d.layers.get("Walls");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->color, (std::array<std::uint8_t, 3>{255, 0, 0}));
+  EXPECT_TRUE(w->frozen);
+  EXPECT_FLOAT_EQ(w->lineweight, 0.35f);
+  EXPECT_TRUE(kit::iequals_ascii(w->linetype, "DASHED"));
+  const auto* g = d.layers.get("Glass");
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->color, (std::array<std::uint8_t, 3>{12, 34, 56}));
+  EXPECT_FALSE(g->on);
+  EXPECT_TRUE(g->locked);
+  ASSERT_TRUE(d.linetype_dashes.contains("DASHED"));
+  EXPECT_EQ(d.linetype_dashes.at("DASHED"), (std::vector<double>{0.5, -0.25}));
+  const auto* notes = d.text_styles.get("Notes");
+  ASSERT_NE(notes, nullptr);
+  EXPECT_EQ(notes->font, "romans.shx");
+  EXPECT_DOUBLE_EQ(notes->width_factor, 0.8);
 }
 
 TEST(SaveDxf, UnchangedDrawingPassesThroughWithEveryObjectAndAChangedOneIsExported) {
