@@ -436,6 +436,19 @@ TEST(SaveDxf, BackupIsTheFormerFileAndNoneOnFirstSave) {
   EXPECT_FALSE(fs::exists(tmp / "plan.dxf.orvotmp"));
 }
 
+TEST(SaveDxf, BinarySaveOpensAgain) {
+  TempDir tmp;
+  const Document doc = small_drawing();
+  dx::DxfSaveOptions binary;
+  binary.binary = true;
+  auto saved = dx::save_dxf(doc, tmp / "b.dxf", tarsk::DxfVersion::R2018, binary);
+  ASSERT_TRUE(saved) << saved.error().message;
+  EXPECT_TRUE(read_file(tmp / "b.dxf").starts_with("AutoCAD Binary DXF"));
+  auto back = imp::import_dxf((tmp / "b.dxf").string(), {});
+  ASSERT_TRUE(back);
+  EXPECT_EQ(counts_by_type(back->document), counts_by_type(doc));
+}
+
 TEST(SaveDxf, BackupPathsAndAutosaveFolder) {
   EXPECT_EQ(dx::backup_path_for("/a/Site.dwg"), fs::path("/a/Site.bak"));
   EXPECT_EQ(dx::backup_path_for("/a/Site"), fs::path("/a/Site.bak"));
