@@ -856,7 +856,7 @@ DxfResult<MText> parse_mtext_entity(R& r) {
     m.x_axis_direction = direction;
     m.rotation = std::atan2(direction.y, direction.x);
   } else {
-    m.rotation = rotation;
+    m.rotation = rotation * 0.017453292519943295;  // group 50 is in degrees; the record holds radians
   }
   m.extrusion = m.common.extrusion;
   read_mtext_column_xdata(m);

@@ -1,0 +1,30 @@
+#pragma once
+// A whole document to a new DXF-library document: header basics, linetypes, layers, text styles,
+// block definitions and the entities of model and paper space.
+//
+// Entities and block contents of kinds that have no record form yet are left out and counted by
+// type name, so a save can tell the user what the file lacks rather than look complete.
+
+#include <orvo/core/document/document.hpp>
+
+#include <tarsk/sections/document.hpp>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace orvo::cad::dxf::dxf_export {
+
+struct ExportedDxf {
+  tarsk::DxfDocument document;
+  std::uint64_t entities = 0;                          // top-level entities written
+  std::map<std::string, std::uint64_t> left_out;       // entity type name -> entities not written
+  std::map<std::string, std::uint64_t> block_left_out; // the same for block contents
+  // Entities written in the form of another kind: a proxy shown by its graphics is written as
+  // the polyline it is drawn as. Type name -> count.
+  std::map<std::string, std::uint64_t> written_as_polyline;
+};
+
+[[nodiscard]] ExportedDxf export_dxf_document(const core::document::Document& doc);
+
+}  // namespace orvo::cad::dxf::dxf_export

@@ -1,0 +1,538 @@
+#include <orvo/cad/dxf/export/entity_export.hpp>
+
+#include <orvo/cad/entities/arc.hpp>
+#include <orvo/cad/entities/attribute.hpp>
+#include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/dimension.hpp>
+#include <orvo/cad/entities/ellipse.hpp>
+#include <orvo/cad/entities/face3d.hpp>
+#include <orvo/cad/entities/hatch.hpp>
+#include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/mtext.hpp>
+#include <orvo/cad/entities/leader.hpp>
+#include <orvo/cad/entities/point.hpp>
+#include <orvo/cad/entities/polyface_mesh.hpp>
+#include <orvo/cad/entities/polygon_mesh.hpp>
+#include <orvo/cad/entities/polyline.hpp>
+#include <orvo/cad/entities/shape.hpp>
+#include <orvo/cad/entities/solid.hpp>
+#include <orvo/cad/entities/spline.hpp>
+#include <orvo/cad/entities/text.hpp>
+#include <orvo/cad/entities/viewport.hpp>
+#include <orvo/cad/entities/wipeout.hpp>
+
+#include <tarsk/entities/curves.hpp>
+#include <tarsk/entities/hatch.hpp>
+#include <tarsk/entities/spline_leader_mline.hpp>
+
+#include <kit/overloaded.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace orvo::cad::dxf::dxf_export {
+
+namespace {
+
+namespace ent = cad::entities;
+
+constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+
+tarsk::Point3D p3(ent::Point2 p, double z = 0.0) { return {p.x, p.y, z}; }
+tarsk::Point3D p3(const kit::Vec3& p) { return {p.x, p.y, p.z}; }
+
+tarsk::Color color_of(const ent::EntityColor& c) {
+  return std::visit(kit::overloaded{
+                        [](const ent::ColorByLayer&) -> tarsk::Color { return tarsk::color::ByLayer{}; },
+                        [](const ent::ColorByBlock&) -> tarsk::Color { return tarsk::color::ByBlock{}; },
+                        [](const ent::ColorRgb& r) -> tarsk::Color { return tarsk::color::TrueColor{r.r, r.g, r.b}; },
+                        [](const ent::ColorIndex& i) -> tarsk::Color { return tarsk::color::Index{i.index}; },
+                    },
+                    c);
+}
+
+std::string linetype_of(const ent::EntityProperties& props) {
+  if (!props.linetype.empty()) return props.linetype;
+  switch (props.linetype_pattern.kind) {
+    case ent::LinePatternKind::ByBlock: return "BYBLOCK";
+    case ent::LinePatternKind::Continuous: return "Continuous";
+    default: return {};
+  }
+}
+
+// Millimetres to the file's hundredths; negative (by layer) is -1.
+std::int16_t lineweight_of(float mm) {
+  if (!(mm >= 0.0f)) return -1;
+  return static_cast<std::int16_t>(std::clamp(std::lround(static_cast<double>(mm) * 100.0), 0L, 211L));
+}
+
+template <class R>
+tarsk::DxfEntityBox boxed(R record, const ent::EntityProperties& props) {
+  record.common = common_from_properties(props);
+  return tarsk::make_entity(std::move(record));
+}
+
+tarsk::DxfEntityBox line_record(const ent::Line& l) {
+  const tarsk::Point3D a = p3(l.start), b = p3(l.end);
+  switch (l.kind) {
+    case ent::LineKind::Ray: {
+      tarsk::Ray r;
+      r.start = a;
+      r.direction = {b.x - a.x, b.y - a.y, 0.0};
+      return boxed(std::move(r), l.properties());
+    }
+    case ent::LineKind::XLine: {
+      // Kept as the segment whose midpoint is the base point.
+      tarsk::XLine x;
+      x.base_point = {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, 0.0};
+      x.direction = {(b.x - a.x) / 2.0, (b.y - a.y) / 2.0, 0.0};
+      return boxed(std::move(x), l.properties());
+    }
+    case ent::LineKind::Line: break;
+  }
+  tarsk::Line r;
+  r.start = a;
+  r.end = b;
+  r.thickness = l.properties().thickness;
+  return boxed(std::move(r), l.properties());
+}
+
+tarsk::DxfEntityBox polyline_record(const ent::Polyline& pl) {
+  const ent::EntityProperties& props = pl.properties();
+  if (pl.is_3d) {
+    tarsk::Polyline r;
+    r.polyline_type = tarsk::PolylineType::Polyline3D;
+    r.closed = pl.closed;
+    r.ltype_generation = pl.linetype_generation;
+    for (const ent::PolylineVertex& v : pl.vertices) {
+      tarsk::Vertex vx;
+      vx.location = {v.x, v.y, 0.0};
+      vx.flags = 32;
+      r.vertices.push_back(std::move(vx));
+    }
+    return boxed(std::move(r), props);
+  }
+  tarsk::LwPolyline r;
+  r.flag = (pl.closed ? 1 : 0) | (pl.linetype_generation ? 128 : 0);
+  r.elevation = props.elevation;
+  r.thickness = props.thickness;
+  if (props.extrusion) r.extrusion = p3(*props.extrusion);
+  for (const ent::PolylineVertex& v : pl.vertices) r.vertices.push_back({v.x, v.y, v.bulge, v.start_width, v.end_width, {}});
+  r.vertex_count = r.vertices.size();
+  return boxed(std::move(r), props);
+}
+
+tarsk::DxfEntityBox text_record(const ent::Text& t) {
+  tarsk::Text r;
+  r.position = p3(t.insertion);
+  if (t.alignment_point) r.alignment_point = p3(*t.alignment_point);
+  r.height = t.height;
+  r.content = t.value;
+  r.rotation = t.rotation;
+  r.width_factor = t.width_factor;
+  r.oblique_angle = t.oblique_angle;
+  r.style = t.style;
+  r.halign = static_cast<tarsk::TextHAlign>(t.halign);
+  r.valign = static_cast<tarsk::TextVAlign>(t.valign);
+  r.backward = (t.generation_flags & 2) != 0;
+  r.upside_down = (t.generation_flags & 4) != 0;
+  r.thickness = t.properties().thickness;
+  return boxed(std::move(r), t.properties());
+}
+
+tarsk::DxfEntityBox mtext_record(const ent::MText& t) {
+  tarsk::MText r;
+  r.position = p3(t.position);
+  r.height = t.height;
+  r.width = t.width;
+  r.attachment = static_cast<tarsk::MTextAttachment>(std::clamp<int>(t.attachment, 1, 9));
+  r.direction = static_cast<tarsk::MTextDrawingDirection>(t.direction);
+  r.content = t.content;
+  r.style = t.style;
+  r.rotation = t.rotation * kDegToRad;
+  r.line_spacing_style = t.line_spacing_style;
+  r.line_spacing_factor = t.line_spacing_factor;
+  r.column_type = t.column_type;
+  r.column_count = static_cast<std::int16_t>(std::min<std::uint32_t>(t.column_count, 0x7FFF));
+  r.column_width = t.column_width;
+  r.column_gutter = t.column_gutter;
+  r.defined_height = t.defined_height;
+  r.background_fill = t.background_fill;
+  r.bg_fill_color = t.bg_fill_color;
+  if (t.bg_fill_true_color) r.bg_fill_true_color = static_cast<std::int32_t>(*t.bg_fill_true_color & 0xFFFFFFu);
+  r.bg_fill_scale = t.bg_fill_scale;
+  r.bg_fill_transparency = t.bg_fill_transparency;
+  return boxed(std::move(r), t.properties());
+}
+
+tarsk::DxfEntityBox spline_record(const ent::Spline& s) {
+  tarsk::Spline r;
+  r.degree = std::clamp<std::int16_t>(s.degree, 1, 11);
+  r.flags.value = static_cast<std::int16_t>((s.closed ? 1 : 0) | (s.weights.empty() ? 0 : 4) | 8);
+  r.knots = s.knots;
+  r.weights = s.weights;
+  for (const ent::Point2& p : s.control_points) r.control_points.push_back(p3(p));
+  for (const ent::Point2& p : s.fit_points) r.fit_points.push_back(p3(p));
+  return boxed(std::move(r), s.properties());
+}
+
+tarsk::DxfEntityBox insert_record(const ent::Insert& in) {
+  tarsk::Insert r;
+  r.block_name = in.block_name;
+  r.position = p3(in.insertion_point);
+  r.x_scale = in.x_scale;
+  r.y_scale = in.y_scale;
+  r.z_scale = in.z_scale;
+  r.rotation = in.rotation;
+  r.column_count = in.column_count;
+  r.row_count = in.row_count;
+  r.column_spacing = in.column_spacing;
+  r.row_spacing = in.row_spacing;
+  for (const ent::AttributeRecord& a : in.attributes) {
+    tarsk::Attrib at;
+    at.common = common_from_properties(in.properties());
+    at.value = a.value;
+    at.tag = a.tag;
+    at.position = p3(a.insertion);
+    if (a.alignment_point) at.second_point = p3(*a.alignment_point);
+    at.height = a.height;
+    at.rotation = a.rotation;
+    at.width_factor = a.width_factor;
+    at.halign = static_cast<tarsk::TextHAlign>(std::min<std::uint8_t>(a.halign, 5));
+    at.valign = static_cast<tarsk::TextVAlign>(std::min<std::uint8_t>(a.valign, 3));
+    at.flags = static_cast<std::int16_t>(a.flags);
+    r.attributes.push_back(std::move(at));
+  }
+  r.has_attributes = !r.attributes.empty();
+  return boxed(std::move(r), in.properties());
+}
+
+std::int32_t rgb_of_gradient(std::uint32_t c) {
+  return static_cast<std::int32_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+}
+
+tarsk::DxfEntityBox hatch_record(const ent::Hatch& h) {
+  tarsk::Hatch r;
+  r.pattern_name = h.pattern_name;
+  r.solid_fill = h.solid_fill;
+  r.associative = false;  // the boundary objects are not written with it
+  r.style = static_cast<tarsk::HatchStyle>(std::min<std::uint8_t>(h.style, 2));
+  r.pattern_type = static_cast<tarsk::HatchPatternType>(std::min<std::uint8_t>(h.pattern_type, 2));
+  r.pattern_angle = h.pattern_angle;
+  r.pattern_scale = h.pattern_scale;
+  r.pattern_double = h.pattern_double;
+  r.elevation = h.elevation;
+  for (const ent::PatternLine& l : h.pattern_lines) {
+    r.pattern_definitions.push_back({l.angle, l.base.x, l.base.y, l.offset.x, l.offset.y, l.dashes});
+  }
+  for (const ent::Point2& p : h.seed_points) r.seed_points.push_back(p3(p));
+  r.pixel_size = h.pixel_size;
+  if (h.gradient) {
+    tarsk::HatchGradientData g;
+    g.gradient_name = h.gradient->name;
+    g.gradient_angle = h.gradient->angle;
+    g.one_color = h.gradient->one_color;
+    g.tint = h.gradient->tint;
+    g.centered = h.gradient->centered;
+    g.color1_true = rgb_of_gradient(h.gradient->color1);
+    g.color2_true = rgb_of_gradient(h.gradient->color2);
+    r.gradient = std::move(g);
+  }
+  for (const ent::HatchLoop& loop : h.loops) {
+    tarsk::HatchBoundaryPath path;
+    if (!loop.vertices.empty() || loop.edges.empty()) {
+      path.path_type = static_cast<std::int32_t>(loop.path_type | 2u);
+      path.is_closed = true;
+      for (const ent::HatchVertex& v : loop.vertices) path.polyline_vertices.push_back({{v.x, v.y, 0.0}, v.bulge});
+    } else {
+      path.path_type = static_cast<std::int32_t>(loop.path_type & ~2u);
+      for (const ent::HatchEdge& edge : loop.edges) {
+        std::visit(kit::overloaded{
+                       [&](const ent::hatch_edge::Line& l) {
+                         path.edges.push_back(tarsk::hatch_edge::Line{p3(l.start), p3(l.end)});
+                       },
+                       [&](const ent::hatch_edge::CircularArc& a) {
+                         path.edges.push_back(tarsk::hatch_edge::Arc{p3(a.center), a.radius, a.start_angle,
+                                                                     a.end_angle, a.counter_clockwise});
+                       },
+                       [&](const ent::hatch_edge::EllipticArc& e) {
+                         path.edges.push_back(tarsk::hatch_edge::EllipseArc{p3(e.center), p3(e.major_axis), e.ratio,
+                                                                            e.start_angle, e.end_angle,
+                                                                            e.counter_clockwise});
+                       },
+                       [&](const ent::hatch_edge::Spline& s) {
+                         tarsk::hatch_edge::Spline out;
+                         out.degree = static_cast<std::int16_t>(std::clamp<std::uint32_t>(s.degree, 1, 11));
+                         out.knots = s.knots;
+                         for (const ent::Point2& p : s.control_points) out.control_points.push_back(p3(p));
+                         path.edges.push_back(std::move(out));
+                       },
+                   },
+                   edge);
+      }
+    }
+    r.boundary_paths.push_back(std::move(path));
+  }
+  return boxed(std::move(r), h.properties());
+}
+
+tarsk::DimensionType dimension_type_of(ent::DimensionKind k) {
+  switch (k) {
+    case ent::DimensionKind::Rotated: return tarsk::DimensionType::Linear;
+    case ent::DimensionKind::Aligned: return tarsk::DimensionType::Aligned;
+    case ent::DimensionKind::Angular: return tarsk::DimensionType::Angular;
+    case ent::DimensionKind::Diametric: return tarsk::DimensionType::Diameter;
+    case ent::DimensionKind::Radial: return tarsk::DimensionType::Radius;
+    case ent::DimensionKind::Angular3Point: return tarsk::DimensionType::Angular3Point;
+    case ent::DimensionKind::Ordinate: return tarsk::DimensionType::Ordinate;
+    case ent::DimensionKind::ArcLength: return tarsk::DimensionType::ArcLength;
+  }
+  return tarsk::DimensionType::Linear;
+}
+
+tarsk::DxfEntityBox dimension_record(const ent::Dimension& d) {
+  tarsk::Dimension r;
+  r.dimension_type = dimension_type_of(d.kind);
+  r.definition_point = p3(d.dim_line_point);
+  r.ext_line1_start = p3(d.ext1);
+  r.ext_line2_start = p3(d.ext2);
+  r.arc_center = p3(d.third);
+  r.chord_point = p3(d.arc_point);
+  r.rotation = d.rotation;
+  r.text = d.user_text;
+  if (!d.style_name.empty()) r.style_name = d.style_name;
+  r.block_name = d.block_name;
+  r.text_midpoint = {d.text_position_x, d.text_position_y, 0.0};
+  r.flags.ordinate_y_type = d.kind == ent::DimensionKind::Ordinate && !d.ordinate_x;
+  r.flags.user_text_position = d.text_moved;
+  if (d.stored_measurement) r.actual_measurement = *d.stored_measurement;
+  r.text_rotation = d.text_rotation;
+  r.suppress_ext1 = d.suppress_ext1;
+  r.suppress_ext2 = d.suppress_ext2;
+  r.flip_arrow_1 = d.flip_arrow_1;
+  r.flip_arrow_2 = d.flip_arrow_2;
+  r.jogged = d.jogged;
+  r.jog_override_center = p3(d.jog_center);
+  r.jog_angle = d.jog_angle;
+  r.arc_has_leader = d.arc_has_leader;
+  r.leader_length = d.leader_length;
+  return boxed(std::move(r), d.properties());
+}
+
+template <class R>
+tarsk::DxfEntityBox quad_record(const ent::QuadCorners& q, const ent::EntityProperties& props) {
+  R r;
+  r.corner1 = p3(q.corner1, props.elevation);
+  r.corner2 = p3(q.corner2, props.elevation);
+  r.corner3 = p3(q.corner3, props.elevation);
+  r.corner4 = p3(q.corner4, props.elevation);
+  r.thickness = props.thickness;
+  return boxed(std::move(r), props);
+}
+
+// An attribute definition, from either the definition kind or the attribute a block keeps.
+template <class A>
+tarsk::DxfEntityBox attdef_record(const A& a, const std::string& default_value) {
+  tarsk::AttDef r;
+  r.position = p3(a.place.pos);
+  if (a.place.alignment_point) r.second_point = p3(*a.place.alignment_point);
+  r.height = a.place.height;
+  r.rotation = a.place.rotation;
+  r.width_factor = a.place.width_factor;
+  r.oblique_angle = a.place.oblique;
+  if (!a.place.style.empty()) r.style_name = a.place.style;
+  r.halign = static_cast<tarsk::TextHAlign>(std::min<std::uint8_t>(a.place.halign, 5));
+  r.valign = static_cast<tarsk::TextVAlign>(std::min<std::uint8_t>(a.place.valign, 3));
+  r.default_value = default_value;
+  r.tag = a.tag;
+  r.prompt = a.prompt;
+  r.flags = static_cast<std::int16_t>(a.flags);
+  return boxed(std::move(r), a.properties());
+}
+
+tarsk::DxfEntityBox leader_record(const ent::Leader& l) {
+  tarsk::Leader r;
+  for (const ent::Point2& p : l.vertices) r.vertices.push_back(p3(p));
+  r.dim_style = l.dim_style;
+  r.arrowhead = l.has_arrowhead;
+  r.path_type = l.path_type == ent::LeaderPathType::Spline ? tarsk::LeaderPathType::Spline : tarsk::LeaderPathType::Straight;
+  r.has_hookline = l.has_hookline;
+  r.hookline_direction = l.hookline_direction;
+  r.text_height = l.text_height;
+  r.text_width = l.text_width;
+  return boxed(std::move(r), l.properties());
+}
+
+double elevation_at(const std::vector<double>& z, std::size_t i) { return i < z.size() ? z[i] : 0.0; }
+
+tarsk::DxfEntityBox polyface_record(const ent::PolyfaceMesh& m) {
+  tarsk::Polyline r;
+  r.polyline_type = tarsk::PolylineType::PolyfaceMesh;
+  r.mesh_m_count = static_cast<std::uint16_t>(std::min<std::size_t>(m.vertices.size(), 0xFFFF));
+  r.mesh_n_count = static_cast<std::uint16_t>(std::min<std::size_t>(m.faces.size(), 0xFFFF));
+  for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+    tarsk::Vertex v;
+    v.location = p3(m.vertices[i], elevation_at(m.elevations, i));
+    v.flags = 128 | 64;
+    r.vertices.push_back(std::move(v));
+  }
+  for (const std::vector<std::int16_t>& face : m.faces) {
+    tarsk::Vertex v;
+    v.flags = 128;
+    for (std::size_t k = 0; k < face.size() && k < 4; ++k) v.face_indices[k] = face[k];
+    r.vertices.push_back(std::move(v));
+  }
+  return boxed(std::move(r), m.properties());
+}
+
+tarsk::DxfEntityBox polygon_mesh_record(const ent::PolygonMesh& m) {
+  tarsk::Polyline r;
+  r.polyline_type = tarsk::PolylineType::PolygonMesh;
+  r.mesh_m_count = static_cast<std::uint16_t>(std::min<std::uint64_t>(m.m_count, 0xFFFF));
+  r.mesh_n_count = static_cast<std::uint16_t>(std::min<std::uint64_t>(m.n_count, 0xFFFF));
+  r.closed = m.closed_m;
+  for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+    tarsk::Vertex v;
+    v.location = p3(m.vertices[i], elevation_at(m.elevations, i));
+    v.flags = 64;
+    r.vertices.push_back(std::move(v));
+  }
+  return boxed(std::move(r), m.properties());
+}
+
+tarsk::DxfEntityBox viewport_record(const ent::ViewportEntity& v) {
+  tarsk::Viewport r;
+  r.center = p3(v.center);
+  r.width = v.width;
+  r.height = v.height;
+  r.status = v.status;
+  r.id = v.viewport_id;
+  r.view_center = p3(v.view_center);
+  r.view_target = {0.0, 0.0, 0.0};
+  r.view_height = v.view_height;
+  r.twist_angle = v.twist_angle;
+  r.frozen_layer_names = v.frozen_layers;
+  return boxed(std::move(r), v.properties());
+}
+
+// The mask's polygon in the frame of a unit image spanning its box: corner (0, 0) of the image
+// at the box's low corner, clip vertices in pixel units about the pixel centres.
+tarsk::DxfEntityBox wipeout_record(const ent::Wipeout& w) {
+  tarsk::Wipeout r;
+  double min_x = w.vertices.front().x, min_y = w.vertices.front().y, max_x = min_x, max_y = min_y;
+  for (const ent::Point2& p : w.vertices) {
+    min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
+    min_y = std::min(min_y, p.y), max_y = std::max(max_y, p.y);
+  }
+  const double width = max_x - min_x > 0.0 ? max_x - min_x : 1.0;
+  const double height = max_y - min_y > 0.0 ? max_y - min_y : 1.0;
+  r.insertion_point = {min_x, min_y, 0.0};
+  r.u_vector = {width, 0.0, 0.0};
+  r.v_vector = {0.0, height, 0.0};
+  r.image_size_u = 1.0;
+  r.image_size_v = 1.0;
+  r.clipping_boundary_type = 2;
+  r.clipping_on = true;
+  r.show_frame = true;
+  for (const ent::Point2& p : w.vertices) {
+    r.clip_vertices.push_back({(p.x - min_x) / width - 0.5, (p.y - min_y) / height - 0.5, 0.0});
+  }
+  return boxed(std::move(r), w.properties());
+}
+
+}  // namespace
+
+tarsk::EntityCommon common_from_properties(const ent::EntityProperties& props) {
+  tarsk::EntityCommon c;
+  c.layer = props.layer.empty() ? std::string("0") : props.layer;
+  c.linetype = linetype_of(props);
+  c.color = color_of(props.color);
+  c.lineweight = lineweight_of(props.lineweight);
+  c.visible = props.visible;
+  c.paper_space = props.paper_space;
+  c.linetype_scale = props.linetype_scale;
+  c.thickness = props.thickness;
+  if (props.transparency) c.transparency = static_cast<std::int32_t>(0x02000000u | *props.transparency);
+  if (props.extrusion) c.extrusion = p3(*props.extrusion);
+  return c;
+}
+
+std::optional<tarsk::DxfEntityBox> export_entity(const ent::Entity& e) {
+  const ent::EntityProperties& props = e.properties();
+  if (const auto* l = ent::entity_cast<ent::Line>(e)) return line_record(*l);
+  if (const auto* p = ent::entity_cast<ent::Point>(e)) {
+    tarsk::Point r;
+    r.location = p3(p->position);
+    r.thickness = props.thickness;
+    return boxed(std::move(r), props);
+  }
+  if (const auto* c = ent::entity_cast<ent::Circle>(e)) {
+    tarsk::Circle r;
+    r.center = p3(c->center, props.elevation);
+    r.radius = c->radius;
+    r.thickness = props.thickness;
+    return boxed(std::move(r), props);
+  }
+  if (const auto* a = ent::entity_cast<ent::Arc>(e)) {
+    tarsk::Arc r;
+    r.center = p3(a->center, props.elevation);
+    r.radius = a->radius;
+    r.start_angle = a->start_angle * kRadToDeg;
+    r.end_angle = a->end_angle * kRadToDeg;
+    r.thickness = props.thickness;
+    return boxed(std::move(r), props);
+  }
+  if (const auto* pl = ent::entity_cast<ent::Polyline>(e)) return polyline_record(*pl);
+  if (const auto* t = ent::entity_cast<ent::Text>(e)) return text_record(*t);
+  if (const auto* m = ent::entity_cast<ent::MText>(e)) return mtext_record(*m);
+  if (const auto* el = ent::entity_cast<ent::Ellipse>(e)) {
+    tarsk::Ellipse r;
+    r.center = p3(el->center);
+    r.major_axis = p3(el->major_axis);
+    r.ratio = el->ratio;
+    r.start_param = el->start_param;
+    r.end_param = el->end_param;
+    return boxed(std::move(r), props);
+  }
+  if (const auto* s = ent::entity_cast<ent::Spline>(e)) return spline_record(*s);
+  if (const auto* in = ent::entity_cast<ent::Insert>(e)) return insert_record(*in);
+  if (const auto* h = ent::entity_cast<ent::Hatch>(e)) return hatch_record(*h);
+  if (const auto* d = ent::entity_cast<ent::Dimension>(e)) return dimension_record(*d);
+  if (const auto* f = ent::entity_cast<ent::Face3D>(e)) {
+    tarsk::Face3D r;
+    r.corner1 = p3(f->corner1);
+    r.corner2 = p3(f->corner2);
+    r.corner3 = p3(f->corner3);
+    r.corner4 = p3(f->corner4);
+    r.edge_flags = f->edge_flags;
+    return boxed(std::move(r), props);
+  }
+  if (const auto* q = ent::entity_cast<ent::Solid>(e)) return quad_record<tarsk::Solid>(q->quad, props);
+  if (const auto* q = ent::entity_cast<ent::Trace>(e)) return quad_record<tarsk::Trace>(q->quad, props);
+  if (const auto* a = ent::entity_cast<ent::AttDef>(e)) return attdef_record(*a, a->default_value);
+  if (const auto* a = ent::entity_cast<ent::Attrib>(e)) return attdef_record(*a, a->value);
+  if (const auto* l = ent::entity_cast<ent::Leader>(e)) return leader_record(*l);
+  if (const auto* m = ent::entity_cast<ent::PolyfaceMesh>(e)) return polyface_record(*m);
+  if (const auto* m = ent::entity_cast<ent::PolygonMesh>(e)) return polygon_mesh_record(*m);
+  if (const auto* v = ent::entity_cast<ent::ViewportEntity>(e)) return viewport_record(*v);
+  if (const auto* w = ent::entity_cast<ent::Wipeout>(e); w != nullptr && w->vertices.size() >= 3) {
+    return wipeout_record(*w);
+  }
+  if (const auto* sh = ent::entity_cast<ent::Shape>(e)) {
+    tarsk::Shape r;
+    r.position = p3(sh->insertion);
+    r.size = sh->size;
+    r.name = sh->name;
+    r.rotation = sh->rotation;
+    r.x_scale = sh->width_factor;
+    r.oblique_angle = sh->oblique_angle;
+    r.thickness = props.thickness;
+    return boxed(std::move(r), props);
+  }
+  return std::nullopt;
+}
+
+}  // namespace orvo::cad::dxf::dxf_export

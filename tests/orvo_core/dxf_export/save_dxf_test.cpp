@@ -1,0 +1,542 @@
+// Saving documents as DXF: every real file of the test data through export, write and reopen;
+// the backup copy; refusals; and a save whose write fails leaving the old file untouched.
+
+#include <orvo/cad/dxf/export/autosave.hpp>
+#include <orvo/cad/dxf/export/document_export.hpp>
+#include <orvo/cad/dxf/export/save_dxf.hpp>
+#include <orvo/cad/dxf/import/import.hpp>
+
+#include <orvo/cad/entities/arc.hpp>
+#include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/ellipse.hpp>
+#include <orvo/cad/entities/hatch.hpp>
+#include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/mtext.hpp>
+#include <orvo/cad/entities/polyline.hpp>
+#include <orvo/cad/entities/spline.hpp>
+#include <orvo/cad/entities/text.hpp>
+#include <orvo/cad/entities/wipeout.hpp>
+
+#include <kit/text/ascii.hpp>
+
+#include "support/temp_dir.hpp"
+#include "support/testdata.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace imp = orvo::cad::dxf::import;
+namespace dx = orvo::cad::dxf::dxf_export;
+namespace ent = orvo::cad::entities;
+using orvo::core::document::Document;
+using talvern::test::read_file;
+using talvern::test::TempDir;
+using talvern::test::write_file;
+
+std::map<std::string, std::uint64_t> counts_by_type(const Document& doc) {
+  std::map<std::string, std::uint64_t> out;
+  auto add = [&](const orvo::core::document::EntityMap& map) {
+    for (const auto& [id, e] : map) ++out[std::string(e->type_name())];
+  };
+  add(doc.entities());
+  add(doc.paper_entities);
+  for (const auto& [name, map] : doc.layout_entities) add(map);
+  return out;
+}
+
+Document small_drawing() {
+  Document doc("small");
+  doc.add_entity(std::make_unique<ent::Line>(doc.next_entity_id(), 0, 0, 10, 5));
+  doc.add_entity(std::make_unique<ent::Circle>(doc.next_entity_id(), 3, 4, 2));
+  return doc;
+}
+
+// An independent reader's opinion of the saved files: ezdxf opens each and audits it. Skipped
+// quietly where Debian's python3-ezdxf is not installed.
+void audit_with_ezdxf(const fs::path& folder, std::uint64_t files) {
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) {
+    std::cout << "[ skipped ] ezdxf audit: python3-ezdxf not installed\n";
+    return;
+  }
+  const fs::path script = folder / "audit.py";
+  write_file(script,
+             "import sys, pathlib, ezdxf\n"
+             "bad = 0\n"
+             "n = 0\n"
+             "for p in sorted(pathlib.Path(sys.argv[1]).glob('*.dxf')):\n"
+             "    n += 1\n"
+             "    try:\n"
+             "        doc = ezdxf.readfile(str(p))\n"
+             "        a = doc.audit()\n"
+             "        if a.has_errors:\n"
+             "            bad += 1\n"
+             "            print('AUDIT', p.name, [str(e.message) for e in a.errors][:3])\n"
+             "    except Exception as e:\n"
+             "        bad += 1\n"
+             "        print('READ', p.name, e)\n"
+             "print('audited', n)\n"
+             "sys.exit(1 if bad else 0)\n");
+  const fs::path report = folder / "audit.txt";
+  const std::string command =
+      "/usr/bin/python3 " + script.string() + " " + folder.string() + " > " + report.string() + " 2>&1";
+  const int rc = std::system(command.c_str());
+  const std::string out = read_file(report);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find("audited " + std::to_string(files) + "\n"), std::string::npos) << out;
+}
+
+TEST(SaveDxf, EveryOpenableTestFileKeepsItsEntityCountsThroughR2018) {
+  TALVERN_REQUIRE_TESTDATA(folder, "dxf");
+  TempDir tmp;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    if (e.is_regular_file() && e.path().extension() == ".dxf") files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::map<std::string, std::uint64_t> left_out_total, block_left_out_total;
+  std::uint64_t opened = 0;
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    auto first = imp::import_dxf(file.string(), {});
+    if (!first) continue;
+    ++opened;
+    const fs::path target = tmp / (file.stem().string() + ".dxf");
+    auto saved = dx::save_dxf(first->document, target, tarsk::DxfVersion::R2018);
+    ASSERT_TRUE(saved) << saved.error().message;
+    for (const auto& [kind, n] : saved->left_out) left_out_total[kind] += n;
+    for (const auto& [kind, n] : saved->block_left_out) block_left_out_total[kind] += n;
+
+    auto second = imp::import_dxf(target.string(), {});
+    ASSERT_TRUE(second) << "the saved file does not open again";
+    std::map<std::string, std::uint64_t> expected = counts_by_type(first->document);
+    for (const auto& [kind, n] : saved->left_out) {
+      if ((expected[kind] -= std::min(expected[kind], n)) == 0) expected.erase(kind);
+    }
+    for (const auto& [kind, n] : saved->written_as_polyline) {
+      if ((expected[kind] -= std::min(expected[kind], n)) == 0) expected.erase(kind);
+      expected["Polyline"] += n;
+    }
+    const std::map<std::string, std::uint64_t> got = counts_by_type(second->document);
+    for (const auto& [kind, n] : expected) {
+      const auto it = got.find(kind);
+      EXPECT_EQ(it == got.end() ? 0 : it->second, n) << kind;
+    }
+    for (const auto& [kind, n] : got) {
+      EXPECT_TRUE(expected.contains(kind)) << "unexpected " << n << " " << kind;
+    }
+  }
+  EXPECT_GT(opened, 50u);
+  audit_with_ezdxf(tmp.path(), opened);
+  for (const auto& [kind, n] : left_out_total) std::cout << "[ left out ] " << kind << ": " << n << "\n";
+  for (const auto& [kind, n] : block_left_out_total) std::cout << "[ left out in blocks ] " << kind << ": " << n << "\n";
+}
+
+TEST(SaveDxf, EveryOpenableTestFileOpensAgainAfterAnR12Save) {
+  TALVERN_REQUIRE_TESTDATA(folder, "dxf");
+  TempDir tmp;
+  std::map<std::string, std::int64_t> changed;
+  std::map<std::string, std::uint64_t> dropped, converted;
+  std::uint64_t opened = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const fs::path& file = entry.path();
+    if (!entry.is_regular_file() || file.extension() != ".dxf") continue;
+    SCOPED_TRACE(file.filename().string());
+    auto first = imp::import_dxf(file.string(), {});
+    if (!first) continue;
+    const fs::path target = tmp / (file.stem().string() + ".dxf");
+    ++opened;
+    auto saved = dx::save_dxf(first->document, target, tarsk::DxfVersion::R12);
+    ASSERT_TRUE(saved) << saved.error().message;
+    for (const auto& [kind, n] : saved->dropped) dropped[kind] += n;
+    for (const auto& [kind, n] : saved->converted) converted[kind] += n;
+    auto second = imp::import_dxf(target.string(), {});
+    ASSERT_TRUE(second) << "the saved file does not open again";
+    std::map<std::string, std::int64_t> diff;
+    for (const auto& [kind, n] : counts_by_type(first->document)) diff[kind] -= static_cast<std::int64_t>(n);
+    for (const auto& [kind, n] : counts_by_type(second->document)) diff[kind] += static_cast<std::int64_t>(n);
+    for (const auto& [kind, n] : diff) {
+      if (n != 0) changed[kind] += n;
+    }
+  }
+  EXPECT_GT(opened, 50u);
+  // Not audited by ezdxf: it refuses the "\U+" escapes R12 names need for characters outside
+  // the drawing's code page.
+  for (const auto& [kind, n] : changed) std::cout << "[ R12 count change ] " << kind << ": " << n << "\n";
+  for (const auto& [kind, n] : dropped) std::cout << "[ R12 dropped ] " << kind << ": " << n << "\n";
+  for (const auto& [kind, n] : converted) std::cout << "[ R12 converted ] " << kind << ": " << n << "\n";
+}
+
+template <class T>
+const T* only(const Document& doc) {
+  const T* found = nullptr;
+  for (const auto& [id, e] : doc.entities()) {
+    if (const T* t = ent::entity_cast<T>(*e)) {
+      EXPECT_EQ(found, nullptr) << "more than one " << e->type_name();
+      found = t;
+    }
+  }
+  return found;
+}
+
+// Units and directions are where an export goes wrong: radians against degrees, the polyline's
+// bulge sign, the ellipse's axis, the spline's knots.
+TEST(SaveDxf, GeometryComesBackWithin1e9) {
+  constexpr double kTol = 1e-9;
+  Document doc("geometry");
+  doc.add_entity(std::make_unique<ent::Line>(doc.next_entity_id(), 1.25, 2.5, 10.125, -3.75));
+  doc.add_entity(std::make_unique<ent::Arc>(doc.next_entity_id(), 5.0, 6.0, 2.5, 0.3, 2.1));
+  doc.add_entity(std::make_unique<ent::Circle>(doc.next_entity_id(), -4.0, 1.0 / 3.0, 7.0));
+  doc.add_entity(std::make_unique<ent::Ellipse>(doc.next_entity_id(), ent::Point2{1, 2}, ent::Point2{3, 1}, 0.4, 0.5, 4.0));
+  doc.add_entity(std::make_unique<ent::Polyline>(
+      doc.next_entity_id(), std::vector<ent::PolylineVertex>{{0, 0, 0.5, 0, 0}, {4, 0, -0.25, 0, 0}, {4, 3, 0, 0, 0}}, true));
+  auto text = std::make_unique<ent::Text>(doc.next_entity_id(), "abc", ent::Point2{2, 3}, 1.5);
+  text->rotation = 30.0;
+  doc.add_entity(std::move(text));
+  auto mtext = std::make_unique<ent::MText>(doc.next_entity_id(), ent::Point2{4, 5}, 2.0, "one\\Ptwo");
+  mtext->rotation = 45.0;
+  mtext->width = 12.5;
+  doc.add_entity(std::move(mtext));
+  auto spline = std::make_unique<ent::Spline>();
+  spline->set_id(doc.next_entity_id());
+  spline->degree = 3;
+  spline->control_points = {{0, 0}, {1, 2}, {3, 2}, {4, 0}};
+  spline->knots = {0, 0, 0, 0, 1, 1, 1, 1};
+  doc.add_entity(std::move(spline));
+  const std::vector<ent::Point2> mask{{10, 10}, {14.5, 10}, {13, 12.25}, {10.5, 11}};
+  doc.add_entity(std::make_unique<ent::Wipeout>(doc.next_entity_id(), mask));
+
+  TempDir tmp;
+  ASSERT_TRUE(dx::save_dxf(doc, tmp / "g.dxf", tarsk::DxfVersion::R2018));
+  auto back = imp::import_dxf((tmp / "g.dxf").string(), {});
+  ASSERT_TRUE(back);
+  const Document& d = back->document;
+
+  const auto* line = only<ent::Line>(d);
+  ASSERT_NE(line, nullptr);
+  EXPECT_NEAR(line->start.x, 1.25, kTol);
+  EXPECT_NEAR(line->end.y, -3.75, kTol);
+  const auto* arc = only<ent::Arc>(d);
+  ASSERT_NE(arc, nullptr);
+  EXPECT_NEAR(arc->start_angle, 0.3, kTol);
+  EXPECT_NEAR(arc->end_angle, 2.1, kTol);
+  EXPECT_NEAR(arc->radius, 2.5, kTol);
+  const auto* circle = only<ent::Circle>(d);
+  ASSERT_NE(circle, nullptr);
+  EXPECT_NEAR(circle->center.y, 1.0 / 3.0, kTol);
+  const auto* ellipse = only<ent::Ellipse>(d);
+  ASSERT_NE(ellipse, nullptr);
+  EXPECT_NEAR(ellipse->major_axis.x, 3.0, kTol);
+  EXPECT_NEAR(ellipse->major_axis.y, 1.0, kTol);
+  EXPECT_NEAR(ellipse->ratio, 0.4, kTol);
+  EXPECT_NEAR(ellipse->start_param, 0.5, kTol);
+  EXPECT_NEAR(ellipse->end_param, 4.0, kTol);
+  const auto* pl = only<ent::Polyline>(d);
+  ASSERT_NE(pl, nullptr);
+  ASSERT_EQ(pl->vertices.size(), 3u);
+  EXPECT_TRUE(pl->closed);
+  EXPECT_NEAR(pl->vertices[0].bulge, 0.5, kTol);
+  EXPECT_NEAR(pl->vertices[1].bulge, -0.25, kTol);
+  EXPECT_NEAR(pl->vertices[2].y, 3.0, kTol);
+  const auto* t = only<ent::Text>(d);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->value, "abc");
+  EXPECT_NEAR(t->rotation, 30.0, kTol);
+  EXPECT_NEAR(t->height, 1.5, kTol);
+  const auto* m = only<ent::MText>(d);
+  ASSERT_NE(m, nullptr);
+  EXPECT_NEAR(m->rotation, 45.0, kTol);
+  EXPECT_NEAR(m->width, 12.5, kTol);
+  EXPECT_EQ(m->content, "one\\Ptwo");
+  const auto* sp = only<ent::Spline>(d);
+  ASSERT_NE(sp, nullptr);
+  ASSERT_EQ(sp->control_points.size(), 4u);
+  EXPECT_NEAR(sp->control_points[1].y, 2.0, kTol);
+  EXPECT_EQ(sp->knots.size(), 8u);
+  const auto* w = only<ent::Wipeout>(d);
+  ASSERT_NE(w, nullptr);
+  ASSERT_GE(w->vertices.size(), mask.size());
+  for (std::size_t i = 0; i < mask.size(); ++i) {
+    EXPECT_NEAR(w->vertices[i].x, mask[i].x, kTol) << i;
+    EXPECT_NEAR(w->vertices[i].y, mask[i].y, kTol) << i;
+  }
+}
+
+std::vector<std::string> object_types(const tarsk::DxfDocument& d) {
+  std::vector<std::string> out;
+  for (const tarsk::DxfObject& o : d.objects.items) out.push_back(o.object_type);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(SaveDxf, HatchLoopsInsertsAndBlocksComeBack) {
+  constexpr double kTol = 1e-9;
+  Document doc("hatch");
+  auto hatch = std::make_unique<ent::Hatch>(doc.next_entity_id(), "ANSI31");
+  ent::HatchLoop outer;
+  outer.path_type = 1;
+  outer.vertices = {{0, 0, 0.0}, {10, 0, 0.4142135623730951}, {10, 10, 0.0}, {0, 10, 0.0}};
+  ent::HatchLoop island;
+  island.edges = {ent::hatch_edge::Line{{4, 4}, {6, 4}},
+                  ent::hatch_edge::CircularArc{{5, 4}, 1.0, 0.0, 180.0, true}};
+  hatch->loops = {outer, island};
+  hatch->pattern_angle = 45.0;
+  hatch->pattern_scale = 2.0;
+  doc.add_entity(std::move(hatch));
+
+  orvo::core::document::BlockDefinition block;
+  block.name = "B";
+  block.base_point = {1, 1};
+  orvo::core::document::block::Line edge;
+  edge.start = {0, 0};
+  edge.end = {2, 3};
+  block.entities.push_back(edge);
+  doc.blocks.emplace("B", std::move(block));
+  auto insert = std::make_unique<ent::Insert>(doc.next_entity_id(), "B", 7.0, 8.0);
+  insert->x_scale = 2.0;
+  insert->rotation = 30.0;
+  doc.add_entity(std::move(insert));
+
+  TempDir tmp;
+  ASSERT_TRUE(dx::save_dxf(doc, tmp / "h.dxf", tarsk::DxfVersion::R2018));
+  auto back = imp::import_dxf((tmp / "h.dxf").string(), {});
+  ASSERT_TRUE(back);
+  const Document& d = back->document;
+
+  const auto* h = only<ent::Hatch>(d);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->pattern_name, "ANSI31");
+  EXPECT_NEAR(h->pattern_angle, 45.0, kTol);
+  ASSERT_EQ(h->loops.size(), 2u);
+  ASSERT_EQ(h->loops[0].vertices.size(), 4u);
+  EXPECT_NEAR(h->loops[0].vertices[1].bulge, 0.4142135623730951, kTol);
+  ASSERT_EQ(h->loops[1].edges.size(), 2u);
+  const auto* arc = std::get_if<ent::hatch_edge::CircularArc>(&h->loops[1].edges[1]);
+  ASSERT_NE(arc, nullptr);
+  EXPECT_NEAR(arc->end_angle, 180.0, kTol);
+  EXPECT_TRUE(arc->counter_clockwise);
+
+  const auto* in = only<ent::Insert>(d);
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(in->block_name, "B");
+  EXPECT_NEAR(in->insertion_point.x, 7.0, kTol);
+  EXPECT_NEAR(in->x_scale, 2.0, kTol);
+  EXPECT_NEAR(in->rotation, 30.0, kTol);
+  const auto* def = d.block("B");
+  ASSERT_NE(def, nullptr);
+  EXPECT_NEAR(def->base_point.x, 1.0, kTol);
+  ASSERT_EQ(def->entities.size(), 1u);
+  const auto* line = std::get_if<orvo::core::document::block::Line>(&def->entities[0]);
+  ASSERT_NE(line, nullptr);
+  EXPECT_NEAR(line->end.y, 3.0, kTol);
+}
+
+TEST(SaveDxf, LayersTextStylesAndLinetypesComeBack) {
+  Document doc("tables");
+  orvo::core::document::Layer walls;
+  walls.name = "Walls";
+  walls.color = {255, 0, 0};
+  walls.frozen = true;
+  walls.lineweight = 0.35f;
+  walls.linetype = "DASHED";
+  doc.layers.add(walls);
+  orvo::core::document::Layer glass;
+  glass.name = "Glass";
+  glass.color = {12, 34, 56};
+  glass.on = false;
+  glass.locked = true;
+  doc.layers.add(glass);
+  doc.linetype_dashes["DASHED"] = {0.5, -0.25};
+  orvo::core::document::TextStyle style;
+  style.name = "Notes";
+  style.font = "romans.shx";
+  style.width_factor = 0.8;
+  doc.text_styles.styles.emplace("Notes", style);
+  doc.add_entity(std::make_unique<ent::Line>(doc.next_entity_id(), 0, 0, 1, 1));
+
+  TempDir tmp;
+  ASSERT_TRUE(dx::save_dxf(doc, tmp / "t.dxf", tarsk::DxfVersion::R2018));
+  auto back = imp::import_dxf((tmp / "t.dxf").string(), {});
+  ASSERT_TRUE(back);
+  const Document& d = back->document;
+  const auto* w = d.layers.get("Walls");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->color, (std::array<std::uint8_t, 3>{255, 0, 0}));
+  EXPECT_TRUE(w->frozen);
+  EXPECT_FLOAT_EQ(w->lineweight, 0.35f);
+  EXPECT_TRUE(kit::iequals_ascii(w->linetype, "DASHED"));
+  const auto* g = d.layers.get("Glass");
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->color, (std::array<std::uint8_t, 3>{12, 34, 56}));
+  EXPECT_FALSE(g->on);
+  EXPECT_TRUE(g->locked);
+  ASSERT_TRUE(d.linetype_dashes.contains("DASHED"));
+  EXPECT_EQ(d.linetype_dashes.at("DASHED"), (std::vector<double>{0.5, -0.25}));
+  const auto* notes = d.text_styles.get("Notes");
+  ASSERT_NE(notes, nullptr);
+  EXPECT_EQ(notes->font, "romans.shx");
+  EXPECT_DOUBLE_EQ(notes->width_factor, 0.8);
+}
+
+TEST(SaveDxf, UnchangedDrawingPassesThroughWithEveryObjectAndAChangedOneIsExported) {
+  TALVERN_REQUIRE_TESTDATA(file, "dxf/2000_TS1.dxf");
+  auto opened = imp::import_dxf(file.string(), {});
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(opened->source_dxf);
+  opened->document.mark_saved();  // as the application installs a drawing it has just opened
+  auto original = imp::read_dxf_file(file);
+  ASSERT_TRUE(original);
+  ASSERT_FALSE(original->objects.items.empty());
+
+  TempDir tmp;
+  auto kept = dx::save_dxf(opened->document, *opened->source_dxf, tmp / "kept.dxf", tarsk::DxfVersion::R2018);
+  ASSERT_TRUE(kept) << kept.error().message;
+  EXPECT_TRUE(kept->pass_through);
+  auto reread = imp::read_dxf_file(tmp / "kept.dxf");
+  ASSERT_TRUE(reread);
+  EXPECT_EQ(object_types(*reread), object_types(*original));
+  EXPECT_EQ(reread->entities.size(), original->entities.size());
+
+  opened->document.mark_dirty();
+  auto exported = dx::save_dxf(opened->document, *opened->source_dxf, tmp / "edited.dxf", tarsk::DxfVersion::R2018);
+  ASSERT_TRUE(exported) << exported.error().message;
+  EXPECT_FALSE(exported->pass_through);
+}
+
+TEST(SaveDxf, BackupIsTheFormerFileAndNoneOnFirstSave) {
+  TempDir tmp;
+  const Document doc = small_drawing();
+  const fs::path target = tmp / "plan.dxf";
+  auto first = dx::save_dxf(doc, target, tarsk::DxfVersion::R2018);
+  ASSERT_TRUE(first) << first.error().message;
+  EXPECT_FALSE(first->backup);
+  EXPECT_EQ(first->entities, 2u);
+  const std::string before = read_file(target);
+
+  auto second = dx::save_dxf(doc, target, tarsk::DxfVersion::R12);
+  ASSERT_TRUE(second) << second.error().message;
+  ASSERT_TRUE(second->backup);
+  EXPECT_EQ(*second->backup, tmp / "plan.bak");
+  EXPECT_EQ(read_file(tmp / "plan.bak"), before);
+  EXPECT_NE(read_file(target), before);
+  EXPECT_FALSE(fs::exists(tmp / "plan.dxf.orvotmp"));
+}
+
+TEST(SaveDxf, BinarySaveOpensAgain) {
+  TempDir tmp;
+  const Document doc = small_drawing();
+  dx::DxfSaveOptions binary;
+  binary.binary = true;
+  auto saved = dx::save_dxf(doc, tmp / "b.dxf", tarsk::DxfVersion::R2018, binary);
+  ASSERT_TRUE(saved) << saved.error().message;
+  EXPECT_TRUE(read_file(tmp / "b.dxf").starts_with("AutoCAD Binary DXF"));
+  auto back = imp::import_dxf((tmp / "b.dxf").string(), {});
+  ASSERT_TRUE(back);
+  EXPECT_EQ(counts_by_type(back->document), counts_by_type(doc));
+}
+
+TEST(SaveDxf, BackupPathsAndAutosaveFolder) {
+  EXPECT_EQ(dx::backup_path_for("/a/Site.dwg"), fs::path("/a/Site.bak"));
+  EXPECT_EQ(dx::backup_path_for("/a/Site"), fs::path("/a/Site.bak"));
+  const fs::path autosave = dx::default_autosave_folder();
+  EXPECT_TRUE(dx::is_in_autosave_folder(autosave / "x.dxf", ""));
+  EXPECT_FALSE(dx::is_in_autosave_folder(autosave.parent_path() / "talvern_autosave2" / "x.dxf", ""));
+  EXPECT_TRUE(dx::is_in_autosave_folder("/srv/auto/x.dxf", "  /srv/auto  "));
+  EXPECT_FALSE(dx::is_in_autosave_folder("/srv/other/x.dxf", "   "));
+}
+
+TEST(SaveDxf, AutosaveFiresOnItsIntervalAndWritesATimestampedCopy) {
+  dx::AutosaveClock clock;
+  EXPECT_FALSE(clock.advance(100.0, 300.0));
+  EXPECT_FALSE(clock.advance(199.5, 300.0));
+  EXPECT_TRUE(clock.advance(0.5, 300.0));
+  EXPECT_EQ(clock.elapsed, 0.0);
+  EXPECT_FALSE(clock.advance(299.0, 300.0));
+
+  TempDir tmp;
+  Document doc = small_drawing();
+  doc.mark_dirty();
+  const fs::path folder = tmp / "auto" / "nested";
+  auto untitled = dx::autosave_dxf(doc, std::nullopt, folder.string(), 1700000000);
+  ASSERT_TRUE(untitled);
+  EXPECT_FALSE(*untitled);
+
+  auto first = dx::autosave_dxf(doc, fs::path("/work/site plan.dxf"), "  " + folder.string() + " ", 1700000000);
+  ASSERT_TRUE(first) << first.error().message;
+  ASSERT_TRUE(*first);
+  EXPECT_EQ(**first, folder / "site plan_1700000000.dxf");
+  EXPECT_TRUE(fs::is_regular_file(**first));
+  // A second autosave over the same name makes no backup inside the autosave folder.
+  ASSERT_TRUE(dx::autosave_dxf(doc, fs::path("/work/site plan.dxf"), folder.string(), 1700000000));
+  EXPECT_FALSE(fs::exists(folder / "site plan_1700000000.bak"));
+  EXPECT_TRUE(doc.modified());
+  EXPECT_EQ(dx::autosave_file_name(fs::path("/x/"), 5), "untitled_5.dxf");
+}
+
+TEST(SaveDxf, RefusesToReplaceAFileOfAnotherFormatOrThePartlyOpenedSource) {
+  TempDir tmp;
+  Document doc = small_drawing();
+  const fs::path other = tmp / "plan.dwg";
+  write_file(other, std::string("AC1032\0\0\0\0\0", 11));
+  auto refused = dx::save_dxf(doc, other, tarsk::DxfVersion::R2018);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().kind, dx::DxfSaveErrorKind::OtherFormat);
+  EXPECT_EQ(read_file(other), std::string("AC1032\0\0\0\0\0", 11));
+  dx::DxfSaveOptions confirmed;
+  confirmed.replace_other_format = true;
+  EXPECT_TRUE(dx::save_dxf(doc, other, tarsk::DxfVersion::R2018, confirmed));
+
+  const fs::path source = tmp / "source.dxf";
+  ASSERT_TRUE(dx::save_dxf(doc, source, tarsk::DxfVersion::R2018));
+  const std::string source_bytes = read_file(source);
+  doc.file_path = source.string();
+  doc.partial_load_layers = std::set<std::string>{"0"};
+  auto partial = dx::save_dxf(doc, source, tarsk::DxfVersion::R2018);
+  ASSERT_FALSE(partial);
+  EXPECT_EQ(partial.error().kind, dx::DxfSaveErrorKind::PartialDrawing);
+  EXPECT_EQ(read_file(source), source_bytes);
+  EXPECT_TRUE(dx::save_dxf(doc, tmp / "elsewhere.dxf", tarsk::DxfVersion::R2018));
+}
+
+TEST(SaveDxf, FailedWriteLeavesThePreviousFileByteIdentical) {
+  TempDir tmp;
+  const Document doc = small_drawing();
+  const fs::path folder = tmp / "locked";
+  fs::create_directory(folder);
+  const fs::path target = folder / "plan.dxf";
+  ASSERT_TRUE(dx::save_dxf(doc, target, tarsk::DxfVersion::R2018));
+  const std::string before = read_file(target);
+
+  // A folder that cannot be written; the superuser writes through permission bits, so the
+  // temporary file's name is also taken by a folder the writer cannot replace.
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    fs::create_directory(folder / "plan.dxf.orvotmp");
+    write_file(folder / "plan.dxf.orvotmp" / "keep", "x");
+  }
+  Document changed = small_drawing();
+  changed.add_entity(std::make_unique<ent::Line>(changed.next_entity_id(), 1, 1, 2, 2));
+  auto failed = dx::save_dxf(changed, target, tarsk::DxfVersion::R2018);
+  fs::permissions(folder, fs::perms::owner_all);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().kind, dx::DxfSaveErrorKind::Write);
+  EXPECT_NE(failed.error().message.find("plan.dxf"), std::string::npos);
+  EXPECT_EQ(read_file(target), before);
+}
+
+}  // namespace
