@@ -356,7 +356,11 @@ TEST(DrawingAids, GripContextMenu) {
 TEST(ShapeBuilders, RectanglesPolygonsAndArcs) {
   const auto fillet = filleted_rectangle_vertices({0, 0}, {4, 2}, 5, 0);
   EXPECT_EQ(fillet[0].x, 1.0);  // radius limited to half the short side
-  EXPECT_DOUBLE_EQ(fillet[1].bulge, -0.41421356237309503);
+  EXPECT_DOUBLE_EQ(fillet[1].bulge, 0.41421356237309503);  // corners turn with the outline
+  // The first rounded corner is the quarter circle about (3, 1), inside the rectangle.
+  const auto corner = orvo::cad::entities::bulge_arc({fillet[1].x, fillet[1].y}, {fillet[2].x, fillet[2].y}, fillet[1].bulge);
+  EXPECT_NEAR(corner.center.x, 3.0, 1e-12);
+  EXPECT_NEAR(corner.center.y, 1.0, 1e-12);
   EXPECT_FALSE(polygon_vertices(2, {0, 0}, {0, 1e-11}, 6));
   const auto hex = polygon_vertices(0, {0, 0}, {1, 0}, 6);
   ASSERT_TRUE(hex);

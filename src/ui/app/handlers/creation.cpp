@@ -138,9 +138,6 @@ Outcome rectangle_step(core::document::Document& doc, DrawState& s) {
     std::vector<ent::PolylineVertex> v;
     if (s.rect_fillet > 0.0) {
       v = viewport::input::filleted_rectangle_vertices(a, b, s.rect_fillet, w);
-      // The shared builder bends the corners clockwise, which on this counter-clockwise outline
-      // cuts notches into the corners; the rounded corners turn with the outline.
-      for (auto& x : v) x.bulge = std::abs(x.bulge);
     } else if (s.rect_chamfer1 > 0.0 || s.rect_chamfer2 > 0.0) {
       v = viewport::input::chamfered_rectangle_vertices(a, b, s.rect_chamfer1, s.rect_chamfer2, w);
     } else {

@@ -12,7 +12,9 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kDeg = kPi / 180.0;
-constexpr double kQuarterBulge = -0.41421356237309503;
+// A quarter turn to the left: the rectangle's outline runs counter-clockwise, so its rounded
+// corners turn the same way (a clockwise bulge would cut notches into the corners).
+constexpr double kQuarterBulge = 0.41421356237309503;
 
 double len(Vec2 v) { return std::hypot(v.x, v.y); }
 
