@@ -111,9 +111,13 @@ std::uint64_t paint_model_text(core::paint::Painter& painter, const core::docume
   std::uint64_t drawn = 0;
   for (const core::document::RenderCacheEntry& rec : doc.render_cache()) {
     if (rec.hidden || rec.paper_space) continue;
-    // Text, which the mesh does not carry, and the selection's highlight over the mesh.
+    // Text, which the mesh does not carry (also the texts of tables and dimensions, drawn whole
+    // over their mesh lines), and the selection's highlight over the mesh.
     const bool selected = doc.selection.contains(rec.entity_id);
-    if (!selected && rec.kind != core::document::RenderKind::Text && rec.kind != core::document::RenderKind::MText) continue;
+    using core::document::RenderKind;
+    const bool carries_text = rec.kind == RenderKind::Text || rec.kind == RenderKind::MText ||
+                              rec.kind == RenderKind::Table || rec.kind == RenderKind::Dimension;
+    if (!selected && !carries_text) continue;
     const cad::entities::Entity* e = doc.entity(rec.entity_id);
     if (e == nullptr || !e->properties().visible) continue;
     e->draw(painter, to_screen, contrast(unpack(rec.color), background), doc.selection.contains(rec.entity_id));
