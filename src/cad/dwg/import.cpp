@@ -9,6 +9,7 @@
 #include <orvo/cad/dxf/import/properties.hpp>
 #include <orvo/cad/dxf/import/tables.hpp>
 #include <orvo/cad/dxf/import/view.hpp>
+#include <orvo/cad/hatch/pattern_lines.hpp>
 
 #include <brenk/dxf_import/dwg_to_dxf.hpp>
 #include <brenk/reader/file_header.hpp>
@@ -56,6 +57,9 @@ void import_settings_and_tables(const tarsk::DxfDocument& dxf, core::document::D
   dxf::import::import_ucs_table(dxf, doc);
   dxf::import::import_named_views(dxf, doc);
   dxf::import::import_layouts(dxf.objects, doc);
+  // The header pass recorded this drawing's unit system; a DWG hatch keeps the lines its file
+  // stores, so the pattern lookup must see the system as unset.
+  hatch::last_import_measurement.store(-1, std::memory_order_relaxed);
 }
 
 void carry_viewport_configurations(std::span<const tarsk::DxfVPort> vports, core::document::Document& doc) {

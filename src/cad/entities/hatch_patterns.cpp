@@ -1,5 +1,7 @@
 #include <orvo/cad/entities/hatch_patterns.hpp>
 
+#include <orvo/cad/hatch/pattern_lines.hpp>
+
 #include <kit/text/utf8.hpp>
 
 #include <atomic>
@@ -9,10 +11,6 @@
 namespace orvo::cad::entities {
 
 namespace {
-
-// Outside the 16-bit range: no drawing read yet.
-constexpr std::int32_t kNoMeasurement = 1 << 20;
-std::atomic<std::int32_t> g_measurement{kNoMeasurement};
 
 using L = PatternLine;
 using D = std::vector<double>;
@@ -24,12 +22,27 @@ constexpr double k4490 = 4.490135799999999;
 
 }  // namespace
 
-void set_last_dxf_measurement(std::int16_t value) { g_measurement.store(value, std::memory_order_relaxed); }
+// One process-wide value shared with the import's pattern-line lookup.
+void set_last_dxf_measurement(std::int16_t value) { hatch::last_import_measurement.store(value, std::memory_order_relaxed); }
 
 std::optional<std::int16_t> last_dxf_measurement() {
-  const std::int32_t v = g_measurement.load(std::memory_order_relaxed);
-  if (v == kNoMeasurement) return std::nullopt;
-  return static_cast<std::int16_t>(v);
+  const std::int16_t v = hatch::last_import_measurement.load(std::memory_order_relaxed);
+  if (v < 0) return std::nullopt;
+  return v;
+}
+
+std::optional<std::vector<PatternLine>> builtin_hatch_pattern_in_units(std::string_view upper_name, bool imperial) {
+  auto lines = builtin_hatch_pattern(upper_name);
+  if (!lines || !imperial) return lines;
+  // The table is in millimetres (3.175 is 1/8"): an inch drawing gets it in inches, as the
+  // imperial pattern file would give it, instead of 25.4 times too coarse.
+  constexpr double k = 1.0 / 25.4;
+  for (PatternLine& l : *lines) {
+    l.base = l.base * k;
+    l.offset = l.offset * k;
+    for (double& d : l.dashes) d *= k;
+  }
+  return lines;
 }
 
 std::optional<std::vector<PatternLine>> builtin_hatch_pattern(std::string_view n) {
@@ -93,7 +106,7 @@ std::optional<std::vector<PatternLine>> resolve_hatch_pattern(std::string_view n
   const PatternSet* chosen = first->empty() ? second : first;
   std::optional<std::vector<PatternLine>> lines;
   if (const auto it = chosen->find(upper); it != chosen->end()) lines = it->second;
-  else lines = builtin_hatch_pattern(upper);
+  else lines = builtin_hatch_pattern_in_units(upper, m && *m == 0);
   if (!lines) return std::nullopt;
   const double s = std::max(scale, 0.001);
   const double r = rotation * std::numbers::pi / 180.0;

@@ -23,13 +23,17 @@ struct HatchPatternSets {
   PatternSet metric;
 };
 
-// The MEASUREMENT header value of the drawing most recently read from DXF (0 imperial); none
-// before the first. Written by the DXF header import, read by resolve_hatch_pattern.
+// The MEASUREMENT header value of the drawing being imported (0 imperial); none before the first
+// DXF header and after a DWG import started. Written by the imports, read by resolve_hatch_pattern.
 void set_last_dxf_measurement(std::int16_t value);
 std::optional<std::int16_t> last_dxf_measurement();
 
 // The built-in families of an upper-case name, offsets in the line's frame.
 std::optional<std::vector<PatternLine>> builtin_hatch_pattern(std::string_view upper_name);
+
+// The built-in families in the drawing's units: the table is metric, an imperial drawing
+// (`imperial`) gets them in inches.
+std::optional<std::vector<PatternLine>> builtin_hatch_pattern_in_units(std::string_view upper_name, bool imperial);
 
 // Nothing when the name is in neither the sets nor the built-in table. Scale is raised to at
 // least 0.001; rotation is in degrees.

@@ -1,9 +1,11 @@
 #include <orvo/cad/hatch/pattern_lines.hpp>
 
+#include <orvo/cad/entities/hatch_patterns.hpp>
 #include <orvo/cad/pat_parser.hpp>
 
 #include <kit/text/utf8.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -33,7 +35,9 @@ tarsk::HatchPatternLine pattern_line_in_drawing(const tarsk::HatchPatternLine& f
   return out;
 }
 
-std::optional<std::vector<tarsk::HatchPatternLine>> lookup_pattern_lines(std::string_view name, double scale, double angle) {
+std::optional<std::vector<tarsk::HatchPatternLine>> lookup_pattern_lines(std::string_view name, double pattern_scale,
+                                                                        double angle) {
+  const double scale = std::max(pattern_scale, 0.001);
   const PatternLibrary& lib = pattern_library();
   const std::string key = kit::utf8::to_upper(name);
   const bool imperial_first = last_import_measurement.load(std::memory_order_relaxed) == 0;
@@ -46,7 +50,15 @@ std::optional<std::vector<tarsk::HatchPatternLine>> lookup_pattern_lines(std::st
     for (const auto& l : it->second) out.push_back(pattern_line_in_drawing(l, scale, angle));
     return out;
   }
-  return std::nullopt;
+  // Names no pattern file gives come from the built-in table, defined in the line's own frame.
+  const auto builtin = entities::builtin_hatch_pattern_in_units(key, imperial_first);
+  if (!builtin) return std::nullopt;
+  std::vector<tarsk::HatchPatternLine> out;
+  out.reserve(builtin->size());
+  for (const entities::PatternLine& l : *builtin) {
+    out.push_back(pattern_line_in_drawing({l.angle, l.base.x, l.base.y, l.offset.x, l.offset.y, l.dashes}, scale, angle));
+  }
+  return out;
 }
 
 std::vector<tarsk::HatchPatternLine> hatch_pattern_lines(std::string_view name, std::uint8_t pattern_type, double scale,

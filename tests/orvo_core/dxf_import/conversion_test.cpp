@@ -477,6 +477,34 @@ TEST(DxfImportEntities, AttributesFollowTheirReferenceAndHatchesFindTheirBoundar
 
 namespace {
 
+TEST(DxfImportEntities, PredefinedHatchTakesTheNamedPatternOfAMetricDrawing) {
+  tarsk::Hatch hatch;
+  hatch.pattern_name = "ANSI31";
+  hatch.pattern_scale = 2;
+  hatch.pattern_definitions = {{45, 0, 0, -1, 1, {}}};  // what the file stored
+  tarsk::HatchBoundaryPath path;
+  path.path_type = 2;
+  path.polyline_vertices = {{{0, 0, 0}, 0.0}, {{10, 0, 0}, 0.0}, {{10, 10, 0}, 0.0}};
+  hatch.boundary_paths.push_back(path);
+  const auto lines_of = [&](tarsk::HatchPatternType type) {
+    tarsk::DxfDocument d;
+    d.header.measurement = 1;
+    hatch.pattern_type = type;
+    d.entities.push_back(tarsk::make_entity(hatch));
+    Document doc("d");
+    imp::import_header_variables(d, doc);
+    EXPECT_TRUE(imp::import_entities(d, doc, {}));
+    const auto* h = ent::entity_cast<ent::Hatch>(*doc.entity(ent::EntityId{1}));
+    return h ? h->pattern_lines : std::vector<ent::PatternLine>{};
+  };
+  const auto named = lines_of(tarsk::HatchPatternType::Predefined);
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_NEAR(named[0].offset.y, 6.35 / std::sqrt(2.0), 1e-12);  // built-in ANSI31 at scale 2
+  const auto own = lines_of(tarsk::HatchPatternType::UserDefined);
+  ASSERT_EQ(own.size(), 1u);
+  EXPECT_EQ(own[0].offset.y, 1);
+}
+
 TEST(DxfImportEntities, ImagesFindTheirFileThroughTheImageDefinition) {
   tarsk::DxfDocument dxf;
   auto def = [](tarsk::Handle h, std::string name) {

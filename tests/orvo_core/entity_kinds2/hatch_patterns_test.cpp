@@ -44,8 +44,10 @@ TEST_F(HatchPatterns, FileSetsWinByMeasurement) {
   EXPECT_EQ(resolve_hatch_pattern("Ansi31", 1, 0, sets)->front().angle, 20);
   sets.metric.clear();  // an empty preferred set falls back to the other
   EXPECT_EQ(resolve_hatch_pattern("Ansi31", 1, 0, sets)->front().angle, 10);
-  // Names missing from the sets still come from the built-in table.
+  // Names missing from the sets still come from the built-in table, in inches for an inch drawing.
   EXPECT_TRUE(resolve_hatch_pattern("CROSS", 1, 0, sets));
+  set_last_dxf_measurement(0);
+  EXPECT_NEAR(resolve_hatch_pattern("LINE", 1, 90, sets)->front().offset.x, -0.125, 1e-12);
 }
 
 }  // namespace

@@ -156,14 +156,28 @@ TEST(PatternDiscovery, SupportFoldersSortedAndLoaded) {
 }
 
 TEST(HatchPatternLines, OwnLinesOrNamedDefinition) {
-  // No library files on this machine: every lookup finds nothing.
+  // No library files on this machine: known names come from the built-in (millimetre) table.
   const std::vector<HatchPatternLine> own{{45, 0, 0, -1, 1, {}}};
+  const double step = 3.175 * 2 / std::sqrt(2.0);  // ANSI31 at scale 2: 6.35 across a 45° line
   hatch::last_import_measurement = 1;
-  EXPECT_EQ(hatch::hatch_pattern_lines("ANSI31", 1, 1, 0, own), own);  // predefined, unknown name: own lines
-  EXPECT_EQ(hatch::hatch_pattern_lines("USER", 0, 1, 0, own), own);
+  const auto metric = hatch::hatch_pattern_lines("ansi31", 1, 2, 0, own);  // predefined: named definition wins
+  ASSERT_EQ(metric.size(), 1u);
+  EXPECT_EQ(metric[0].angle, 45);
+  EXPECT_NEAR(metric[0].offset_x, -step, 1e-12);
+  EXPECT_NEAR(metric[0].offset_y, step, 1e-12);
+  hatch::last_import_measurement = 0;  // an inch drawing gets the table in inches
+  const auto imperial = hatch::hatch_pattern_lines("ANSI31", 1, 2, 0, own);
+  ASSERT_EQ(imperial.size(), 1u);
+  EXPECT_NEAR(imperial[0].offset_y, step / 25.4, 1e-12);
+  hatch::last_import_measurement = 1;
+  EXPECT_EQ(hatch::hatch_pattern_lines("NOBODY", 1, 1, 0, own), own);  // predefined, unknown name: own lines
+  EXPECT_EQ(hatch::hatch_pattern_lines("ANSI31", 0, 1, 0, own), own);  // user-defined keeps its own lines
   EXPECT_TRUE(hatch::hatch_pattern_lines("NOBODY", 0, 1, 0, {}).empty());
-  hatch::last_import_measurement = -1;
+  EXPECT_EQ(hatch::hatch_pattern_lines("CROSS", 0, 1, 0, {}).size(), 2u);  // empty own definition asks the lookup
+  hatch::last_import_measurement = -1;  // unit system unset (a DWG import): the file's lines stay
   EXPECT_EQ(hatch::hatch_pattern_lines("ANSI31", 1, 1, 0, own), own);
+  ASSERT_EQ(hatch::hatch_pattern_lines("ANSI31", 1, 0, 0, {}).size(), 1u);
+  EXPECT_NEAR(hatch::hatch_pattern_lines("ANSI31", 1, 0, 0, {})[0].offset_y, 3.175 * 0.001 / std::sqrt(2.0), 1e-15);  // scale floor
 
   // A file line turned into drawing axes: offset along/across turns with the line.
   const auto d = hatch::pattern_line_in_drawing({45, 1, 0, 0, 0.125, {0.5, -0.25}}, 2, 90);

@@ -1,5 +1,6 @@
 #include <orvo/cad/dxf/import/hatch_loops.hpp>
 
+#include <orvo/cad/hatch/pattern_lines.hpp>
 #include <orvo/core/document/render_cache.hpp>
 
 #include <kit/overloaded.hpp>
@@ -78,11 +79,12 @@ std::optional<ent::HatchGradientFill> hatch_gradient(const tarsk::Hatch& hatch) 
 }
 
 std::vector<ent::PatternLine> hatch_pattern_lines(const tarsk::Hatch& hatch) {
+  const std::vector<tarsk::HatchPatternLine> chosen =
+      hatch::hatch_pattern_lines(hatch.pattern_name, static_cast<std::uint8_t>(hatch.pattern_type), hatch.pattern_scale,
+                                 hatch.pattern_angle, hatch.pattern_definitions);
   std::vector<ent::PatternLine> out;
-  out.reserve(hatch.pattern_definitions.size());
-  for (const tarsk::HatchPatternLine& l : hatch.pattern_definitions) {
-    out.push_back({l.angle, {l.base_x, l.base_y}, {l.offset_x, l.offset_y}, l.dash_pattern});
-  }
+  out.reserve(chosen.size());
+  for (const tarsk::HatchPatternLine& l : chosen) out.push_back(hatch::to_pattern_line(l));
   return out;
 }
 

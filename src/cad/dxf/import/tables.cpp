@@ -2,6 +2,7 @@
 
 #include <orvo/cad/dxf/import/blocks.hpp>
 #include <orvo/cad/dxf/import/properties.hpp>
+#include <orvo/cad/hatch/pattern_lines.hpp>
 #include <orvo/core/document/dxf_open.hpp>
 #include <orvo/core/document/render_cache.hpp>
 #include <orvo/cad/entities/viewport.hpp>
@@ -29,11 +30,6 @@ constexpr std::string_view kLogTarget = "orvo::cad::dxf::import::tables";
 constexpr std::string_view kDimLogTarget = "orvo::cad::dxf::import::dimension_styles";
 constexpr std::string_view kImportLogTarget = "orvo::cad::dxf::import";
 
-std::atomic<std::int16_t>& measurement_cell() {
-  static std::atomic<std::int16_t> cell{-1};
-  return cell;
-}
-
 kit::Vec2 xy(const tarsk::Point3D& p) { return {p.x, p.y}; }
 kit::Vec2 xy(const tarsk::Point2& p) { return {p.x, p.y}; }
 kit::Vec3 xyz(const tarsk::Point3D& p) { return {p.x, p.y, p.z}; }
@@ -58,7 +54,7 @@ bool is_dictionary_var(const tarsk::DxfObject& o) {
 
 }  // namespace
 
-std::int16_t drawing_measurement() { return measurement_cell().load(std::memory_order_relaxed); }
+std::int16_t drawing_measurement() { return hatch::last_import_measurement.load(std::memory_order_relaxed); }
 
 std::optional<std::int16_t> pair_value_i16(std::span<const tarsk::RawPair> pairs, std::int32_t code) {
   for (const tarsk::RawPair& p : pairs) {
@@ -195,7 +191,7 @@ void import_header_variables(const tarsk::DxfDocument& source, core::document::D
     s.grid_flags = -1;
     s.grid_major = 5;
   }
-  measurement_cell().store(h.measurement, std::memory_order_relaxed);
+  hatch::last_import_measurement.store(h.measurement, std::memory_order_relaxed);
 
   KIT_LOG_DEBUG(kImportLogTarget,
                 "Header variables imported: LTSCALE={}, TEXTSIZE={}, FILLMODE={}, DIMSCALE={}, CECOLOR={}, CELTYPE={}",
