@@ -84,7 +84,7 @@ std::string simple_field(std::string_view span_text, const FieldContext& ctx) {
     return file.empty() ? std::string("(unsaved)") : file;
   }
   if (name == "LAYER_COUNT" || name == "ENTITY_COUNT") {
-    if (const auto it = ctx.statistics.find(name); it != ctx.statistics.end()) return it->second;
+    if (const auto it = ctx.document_values.find(name); it != ctx.document_values.end()) return it->second;
   }
   return std::string(span_text);
 }
@@ -226,14 +226,14 @@ std::string evaluate_code(const FieldCode& code, const FieldContext& ctx) {
     return std::string(kFailure);
   }
   if (const CustomVar* c = std::get_if<CustomVar>(&code.kind)) {
-    const auto it = ctx.variables.find(kit::utf8::to_upper(c->name));
-    return it == ctx.variables.end() ? std::string(kFailure) : apply_text_case(it->second, format);
+    const auto it = ctx.custom_properties.find(kit::utf8::to_upper(c->name));
+    return it == ctx.custom_properties.end() ? std::string(kFailure) : apply_text_case(it->second, format);
   }
   if (const DieselExpr* d = std::get_if<DieselExpr>(&code.kind)) {
     if (trim(d->expression).empty()) return std::string(kFailure);
     const auto getvar = [&](std::string_view name) -> std::optional<std::string> {
-      const auto it = ctx.variables.find(kit::utf8::to_upper(name));
-      return it == ctx.variables.end() ? std::nullopt : std::optional<std::string>(it->second);
+      const auto it = ctx.custom_properties.find(kit::utf8::to_upper(name));
+      return it == ctx.custom_properties.end() ? std::nullopt : std::optional<std::string>(it->second);
     };
     return diesel::evaluate(d->expression, diesel::DieselHost{std::nullopt, getvar});
   }
@@ -244,8 +244,8 @@ std::string evaluate_code(const FieldCode& code, const FieldContext& ctx) {
     return v ? format_number(*v, format) : std::string(kFailure);
   }
   const ObjectProperty& o = std::get<ObjectProperty>(code.kind);
-  const auto it = ctx.object_properties.find({kit::utf8::to_upper(o.object_id), o.property});
-  return it == ctx.object_properties.end() ? std::string(kFailure) : format_number(it->second, format);
+  const auto it = ctx.object_values.find({kit::utf8::to_upper(o.object_id), o.property});
+  return it == ctx.object_values.end() ? std::string(kFailure) : format_number(it->second, format);
 }
 
 std::string apply_text_case(std::string_view text, std::optional<std::string_view> format) {

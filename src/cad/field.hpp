@@ -10,27 +10,45 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
+namespace orvo::core::document {
+class Document;
+}
+
 namespace orvo::cad::field {
 
 inline constexpr std::string_view kFailure = "####";
 
-// The values fields evaluate against. Times are seconds since 1970-01-01 UTC.
+// An object-property field's target, both texts as the code writes them.
+struct ObjectFieldRef {
+  std::string object_id;
+  std::string property;
+  auto operator<=>(const ObjectFieldRef&) const = default;
+};
+
+// The values fields evaluate against, gathered at one moment and never changed afterwards. Times
+// are seconds since 1970-01-01 UTC.
 struct FieldContext {
-  std::int64_t now = 0;
-  std::optional<std::int64_t> created, saved, plotted;
   std::optional<std::uint64_t> file_size;
+  std::optional<std::int64_t> created, saved, plotted;
   std::string file_path;  // empty for an unsaved drawing
   std::string author, title, subject, keywords, comments, hyperlink_base, last_saved_by, login, page_setup_name,
       device_name, plot_scale, paper_size, plot_orientation, plot_style_table;
-  std::map<std::string, std::string> variables;  // upper-case name -> text
-  std::map<std::pair<std::string, std::string>, double> object_properties;  // (upper-case id, property)
-  std::map<std::string, std::string> statistics;  // name -> decimal text
+  std::map<std::string, std::string> custom_properties;  // upper-case name -> text
+  std::map<std::pair<std::string, std::string>, double> object_values;  // (upper-case id, property)
+  std::map<std::string, std::string> document_values;  // name -> decimal text
+  std::int64_t now = 0;
+
+  FieldContext() = default;
+  // The snapshot of a drawing: its file facts, summary, counts, the current user and the values of
+  // `refs` (from collect_object_refs). Defined with the document-facing helpers in field_context.
+  FieldContext(const core::document::Document& doc, std::int64_t now, std::span<const ObjectFieldRef> refs);
 };
 
 // The named document variables of \AcVar codes, in their fixed order.

@@ -9,6 +9,7 @@
 #include <orvo/cad/entities/entity.hpp>
 #include <orvo/core/document/block_entity.hpp>
 #include <orvo/core/document/dimension_styles.hpp>
+#include <orvo/core/document/drawing_summary.hpp>
 #include <orvo/core/document/layers.hpp>
 #include <orvo/core/document/layouts.hpp>
 #include <orvo/core/document/linetypes.hpp>
@@ -153,6 +154,7 @@ class Document {
   // --- Identity ---
   std::string name;
   std::optional<std::string> file_path;
+  DrawingSummary summary;
 
   // --- Tables ---
   LayerTable layers = LayerTable::with_default_layer();

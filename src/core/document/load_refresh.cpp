@@ -7,7 +7,7 @@
 #include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/text.hpp>
-#include <orvo/cad/field.hpp>
+#include <orvo/cad/field_context.hpp>
 
 #include <kit/env.hpp>
 #include <kit/num_text.hpp>
@@ -23,36 +23,6 @@ namespace {
 constexpr std::size_t kOverviewEntityCount = 50'000;
 constexpr double kDefaultOverviewK = 3.3e-5;
 
-// A "%<" ... ">%" code whose nesting closes; an unclosed code ends the search of the text.
-bool has_complete_field_code(std::string_view text) {
-  std::size_t i = 0;
-  while (true) {
-    const std::size_t open = text.find("%<", i);
-    if (open == std::string_view::npos) return false;
-    int depth = 1;
-    std::size_t j = open + 2;
-    while (j + 1 < text.size() && depth > 0) {
-      if (text[j] == '%' && text[j + 1] == '<') {
-        ++depth;
-        j += 2;
-      } else if (text[j] == '>' && text[j + 1] == '%') {
-        --depth;
-        j += 2;
-      } else {
-        ++j;
-      }
-    }
-    if (depth == 0) return true;
-    return false;
-  }
-}
-
-bool entity_has_field_code(const cad::entities::Entity& e) {
-  if (const auto* t = cad::entities::entity_cast<cad::entities::Text>(e)) return has_complete_field_code(t->value);
-  if (const auto* m = cad::entities::entity_cast<cad::entities::MText>(e)) return has_complete_field_code(m->content);
-  return false;
-}
-
 }  // namespace
 
 void Document::register_appid(std::string_view appid_name) {
@@ -62,16 +32,11 @@ void Document::register_appid(std::string_view appid_name) {
 }
 
 void Document::update_fields(std::source_location at) {
-  // Field context: one is made only when the drawing holds a field code somewhere.
-  for (const auto& [id, e] : entities_) {
-    if (!entity_has_field_code(*e)) continue;
-    cad::field::FieldContext context;
-    context.now = std::chrono::duration_cast<std::chrono::seconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count();
-    if (file_path) context.file_path = *file_path;
-    cad::field::set_current_context(std::move(context));
-    break;
+  // Field context: one is made only when the drawing holds a field code somewhere; otherwise the
+  // previous snapshot stays.
+  if (cad::field::has_field_code(*this)) {
+    const std::vector<cad::field::ObjectFieldRef> refs = cad::field::collect_object_refs(*this);
+    cad::field::set_current_context(cad::field::FieldContext(*this, cad::field::clock_now(), refs));
   }
   // The full rebuild raises the epoch once and builds the spatial grid over the new records.
   update_render_cache(BuildMode::Parallel);

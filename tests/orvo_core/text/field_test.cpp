@@ -13,8 +13,8 @@ FieldContext context() {
   c.now = kSample;
   c.file_path = "C:\\dwg\\plan.rev.dwg";
   c.file_size = 1536;
-  c.statistics = {{"LAYER_COUNT", "3"}};
-  c.object_properties = {{{"2A7", "Area"}, 12.3456}};
+  c.document_values = {{"LAYER_COUNT", "3"}};
+  c.object_values = {{{"2A7", "Area"}, 12.3456}};
   return c;
 }
 
