@@ -1,0 +1,75 @@
+#pragma once
+// A paper-space page drawn entity by entity: the sheet (shadow, white paper, border, dashed
+// printable-area edges), then the layout's paper-space entities in draw order, filtered (visible,
+// not on DEFPOINTS, layer on and thawed) and culled against a window 10% larger than the pane.
+// The walk can stop at a deadline after any drawn entity and resume in the next call.
+
+#include <orvo/ui/app/renderers/world_plane.hpp>
+
+#include <orvo/cad/entities/entity_id.hpp>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace orvo::core::document {
+class Document;
+}
+namespace orvo::cad::entities {
+class Entity;
+}
+
+namespace orvo::ui::app::renderers {
+
+using PaperClock = std::chrono::steady_clock;
+
+// What the sheet and the entity drawing read of the pane and the options.
+struct PaperPaintSettings {
+  const core::document::ViewState* view = nullptr;
+  kit::Vec2f screen_centre;
+  bool dark = true;
+  bool show_printable_area = true;
+  bool show_paper_background = true;
+  bool show_paper_shadow = true;
+  float width_scale = 1.0f;
+  // The time source of deadlines; steady_clock::now when empty.
+  std::function<PaperClock::time_point()> now;
+
+  PaperClock::time_point time() const { return now ? now() : PaperClock::now(); }
+};
+
+// Progress of a resumable walk: the ids (computed on first use) and the next one to visit.
+struct PaperWalk {
+  std::optional<std::vector<cad::entities::EntityId>> ids;
+  std::size_t next = 0;
+  std::optional<PaperClock::time_point> deadline;
+};
+
+// Paper white: a colour whose r, g and b are all 250 or more is drawn opaque black.
+Rgba8 paper_colour(Rgba8 c);
+
+// The entity's own colour: ByLayer from its layer, ByBlock white, true colour, or the palette.
+Rgba8 entity_display_colour(const core::document::Document& doc, const cad::entities::Entity& e);
+
+// Every paper-space entity of the document, in draw order.
+std::vector<cad::entities::EntityId> paper_space_entity_ids(const core::document::Document& doc);
+
+void paint_paper_sheet(Painter& painter, const core::document::Document& doc, const PaperPaintSettings& settings);
+
+// Draws one paper-space entity: texts, multiline texts and dimensions without a block through
+// the screen text and dimension painters, block references through the insert renderer, the rest
+// through their own drawing. Returns true when the entity was drawn to its end.
+bool draw_paper_entity(Painter& painter, const core::document::Document& doc, const cad::entities::Entity& e,
+                       const PaperPaintSettings& settings, bool hovered);
+
+// Returns true when the walk visited the last entity, false when it stopped at its deadline.
+bool paint_paper_entities(Painter& painter, core::paint::RectF rect, const core::document::Document& doc,
+                          const PaperPaintSettings& settings, std::optional<cad::entities::EntityId> hovered,
+                          PaperWalk* walk);
+
+void paint_paper_direct(Painter& painter, core::paint::RectF rect, const core::document::Document& doc,
+                        const PaperPaintSettings& settings, std::optional<cad::entities::EntityId> hovered);
+
+}  // namespace orvo::ui::app::renderers

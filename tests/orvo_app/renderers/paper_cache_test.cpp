@@ -1,0 +1,216 @@
+// The paper-space page: the sheet and its printable-area edges, the filtered and culled walk, and
+// the cache that builds the page in slices within its frame budgets (a simulated clock advances a
+// fixed time per drawn entity), equal to the page recorded in one go, then replays it on pans and
+// shows it scaled while a zoom settles.
+#include <orvo/ui/app/renderers/paper_cache.hpp>
+
+#include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/text.hpp>
+#include <orvo/core/document/document.hpp>
+#include <orvo/core/paint/recording_painter.hpp>
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace orvo::ui::app::renderers {
+namespace {
+
+namespace ent = cad::entities;
+namespace doc_ns = core::document;
+namespace op = core::paint::op;
+using core::paint::RecordingPainter;
+using namespace std::chrono_literals;
+
+doc_ns::ViewState paper_view(float zoom, kit::Vec2 centre) {
+  doc_ns::ViewState v;
+  v.azimuth = -std::numbers::pi / 2;
+  v.elevation = std::numbers::pi / 2;
+  v.zoom = zoom;
+  v.center = centre;
+  v.center_f = {static_cast<float>(centre.x), static_cast<float>(centre.y)};
+  return v;
+}
+
+// A layout with `n` lines and texts spread over an A3 sheet, plus a hidden and a DEFPOINTS entity.
+std::unique_ptr<doc_ns::Document> paper_document(std::size_t n) {
+  auto d = std::make_unique<doc_ns::Document>("paper");
+  d->switch_layout(d->add_layout("Layout1"));
+  doc_ns::Layer off;
+  off.name = "Off";
+  off.on = false;
+  d->layers.add(off);
+  doc_ns::Layer defpoints;
+  defpoints.name = "Defpoints";
+  d->layers.add(defpoints);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double x = 20.0 + static_cast<double>(i % 10) * 38.0, y = 20.0 + static_cast<double>(i / 10) * 25.0;
+    std::unique_ptr<ent::Entity> e;
+    if (i % 2 == 0) {
+      e = std::make_unique<ent::Line>(d->next_entity_id(), x, y, x + 30, y + 10);
+    } else {
+      e = std::make_unique<ent::Text>(d->next_entity_id(), "T" + std::to_string(i), ent::Point2{x, y}, 5.0);
+    }
+    e->properties_mut().paper_space = true;
+    if (i == 3) e->properties_mut().layer = "Off";
+    if (i == 5) e->properties_mut().layer = "DEFPOINTS";
+    d->add_entity(std::move(e));
+  }
+  return d;
+}
+
+struct FakeClock {
+  PaperClock::time_point t{};
+  PaperClock::duration per_read = 0ms;
+  PaperClock::time_point operator()() {
+    const PaperClock::time_point now = t;
+    t += per_read;
+    return now;
+  }
+};
+
+TEST(PaperSheet, SheetBorderAndPrintableEdges) {
+  auto d = paper_document(0);
+  doc_ns::Layout& l = d->layouts[d->current_layout];
+  l.margin_left = 10;
+  l.margin_right = 0;
+  l.margin_top = 0;
+  l.margin_bottom = 0;
+  const doc_ns::PaperPlacement pl = l.paper_placement();
+  const doc_ns::ViewState view = paper_view(1.0f, {pl.origin.x, pl.origin.y});
+  PaperPaintSettings s;
+  s.view = &view;
+  RecordingPainter p;
+  paint_paper_sheet(p, *d, s);
+  const auto rects = [](const RecordingPainter& r) {
+    std::vector<op::Rect> out;
+    for (const auto& o : r.ops()) {
+      if (const auto* x = std::get_if<op::Rect>(&o)) out.push_back(*x);
+    }
+    return out;
+  };
+  ASSERT_EQ(rects(p).size(), 3u);  // shadow, white sheet, border
+  EXPECT_EQ(rects(p)[1].fill, (Rgba8{255, 255, 255, 255}));
+  // Only the left margin is dashed: 6 on, 4 off, along the sheet's height.
+  std::size_t dashes = 0;
+  for (const auto& o : p.ops()) dashes += std::holds_alternative<op::Line>(o) ? 1 : 0;
+  EXPECT_EQ(dashes, static_cast<std::size_t>(std::ceil(pl.height / 10.0)));
+  // Background off: the border alone. A sheet of 4 points or less: nothing.
+  s.show_paper_background = false;
+  RecordingPainter b;
+  paint_paper_sheet(b, *d, s);
+  EXPECT_EQ(rects(b).size(), 1u);
+  const doc_ns::ViewState tiny = paper_view(0.001f, {0, 0});
+  s.view = &tiny;
+  RecordingPainter t;
+  paint_paper_sheet(t, *d, s);
+  EXPECT_TRUE(t.ops().empty());
+}
+
+TEST(PaperWalkTest, FiltersCullsAndResumes) {
+  auto d = paper_document(40);
+  const doc_ns::ViewState view = paper_view(1.0f, {210, 148});
+  FakeClock clock;
+  PaperPaintSettings s;
+  s.view = &view;
+  s.screen_centre = {400, 300};
+  s.now = std::ref(clock);
+  const core::paint::RectF pane{{0, 0}, {800, 600}};
+  RecordingPainter all;
+  EXPECT_TRUE(paint_paper_entities(all, pane, *d, s, std::nullopt, nullptr));
+  // A walk with a deadline already past still draws one entity, then stops.
+  PaperWalk walk;
+  walk.deadline = clock.t - 1ms;
+  RecordingPainter one;
+  EXPECT_FALSE(paint_paper_entities(one, pane, *d, s, std::nullopt, &walk));
+  EXPECT_EQ(walk.next, 1u);
+  EXPECT_FALSE(one.ops().empty());
+  // Culling: a view far away draws nothing and runs to the end.
+  const doc_ns::ViewState away = paper_view(1.0f, {5000, 5000});
+  s.view = &away;
+  RecordingPainter none;
+  PaperWalk w2;
+  w2.deadline = clock.t - 1ms;
+  EXPECT_TRUE(paint_paper_entities(none, pane, *d, s, std::nullopt, &w2));
+  EXPECT_TRUE(none.ops().empty());
+}
+
+TEST(PaperCache, SlicedBuildWithinBudgetsEqualsOneShotPage) {
+  auto d = paper_document(60);
+  const doc_ns::ViewState view = paper_view(1.5f, {210, 148});
+  FakeClock clock;
+  clock.per_read = 3ms;  // each clock read costs 3 ms: a slice of 90 ms draws about 30 entities
+  PaperPaintSettings s;
+  s.view = &view;
+  s.screen_centre = {400, 300};
+  s.now = std::ref(clock);
+  PaperPageInputs page;
+  const std::vector<PaperCacheItem> one_shot = record_paper_page(*d, s, page);
+  ASSERT_FALSE(one_shot.empty());
+
+  PaperCacheState st;
+  // The first frame sees the zoom change from nothing: the page is painted directly until it settles.
+  RecordingPainter first;
+  PaperFrameResult r = paint_paper_cached(st, first, *d, s, page);
+  EXPECT_EQ(r.frame, PaperFrame::Miss);
+  ASSERT_TRUE(r.repaint_after);
+  EXPECT_FALSE(st.build);
+  clock.t += 200ms;
+  std::size_t frames = 0;
+  do {
+    RecordingPainter p;
+    const PaperClock::duration before = st.build ? st.build->work : PaperClock::duration::zero();
+    r = paint_paper_cached(st, p, *d, s, page);
+    ++frames;
+    if (st.build) {
+      // A slice stops at its first drawn entity past the 90 ms budget.
+      EXPECT_LE(st.build->work - before, 90ms + 2 * clock.per_read);
+      EXPECT_EQ(r.repaint_after, PaperClock::duration::zero());
+    }
+    ASSERT_LT(frames, 20u);
+  } while (r.frame != PaperFrame::Built);
+  EXPECT_GT(frames, 1u);  // the page took more than one frame
+  ASSERT_TRUE(st.entry);
+  EXPECT_EQ(st.entry->items, one_shot);
+  EXPECT_EQ(st.build_count, 1u);
+
+  // The next frame replays the entry as it stands.
+  RecordingPainter hit;
+  EXPECT_EQ(paint_paper_cached(st, hit, *d, s, page).frame, PaperFrame::Hit);
+  // A pan of 30 px replays it moved by 30 px.
+  doc_ns::ViewState panned = view;
+  panned.center.x += 20.0;  // 20 units x 1.5 px
+  s.view = &panned;
+  RecordingPainter moved;
+  EXPECT_EQ(paint_paper_cached(st, moved, *d, s, page).frame, PaperFrame::Hit);
+  std::vector<op::Line> a, b;
+  for (const auto& o : hit.ops()) if (const auto* l = std::get_if<op::Line>(&o)) a.push_back(*l);
+  for (const auto& o : moved.ops()) if (const auto* l = std::get_if<op::Line>(&o)) b.push_back(*l);
+  ASSERT_FALSE(a.empty());
+  EXPECT_NEAR(b.front().a.x, a.front().a.x - 30.0f, 1e-3);
+
+  // A zoom: the old page scaled while the zoom settles, with a repaint asked for after it.
+  doc_ns::ViewState zoomed = view;
+  zoomed.zoom = 3.0f;
+  s.view = &zoomed;
+  RecordingPainter preview;
+  r = paint_paper_cached(st, preview, *d, s, page);
+  EXPECT_EQ(r.frame, PaperFrame::Preview);
+  ASSERT_TRUE(r.repaint_after);
+  EXPECT_GT(*r.repaint_after, 0ms);
+  // Once settled, the new page builds in 16 ms slices while the preview shows.
+  clock.t += 200ms;
+  RecordingPainter slice;
+  r = paint_paper_cached(st, slice, *d, s, page);
+  EXPECT_EQ(r.frame, PaperFrame::Preview);
+  ASSERT_TRUE(st.build);
+  EXPECT_LE(st.build->work, 16ms + 2 * clock.per_read);
+  EXPECT_GE(st.build->work, 16ms);
+  // An edit changes the key: the old entry no longer matches.
+  d->bump_epoch();
+  RecordingPainter miss;
+  EXPECT_EQ(paint_paper_cached(st, miss, *d, s, page).frame, PaperFrame::Miss);
+}
+
+}  // namespace
+}  // namespace orvo::ui::app::renderers
