@@ -71,3 +71,77 @@ TEST(Grips, PolylineMidpointBars) {
 
 }  // namespace
 }  // namespace orvo::ui::app::renderers
+
+#include <orvo/ui/app/renderers/selection_grips.hpp>
+
+#include <orvo/cad/entities/line.hpp>
+#include <orvo/core/document/document.hpp>
+
+namespace orvo::ui::app::renderers {
+namespace {
+
+TEST(TableCells, BoundsSpansAndLabels) {
+  // 3 rows of 10 downwards from (0, 0), 4 columns of 20.
+  ent::Table t = ent::Table::with_size(ent::EntityId{1}, {0, 0}, 3, 4, 20, 10);
+  for (auto& r : t.rows) r.height = 10;
+  EXPECT_EQ(cell_bounds(t, 1, 1), (CellRect{20, -20, 40, -10}));
+  t.rows[0].cells[2].col_span = 5;  // past the last column: cut there
+  t.rows[0].cells[2].row_span = 1;
+  EXPECT_EQ(cell_bounds(t, 0, 2), (CellRect{40, -20, 80, 0}));
+  EXPECT_EQ(cell_bounds(t, 0, 4), (CellRect{80, -10, 80, 0}));  // one past the last column
+  EXPECT_EQ(cell_bounds(t, 3, 0), (CellRect{0, -30, 20, -30}));
+  EXPECT_EQ(cell_bounds(t, 0, 5), std::nullopt);
+  t.flow_up = true;
+  EXPECT_EQ(cell_bounds(t, 1, 0), (CellRect{0, 10, 20, 20}));
+  ent::Table empty;
+  EXPECT_EQ(cell_bounds(empty, 0, 0), std::nullopt);
+  for (const auto& [j, s] : std::vector<std::pair<std::size_t, std::string>>{{0, "A"}, {25, "Z"}, {26, "AA"}, {27, "AB"}, {701, "ZZ"}, {702, "AAA"}}) {
+    EXPECT_EQ(column_label(j), s);
+  }
+}
+
+TEST(TableCells, GripLimitAndCellOverlay) {
+  core::document::Document doc("grips");
+  core::document::ViewState view;
+  view.azimuth = -std::numbers::pi / 2;
+  view.elevation = std::numbers::pi / 2;
+  view.zoom = 1.0f;
+  for (int i = 0; i < 3; ++i) {
+    auto l = std::make_unique<ent::Line>(doc.next_entity_id(), 0, i * 10.0, 5, i * 10.0);
+    doc.selection.insert(l->id());
+    doc.add_entity(std::move(l));
+  }
+  doc.selection.insert(ent::EntityId{999});  // gone: skipped
+  const GripPaneInput pane{&view, {0, 0}, 5.0f, true, std::nullopt, std::nullopt, {}};
+  RecordingPainter all, none, unlimited;
+  draw_selection_grips(all, doc, pane, 4, std::nullopt);
+  draw_selection_grips(none, doc, pane, 3, std::nullopt);  // 4 ids over a limit of 3
+  draw_selection_grips(unlimited, doc, pane, 0, std::nullopt);
+  EXPECT_FALSE(all.ops().empty());
+  EXPECT_TRUE(none.ops().empty());
+  EXPECT_EQ(unlimited.ops(), all.ops());
+  // A selected cell: header strips (the selected column and row orange), labels, the frame.
+  auto table = std::make_unique<ent::Table>(ent::Table::with_size(doc.next_entity_id(), {0, 0}, 2, 3, 20, 5));
+  for (auto& r : table->rows) r.height = 5;
+  const ent::EntityId tid = table->id();
+  doc.add_entity(std::move(table));
+  doc.selection.clear();
+  RecordingPainter p;
+  draw_selection_grips(p, doc, pane, 100, TableCellSelection{tid, 1, 2});
+  std::vector<std::string> labels;
+  std::size_t orange = 0;
+  for (const auto& o : p.ops()) {
+    if (const auto* t = std::get_if<op::Text>(&o)) labels.push_back(t->text);
+    if (const auto* r = std::get_if<op::Rect>(&o); r && r->fill == (Rgba8{235, 168, 78, 255})) ++orange;
+  }
+  // Rows 5 px high are too short for their numbers.
+  EXPECT_EQ(labels, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(orange, 2u);
+  const auto* frame = std::get_if<op::Rect>(&p.ops()[p.ops().size() - 9]);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->r, (core::paint::RectF{{40, 5}, {60, 10}}));
+  EXPECT_EQ(frame->stroke.width, 2.0f);
+}
+
+}  // namespace
+}  // namespace orvo::ui::app::renderers
