@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <numbers>
 
 namespace orvo::ui::app::renderers {
@@ -105,6 +106,33 @@ TEST(PaperSheet, SheetBorderAndPrintableEdges) {
   RecordingPainter t;
   paint_paper_sheet(t, *d, s);
   EXPECT_TRUE(t.ops().empty());
+}
+
+TEST(PaperSettings, LayerColoursOnPaperAndScales) {
+  auto d = paper_document(0);
+  for (const auto& [name, rgb] : std::vector<std::pair<std::string, std::array<std::uint8_t, 3>>>{
+           {"White", {255, 255, 255}}, {"Nearly", {250, 252, 251}}, {"Cyan", {249, 255, 255}}}) {
+    doc_ns::Layer l;
+    l.name = name;
+    l.color = rgb;
+    d->layers.add(l);
+  }
+  EXPECT_EQ(layer_paper_color(*d, "white"), (Rgba8{0, 0, 0, 255}));
+  EXPECT_EQ(layer_paper_color(*d, "Nearly"), (Rgba8{0, 0, 0, 255}));
+  EXPECT_EQ(layer_paper_color(*d, "Cyan"), (Rgba8{249, 255, 255, 255}));
+  EXPECT_EQ(layer_paper_color(*d, "nowhere"), (Rgba8{0, 0, 0, 255}));
+  d->settings.ltscale = 2.0;
+  const doc_ns::ViewState view = paper_view(10.0f, {0, 0});
+  PaperPaintSettings pane;
+  pane.view = &view;
+  for (const auto& [units, scale] : std::vector<std::pair<std::int16_t, double>>{{1, 2 / 25.4}, {6, 0.002}, {0, 2}, {7, 2}}) {
+    d->settings.insunits = units;
+    EXPECT_FLOAT_EQ(make_entity_paint_settings(*d, pane, 1).linetype_scale, static_cast<float>(scale)) << units;
+  }
+  d->layouts[d->current_layout].paper_units = 0;
+  EXPECT_FLOAT_EQ(make_entity_paint_settings(*d, pane, 1).px_per_mm, 10.0f / 25.4f);
+  d->layouts[d->current_layout].paper_units = 1;
+  EXPECT_FLOAT_EQ(make_entity_paint_settings(*d, pane, 0).px_per_mm, 10.0f);
 }
 
 TEST(PaperWalkTest, FiltersCullsAndResumes) {

@@ -111,18 +111,6 @@ struct KeyWriter {
   void put_bytes(std::string_view s) { bytes.insert(bytes.end(), s.begin(), s.end()); }
 };
 
-double insunits_factor(std::int16_t units) {
-  switch (units) {
-    case 1: return 1.0 / 25.4;
-    case 2: return 1.0 / 304.8;
-    case 3: return 1.0;
-    case 4: return 1.0;
-    case 5: return 0.1;
-    case 6: return 0.001;
-    default: return 1.0;
-  }
-}
-
 bool profiling() { return kit::env::cached_is_exactly("ORVO_FRAME_PROFILE", "1"); }
 
 kit::Vec2f origin_now(const core::document::ViewState& v, kit::Vec2f centre) {
@@ -194,7 +182,7 @@ std::uint64_t paper_cache_key(const core::document::Document& doc, const PaperPa
   w.put<std::uint16_t>(doc.point_display_mode);
   w.put<double>(doc.point_display_size);
   w.put<double>(doc.settings.ltscale);
-  w.put<double>(insunits_factor(doc.settings.insunits));
+  w.put<double>(insunits_mm_factor(doc.settings.insunits));
   std::uint64_t hidden = 0;
   for (const std::string& name : page.hidden_layers) hidden ^= kit::siphash13(name + "\xFF");
   w.put<std::uint64_t>(hidden);

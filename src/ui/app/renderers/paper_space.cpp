@@ -11,6 +11,7 @@
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/core/document/document.hpp>
+#include <orvo/ui/settings/options_settings.hpp>
 
 #include <kit/text/ascii.hpp>
 
@@ -56,6 +57,39 @@ const ent::Entity* visible_paper_entity(const doc_ns::Document& doc, ent::Entity
 }
 
 }  // namespace
+
+double insunits_mm_factor(std::int16_t units) {
+  switch (units) {
+    case 1: return 1.0 / 25.4;
+    case 2: return 1.0 / 304.8;
+    case 5: return 0.1;
+    case 6: return 0.001;
+    default: return 1.0;
+  }
+}
+
+EntityPaintSettings make_entity_paint_settings(const doc_ns::Document& doc, const PaperPaintSettings& pane,
+                                               std::uint8_t paper_background) {
+  EntityPaintSettings s;
+  s.point_size = doc.point_display_size;
+  s.selection_color = selection_color(pane.dark);
+  s.width_scale = pane.width_scale;
+  const float zoom = pane.view ? pane.view->zoom : 1.0f;
+  const bool inches = doc.current_layout < doc.layouts.size() && doc.layout().paper_units == 0;
+  s.px_per_mm = inches ? zoom / 25.4f : zoom;
+  s.linetype_scale = static_cast<float>(doc.settings.ltscale * insunits_mm_factor(doc.settings.insunits));
+  s.point_mode = static_cast<std::int16_t>(doc.point_display_mode);
+  s.paper_background = paper_background;
+  return s;
+}
+
+bool paper_background_option() { return settings::OptionsSettings::current().show_paper_background; }
+
+Rgba8 layer_paper_color(const doc_ns::Document& doc, std::string_view layer) {
+  const doc_ns::Layer* l = doc.layers.get(layer);
+  if (!l) return {0, 0, 0, 255};
+  return paper_colour({l->color[0], l->color[1], l->color[2], 255});
+}
 
 Rgba8 paper_colour(Rgba8 c) {
   if (c.r >= 250 && c.g >= 250 && c.b >= 250) return {0, 0, 0, 255};
@@ -124,9 +158,9 @@ void paint_paper_sheet(Painter& painter, const doc_ns::Document& doc, const Pape
 }
 
 bool draw_paper_entity(Painter& painter, const doc_ns::Document& doc, const ent::Entity& e, const PaperPaintSettings& s,
-                       bool hovered) {
-  const Rgba8 colour = paper_colour(entity_display_colour(doc, e));
+                       const EntityPaintSettings& ps, bool hovered) {
   const bool selected = doc.selection.contains(e.id());
+  const Rgba8 colour = selected ? ps.selection_color : paper_colour(entity_display_colour(doc, e));
   if (const auto* t = ent::entity_cast<ent::Text>(e)) {
     const HoverScope hover(hovered);
     TextPaintInput in;
@@ -150,7 +184,7 @@ bool draw_paper_entity(Painter& painter, const doc_ns::Document& doc, const ent:
     in.view = s.view;
     in.screen_centre = s.screen_centre;
     in.colour = colour;
-    in.width = (selected ? 2.0f : 1.0f) * s.width_scale;
+    in.width = (selected ? 2.0f : 1.0f) * ps.width_scale;
     if (hovered) in.hovered = d->id();
     draw_dimension_screen(painter, *d, style ? *style : fallback, in);
     return true;
@@ -187,6 +221,7 @@ bool paint_paper_entities(Painter& painter, paint::RectF rect, const doc_ns::Doc
   const double z = std::max(static_cast<double>(s.view->zoom), 1e-12);
   const double ex = (rect.max.x - rect.min.x) / z * 0.5 * 1.1, ey = (rect.max.y - rect.min.y) / z * 0.5 * 1.1;
   const double cx = s.view->center.x, cy = s.view->center.y;
+  const EntityPaintSettings ps = make_entity_paint_settings(doc, s, s.show_paper_background ? 1 : 0);
   for (std::size_t i = start; i < ids->size(); ++i) {
     const ent::Entity* e = visible_paper_entity(doc, (*ids)[i]);
     bool shown = e != nullptr;
@@ -196,7 +231,7 @@ bool paint_paper_entities(Painter& painter, paint::RectF rect, const doc_ns::Doc
     }
     if (walk) walk->next = i + 1;
     if (!shown) continue;
-    draw_paper_entity(painter, doc, *e, s, hovered && *hovered == e->id());
+    draw_paper_entity(painter, doc, *e, s, ps, hovered && *hovered == e->id());
     if (walk && walk->deadline && s.time() >= *walk->deadline) return i + 1 >= ids->size();
   }
   return true;

@@ -40,6 +40,27 @@ struct PaperPaintSettings {
   PaperClock::time_point time() const { return now ? now() : PaperClock::now(); }
 };
 
+// What the paper-space entity drawing reads for every entity of one pass.
+struct EntityPaintSettings {
+  double point_size = 0.0;
+  Rgba8 selection_color{100, 180, 255, 255};
+  float width_scale = 1.0f;
+  float px_per_mm = 1.0f;        // lineweight pixels per millimetre
+  float linetype_scale = 1.0f;   // global dash scale
+  std::int16_t point_mode = 0;
+  std::uint8_t paper_background = 1;
+};
+
+// The settings of the active layout; `paper_background` is stored unchanged.
+EntityPaintSettings make_entity_paint_settings(const core::document::Document& doc, const PaperPaintSettings& pane,
+                                               std::uint8_t paper_background);
+// The process-wide show_paper_background option.
+bool paper_background_option();
+// A layer's colour on white paper: opaque black for white or near-white layers and unknown names.
+Rgba8 layer_paper_color(const core::document::Document& doc, std::string_view layer);
+// Millimetres per drawing unit of an insertion-unit code (1 inches ... 6 metres; others 1).
+double insunits_mm_factor(std::int16_t units);
+
 // Progress of a resumable walk: the ids (computed on first use) and the next one to visit.
 struct PaperWalk {
   std::optional<std::vector<cad::entities::EntityId>> ids;
@@ -62,7 +83,7 @@ void paint_paper_sheet(Painter& painter, const core::document::Document& doc, co
 // the screen text and dimension painters, block references through the insert renderer, the rest
 // through their own drawing. Returns true when the entity was drawn to its end.
 bool draw_paper_entity(Painter& painter, const core::document::Document& doc, const cad::entities::Entity& e,
-                       const PaperPaintSettings& settings, bool hovered);
+                       const PaperPaintSettings& settings, const EntityPaintSettings& paint, bool hovered);
 
 // Returns true when the walk visited the last entity, false when it stopped at its deadline.
 bool paint_paper_entities(Painter& painter, core::paint::RectF rect, const core::document::Document& doc,
