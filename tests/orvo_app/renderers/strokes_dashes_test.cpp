@@ -158,3 +158,26 @@ TEST(Dashes, GapOnlyPatternPaintsTheLineSolid) {
 
 }  // namespace
 }  // namespace orvo::ui::app::renderers
+
+#include <orvo/ui/app/renderers/kind_timing.hpp>
+
+namespace orvo::ui::app::renderers {
+namespace {
+
+TEST(KindTiming, CountersTakenOnceAndInactiveTimers) {
+  take_kind_counters();
+  add_kind_time(2, std::chrono::nanoseconds(2'000'001'500));  // 2.0000015 s
+  add_kind_time(3, std::chrono::nanoseconds(-5));
+  add_kind_time(40, std::chrono::seconds(1));  // no such slot
+  stop_kind_timer(KindTimer{});
+  const KindCounters first = take_kind_counters();
+  EXPECT_EQ(first[2], 2'000'001u);
+  EXPECT_EQ(first[3], 0u);
+  EXPECT_EQ(take_kind_counters(), KindCounters{});
+  if (!kind_profile_enabled()) {
+    EXPECT_FALSE(start_kind_timer(1).running);
+  }
+}
+
+}  // namespace
+}  // namespace orvo::ui::app::renderers

@@ -145,6 +145,8 @@ bool run_slice(PaperBuild& build, Painter& measurer, const core::document::Docum
   std::vector<PaperCacheItem> items = recorder.take(grown, build.shape_count);
   build.items.insert(build.items.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
   ++build.steps;
+  const KindCounters kinds = take_kind_counters();
+  for (std::size_t i = 0; i < kKindSlots; ++i) build.kinds[i] += kinds[i];
   build.work += settings.time() - began;
   return done;
 }

@@ -5,6 +5,7 @@
 // a new one is built, after the zoom settles, in slices of a few milliseconds per frame (MISS 90,
 // PREVIEW 16, PAN 8). The sheet and the walk are paper_space.hpp's.
 
+#include <orvo/ui/app/renderers/kind_timing.hpp>
 #include <orvo/ui/app/renderers/paper_space.hpp>
 
 #include <orvo/core/paint/recording_painter.hpp>
@@ -44,6 +45,7 @@ struct PaperBuild {
   std::uint32_t steps = 0;
   std::uint64_t shape_count = 0;
   PaperClock::duration work{};
+  KindCounters kinds{};  // per-kind paint times of the slices, microseconds
 };
 
 // What the pane keeps between frames.

@@ -1,6 +1,7 @@
 #include <orvo/ui/app/renderers/paper_space.hpp>
 
 #include <orvo/ui/app/renderers/dimension_painter.hpp>
+#include <orvo/ui/app/renderers/kind_timing.hpp>
 #include <orvo/ui/app/renderers/paint_state.hpp>
 #include <orvo/ui/app/renderers/text_entities.hpp>
 #include <orvo/ui/app/renderers/text_painter.hpp>
@@ -231,7 +232,16 @@ bool paint_paper_entities(Painter& painter, paint::RectF rect, const doc_ns::Doc
     }
     if (walk) walk->next = i + 1;
     if (!shown) continue;
+    const std::string_view kind = e->type_name();
+    const KindSlot slot = kind == "Text" || kind == "MText" ? KindSlot::Text
+                          : ent::entity_cast<ent::Insert>(*e) ? KindSlot::Block
+                          : kind == "Hatch"                  ? KindSlot::Hatch
+                          : ent::entity_cast<ent::Dimension>(*e) ? KindSlot::Dimension
+                          : kind == "Line" || kind == "Polyline" || kind == "Arc" || kind == "Circle" ? KindSlot::Line
+                                                                                                      : KindSlot::Other;
+    const KindTimer timer = start_kind_timer(static_cast<std::size_t>(slot));
     draw_paper_entity(painter, doc, *e, s, ps, hovered && *hovered == e->id());
+    stop_kind_timer(timer);
     if (walk && walk->deadline && s.time() >= *walk->deadline) return i + 1 >= ids->size();
   }
   return true;
