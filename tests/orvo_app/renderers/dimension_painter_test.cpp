@@ -200,20 +200,104 @@ TEST(DimensionPainter, ThreeDViewLaysTheDimensionInThePlane) {
   EXPECT_NEAR(heads[0].pts[1].x - heads[0].pts[0].x, 5.0f, 1e-3);
 }
 
-TEST(DimensionPainter, OtherKindsDrawTheirGeometryAndText) {
+TEST(DimensionPainter, AngularArcSideResolutionAndText) {
   const doc::ViewState view = plan(1.0f);
-  ent::Dimension r(ent::EntityId{8}, ent::DimensionKind::Radial);
-  r.third = {0, 0};
-  r.dim_line_point = {50, 0};
-  r.set_text_midpoint({30, 5});
+  ent::Dimension a(ent::EntityId{9}, ent::DimensionKind::Angular);
+  a.third = {0, 0};
+  a.ext1 = {10, 0};
+  a.ext2 = {0, 10};
+  const double k = 10.0 / std::sqrt(2.0);
+  for (const double side : {1.0, -1.0}) {
+    a.set_text_midpoint({side * k, side * k});
+    RecordingPainter p;
+    draw_dimension_screen(p, a, coloured_style(), DimensionPaintInput{&view, {0, 0}, kEntity, 1.0f, std::nullopt});
+    std::vector<op::Line> arc;
+    for (const auto& l : ops_of<op::Line>(p)) {
+      if (l.stroke.color == kGreen) arc.push_back(l);
+    }
+    // A quarter turn of 10 px: 8 segments; the long way round (three quarters): 3 x 16 / 4 = 12.
+    ASSERT_EQ(arc.size(), side > 0 ? 8u : 12u);
+    bool left_half = false;
+    for (const auto& l : arc) {
+      EXPECT_NEAR(std::hypot(l.a.x, l.a.y), 10.0f, 1e-3);
+      left_half |= l.a.x < -1.0f;
+    }
+    EXPECT_EQ(left_half, side < 0) << "the arc passes through the text point";
+    EXPECT_EQ(ops_of<op::FillPolygon>(p).size(), 2u);
+    // The text sits gap + h / 2 outside the arc on the text's ray, turned across it (kept readable).
+    const auto texts = ops_of<op::Text>(p);
+    ASSERT_EQ(texts.size(), 1u);
+    const float out = 10.0f + 0.625f + 1.25f;
+    EXPECT_NEAR(texts[0].pos.x, side * out / std::sqrt(2.0f), 1e-3);
+    EXPECT_NEAR(texts[0].pos.y, -side * out / std::sqrt(2.0f), 1e-3);
+    // Across the ray at 45 degrees, reading left to right on both sides.
+    EXPECT_NEAR(std::cos(texts[0].font.angle), std::cos(std::numbers::pi / 4), 1e-4);
+    EXPECT_NEAR(std::sin(texts[0].font.angle), std::sin(std::numbers::pi / 4), 1e-4);
+  }
+  // No radius: nothing but the flag handling.
+  a.set_text_midpoint({0, 0});
+  RecordingPainter none;
+  draw_dimension_screen(none, a, coloured_style(), DimensionPaintInput{&view, {0, 0}, kEntity, 1.0f, std::nullopt});
+  EXPECT_TRUE(none.ops().empty());
+}
+
+TEST(DimensionPainter, CircleKindsAndOrdinate) {
+  const doc::ViewState view = plan(1.0f);
+  doc::DimensionStyle style = coloured_style();
+  // Diameter with the text inside: the line through the circle, both arrowheads pointing out.
+  ent::Dimension dia(ent::EntityId{10}, ent::DimensionKind::Diametric);
+  dia.third = {0, 0};
+  dia.dim_line_point = {50, 0};
+  dia.set_text_midpoint({20, 0});
   RecordingPainter p;
-  draw_dimension_screen(p, r, coloured_style(), DimensionPaintInput{&view, {0, 0}, kEntity, 1.0f, std::nullopt});
-  EXPECT_FALSE(ops_of<op::Line>(p).empty());
-  for (const auto& l : ops_of<op::Line>(p)) EXPECT_EQ(l.stroke.color, kGreen);
-  EXPECT_FALSE(ops_of<op::FillPolygon>(p).empty());
-  const auto texts = ops_of<op::Text>(p);
+  draw_dimension_screen(p, dia, style, DimensionPaintInput{&view, {0, 0}, kEntity, 1.0f, std::nullopt});
+  auto lines = ops_of<op::Line>(p);
+  ASSERT_EQ(lines.size(), 1u);
+  expect_near(lines[0].a, {-50, 0}, "far");
+  expect_near(lines[0].b, {50, 0}, "near");
+  auto heads = ops_of<op::FillPolygon>(p);
+  ASSERT_EQ(heads.size(), 2u);
+  EXPECT_LT(heads[0].pts[1].x, 50.0f);  // body inside the circle
+  // Text outside with the horizontal option: the landing and the centre mark.
+  style.text.outside_horizontal = true;
+  dia.set_text_midpoint({80, 10});
+  RecordingPainter q;
+  draw_dimension_screen(q, dia, style, DimensionPaintInput{&view, {0, 0}, kEntity, 1.0f, std::nullopt});
+  lines = ops_of<op::Line>(q);
+  ASSERT_EQ(lines.size(), 4u);  // landing slope, landing foot, two centre-mark arms
+  EXPECT_NEAR(lines[1].a.y, -10.0f, 1e-4);
+  EXPECT_NEAR(lines[1].b.y, -10.0f, 1e-4);
+  const auto texts = ops_of<op::Text>(q);
   ASSERT_EQ(texts.size(), 1u);
-  expect_near(texts[0].pos, {30, -5}, "radius text");
+  EXPECT_FLOAT_EQ(texts[0].font.angle, 0.0f);
+  // A jogged radius whose jog location lies beyond the arc point: the jog at 0.85 of the way.
+  ent::Dimension jog(ent::EntityId{11}, ent::DimensionKind::Radial);
+  jog.jogged = true;
+  jog.jog_center = {0, 0};
+  jog.ext1 = {100, 0};
+  jog.ext2 = {150, 0};
+  jog.third = {-100, 0};
+  jog.set_text_midpoint({50, 30});
+  RecordingPainter r;
+  draw_dimension_screen(r, jog, coloured_style(), DimensionPaintInput{&view, {0, 0}, kEntity, 1.0f, std::nullopt});
+  lines = ops_of<op::Line>(r);
+  ASSERT_GE(lines.size(), 4u);
+  const float js = static_cast<float>(std::min(0.75 * 2.5, 20.0));
+  expect_near(lines[0].b, {85 - js, 0}, "jog start");
+  // Ordinate along x: legs from the feature (offset) to the knee and on to the leader end.
+  ent::Dimension ord(ent::EntityId{12}, ent::DimensionKind::Ordinate);
+  ord.ordinate_x = true;
+  ord.dim_line_point = {10, 0};
+  ord.ext1 = {10, 30};
+  RecordingPainter o;
+  draw_dimension_screen(o, ord, coloured_style(), DimensionPaintInput{&view, {0, 0}, kEntity, 1.0f, std::nullopt});
+  lines = ops_of<op::Line>(o);
+  ASSERT_EQ(lines.size(), 2u);
+  expect_near(lines[0].a, {10, -0.625f}, "first leg starts past the offset");
+  const auto ot = ops_of<op::Text>(o);
+  ASSERT_EQ(ot.size(), 1u);
+  EXPECT_NEAR(ot[0].font.angle, -std::numbers::pi / 2, 1e-4);  // along the leg, upwards
+  EXPECT_LT(ot[0].pos.y, -30.0f);
 }
 
 }  // namespace
