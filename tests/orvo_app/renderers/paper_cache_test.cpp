@@ -4,9 +4,12 @@
 // shows it scaled while a zoom settles.
 #include <orvo/ui/app/renderers/paper_cache.hpp>
 
+#include <orvo/cad/entities/attribute.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/table.hpp>
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/core/document/document.hpp>
+#include <orvo/core/document/linetypes.hpp>
 #include <orvo/core/paint/recording_painter.hpp>
 
 #include <gtest/gtest.h>
@@ -133,6 +136,69 @@ TEST(PaperSettings, LayerColoursOnPaperAndScales) {
   EXPECT_FLOAT_EQ(make_entity_paint_settings(*d, pane, 1).px_per_mm, 10.0f / 25.4f);
   d->layouts[d->current_layout].paper_units = 1;
   EXPECT_FLOAT_EQ(make_entity_paint_settings(*d, pane, 0).px_per_mm, 10.0f);
+}
+
+TEST(PaperDispatch, ColoursWidthsDashesAndLabels) {
+  auto d = paper_document(0);
+  doc_ns::Layer white;
+  white.name = "White";
+  white.color = {255, 255, 255};
+  white.lineweight = 0.5f;
+  d->layers.add(white);
+  d->dash_patterns["MYDASH"] = std::make_shared<doc_ns::DashPattern>(doc_ns::DashPattern{{{10, true}, {5, false}}, 15});
+  const doc_ns::ViewState view = paper_view(1.0f, {0, 0});
+  PaperPaintSettings s;
+  s.view = &view;
+  EntityPaintSettings ps = make_entity_paint_settings(*d, s, 1);
+  ps.width_scale = 2.0f;
+  ps.px_per_mm = 4.0f;
+  const auto draw_line = [&](auto&& setup) {
+    ent::Line l(ent::EntityId{77}, 0, 0, 40, 0);
+    l.properties_mut().paper_space = true;
+    setup(l);
+    RecordingPainter p;
+    draw_paper_entity(p, *d, l, s, ps, false);
+    std::vector<op::Line> out;
+    for (const auto& o : p.ops()) if (const auto* x = std::get_if<op::Line>(&o)) out.push_back(*x);
+    return out;
+  };
+  // ByLayer on a white layer: black; the layer's 0.5 mm at 4 px/mm, times the width scale.
+  auto lines = draw_line([](ent::Line& l) {
+    l.properties_mut().layer = "White";
+    l.properties_mut().lineweight = -1.0f;
+  });
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].stroke, (core::paint::Stroke{4.0f, Rgba8{0, 0, 0, 255}}));
+  // Lineweight 0: exactly one pixel; 0.05 mm: at least one pixel, times the scale.
+  lines = draw_line([](ent::Line& l) { l.properties_mut().lineweight = 0.0f; });
+  EXPECT_EQ(lines[0].stroke.width, 1.0f);
+  lines = draw_line([](ent::Line& l) { l.properties_mut().lineweight = 0.05f; });
+  EXPECT_EQ(lines[0].stroke.width, 2.0f);
+  // Dash 10, gap 5 over 40 px, centred: [0, 10], [15, 25], [30, 40].
+  lines = draw_line([](ent::Line& l) { l.properties_mut().linetype = "MYDASH"; });
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].a.x, 0.0f);
+  EXPECT_EQ(lines[0].b.x, 10.0f);
+  EXPECT_EQ(lines[1].a.x, 15.0f);
+  EXPECT_EQ(lines[2].b.x, 40.0f);
+  // Selected: the selection colour, even over the paper rule.
+  d->selection.insert(ent::EntityId{77});
+  lines = draw_line([](ent::Line& l) { l.properties_mut().layer = "White"; });
+  EXPECT_EQ(lines[0].stroke.color, ps.selection_color);
+  d->selection.clear();
+  // An attribute definition shows its tag when it has no default, at 8 to 48 pixels.
+  ent::AttDef att(ent::EntityId{78}, "TAG", "Prompt", "", {5, 5}, 3.0);
+  RecordingPainter a;
+  draw_paper_entity(a, *d, att, s, ps, false);
+  ASSERT_EQ(a.ops().size(), 1u);
+  EXPECT_EQ(std::get<op::Text>(a.ops()[0]).text, "TAG");
+  EXPECT_EQ(std::get<op::Text>(a.ops()[0]).font.size, 8.0f);
+  // A table whose block is missing draws nothing.
+  ent::Table t = ent::Table::with_size(ent::EntityId{79}, {0, 0}, 2, 2, 10, 5);
+  t.block_name = "*T404";
+  RecordingPainter tp;
+  draw_paper_entity(tp, *d, t, s, ps, false);
+  EXPECT_TRUE(tp.ops().empty());
 }
 
 TEST(PaperWalkTest, FiltersCullsAndResumes) {

@@ -1,5 +1,6 @@
 #include <orvo/ui/app/renderers/paper_space.hpp>
 
+#include <orvo/ui/app/renderers/dash_patterns.hpp>
 #include <orvo/ui/app/renderers/dimension_painter.hpp>
 #include <orvo/ui/app/renderers/kind_timing.hpp>
 #include <orvo/ui/app/renderers/paint_state.hpp>
@@ -7,11 +8,18 @@
 #include <orvo/ui/app/renderers/text_painter.hpp>
 #include <orvo/ui/viewport/blocks/insert_renderer.hpp>
 
+#include <orvo/cad/entities/arc.hpp>
+#include <orvo/cad/entities/attribute.hpp>
+#include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/mtext.hpp>
+#include <orvo/cad/entities/spline.hpp>
+#include <orvo/cad/entities/table.hpp>
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/core/document/document.hpp>
+#include <orvo/core/document/linetypes.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 
 #include <kit/text/ascii.hpp>
@@ -19,6 +27,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <numbers>
 
 namespace orvo::ui::app::renderers {
 
@@ -56,6 +66,72 @@ const ent::Entity* visible_paper_entity(const doc_ns::Document& doc, ent::Entity
   if (const doc_ns::Layer* layer = doc.layers.get(p.layer); layer && (!layer->on || layer->frozen)) return nullptr;
   return e;
 }
+
+// Forwards to the target with every visible stroke at the entity's width.
+class StrokeWidthPainter final : public Painter {
+ public:
+  StrokeWidthPainter(Painter& target, float width) : t_(target), w_(width) {}
+  void line(kit::Vec2f a, kit::Vec2f b, paint::Stroke s) override { t_.line(a, b, widen(s)); }
+  void polyline(std::span<const kit::Vec2f> p, bool c, paint::Stroke s) override { t_.polyline(p, c, widen(s)); }
+  void path(std::span<const kit::Vec2f> p, bool c, Rgba8 f, paint::Stroke s) override { t_.path(p, c, f, widen(s)); }
+  void circle(kit::Vec2f c, float r, Rgba8 f, paint::Stroke s) override { t_.circle(c, r, f, widen(s)); }
+  void rect(paint::RectF r, Rgba8 f, paint::Stroke s) override { t_.rect(r, f, widen(s)); }
+  void fill_polygon(std::span<const kit::Vec2f> p, Rgba8 f) override { t_.fill_polygon(p, f); }
+  void triangles(std::span<const paint::MeshVertex> v, std::span<const std::uint32_t> i) override { t_.triangles(v, i); }
+  void text(kit::Vec2f p, paint::Anchor a, std::string_view s, const paint::FontSpec& f, Rgba8 c) override { t_.text(p, a, s, f, c); }
+  kit::Vec2f measure_text(std::string_view s, const paint::FontSpec& f) override { return t_.measure_text(s, f); }
+  void image(paint::TextureId id, const std::array<kit::Vec2f, 4>& q, paint::RectF uv, Rgba8 c) override { t_.image(id, q, uv, c); }
+  paint::RectF clip_rect() const override { return t_.clip_rect(); }
+  void set_clip_rect(paint::RectF r) override { t_.set_clip_rect(r); }
+
+ private:
+  paint::Stroke widen(paint::Stroke s) const { return s.width > 0.0f ? paint::Stroke{w_, s.color} : s; }
+  Painter& t_;
+  float w_;
+};
+
+// A screen segment cut by a pattern already scaled to pixels; centred when the pattern starts
+// with a dash and has both dashes and gaps.
+void paint_dashed_screen_segment(Painter& painter, kit::Vec2f p0, kit::Vec2f p1,
+                                 const std::vector<std::pair<double, bool>>& elements, double px_scale, paint::Stroke stroke) {
+  const double l = std::hypot(static_cast<double>(p1.x) - p0.x, static_cast<double>(p1.y) - p0.y);
+  if (l < 0.5) return;
+  std::vector<std::pair<double, bool>> el;
+  double dash = 0.0, gap = 0.0;
+  for (const auto& [len, down] : elements) {
+    el.emplace_back(std::abs(len) * px_scale, down);
+    (down ? dash : gap) += std::abs(len) * px_scale;
+  }
+  const double period = dash + gap;
+  if (el.empty() || !(period >= 1e-10)) return;
+  if (period > l) {
+    painter.line(p0, p1, stroke);
+    return;
+  }
+  const kit::Vec2 u{(p1.x - p0.x) / l, (p1.y - p0.y) / l};
+  const auto at = [&](double d) { return kit::Vec2f{static_cast<float>(p0.x + u.x * d), static_cast<float>(p0.y + u.y * d)}; };
+  const bool centred = gap > 1e-10 && dash > 1e-10 && el.front().second;
+  double pos = 0.0;
+  double limit = std::numeric_limits<double>::infinity();
+  if (centred) {
+    const double d0 = el.front().first, n = std::max(std::floor(l / period), 1.0);
+    pos = std::clamp((l - n * period) / 2.0 + d0 / 2.0, 0.0, d0) - d0;
+    limit = std::trunc(static_cast<double>(el.size()) * (l / period) * 4.0) + 8.0;
+  } else {
+    // A pattern far finer than a pixel adds nothing a solid line would not show.
+    limit = std::trunc(static_cast<double>(el.size()) * (l / period) * 4.0) + 8.0;
+  }
+  for (double i = 0; pos < l && i < limit; ++i) {
+    const auto& [len, down] = el[static_cast<std::size_t>(i) % el.size()];
+    const double a = std::max(pos, 0.0);
+    pos += len;
+    const double b = std::min(pos, l);
+    if (down && b > a) painter.line(at(a), at(b), stroke);
+  }
+}
+
+// Chords of a circle or arc on screen by its pixel radius.
+int screen_chords(float radius_px) { return radius_px <= 20.0f ? 8 : radius_px <= 80.0f ? 16 : radius_px <= 300.0f ? 32 : 48; }
 
 }  // namespace
 
@@ -158,12 +234,78 @@ void paint_paper_sheet(Painter& painter, const doc_ns::Document& doc, const Pape
   if (pl.margin_top > 0.01) dashed_edge(painter, p2, p4, margin);
 }
 
+void draw_block(Painter& painter, const doc_ns::Document& doc, const ent::Insert& insert, const doc_ns::BlockDefinition& def,
+                Rgba8 colour, float width, const PaperPaintSettings& s, bool selected) {
+  viewport::blocks::InsertDrawContext ctx;
+  ctx.document = &doc;
+  ctx.view = s.view;
+  ctx.centre = s.screen_centre;
+  ctx.default_line_width = width;
+  ctx.background = Rgba8{255, 255, 255, 255};
+  viewport::blocks::draw_insert(painter, insert, def, colour, ctx, 0, selected);
+}
+
+float paper_stroke_width(const doc_ns::Document& doc, const ent::Entity& e, const EntityPaintSettings& ps) {
+  const float lw = e.properties().lineweight;
+  if (lw < 0.0f) {
+    const doc_ns::Layer* layer = doc.layers.get(e.properties().layer);
+    const float l = layer ? layer->lineweight : 0.0f;
+    return l > 0.0f ? std::max(l * ps.px_per_mm, 1.0f) * ps.width_scale : ps.width_scale;
+  }
+  if (lw == 0.0f) return 1.0f;
+  return std::max(lw * ps.px_per_mm, 1.0f) * ps.width_scale;
+}
+
 bool draw_paper_entity(Painter& painter, const doc_ns::Document& doc, const ent::Entity& e, const PaperPaintSettings& s,
                        const EntityPaintSettings& ps, bool hovered) {
-  const bool selected = doc.selection.contains(e.id());
+  const bool selected = !doc.selection.empty() && doc.selection.contains(e.id());
   const Rgba8 colour = selected ? ps.selection_color : paper_colour(entity_display_colour(doc, e));
+  const float width = paper_stroke_width(doc, e, ps);
+  const float zoom = s.view->zoom;
+  const double dash_scale = static_cast<double>(static_cast<float>(ps.linetype_scale * e.properties().linetype_scale));
+  const std::shared_ptr<const doc_ns::DashPattern> pattern = doc.entity_dash_pattern(e.properties());
+  const ViewProjector projector(*s.view, s.screen_centre);
+  const paint::Stroke stroke{width, colour};
+  if (const auto* line = ent::entity_cast<ent::Line>(e)) {
+    const kit::Vec2f p0 = projector.project(line->start), p1 = projector.project(line->end);
+    if (pattern && !pattern->segments.empty()) {
+      paint_dashed_screen_segment(painter, p0, p1, pattern->segments, dash_scale * zoom, stroke);
+    } else {
+      painter.line(p0, p1, stroke);
+    }
+    return true;
+  }
+  const auto circular = [&](kit::Vec2 c, double r, double a0, double a1, bool full) {
+    if (pattern && !pattern->segments.empty()) {
+      std::vector<DashSegment> dashes;
+      for (const auto& [len, down] : pattern->segments) dashes.push_back({len, down});
+      for (const DashPolyline& pl : dash_arc(c, r, a0, a1, dashes, dash_scale)) {
+        std::vector<kit::Vec2f> pts;
+        for (const kit::Vec2 p : pl) pts.push_back(projector.project(p));
+        painter.polyline(pts, false, stroke);
+      }
+      return;
+    }
+    double sweep = full ? 2.0 * std::numbers::pi : a1 - a0;
+    if (!(sweep > 0.0)) sweep += 2.0 * std::numbers::pi;
+    const int n = screen_chords(static_cast<float>(r * zoom));
+    std::vector<kit::Vec2f> pts;
+    for (int i = 0; i <= n; ++i) {
+      const double a = a0 + sweep * i / n;
+      pts.push_back(projector.project(c.x + r * std::cos(a), c.y + r * std::sin(a)));
+    }
+    painter.polyline(pts, false, stroke);
+  };
+  if (const auto* c = ent::entity_cast<ent::Circle>(e)) {
+    circular(c->center, c->radius, 0.0, 2.0 * std::numbers::pi, true);
+    return true;
+  }
+  if (const auto* a = ent::entity_cast<ent::Arc>(e)) {
+    circular(a->center, a->radius, a->start_angle, a->end_angle, false);
+    return true;
+  }
   if (const auto* t = ent::entity_cast<ent::Text>(e)) {
-    const HoverScope hover(hovered);
+    const HoverScope hover(hovered && !selected);
     TextPaintInput in;
     in.view = s.view;
     in.screen_centre = s.screen_centre;
@@ -174,35 +316,68 @@ bool draw_paper_entity(Painter& painter, const doc_ns::Document& doc, const ent:
     paint_text_entity_screen(painter, *t, in);
     return true;
   }
+  if (const auto* d = ent::entity_cast<ent::Dimension>(e)) {
+    const doc_ns::DimensionStyle* style = doc.dimension_styles.get(d->style_name);
+    const doc_ns::DimensionStyle fallback("Standard");
+    bool& outline = dimension_hover_outline();
+    outline = hovered;
+    if (const doc_ns::BlockDefinition* def = d->block_name.empty() ? nullptr : doc.block(d->block_name)) {
+      // The geometry block holds the dimension in drawing coordinates: placed at the origin.
+      const ent::Insert at_origin(d->id(), d->block_name, 0.0, 0.0);
+      draw_block(painter, doc, at_origin, *def, selected ? colour : layer_paper_color(doc, d->properties().layer), width, s,
+                 selected);
+    } else {
+      DimensionPaintInput in;
+      in.view = s.view;
+      in.screen_centre = s.screen_centre;
+      in.colour = colour;
+      in.width = width;
+      if (hovered) in.hovered = d->id();
+      draw_dimension_screen(painter, *d, style ? *style : fallback, in);
+    }
+    outline = false;
+    return true;
+  }
   if (const auto* m = ent::entity_cast<ent::MText>(e)) {
     draw_entity_screen(painter, *m, MTextPassContext{s.view, s.screen_centre, selected}, colour, hovered && !selected);
     return true;
   }
-  if (const auto* d = ent::entity_cast<ent::Dimension>(e); d && (d->block_name.empty() || !doc.block(d->block_name))) {
-    const doc_ns::DimensionStyle* style = doc.dimension_styles.get(d->style_name);
-    const doc_ns::DimensionStyle fallback("Standard");
-    DimensionPaintInput in;
-    in.view = s.view;
-    in.screen_centre = s.screen_centre;
-    in.colour = colour;
-    in.width = (selected ? 2.0f : 1.0f) * ps.width_scale;
-    if (hovered) in.hovered = d->id();
-    draw_dimension_screen(painter, *d, style ? *style : fallback, in);
+  if (const auto* insert = ent::entity_cast<ent::Insert>(e)) {
+    if (const doc_ns::BlockDefinition* def = doc.block(insert->block_name)) draw_block(painter, doc, *insert, *def, colour, width, s, selected);
     return true;
   }
-  const ViewProjector projector(*s.view, s.screen_centre);
-  if (const auto* insert = ent::entity_cast<ent::Insert>(e)) {
-    if (const doc_ns::BlockDefinition* def = doc.block(insert->block_name)) {
-      viewport::blocks::InsertDrawContext ctx;
-      ctx.document = &doc;
-      ctx.view = s.view;
-      ctx.centre = s.screen_centre;
-      ctx.background = Rgba8{255, 255, 255, 255};
-      viewport::blocks::draw_insert(painter, *insert, *def, colour, ctx, 0, selected);
-      return true;
+  if (const auto* table = ent::entity_cast<ent::Table>(e)) {
+    const doc_ns::BlockDefinition* def = table->block_name.empty() ? nullptr : doc.block(table->block_name);
+    if (def) {
+      const ent::Insert temporary(table->id(), table->block_name, table->insertion.x, table->insertion.y);
+      draw_block(painter, doc, temporary, *def, colour, width, s, selected);
     }
+    return true;
   }
-  e.draw(painter, projector.screen_map(), colour, selected);
+  if (const auto* att = ent::entity_cast<ent::AttDef>(e)) {
+    const std::string& label = att->default_value.empty() ? att->tag : att->default_value;
+    const float size = std::clamp(static_cast<float>(att->place.height) * zoom, 8.0f, 48.0f);
+    painter.text(projector.project(att->place.pos), paint::Anchor::BottomLeft, label, paint::FontSpec{"monospace", size, 0.0f},
+                 colour);
+    return true;
+  }
+  if (const auto* spline = ent::entity_cast<ent::Spline>(e)) {
+    const std::vector<ent::Point2> pts = spline->display_points(zoom > 0.0f ? 0.5 / zoom : 0.5);
+    if (pts.size() < 2) return true;
+    std::vector<kit::Vec2f> screen;
+    for (const ent::Point2 p : pts) screen.push_back(projector.project(p));
+    if (pattern && !pattern->segments.empty()) {
+      for (std::size_t i = 1; i < screen.size(); ++i) {
+        paint_dashed_screen_segment(painter, screen[i - 1], screen[i], pattern->segments, dash_scale * zoom, stroke);
+      }
+    } else {
+      painter.polyline(screen, false, stroke);
+    }
+    return true;
+  }
+  // The other kinds draw themselves, their strokes at the entity's width.
+  StrokeWidthPainter wide(painter, width);
+  e.draw(wide, projector.screen_map(), colour, selected);
   return true;
 }
 
