@@ -390,3 +390,51 @@ TEST(WorldPlane, TransformsAndProjection) {
 
 }  // namespace
 }  // namespace orvo::ui::app::renderers
+
+#include <orvo/ui/viewport/blocks/insert_renderer.hpp>
+
+#include <orvo/cad/entities/insert.hpp>
+#include <orvo/core/document/document.hpp>
+
+namespace orvo::ui::app::renderers {
+namespace {
+
+TEST(BlockTexts, TextAndMTextFollowTheReference) {
+  core::document::Document doc("blocks");
+  core::document::BlockDefinition def;
+  def.name = "TAGS";
+  core::document::block::Text t;
+  t.position = {10, 0};
+  t.height = 10;
+  t.text = "AB";
+  t.halign = 2;  // right-aligned at its alignment point
+  t.alignment_point = kit::Vec2{30, 0};
+  def.entities.push_back(t);
+  core::document::block::MText m;
+  m.position = {0, 40};
+  m.height = 10;
+  m.text = "Note";
+  def.entities.push_back(m);
+  doc.blocks["TAGS"] = def;
+  ent::Insert ins(ent::EntityId{5}, "TAGS", 100, 0);
+  ins.rotation = 90;
+  const ViewState view = plan_view();
+  viewport::blocks::InsertDrawContext ctx;
+  ctx.document = &doc;
+  ctx.view = &view;
+  RecordingPainter p;
+  viewport::blocks::draw_insert(p, ins, *doc.block("TAGS"), kWhite, ctx, 0, false);
+  const auto texts = ops_of<op::Text>(p);
+  ASSERT_EQ(texts.size(), 2u);
+  // The TEXT turns with the reference and ends at its alignment point (100, 30) -> pane (100, -30).
+  EXPECT_NEAR(texts[0].font.angle, -std::numbers::pi / 2, 1e-5);
+  EXPECT_EQ(texts[0].text, "AB");
+  const float w = 2 * 0.6f * 14.0f;
+  EXPECT_NEAR(texts[0].pos.y, -30.0f + w, 1e-3);
+  // The MTEXT is drawn at the turned insertion point (100 - 40, 0).
+  EXPECT_EQ(texts[1].text, "Note");
+  EXPECT_NEAR(texts[1].font.angle, -std::numbers::pi / 2, 1e-5);
+}
+
+}  // namespace
+}  // namespace orvo::ui::app::renderers
