@@ -8,6 +8,7 @@
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/table.hpp>
 #include <orvo/cad/entities/text.hpp>
+#include <orvo/cad/entities/viewport.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/document/linetypes.hpp>
 #include <orvo/core/paint/recording_painter.hpp>
@@ -199,6 +200,58 @@ TEST(PaperDispatch, ColoursWidthsDashesAndLabels) {
   RecordingPainter tp;
   draw_paper_entity(tp, *d, t, s, ps, false);
   EXPECT_TRUE(tp.ops().empty());
+}
+
+TEST(PaperViewports, ModelThroughTheFrameResumedAcrossSlices) {
+  auto d = paper_document(0);
+  doc_ns::Layer hidden;
+  hidden.name = "Hidden";
+  d->layers.add(hidden);
+  // Twenty model lines 5 apart, one on a layer the viewport freezes.
+  for (int i = 0; i < 20; ++i) {
+    auto l = std::make_unique<ent::Line>(d->next_entity_id(), i * 5.0, 0, i * 5.0, 10);
+    if (i == 12) l->properties_mut().layer = "Hidden";
+    d->add_entity(std::move(l));
+  }
+  auto vp = std::make_unique<ent::ViewportEntity>(d->next_entity_id(), ent::Point2{100, 100}, 100, 50);
+  vp->viewport_id = 2;
+  vp->view_center = {50, 5};
+  vp->view_height = 25;  // 50 paper units high: scale 2 at zoom 1
+  vp->frozen_layers = {"HIDDEN"};
+  vp->properties_mut().paper_space = true;
+  d->add_entity(std::move(vp));
+  const doc_ns::ViewState view = paper_view(1.0f, {100, 100});
+  FakeClock clock;
+  PaperPaintSettings s;
+  s.view = &view;
+  s.screen_centre = {400, 300};
+  s.now = std::ref(clock);
+  const core::paint::RectF pane{{0, 0}, {800, 600}};
+  RecordingPainter direct;
+  EXPECT_TRUE(paint_paper_entities(direct, pane, *d, s, std::nullopt, nullptr));
+  std::vector<op::Line> lines;
+  for (const auto& o : direct.ops()) if (const auto* l = std::get_if<op::Line>(&o)) lines.push_back(*l);
+  // Within 10% beyond the frame (model x 22.5 to 77.5): x = 25 to 75, the frozen x = 60 left out.
+  ASSERT_EQ(lines.size(), 10u);
+  // Model x = 50 at the viewport centre (400, 300), two pixels per model unit.
+  EXPECT_EQ(lines[5].a, (kit::Vec2f{400, 310}));
+  EXPECT_EQ(lines[5].b, (kit::Vec2f{400, 290}));
+  // Under a walk with a past deadline: one model entity per call, resumed inside the viewport.
+  PaperWalk walk;
+  RecordingPainter sliced;
+  std::size_t calls = 0;
+  bool done = false;
+  while (!done && calls < 100) {
+    walk.deadline = clock.t - 1ms;
+    done = paint_paper_entities(sliced, pane, *d, s, std::nullopt, &walk);
+    ++calls;
+  }
+  EXPECT_TRUE(done);
+  EXPECT_EQ(calls, 11u);  // ten drawn entities, then the culled rest and the frame
+  std::vector<core::paint::PaintOp> a, b;
+  for (const auto& o : direct.ops()) if (!std::holds_alternative<op::Clip>(o)) a.push_back(o);
+  for (const auto& o : sliced.ops()) if (!std::holds_alternative<op::Clip>(o)) b.push_back(o);
+  EXPECT_EQ(a, b);
 }
 
 TEST(PaperWalkTest, FiltersCullsAndResumes) {

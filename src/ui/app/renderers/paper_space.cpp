@@ -18,6 +18,7 @@
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/table.hpp>
 #include <orvo/cad/entities/text.hpp>
+#include <orvo/cad/entities/viewport.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/document/linetypes.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <set>
 
 namespace orvo::ui::app::renderers {
 
@@ -257,8 +259,9 @@ float paper_stroke_width(const doc_ns::Document& doc, const ent::Entity& e, cons
 }
 
 bool draw_paper_entity(Painter& painter, const doc_ns::Document& doc, const ent::Entity& e, const PaperPaintSettings& s,
-                       const EntityPaintSettings& ps, bool hovered) {
+                       const EntityPaintSettings& ps, bool hovered, PaperWalk* walk) {
   const bool selected = !doc.selection.empty() && doc.selection.contains(e.id());
+  if (ent::entity_cast<ent::ViewportEntity>(e)) return paint_paper_viewport(painter, doc, e, s, selected, walk);
   const Rgba8 colour = selected ? ps.selection_color : paper_colour(entity_display_colour(doc, e));
   const float width = paper_stroke_width(doc, e, ps);
   const float zoom = s.view->zoom;
@@ -406,7 +409,10 @@ bool paint_paper_entities(Painter& painter, paint::RectF rect, const doc_ns::Doc
       shown = !(b.max.x < cx - ex || b.max.y < cy - ey || b.min.x > cx + ex || b.min.y > cy + ey);
     }
     if (walk) walk->next = i + 1;
-    if (!shown) continue;
+    if (!shown) {
+      if (walk) walk->viewport_resume.reset();
+      continue;
+    }
     const std::string_view kind = e->type_name();
     const KindSlot slot = kind == "Text" || kind == "MText" ? KindSlot::Text
                           : ent::entity_cast<ent::Insert>(*e) ? KindSlot::Block
@@ -415,10 +421,90 @@ bool paint_paper_entities(Painter& painter, paint::RectF rect, const doc_ns::Doc
                           : kind == "Line" || kind == "Polyline" || kind == "Arc" || kind == "Circle" ? KindSlot::Line
                                                                                                       : KindSlot::Other;
     const KindTimer timer = start_kind_timer(static_cast<std::size_t>(slot));
-    draw_paper_entity(painter, doc, *e, s, ps, hovered && *hovered == e->id());
+    const bool finished = draw_paper_entity(painter, doc, *e, s, ps, hovered && *hovered == e->id(), walk);
     stop_kind_timer(timer);
+    if (!finished && walk) {
+      // A viewport out of time: the next call resumes inside it.
+      walk->next = i;
+      return false;
+    }
+    if (walk) walk->viewport_resume.reset();
     if (walk && walk->deadline && s.time() >= *walk->deadline) return i + 1 >= ids->size();
   }
+  return true;
+}
+
+std::vector<ent::EntityId> model_space_draw_list(const doc_ns::Document& doc) {
+  std::vector<std::pair<std::uint64_t, ent::EntityId>> order;
+  for (const auto& [id, e] : doc.entities()) {
+    if (!e) continue;
+    const ent::EntityProperties& p = e->properties();
+    if (p.paper_space || !p.visible || is_defpoints(p.layer)) continue;
+    if (const doc_ns::Layer* layer = doc.layers.get(p.layer); layer && (!layer->on || layer->frozen)) continue;
+    order.emplace_back(doc.draw_order_of(id).value_or(UINT64_MAX), id);
+  }
+  std::sort(order.begin(), order.end());
+  std::vector<ent::EntityId> ids;
+  ids.reserve(order.size());
+  for (const auto& [rank, id] : order) ids.push_back(id);
+  return ids;
+}
+
+bool paint_paper_viewport(Painter& painter, const doc_ns::Document& doc, const ent::Entity& entity, const PaperPaintSettings& s,
+                          bool selected, PaperWalk* walk) {
+  const auto* vp = ent::entity_cast<ent::ViewportEntity>(entity);
+  if (!vp || !s.view || vp->viewport_id == 1) return true;
+  const float zoom = s.view->zoom;
+  const kit::Vec2f c = world_to_screen_at(*s.view, s.screen_centre, vp->center.x, vp->center.y);
+  const float hw = static_cast<float>(vp->width * zoom / 2.0), hh = static_cast<float>(vp->height * zoom / 2.0);
+  const paint::RectF frame{{c.x - hw, c.y - hh}, {c.x + hw, c.y + hh}};
+  if (!(frame.max.x - frame.min.x >= 2.0f) || !(frame.max.y - frame.min.y >= 2.0f)) return true;
+  const double scale = vp->view_height > 0.0 ? static_cast<double>(frame.max.y - frame.min.y) / vp->view_height : 1.0;
+  // The model seen through the viewport: a plan view centred on its view centre at its scale.
+  doc_ns::ViewState model_view;
+  model_view.azimuth = -std::numbers::pi / 2;
+  model_view.elevation = std::numbers::pi / 2;
+  model_view.center = vp->view_center;
+  model_view.center_f = {static_cast<float>(vp->view_center.x), static_cast<float>(vp->view_center.y)};
+  model_view.zoom = static_cast<float>(scale);
+  PaperPaintSettings inner = s;
+  inner.view = &model_view;
+  inner.screen_centre = c;
+  EntityPaintSettings ps = make_entity_paint_settings(doc, s, s.show_paper_background ? 1 : 0);
+  ps.linetype_scale = static_cast<float>(doc.settings.ltscale * insunits_mm_factor(doc.settings.insunits));
+  std::vector<ent::EntityId> local;
+  const std::vector<ent::EntityId>* ids = &local;
+  if (walk) {
+    if (!walk->model_ids) walk->model_ids = model_space_draw_list(doc);
+    ids = &*walk->model_ids;
+  } else {
+    local = model_space_draw_list(doc);
+  }
+  std::set<std::string> frozen;
+  for (const std::string& name : vp->frozen_layers) frozen.insert(kit::ascii_lower(name));
+  const double ex = (frame.max.x - frame.min.x) / scale * 0.5 * 1.1, ey = (frame.max.y - frame.min.y) / scale * 0.5 * 1.1;
+  const double cx = vp->view_center.x, cy = vp->view_center.y;
+  {
+    const paint::RectF page = painter.clip_rect();
+    const paint::RectF clip{{std::max(page.min.x, frame.min.x), std::max(page.min.y, frame.min.y)},
+                            {std::min(page.max.x, frame.max.x), std::min(page.max.y, frame.max.y)}};
+    const paint::ClipScope scope(painter, clip);
+    for (std::size_t i = walk ? walk->viewport_resume.value_or(0) : 0; i < ids->size(); ++i) {
+      if (walk) walk->viewport_resume = i + 1;
+      const ent::Entity* e = doc.entity((*ids)[i]);
+      if (!e || frozen.contains(kit::ascii_lower(e->properties().layer))) continue;
+      const ent::Bounds2D b = e->bounds();
+      if (b.max.x < cx - ex || b.min.x > cx + ex || b.max.y < cy - ey || b.min.y > cy + ey) continue;
+      draw_paper_entity(painter, doc, *e, inner, ps, false, nullptr);
+      if (walk && walk->deadline && s.time() >= *walk->deadline && i + 1 < ids->size()) return false;
+    }
+  }
+  if (walk) walk->viewport_resume.reset();
+  const Rgba8 own = paper_colour(entity_display_colour(doc, entity));
+  const paint::Stroke stroke = selected ? paint::Stroke{2.0f, s.dark ? Rgba8{100, 200, 255, 255} : Rgba8{0, 100, 200, 255}}
+                                        : paint::Stroke{1.5f, own};
+  painter.rect({{frame.min.x + stroke.width / 2, frame.min.y + stroke.width / 2}, {frame.max.x - stroke.width / 2, frame.max.y - stroke.width / 2}},
+               Rgba8::clear(), stroke);
   return true;
 }
 

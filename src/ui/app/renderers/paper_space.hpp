@@ -66,6 +66,10 @@ struct PaperWalk {
   std::optional<std::vector<cad::entities::EntityId>> ids;
   std::size_t next = 0;
   std::optional<PaperClock::time_point> deadline;
+  // Inside a viewport that ran out of time: the next model-space record to draw.
+  std::optional<std::size_t> viewport_resume;
+  // The model-space draw list, built once per walk and shared by its viewports.
+  std::optional<std::vector<cad::entities::EntityId>> model_ids;
 };
 
 // Paper white: a colour whose r, g and b are all 250 or more is drawn opaque black.
@@ -83,7 +87,18 @@ void paint_paper_sheet(Painter& painter, const core::document::Document& doc, co
 // the screen text and dimension painters, block references through the insert renderer, the rest
 // through their own drawing. Returns true when the entity was drawn to its end.
 bool draw_paper_entity(Painter& painter, const core::document::Document& doc, const cad::entities::Entity& e,
-                       const PaperPaintSettings& settings, const EntityPaintSettings& paint, bool hovered);
+                       const PaperPaintSettings& settings, const EntityPaintSettings& paint, bool hovered,
+                       PaperWalk* walk = nullptr);
+
+// The model-space entities a viewport may show, in draw order: visible, not on DEFPOINTS, layer
+// on and thawed (or missing).
+std::vector<cad::entities::EntityId> model_space_draw_list(const core::document::Document& doc);
+
+// A paper-space viewport: the model space seen through it as a plan view at its scale, clipped to
+// its frame, then the frame. False only under a walk whose deadline passed inside the viewport;
+// the walk then resumes inside it.
+bool paint_paper_viewport(Painter& painter, const core::document::Document& doc, const cad::entities::Entity& viewport,
+                          const PaperPaintSettings& settings, bool selected, PaperWalk* walk);
 
 // Returns true when the walk visited the last entity, false when it stopped at its deadline.
 bool paint_paper_entities(Painter& painter, core::paint::RectF rect, const core::document::Document& doc,
