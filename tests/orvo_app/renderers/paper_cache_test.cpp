@@ -4,6 +4,7 @@
 // shows it scaled while a zoom settles.
 #include <orvo/ui/app/renderers/paper_cache.hpp>
 
+#include <orvo/cad/dxf/import/import.hpp>
 #include <orvo/cad/entities/attribute.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/table.hpp>
@@ -13,9 +14,12 @@
 #include <orvo/core/document/linetypes.hpp>
 #include <orvo/core/paint/recording_painter.hpp>
 
+#include <support/testdata.hpp>
+
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <numbers>
 
 namespace orvo::ui::app::renderers {
@@ -252,6 +256,55 @@ TEST(PaperViewports, ModelThroughTheFrameResumedAcrossSlices) {
   for (const auto& o : direct.ops()) if (!std::holds_alternative<op::Clip>(o)) a.push_back(o);
   for (const auto& o : sliced.ops()) if (!std::holds_alternative<op::Clip>(o)) b.push_back(o);
   EXPECT_EQ(a, b);
+}
+
+TEST(PaperCache, RealLayoutBuiltInSlicesEqualsOneShot) {
+  TALVERN_REQUIRE_TESTDATA(source, "dxf/viewports.dxf");
+  auto imported = cad::dxf::import::import_dxf(source.string(), {});
+  ASSERT_TRUE(imported);
+  doc_ns::Document& d = imported->document;
+  std::size_t layout = 0;
+  for (std::size_t i = 0; i < d.layouts.size(); ++i) {
+    if (!d.layouts[i].is_model) layout = i;
+  }
+  ASSERT_NE(layout, 0u);
+  d.switch_layout(layout);
+  const doc_ns::PaperPlacement pl = d.layout().paper_placement();
+  const doc_ns::ViewState view =
+      paper_view(static_cast<float>(560.0 / std::max(pl.width, 1.0)), {pl.origin.x + pl.width / 2, pl.origin.y + pl.height / 2});
+  FakeClock clock;
+  clock.per_read = 7ms;
+  PaperPaintSettings s;
+  s.view = &view;
+  s.screen_centre = {400, 300};
+  s.now = std::ref(clock);
+  PaperPageInputs page;
+  const std::vector<PaperCacheItem> one_shot = record_paper_page(d, s, page);
+  std::size_t texts = 0, frames = 0;
+  for (const PaperCacheItem& item : one_shot) {
+    texts += std::holds_alternative<op::Text>(item.op) ? 1 : 0;
+    frames += std::holds_alternative<op::Rect>(item.op) ? 1 : 0;
+  }
+  EXPECT_GE(texts, 7u);   // the layout's seven TEXT entities at least
+  EXPECT_GE(frames, 10u);  // viewport frames besides the sheet
+  PaperCacheState st;
+  RecordingPainter first;
+  paint_paper_cached(st, first, d, s, page);  // the zoom settles first
+  clock.t += 500ms;
+  PaperFrameResult r;
+  std::size_t slices = 0;
+  do {
+    RecordingPainter p;
+    const PaperClock::duration before = st.build ? st.build->work : PaperClock::duration::zero();
+    r = paint_paper_cached(st, p, d, s, page);
+    if (st.build) {
+      EXPECT_LE(st.build->work - before, 90ms + 2 * clock.per_read);
+    }
+    ++slices;
+  } while (r.frame != PaperFrame::Built && slices < 200);
+  EXPECT_GT(slices, 1u);
+  ASSERT_TRUE(st.entry);
+  EXPECT_EQ(st.entry->items, one_shot);
 }
 
 TEST(PaperWalkTest, FiltersCullsAndResumes) {
