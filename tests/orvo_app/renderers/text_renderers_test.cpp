@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <tuple>
 
 namespace orvo::ui::app::renderers {
 namespace {
@@ -434,6 +435,45 @@ TEST(BlockTexts, TextAndMTextFollowTheReference) {
   // The MTEXT is drawn at the turned insertion point (100 - 40, 0).
   EXPECT_EQ(texts[1].text, "Note");
   EXPECT_NEAR(texts[1].font.angle, -std::numbers::pi / 2, 1e-5);
+}
+
+}  // namespace
+}  // namespace orvo::ui::app::renderers
+
+#include <orvo/ui/app/renderers/rotated_text.hpp>
+
+namespace orvo::ui::app::renderers {
+namespace {
+
+TEST(RotatedText, PlainWhenSmallAndUnstretchedElseEnlargedAboutThePivot) {
+  const TextShape shape{{110, 50}, "AB", core::paint::FontSpec{{}, 10.0f, 0.0f}, kWhite};
+  for (const auto& [scale, wf, plain] : std::vector<std::tuple<float, float, bool>>{
+           {1.0f, 1.00005f, true}, {0.5f, 1.0f, true}, {1.0f, 1.0002f, false}, {2.0f, 1.0f, false}}) {
+    RecordingPainter p;
+    paint_rotated_text(p, shape, {100, 50}, scale, wf, 0.0f);
+    const auto texts = ops_of<op::Text>(p);
+    ASSERT_FALSE(texts.empty());
+    if (plain) {
+      ASSERT_EQ(texts.size(), 1u);
+      EXPECT_EQ(texts[0].pos, shape.pos);
+      EXPECT_EQ(texts[0].font.size, 10.0f);
+    } else if (wf == 1.0f) {
+      ASSERT_EQ(texts.size(), 1u);
+      EXPECT_EQ(texts[0].pos, (kit::Vec2f{120, 50}));  // 10 px from the pivot becomes 20
+      EXPECT_EQ(texts[0].font.size, 20.0f);
+    } else {
+      EXPECT_EQ(texts.size(), 2u);  // stretched: character by character
+    }
+  }
+  // Stretched by 2 along a turned baseline (90 degrees down the pane): the second character sits
+  // twice its advance further along.
+  RecordingPainter turned;
+  const TextShape down{{100, 50}, "AB", core::paint::FontSpec{{}, 10.0f, static_cast<float>(std::numbers::pi / 2)}, kWhite};
+  paint_rotated_text(turned, down, {100, 50}, 1.0f, 2.0f, static_cast<float>(std::numbers::pi / 2));
+  const auto texts = ops_of<op::Text>(turned);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NEAR(texts[1].pos.x, 100.0f, 1e-4);
+  EXPECT_NEAR(texts[1].pos.y - texts[0].pos.y, 2 * 6.0f, 1e-4);
 }
 
 }  // namespace
