@@ -53,7 +53,7 @@ TEST(Grips, PolylineMidpointBars) {
   for (const bool closed : {false, true}) {
     ent::Polyline pl(ent::EntityId{1}, v, closed);
     RecordingPainter p;
-    draw_entity_grips(p, pl, GripPaneInput{&view, {0, 0}, 5.0f, true, std::nullopt, std::nullopt, {}});
+    draw_entity_grips(p, pl, GripPaneInput{&view, {0, 0}, 5.0f, true, std::nullopt, std::nullopt, {}, std::nullopt});
     std::size_t bars = 0;
     for (const auto& o : p.ops()) bars += std::holds_alternative<op::Path>(o) ? 1 : 0;
     EXPECT_EQ(bars, closed ? 3u : 2u);
@@ -61,7 +61,7 @@ TEST(Grips, PolylineMidpointBars) {
   // A segment whose ends share one pixel gets a horizontal bar.
   ent::Polyline dot(ent::EntityId{2}, {{0, 0}, {0.0001, 0}}, false);
   RecordingPainter p;
-  draw_entity_grips(p, dot, GripPaneInput{&view, {0, 0}, 5.0f, true, std::nullopt, std::nullopt, {}});
+  draw_entity_grips(p, dot, GripPaneInput{&view, {0, 0}, 5.0f, true, std::nullopt, std::nullopt, {}, std::nullopt});
   for (const auto& o : p.ops()) {
     if (const auto* bar = std::get_if<op::Path>(&o)) {
       EXPECT_NEAR(bar->pts[1].x - bar->pts[0].x, 11.5f, 1e-4);
@@ -112,7 +112,7 @@ TEST(TableCells, GripLimitAndCellOverlay) {
     doc.add_entity(std::move(l));
   }
   doc.selection.insert(ent::EntityId{999});  // gone: skipped
-  const GripPaneInput pane{&view, {0, 0}, 5.0f, true, std::nullopt, std::nullopt, {}};
+  const GripPaneInput pane{&view, {0, 0}, 5.0f, true, std::nullopt, std::nullopt, {}, std::nullopt};
   RecordingPainter all, none, unlimited;
   draw_selection_grips(all, doc, pane, 4, std::nullopt);
   draw_selection_grips(none, doc, pane, 3, std::nullopt);  // 4 ids over a limit of 3
@@ -141,6 +141,52 @@ TEST(TableCells, GripLimitAndCellOverlay) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->r, (core::paint::RectF{{40, 5}, {60, 10}}));
   EXPECT_EQ(frame->stroke.width, 2.0f);
+}
+
+}  // namespace
+}  // namespace orvo::ui::app::renderers
+
+#include <orvo/cad/entities/spline.hpp>
+
+namespace orvo::ui::app::renderers {
+namespace {
+
+TEST(Grips, SplineFrameCrossesCirclesAndToggle) {
+  core::document::ViewState view;
+  view.azimuth = -std::numbers::pi / 2;
+  view.elevation = std::numbers::pi / 2;
+  view.zoom = 1.0f;
+  ent::Spline sp;
+  sp.control_points = {{0, 0}, {100, 0}};
+  sp.closed = true;  // two points: no closing edge, no closing cross
+  sp.control_vertex_mode = true;
+  GripPaneInput pane{&view, {0, 0}, 5.0f, true, std::nullopt, std::nullopt, {}, std::nullopt};
+  RecordingPainter p;
+  draw_entity_grips(p, sp, pane);
+  std::size_t dashes = 0, crosses = 0, circles = 0;
+  for (const auto& o : p.ops()) {
+    if (const auto* l = std::get_if<op::Line>(&o)) {
+      dashes += l->stroke.width == 1.0f ? 1 : 0;
+      crosses += l->stroke.width == 1.2f ? 1 : 0;
+    }
+    circles += std::holds_alternative<op::Circle>(o) ? 1 : 0;
+  }
+  EXPECT_EQ(dashes, 10u);  // 100 px in 6 px dashes every 10 px
+  EXPECT_EQ(crosses, 2u);  // one midpoint cross
+  EXPECT_EQ(circles, 2u);
+  // The toggle 3.2 grip sizes right of the first control point, in the hover look when the pointer is near.
+  const auto toggle = spline_toggle_grip_position(pane, sp);
+  ASSERT_TRUE(toggle);
+  EXPECT_EQ(*toggle, (kit::Vec2f{16, 0}));
+  const auto* tri = std::get_if<op::Path>(&p.ops().back());
+  ASSERT_NE(tri, nullptr);
+  EXPECT_EQ(tri->stroke.width, 1.0f);
+  pane.pointer = kit::Vec2f{16 + 8, 0};  // exactly 1.6 grip sizes away counts as near
+  RecordingPainter hover;
+  draw_entity_grips(hover, sp, pane);
+  EXPECT_EQ(std::get<op::Path>(hover.ops().back()).stroke, (core::paint::Stroke{1.5f, Rgba8{255, 136, 0, 255}}));
+  ent::Spline empty;
+  EXPECT_FALSE(spline_toggle_grip_position(pane, empty));
 }
 
 }  // namespace

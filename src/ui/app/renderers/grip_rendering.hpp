@@ -30,11 +30,19 @@ struct GripPaneInput {
   std::optional<std::pair<cad::entities::EntityId, std::size_t>> hovered;  // entity and grip index
   std::optional<std::pair<cad::entities::EntityId, std::size_t>> dragged;
   kit::Vec2 drag_point;  // the pointer while dragging, drawing units
+  std::optional<kit::Vec2f> pointer;  // pane pixels
 };
 
 void paint_grip(Painter& painter, float x, float y, std::uint8_t kind, const GripPalette& palette, GripState state, float s);
 void paint_cross_diamond_grip(Painter& painter, kit::Vec2f at, bool hovered, const GripPalette& palette);
 
 void draw_entity_grips(Painter& painter, const cad::entities::Entity& e, const GripPaneInput& input);
+
+// Where a spline's fit/control-vertex mode toggle is drawn (and hit): 3.2 grip sizes right of its
+// first fit point (fit mode) or first control point; none without points.
+std::optional<kit::Vec2f> spline_toggle_grip_position(const GripPaneInput& input, const cad::entities::Entity& spline);
+
+// The spline toggle's grip index in hover records.
+inline constexpr std::size_t kSplineToggleGrip = static_cast<std::size_t>(-1);
 
 }  // namespace orvo::ui::app::renderers
