@@ -5,6 +5,7 @@
 #include <orvo/cad/entities/mtext_runs.hpp>
 #include <orvo/cad/entities/text_paint_state.hpp>
 #include <orvo/cad/mtext_layout.hpp>
+#include <orvo/cad/run_font_resolution.hpp>
 #include <orvo/cad/shx_font_cache.hpp>
 #include <orvo/cad/text_metrics.hpp>
 #include <orvo/cad/text_utils.hpp>
@@ -324,7 +325,8 @@ void MText::draw(core::paint::Painter& painter, const core::paint::ScreenMap& to
         shx::SharedFont run_shx;
         if (!run.font_is_family) {
           if (run.font) {
-            run_shx = shx::lookup_font(shx::shx_key(*run.font));
+            // A run's own SHX font, or the fallback chain when that font is not loaded.
+            run_shx = run_fonts::resolve_run_shx_font(run, font, run_fonts::entity_text_is_shx(font, style));
           } else if (!font.empty() && std::none_of(line.runs.begin(), line.runs.end(),
                                                     [](const MTextRun& q) { return q.font.has_value(); })) {
             run_shx = shx::lookup_font(shx::shx_key(font));

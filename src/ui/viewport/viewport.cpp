@@ -1,6 +1,14 @@
 #include <orvo/ui/viewport/viewport.hpp>
 
 #include <orvo/core/document/render_cache.hpp>
+#include <orvo/ui/app/renderers/dimension_painter.hpp>
+#include <orvo/ui/app/renderers/text_entities.hpp>
+#include <orvo/ui/app/renderers/text_painter.hpp>
+
+#include <orvo/cad/entities/dimension.hpp>
+#include <orvo/cad/entities/mtext.hpp>
+#include <orvo/cad/entities/text.hpp>
+#include <orvo/core/document/document.hpp>
 #include <orvo/ui/theme/theme_colors.hpp>
 
 #include <algorithm>
@@ -28,6 +36,42 @@ Rgba8 contrast(Rgba8 c, Rgba8 background) {
 std::uint64_t paint_cached(core::paint::Painter& painter, const core::document::Document& doc,
                            const core::document::ViewState& view, RectF area, const core::paint::ScreenMap& to_screen,
                            Rgba8 background);
+
+// TEXT, MTEXT and dimensions without a geometry block through the screen text and dimension
+// renderers; false for every other entity.
+bool paint_text_entity(core::paint::Painter& painter, const core::document::Document& doc,
+                       const cad::entities::Entity& e, const core::document::ViewState& view, RectF area, Rgba8 colour,
+                       bool selected) {
+  namespace ent = cad::entities;
+  namespace r = app::renderers;
+  const kit::Vec2f centre{(area.min.x + area.max.x) * 0.5f, (area.min.y + area.max.y) * 0.5f};
+  if (const auto* t = ent::entity_cast<ent::Text>(e)) {
+    r::TextPaintInput in;
+    in.view = &view;
+    in.screen_centre = centre;
+    in.colour = selected ? Rgba8{0, 150, 255, 255} : colour;
+    in.highlighted = selected;
+    in.style = doc.text_styles.get(t->style);
+    r::paint_text_entity_screen(painter, *t, in);
+    return true;
+  }
+  if (const auto* m = ent::entity_cast<ent::MText>(e)) {
+    r::draw_entity_screen(painter, *m, r::MTextPassContext{&view, centre, selected}, colour, false);
+    return true;
+  }
+  if (const auto* d = ent::entity_cast<ent::Dimension>(e); d && (d->block_name.empty() || !doc.block(d->block_name))) {
+    const core::document::DimensionStyle* style = doc.dimension_styles.get(d->style_name);
+    const core::document::DimensionStyle standard("Standard");
+    r::DimensionPaintInput in;
+    in.view = &view;
+    in.screen_centre = centre;
+    in.colour = selected ? Rgba8{0, 150, 255, 255} : colour;
+    in.width = selected ? 2.0f : 1.0f;
+    r::draw_dimension_screen(painter, *d, style ? *style : standard, in);
+    return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -120,7 +164,9 @@ std::uint64_t paint_model_text(core::paint::Painter& painter, const core::docume
     if (!selected && !carries_text) continue;
     const cad::entities::Entity* e = doc.entity(rec.entity_id);
     if (e == nullptr || !e->properties().visible) continue;
-    e->draw(painter, to_screen, contrast(unpack(rec.color), background), doc.selection.contains(rec.entity_id));
+    if (!paint_text_entity(painter, doc, *e, view, area, contrast(unpack(rec.color), background), selected)) {
+      e->draw(painter, to_screen, contrast(unpack(rec.color), background), selected);
+    }
     ++drawn;
   }
   return drawn;
@@ -148,8 +194,11 @@ std::uint64_t paint_cached(core::paint::Painter& painter, const core::document::
     const core::document::RenderCacheEntry& rec = cache[pos];
     if (rec.hidden || rec.paper_space) continue;
     const cad::entities::Entity* e = doc.entity(rec.entity_id);
+    const bool selected = doc.selection.contains(rec.entity_id);
     if (e == nullptr || !e->properties().visible) continue;
-    e->draw(painter, to_screen, contrast(unpack(rec.color), background), doc.selection.contains(rec.entity_id));
+    if (!paint_text_entity(painter, doc, *e, view, area, contrast(unpack(rec.color), background), selected)) {
+      e->draw(painter, to_screen, contrast(unpack(rec.color), background), selected);
+    }
     ++drawn;
   }
   return drawn;

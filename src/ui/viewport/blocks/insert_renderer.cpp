@@ -1,11 +1,14 @@
 #include <orvo/ui/viewport/blocks/insert_renderer.hpp>
 
 #include <orvo/ui/viewport/blocks/block_style.hpp>
+#include <orvo/ui/app/renderers/text_painter.hpp>
 
 #include <orvo/ui/viewport/input/navigation.hpp>
 #include <orvo/ui/viewport/mesh/block_tessellation.hpp>
 
 #include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/mtext.hpp>
+#include <orvo/cad/entities/text.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/document/geometry.hpp>
@@ -115,14 +118,55 @@ void draw_polyline(core::paint::Painter& painter, const Placement& p, const blk:
   painter.polyline(pts, pl.closed, s);
 }
 
-void draw_text(core::paint::Painter& painter, const Placement& p, Vec2 at, double height, double rotation,
-               std::string_view text, Rgba8 c) {
-  if (text.empty()) return;
-  const float size = static_cast<float>(height * std::abs(p.t.sy) * p.ctx.view->zoom);
-  if (!(size > 0.5f)) return;
-  // Screen y grows downward, so a counter-clockwise world angle turns the other way on screen.
-  const float angle = static_cast<float>(-(rotation + p.rotation()));
-  painter.text(p.screen(at), core::paint::Anchor::BottomLeft, text, {"", size, angle}, c);
+// Block coordinates to the pane, as the screen text painters take a mapping.
+class PlacementMapping final : public app::renderers::PointMapping {
+ public:
+  explicit PlacementMapping(const Placement& p) : p_(p) {}
+  Vec2f project(double x, double y) const override { return p_.screen({x, y}); }
+  using PointMapping::project;
+  // The placement is affine in the drawing plane: its matrix from three images.
+  core::paint::ScreenMap screen_map() const override {
+    const Vec2f o = project(0, 0), ex = project(1, 0), ey = project(0, 1);
+    return core::paint::ScreenMap({double(ex.x) - o.x, double(ey.x) - o.x, 0, o.x,  //
+                                   double(ex.y) - o.y, double(ey.y) - o.y, 0, o.y,  //
+                                   0, 0, 1, 0,                                      //
+                                   0, 0, 0, 1});
+  }
+
+ private:
+  const Placement& p_;
+};
+
+// A block's TEXT through the screen text painter: alignment, SHX or TrueType, width factor and
+// the style's flags, turned with the reference.
+void draw_block_text(core::paint::Painter& painter, const Placement& p, const blk::Text& t, Rgba8 colour) {
+  if (t.text.empty()) return;
+  cad::entities::Text text(cad::entities::EntityId{}, t.text, t.position, t.height);
+  text.alignment_point = t.alignment_point;
+  text.rotation = t.rotation + p.rotation() * 180.0 / kPi;
+  text.width_factor = t.width_factor > 0.0 ? t.width_factor : 1.0;
+  text.halign = static_cast<cad::entities::TextHAlign>(std::min<std::uint8_t>(t.halign, 5));
+  text.valign = static_cast<cad::entities::TextVAlign>(std::min<std::uint8_t>(t.valign, 3));
+  text.style = t.style;
+  app::renderers::TextPaintInput in;
+  in.view = p.ctx.view;
+  in.screen_centre = p.ctx.centre;
+  in.colour = colour;
+  in.style = p.ctx.document ? p.ctx.document->text_styles.get(t.style) : nullptr;
+  app::renderers::paint_text_entity(painter, text, in, PlacementMapping(p));
+}
+
+// A block's MTEXT laid out by the MTEXT painter through the reference's placement.
+void draw_block_mtext(core::paint::Painter& painter, const Placement& p, const blk::MText& m, Rgba8 colour) {
+  if (m.text.empty()) return;
+  cad::entities::MText text(cad::entities::EntityId{}, m.position, m.height, m.text);
+  text.width = m.width;
+  text.rotation = m.rotation + p.rotation() * 180.0 / kPi;
+  text.attachment = m.attachment;
+  text.style = m.style;
+  text.font = m.font;
+  text.line_spacing_factor = m.line_spacing;
+  text.draw(painter, PlacementMapping(p).screen_map(), colour, false);
 }
 
 void draw_cell(core::paint::Painter& painter, const cad::entities::Insert& insert,
@@ -209,10 +253,8 @@ void draw_entity(core::paint::Painter& painter, const Placement& p, const core::
             painter.circle(p.screen(pt.position), 1.0f, p.colour(pt.color, pt.true_color, pt.layer),
                            {0.0f, Rgba8::clear()});
           },
-          [&](const blk::Text& t) {
-            draw_text(painter, p, t.position, t.height, t.rotation * kPi / 180.0, t.text,
-                      p.colour(t.color, t.true_color, t.layer));
-          },
+          [&](const blk::Text& t) { draw_block_text(painter, p, t, p.colour(t.color, t.true_color, t.layer)); },
+          [&](const blk::MText& m) { draw_block_mtext(painter, p, m, p.colour(m.color, m.true_color, m.layer)); },
           [&](const blk::Wipeout& w) {
             if (w.vertices.size() < 3) return;
             std::vector<Vec2f> q;

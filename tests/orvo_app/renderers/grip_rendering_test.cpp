@@ -1,0 +1,193 @@
+// Grip glyphs: pixel-snapped squares in their state colours, triangles for kind 6, bars at
+// polyline segment midpoints, and the dimension text grip's cross.
+#include <orvo/ui/app/renderers/grip_rendering.hpp>
+
+#include <orvo/cad/entities/polyline.hpp>
+#include <orvo/core/paint/recording_painter.hpp>
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace orvo::ui::app::renderers {
+namespace {
+
+namespace ent = cad::entities;
+namespace op = core::paint::op;
+using core::paint::RecordingPainter;
+
+TEST(Grips, SquaresSnapToPixelsInTheirStateColours) {
+  const GripPalette pal = GripPalette::for_tone(true);
+  struct Case {
+    GripState state;
+    Rgba8 fill, stroke;
+    float width;
+  };
+  for (const Case& c : {Case{GripState::Cold, {33, 96, 196, 255}, {16, 50, 105, 255}, 1.0f},
+                        Case{GripState::Hover, {114, 162, 226, 255}, {255, 136, 0, 255}, 1.5f},
+                        Case{GripState::Hot, {204, 51, 51, 255}, {122, 28, 28, 255}, 1.0f}}) {
+    RecordingPainter p;
+    paint_grip(p, 10.4f, 20.6f, 0, pal, c.state, 5.0f);
+    ASSERT_EQ(p.ops().size(), 2u);
+    const auto& fill = std::get<op::Rect>(p.ops()[0]);
+    const auto& outline = std::get<op::Rect>(p.ops()[1]);
+    EXPECT_EQ(fill.r, (core::paint::RectF{{5, 16}, {15, 26}}));
+    EXPECT_EQ(fill.fill, c.fill);
+    EXPECT_EQ(outline.stroke, (core::paint::Stroke{c.width, c.stroke}));
+  }
+  RecordingPainter odd;
+  paint_grip(odd, 0, 0, 0, pal, GripState::Cold, 4.3f);
+  EXPECT_EQ(std::get<op::Rect>(odd.ops()[0]).r, (core::paint::RectF{{-4.5f, -4.5f}, {4.5f, 4.5f}}));
+  RecordingPainter tri;
+  paint_grip(tri, 0, 0, 6, pal, GripState::Cold, 4.0f);
+  ASSERT_EQ(tri.ops().size(), 1u);
+  EXPECT_EQ(std::get<op::Path>(tri.ops()[0]).pts.size(), 3u);
+}
+
+TEST(Grips, PolylineMidpointBars) {
+  core::document::ViewState view;
+  view.azimuth = -std::numbers::pi / 2;
+  view.elevation = std::numbers::pi / 2;
+  view.zoom = 1.0f;
+  std::vector<ent::PolylineVertex> v{{0, 0}, {10, 0}, {10, 10}};
+  for (const bool closed : {false, true}) {
+    ent::Polyline pl(ent::EntityId{1}, v, closed);
+    RecordingPainter p;
+    draw_entity_grips(p, pl, GripPaneInput{&view, {0, 0}, 5.0f, true, std::nullopt, std::nullopt, {}, std::nullopt});
+    std::size_t bars = 0;
+    for (const auto& o : p.ops()) bars += std::holds_alternative<op::Path>(o) ? 1 : 0;
+    EXPECT_EQ(bars, closed ? 3u : 2u);
+  }
+  // A segment whose ends share one pixel gets a horizontal bar.
+  ent::Polyline dot(ent::EntityId{2}, {{0, 0}, {0.0001, 0}}, false);
+  RecordingPainter p;
+  draw_entity_grips(p, dot, GripPaneInput{&view, {0, 0}, 5.0f, true, std::nullopt, std::nullopt, {}, std::nullopt});
+  for (const auto& o : p.ops()) {
+    if (const auto* bar = std::get_if<op::Path>(&o)) {
+      EXPECT_NEAR(bar->pts[1].x - bar->pts[0].x, 11.5f, 1e-4);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvo::ui::app::renderers
+
+#include <orvo/ui/app/renderers/selection_grips.hpp>
+
+#include <orvo/cad/entities/line.hpp>
+#include <orvo/core/document/document.hpp>
+
+namespace orvo::ui::app::renderers {
+namespace {
+
+TEST(TableCells, BoundsSpansAndLabels) {
+  // 3 rows of 10 downwards from (0, 0), 4 columns of 20.
+  ent::Table t = ent::Table::with_size(ent::EntityId{1}, {0, 0}, 3, 4, 20, 10);
+  for (auto& r : t.rows) r.height = 10;
+  EXPECT_EQ(cell_bounds(t, 1, 1), (CellRect{20, -20, 40, -10}));
+  t.rows[0].cells[2].col_span = 5;  // past the last column: cut there
+  t.rows[0].cells[2].row_span = 1;
+  EXPECT_EQ(cell_bounds(t, 0, 2), (CellRect{40, -20, 80, 0}));
+  EXPECT_EQ(cell_bounds(t, 0, 4), (CellRect{80, -10, 80, 0}));  // one past the last column
+  EXPECT_EQ(cell_bounds(t, 3, 0), (CellRect{0, -30, 20, -30}));
+  EXPECT_EQ(cell_bounds(t, 0, 5), std::nullopt);
+  t.flow_up = true;
+  EXPECT_EQ(cell_bounds(t, 1, 0), (CellRect{0, 10, 20, 20}));
+  ent::Table empty;
+  EXPECT_EQ(cell_bounds(empty, 0, 0), std::nullopt);
+  for (const auto& [j, s] : std::vector<std::pair<std::size_t, std::string>>{{0, "A"}, {25, "Z"}, {26, "AA"}, {27, "AB"}, {701, "ZZ"}, {702, "AAA"}}) {
+    EXPECT_EQ(column_label(j), s);
+  }
+}
+
+TEST(TableCells, GripLimitAndCellOverlay) {
+  core::document::Document doc("grips");
+  core::document::ViewState view;
+  view.azimuth = -std::numbers::pi / 2;
+  view.elevation = std::numbers::pi / 2;
+  view.zoom = 1.0f;
+  for (int i = 0; i < 3; ++i) {
+    auto l = std::make_unique<ent::Line>(doc.next_entity_id(), 0, i * 10.0, 5, i * 10.0);
+    doc.selection.insert(l->id());
+    doc.add_entity(std::move(l));
+  }
+  doc.selection.insert(ent::EntityId{999});  // gone: skipped
+  const GripPaneInput pane{&view, {0, 0}, 5.0f, true, std::nullopt, std::nullopt, {}, std::nullopt};
+  RecordingPainter all, none, unlimited;
+  draw_selection_grips(all, doc, pane, 4, std::nullopt);
+  draw_selection_grips(none, doc, pane, 3, std::nullopt);  // 4 ids over a limit of 3
+  draw_selection_grips(unlimited, doc, pane, 0, std::nullopt);
+  EXPECT_FALSE(all.ops().empty());
+  EXPECT_TRUE(none.ops().empty());
+  EXPECT_EQ(unlimited.ops(), all.ops());
+  // A selected cell: header strips (the selected column and row orange), labels, the frame.
+  auto table = std::make_unique<ent::Table>(ent::Table::with_size(doc.next_entity_id(), {0, 0}, 2, 3, 20, 5));
+  for (auto& r : table->rows) r.height = 5;
+  const ent::EntityId tid = table->id();
+  doc.add_entity(std::move(table));
+  doc.selection.clear();
+  RecordingPainter p;
+  draw_selection_grips(p, doc, pane, 100, TableCellSelection{tid, 1, 2});
+  std::vector<std::string> labels;
+  std::size_t orange = 0;
+  for (const auto& o : p.ops()) {
+    if (const auto* t = std::get_if<op::Text>(&o)) labels.push_back(t->text);
+    if (const auto* r = std::get_if<op::Rect>(&o); r && r->fill == (Rgba8{235, 168, 78, 255})) ++orange;
+  }
+  // Rows 5 px high are too short for their numbers.
+  EXPECT_EQ(labels, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(orange, 2u);
+  const auto* frame = std::get_if<op::Rect>(&p.ops()[p.ops().size() - 9]);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->r, (core::paint::RectF{{40, 5}, {60, 10}}));
+  EXPECT_EQ(frame->stroke.width, 2.0f);
+}
+
+}  // namespace
+}  // namespace orvo::ui::app::renderers
+
+#include <orvo/cad/entities/spline.hpp>
+
+namespace orvo::ui::app::renderers {
+namespace {
+
+TEST(Grips, SplineFrameCrossesCirclesAndToggle) {
+  core::document::ViewState view;
+  view.azimuth = -std::numbers::pi / 2;
+  view.elevation = std::numbers::pi / 2;
+  view.zoom = 1.0f;
+  ent::Spline sp;
+  sp.control_points = {{0, 0}, {100, 0}};
+  sp.closed = true;  // two points: no closing edge, no closing cross
+  sp.control_vertex_mode = true;
+  GripPaneInput pane{&view, {0, 0}, 5.0f, true, std::nullopt, std::nullopt, {}, std::nullopt};
+  RecordingPainter p;
+  draw_entity_grips(p, sp, pane);
+  std::size_t dashes = 0, crosses = 0, circles = 0;
+  for (const auto& o : p.ops()) {
+    if (const auto* l = std::get_if<op::Line>(&o)) {
+      dashes += l->stroke.width == 1.0f ? 1 : 0;
+      crosses += l->stroke.width == 1.2f ? 1 : 0;
+    }
+    circles += std::holds_alternative<op::Circle>(o) ? 1 : 0;
+  }
+  EXPECT_EQ(dashes, 10u);  // 100 px in 6 px dashes every 10 px
+  EXPECT_EQ(crosses, 2u);  // one midpoint cross
+  EXPECT_EQ(circles, 2u);
+  // The toggle 3.2 grip sizes right of the first control point, in the hover look when the pointer is near.
+  const auto toggle = spline_toggle_grip_position(pane, sp);
+  ASSERT_TRUE(toggle);
+  EXPECT_EQ(*toggle, (kit::Vec2f{16, 0}));
+  const auto* tri = std::get_if<op::Path>(&p.ops().back());
+  ASSERT_NE(tri, nullptr);
+  EXPECT_EQ(tri->stroke.width, 1.0f);
+  pane.pointer = kit::Vec2f{16 + 8, 0};  // exactly 1.6 grip sizes away counts as near
+  RecordingPainter hover;
+  draw_entity_grips(hover, sp, pane);
+  EXPECT_EQ(std::get<op::Path>(hover.ops().back()).stroke, (core::paint::Stroke{1.5f, Rgba8{255, 136, 0, 255}}));
+  ent::Spline empty;
+  EXPECT_FALSE(spline_toggle_grip_position(pane, empty));
+}
+
+}  // namespace
+}  // namespace orvo::ui::app::renderers
