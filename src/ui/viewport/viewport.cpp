@@ -76,6 +76,11 @@ std::uint64_t paint_model_space(core::paint::Painter& painter, const core::docum
 std::uint64_t paint_model_space(core::paint::Painter& painter, const core::document::Document& doc,
                                 const core::document::ViewState& view, RectF area, Rgba8 background) {
   painter.rect(area, background, core::paint::Stroke{0.0f, background});
+  return paint_model_entities(painter, doc, view, area, background);
+}
+
+std::uint64_t paint_model_entities(core::paint::Painter& painter, const core::document::Document& doc,
+                                   const core::document::ViewState& view, RectF area, Rgba8 background) {
   const core::paint::ClipScope clip(painter, area);
   const core::paint::ScreenMap to_screen = view_screen_map(view, area);
   if (doc.render_cache_valid()) return paint_cached(painter, doc, view, area, to_screen, background);

@@ -210,6 +210,51 @@ TEST_F(InsertRenderer, ArraysAttributesAndTheMarker) {
   EXPECT_TRUE(marker);
 }
 
+TEST_F(InsertRenderer, DashedLinetypesAndTextsOverTheMesh) {
+  doc.linetype_dashes["DASHED"] = {0.5, -0.25};
+  doc.layers.get_mut("Walls")->linetype = "Dashed";
+  blk::Line dashed = block_line(0, 0, 10, 0);
+  dashed.linetype = " dashed ";
+  dashed.linetype_scale = 0.0;  // no own scale: 1
+  blk::Line by_layer = block_line(0, 5, 10, 5, 256, "Walls");
+  blk::Line by_block = block_line(0, 10, 10, 10, 256, "Walls");
+  by_block.linetype = "ByBlock";
+  blk::Line continuous = block_line(0, 15, 10, 15);
+  continuous.linetype = "CONTINUOUS";
+  blk::Text label;
+  label.text = "Room";
+  label.height = 2;
+  blk::MText notes;
+  notes.text = "First\\PSecond";
+  notes.height = 1;
+  notes.position = {0, 20};
+  block("T", {blk::Text{label}});
+  block("D", {dashed, by_layer, by_block, continuous, notes, nested("T", 30, 0)});
+  view.zoom = 10.0f;
+  const cad::entities::Insert ins(EntityId{1}, "D", 0, 0);
+  const std::vector<op::Line> lines = draw(ins);
+  // 100 points of line in 7.5-point periods: 14 dashes each for the three dashed lines, one solid.
+  EXPECT_EQ(lines.size(), 3u * 14u + 1u);
+  EXPECT_NEAR(lines[0].b.x - lines[0].a.x, 5.0f, 1e-3);
+  EXPECT_NEAR(lines[1].a.x, 7.5f, 1e-3);
+  std::vector<std::string> texts;
+  for (const core::paint::PaintOp& o : painter.ops()) {
+    if (const auto* t = std::get_if<op::Text>(&o)) texts.push_back(t->text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"First", "Second", "Room"}));
+
+  // A pattern finer than two points on screen is drawn solid.
+  view.zoom = 1.0f;
+  EXPECT_EQ(draw(ins).size(), 4u);
+
+  // Over the world mesh only the texts are drawn, nested ones included.
+  ctx.texts_only = true;
+  EXPECT_TRUE(draw(ins).empty());
+  std::size_t drawn_texts = 0;
+  for (const core::paint::PaintOp& o : painter.ops()) drawn_texts += std::holds_alternative<op::Text>(o) ? 1 : 0;
+  EXPECT_EQ(drawn_texts, 3u);
+}
+
 }  // namespace
 }  // namespace orvo::ui::viewport::blocks
 

@@ -6,6 +6,7 @@
 #include <orvo/ui/viewport/mesh/block_tessellation.hpp>
 
 #include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/mleader.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/document/geometry.hpp>
@@ -52,9 +53,18 @@ struct Placement {
   double scale() const { return std::sqrt((t.sx * t.sx + t.sy * t.sy) / 2.0); }
   double rotation() const { return std::atan2(t.sin_r, t.cos_r); }
   Rgba8 colour(std::uint16_t aci, std::optional<std::uint32_t> true_color, std::string_view layer) const {
+    if (ctx.single_colour) return byblock;
     return resolve_entity_color(byblock, ctx.document, aci, true_color, layer);
   }
   float width(std::int16_t lineweight) const { return lineweight_to_pixels(ctx.default_line_width, lineweight); }
+  std::optional<LinetypeDashes> dashes(std::string_view linetype, std::string_view layer, double scale) const {
+    return resolve_block_linetype(ctx.document, linetype, layer, scale);
+  }
+  double points_per_unit() const { return scale() * static_cast<double>(ctx.view->zoom); }
+  void stroke(core::paint::Painter& painter, std::span<const Vec2f> pts, bool closed, Stroke s,
+              const std::optional<LinetypeDashes>& d) const {
+    stroke_dashed(painter, pts, closed, s, d ? &*d : nullptr, points_per_unit());
+  }
 };
 
 bool layer_hidden(const InsertDrawContext& ctx, std::string_view layer) {
@@ -70,7 +80,7 @@ int chords_for(const Placement& p, double radius, double sweep) {
 }
 
 void draw_curve(core::paint::Painter& painter, const Placement& p, Vec2 centre, double radius, double start,
-                double sweep, Stroke s, bool closed) {
+                double sweep, Stroke s, bool closed, const std::optional<LinetypeDashes>& dashes) {
   const int n = chords_for(p, radius, sweep);
   std::vector<Vec2f> pts;
   pts.reserve(static_cast<std::size_t>(n) + 1);
@@ -79,7 +89,7 @@ void draw_curve(core::paint::Painter& painter, const Placement& p, Vec2 centre, 
     const double a = start + sweep * i / n;
     pts.push_back(p.screen(centre + Vec2{radius * std::cos(a), radius * std::sin(a)}));
   }
-  painter.polyline(pts, closed, s);
+  p.stroke(painter, pts, closed, s, dashes);
 }
 
 void draw_polyline(core::paint::Painter& painter, const Placement& p, const blk::Polyline& pl, Stroke s) {
@@ -112,7 +122,7 @@ void draw_polyline(core::paint::Painter& painter, const Placement& p, const blk:
     }
   }
   if (pl.closed) pts.pop_back();
-  painter.polyline(pts, pl.closed, s);
+  p.stroke(painter, pts, pl.closed, s, p.dashes(pl.linetype, pl.layer, pl.linetype_scale));
 }
 
 void draw_text(core::paint::Painter& painter, const Placement& p, Vec2 at, double height, double rotation,
@@ -123,6 +133,37 @@ void draw_text(core::paint::Painter& painter, const Placement& p, Vec2 at, doubl
   // Screen y grows downward, so a counter-clockwise world angle turns the other way on screen.
   const float angle = static_cast<float>(-(rotation + p.rotation()));
   painter.text(p.screen(at), core::paint::Anchor::BottomLeft, text, {"", size, angle}, c);
+}
+
+// A paragraph text member: its plain lines, the first hanging from the attachment point's row
+// (attachment 1 to 3 top, 4 to 6 middle, 7 to 9 bottom), each 5/3 of the height below the last.
+void draw_mtext(core::paint::Painter& painter, const Placement& p, const blk::MText& m, Rgba8 c) {
+  const float size = static_cast<float>(m.height * std::abs(p.t.sy) * p.ctx.view->zoom);
+  if (!(size > 0.5f) || m.text.empty()) return;
+  std::vector<std::string> lines;
+  std::string plain = cad::entities::mleader_plain_text(m.text);
+  for (std::size_t start = 0;;) {
+    const std::size_t nl = plain.find('\n', start);
+    lines.push_back(plain.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  const double step = m.height * (m.line_spacing > 0.0 ? m.line_spacing : 1.0) * 5.0 / 3.0;
+  const double block_h = step * static_cast<double>(lines.size() - 1) + m.height;
+  const int row = m.attachment >= 1 && m.attachment <= 9 ? (m.attachment - 1) / 3 : 0;
+  const int column = m.attachment >= 1 && m.attachment <= 9 ? (m.attachment - 1) % 3 : 0;
+  const double top = row == 0 ? 0.0 : row == 1 ? block_h / 2.0 : block_h;
+  const core::paint::Anchor anchor = column == 0   ? core::paint::Anchor::TopLeft
+                                     : column == 1 ? core::paint::Anchor::TopCenter
+                                                   : core::paint::Anchor::TopRight;
+  const double a = m.rotation * kPi / 180.0;  // stored in degrees
+  const float angle = static_cast<float>(-(a + p.rotation()));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    const double down = static_cast<double>(i) * step - top;
+    const Vec2 at = m.position + Vec2{std::sin(a) * down, -std::cos(a) * down};
+    painter.text(p.screen(at), anchor, lines[i], {"", size, angle}, c);
+  }
 }
 
 void draw_cell(core::paint::Painter& painter, const cad::entities::Insert& insert,
@@ -148,20 +189,28 @@ void draw_nested(core::paint::Painter& painter, const Placement& p, const blk::I
 
 void draw_entity(core::paint::Painter& painter, const Placement& p, const core::document::BlockEntity& e,
                  std::uint32_t depth, Budget& budget) {
+  if (p.ctx.texts_only && !std::holds_alternative<blk::Text>(e) && !std::holds_alternative<blk::MText>(e) &&
+      !std::holds_alternative<blk::Insert>(e)) {
+    return;
+  }
   std::visit(
       kit::overloaded{
           [&](const blk::Line& l) {
-            painter.line(p.screen(l.start), p.screen(l.end), {p.width(l.lineweight), p.colour(l.color, l.true_color, l.layer)});
+            const Vec2f pts[2] = {p.screen(l.start), p.screen(l.end)};
+            p.stroke(painter, pts, false, {p.width(l.lineweight), p.colour(l.color, l.true_color, l.layer)},
+                     p.dashes(l.linetype, l.layer, l.linetype_scale));
           },
           [&](const blk::Circle& c) {
             draw_curve(painter, p, c.center, c.radius, 0.0, 2.0 * kPi,
-                       {p.width(c.lineweight), p.colour(c.color, c.true_color, c.layer)}, /*closed=*/true);
+                       {p.width(c.lineweight), p.colour(c.color, c.true_color, c.layer)}, /*closed=*/true,
+                       p.dashes(c.linetype, c.layer, c.linetype_scale));
           },
           [&](const blk::Arc& a) {
             double sweep = a.end_angle - a.start_angle;
             if (sweep <= 0.0) sweep += 2.0 * kPi;
             draw_curve(painter, p, a.center, a.radius, a.start_angle, sweep,
-                       {p.width(a.lineweight), p.colour(a.color, a.true_color, a.layer)}, /*closed=*/false);
+                       {p.width(a.lineweight), p.colour(a.color, a.true_color, a.layer)}, /*closed=*/false,
+                       p.dashes(a.linetype, a.layer, a.linetype_scale));
           },
           [&](const blk::Ellipse& el) {
             const double major = std::hypot(el.major_axis.x, el.major_axis.y);
@@ -176,7 +225,8 @@ void draw_entity(core::paint::Painter& painter, const Placement& p, const core::
               const double t = el.start_param + sweep * i / n;
               pts.push_back(p.screen(el.center + u * std::cos(t) + v * std::sin(t)));
             }
-            painter.polyline(pts, /*closed=*/false, {p.width(el.lineweight), p.colour(el.color, el.true_color, el.layer)});
+            p.stroke(painter, pts, /*closed=*/false, {p.width(el.lineweight), p.colour(el.color, el.true_color, el.layer)},
+                     p.dashes(el.linetype, el.layer, el.linetype_scale));
           },
           [&](const blk::Spline& sp) {
             const std::vector<Vec2>& control = sp.control_points.empty() ? sp.fit_points : sp.control_points;
@@ -192,7 +242,7 @@ void draw_entity(core::paint::Painter& painter, const Placement& p, const core::
             std::vector<Vec2f> pts;
             pts.reserve(samples.size());
             for (const Vec2 q : samples) pts.push_back(p.screen(q));
-            painter.polyline(pts, /*closed=*/false, stroke);
+            p.stroke(painter, pts, /*closed=*/false, stroke, p.dashes(sp.linetype, sp.layer, sp.linetype_scale));
           },
           [&](const blk::Polyline& pl) {
             draw_polyline(painter, p, pl, {p.width(pl.lineweight), p.colour(pl.color, pl.true_color, pl.layer)});
@@ -213,6 +263,7 @@ void draw_entity(core::paint::Painter& painter, const Placement& p, const core::
             draw_text(painter, p, t.position, t.height, t.rotation * kPi / 180.0, t.text,
                       p.colour(t.color, t.true_color, t.layer));
           },
+          [&](const blk::MText& m) { draw_mtext(painter, p, m, p.colour(m.color, m.true_color, m.layer)); },
           [&](const blk::Wipeout& w) {
             if (w.vertices.size() < 3) return;
             std::vector<Vec2f> q;
@@ -220,8 +271,8 @@ void draw_entity(core::paint::Painter& painter, const Placement& p, const core::
             painter.fill_polygon(q, p.ctx.background);
           },
           [&](const blk::Insert& ins) {
-            draw_nested(painter, p, ins, resolve_aci_color(ins.color, ins.layer, p.byblock, p.ctx.document), depth,
-                        budget);
+            const Rgba8 c = p.ctx.single_colour ? p.byblock : resolve_aci_color(ins.color, ins.layer, p.byblock, p.ctx.document);
+            draw_nested(painter, p, ins, c, depth, budget);
           },
           // The remaining kinds are painted by their own block painters or not at all.
           [](const auto&) {},

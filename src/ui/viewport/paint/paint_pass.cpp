@@ -53,6 +53,8 @@ double paint_pane(Painter& painter, const PaneScene& scene) {
     draw_grid(painter, grid_clip, request);
   }
 
+  if (scene.world_mesh) scene.world_mesh(painter);
+
   double tier2_ms = 0.0;
   if (scene.document && !kit::env::is_exactly("ORVO_BENCH_NO_TIER2", "1")) {
     const kit::Stopwatch clock;
@@ -63,6 +65,8 @@ double paint_pane(Painter& painter, const PaneScene& scene) {
     input.hovered = scene.hovered;
     input.grip_size = scene.grip_size;
     input.hovered_grip = scene.hovered_grip;
+    input.line_work_on_gpu = scene.line_work_on_gpu;
+    input.entities = !scene.entities_drawn;
     draw_screen_entities(painter, *scene.document, input);
     tier2_ms = clock.elapsed_ms();
   }

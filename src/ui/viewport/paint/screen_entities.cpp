@@ -109,8 +109,17 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
 
   std::vector<GripMark> grips;
   for (const RenderCacheEntry& entry : doc.render_cache()) {
+    if (!in.entities) break;
     const ListKind list = list_of(entry.kind);
-    if (list == ListKind::None || entry.hidden || entry.on_defpoints || entry.paper_space) continue;
+    if (entry.hidden || entry.on_defpoints || entry.paper_space) continue;
+    if (list == ListKind::None) {
+      // Line work is the mesh's; a selected entity is drawn again over it in the selection colour.
+      if (!in.line_work_on_gpu || !doc.selection.contains(entry.entity_id) || !overlaps(entry)) continue;
+      if (const ent::Entity* e = doc.entity(entry.entity_id); e && e->properties().visible) {
+        e->draw(painter, to_screen, kSelected, true);
+      }
+      continue;
+    }
     const double h = zoom * (entry.bounds_max.y - entry.bounds_min.y);
     const bool proper = entry.bounds_min.x < entry.bounds_max.x && entry.bounds_min.y < entry.bounds_max.y;
     const bool box_tested = list != ListKind::Block || proper;
@@ -119,7 +128,7 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
       continue;
     }
     const ent::Entity* e = doc.entity(entry.entity_id);
-    if (!e) continue;
+    if (!e || !e->properties().visible) continue;
     const bool selected = doc.selection.count(entry.entity_id) != 0;
     const Rgba8 colour = list == ListKind::Special ? unpack(entry.color)
                          : selected             ? kSelected
@@ -132,6 +141,9 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
       case ListKind::Block:
         if (const auto* insert = ent::entity_cast<ent::Insert>(*e)) {
           if (const core::document::BlockDefinition* def = doc.block(insert->block_name)) {
+            // Over the mesh a reference adds its texts; a selected one is drawn whole in the selection colour.
+            block_ctx.texts_only = in.line_work_on_gpu && !selected;
+            block_ctx.single_colour = selected;
             blocks::draw_insert(painter, *insert, *def, colour, block_ctx, 0, selected);
           }
         } else {
