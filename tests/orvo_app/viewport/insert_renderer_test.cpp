@@ -3,6 +3,7 @@
 // and the screen-space entity pass that draws them with the texts.
 #include <orvo/ui/viewport/blocks/block_style.hpp>
 #include <orvo/ui/viewport/blocks/insert_renderer.hpp>
+#include <orvo/ui/viewport/mesh/block_tessellation.hpp>
 #include <orvo/ui/viewport/paint/screen_entities.hpp>
 #include <orvo/ui/viewport/paint/screen_projection.hpp>
 
@@ -253,6 +254,79 @@ TEST_F(InsertRenderer, DashedLinetypesAndTextsOverTheMesh) {
   std::size_t drawn_texts = 0;
   for (const core::paint::PaintOp& o : painter.ops()) drawn_texts += std::holds_alternative<op::Text>(o) ? 1 : 0;
   EXPECT_EQ(drawn_texts, 3u);
+}
+
+TEST(DynamicStretch, BandsThresholdsVerticesAndChains) {
+  using mesh::BlockStretch;
+  BlockStretch r;
+  r.direction = {1, 0};
+  r.threshold = 5.0;
+  r.offset = {2, 0};
+  r.band_min = 2.0;
+  r.band_max = 2.0;  // a zero band widens to 0.05 either side
+  const std::vector<BlockStretch> one{r};
+  struct Case {
+    kit::Vec2 p;
+    double moved_x;
+  };
+  for (const Case& c : {Case{{6, 2.04}, 8}, Case{{6, 2.06}, 6}, Case{{5, 2}, 5}, Case{{5.5, 1.96}, 7.5}}) {
+    EXPECT_DOUBLE_EQ(mesh::apply_dynamic_stretch(one, c.p, 0).x, c.moved_x) << c.p.x << "," << c.p.y;
+  }
+  // Vertex lists decide a polyline vertex under the grip flag; without it the geometry decides.
+  BlockStretch v = r;
+  v.band_min.reset();
+  v.band_max.reset();
+  v.vertices = {0, 3};
+  EXPECT_DOUBLE_EQ(mesh::apply_dynamic_stretch({v}, {0, 0}, 0, true, 3).x, 2.0);
+  EXPECT_DOUBLE_EQ(mesh::apply_dynamic_stretch({v}, {9, 0}, 0, true, 1).x, 9.0);
+  EXPECT_DOUBLE_EQ(mesh::apply_dynamic_stretch({v}, {9, 0}, 0, false, 1).x, 11.0);
+  // Other entities than the listed ones stay; two records both move a point, the second testing
+  // the moved point.
+  BlockStretch listed = v;
+  listed.vertices.clear();
+  listed.entities = {4};
+  EXPECT_DOUBLE_EQ(mesh::apply_dynamic_stretch({listed}, {9, 0}, 3).x, 9.0);
+  BlockStretch second = listed;
+  second.entities.clear();
+  second.threshold = 10.0;
+  EXPECT_DOUBLE_EQ(mesh::apply_dynamic_stretch({listed, second}, {9, 0}, 4).x, 13.0);
+}
+
+TEST_F(InsertRenderer, DraggedLinearGripsStretchAndMovesShift) {
+  block("DYN", {block_line(0, 0, 10, 0), block_line(20, 0, 30, 0)});
+  cad::entities::Insert ins(EntityId{1}, "DYN", 0, 0);
+  cad::entities::DynamicBlockData data;
+  cad::entities::DynamicParameter width;
+  width.kind = cad::entities::DynamicParameterKind::Linear;
+  width.handle = "A1";
+  width.base_point = {0, 0};
+  width.end_point = {10, 0};
+  data.parameters.push_back(width);
+  cad::entities::DynamicGrip end_grip;
+  end_grip.kind = cad::entities::DynamicGripKind::Linear;
+  end_grip.position = {10, 0};
+  end_grip.parameter_name = "a1";
+  data.grips.push_back(end_grip);
+  cad::entities::DynamicAction move;
+  move.kind = cad::entities::DynamicActionKind::Move;
+  move.move_indices = {1};
+  move.value_c = 0.5;
+  data.actions.push_back(move);
+  ins.dynamic_block = data;
+  ins.linear_grip_offsets = {{4, 0}};
+  ins.move_offsets = {{0, 6}};
+  const std::vector<op::Line> lines = draw(ins);
+  ASSERT_EQ(lines.size(), 2u);
+  // The end past the parameter's middle follows the dragged grip; the start stays.
+  EXPECT_NEAR(lines[0].a.x, 0.0f, 1e-4);
+  EXPECT_NEAR(lines[0].b.x, 14.0f, 1e-4);
+  // The second line lies past the middle as a whole (stretched) and is moved up by 6 x 0.5.
+  EXPECT_NEAR(lines[1].a.x, 24.0f, 1e-4);
+  EXPECT_NEAR(lines[1].a.y, -3.0f, 1e-4);
+  // Offsets of (0, 0), or below 1e-9, change nothing.
+  ins.linear_grip_offsets = {{1e-10, 0}};
+  ins.move_offsets.clear();
+  EXPECT_NEAR(draw(ins)[0].b.x, 10.0f, 1e-4);
 }
 
 }  // namespace
