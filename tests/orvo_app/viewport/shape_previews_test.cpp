@@ -245,5 +245,74 @@ TEST_F(PreviewFixture, ModifyPreviewsGhostTheSelection) {
   EXPECT_EQ(ops_of<op::Polyline>(painter).size(), 200u);
 }
 
+TEST_F(PreviewFixture, DimensionPreviewsAndTheirSchematics) {
+  // One extension origin: its marker and a band to the cursor.
+  ctx.cursor = {50, 0};
+  draw(ViewportMode::DrawDimLinear);
+  EXPECT_TRUE(painter.ops().empty());  // shown without points, but nothing picked yet
+  ctx.first_point = kit::Vec2{0, 0};
+  draw(ViewportMode::DrawDimLinear);
+  ASSERT_EQ(ops_of<op::Line>(painter).size(), 1u);
+  EXPECT_EQ(ops_of<op::Circle>(painter)[0].r, 4.0f);
+
+  // Both origins, no drawing: the schematic; a cursor diagonal from the middle gives a vertical line.
+  ctx.second_point = kit::Vec2{100, 0};
+  ctx.cursor = {150, 100};  // M = (100, 100)
+  draw(ViewportMode::DrawDimLinear);
+  std::vector<op::Line> lines = ops_of<op::Line>(painter);
+  ASSERT_EQ(lines.size(), 3u);  // extension lines and a dimension line of no length: no arrowheads
+  EXPECT_EQ(lines[2].a, (Vec2f{550, 300}));  // vertical through the cursor: (150, 0) to (150, 0)
+  EXPECT_EQ(lines[2].b, (Vec2f{550, 300}));
+  ctx.cursor = {50, 40};
+  draw(ViewportMode::DrawDimLinear);
+  lines = ops_of<op::Line>(painter);
+  ASSERT_EQ(lines.size(), 3u + 6u);  // two extension lines, the dimension line, two arrowheads
+  EXPECT_EQ(lines[2].a, (Vec2f{400, 260}));
+  EXPECT_EQ(lines[2].b, (Vec2f{500, 260}));
+  ASSERT_EQ(ops_of<op::Text>(painter).size(), 1u);
+  EXPECT_EQ(ops_of<op::Text>(painter)[0].text, "100.00");
+  EXPECT_EQ(ops_of<op::Text>(painter)[0].pos, (Vec2f{450, 250}));
+
+  // Aligned with both origins equal: the markers alone.
+  ctx.second_point = kit::Vec2{0, 0};
+  draw(ViewportMode::DrawDimAligned);
+  EXPECT_TRUE(ops_of<op::Line>(painter).empty());
+  EXPECT_EQ(ops_of<op::Circle>(painter).size(), 2u);
+
+  // With a drawing the dimension draws itself in the preview colour, text included.
+  core::document::Document doc{"dims"};
+  ctx.second_point = kit::Vec2{100, 0};
+  draw(ViewportMode::DrawDimLinear, &doc);
+  ASSERT_FALSE(ops_of<op::Text>(painter).empty());
+  for (const op::Line& l : ops_of<op::Line>(painter)) EXPECT_EQ(l.stroke.color, dark.preview);
+
+  // Radius: nothing until a circle is picked; the centre marker, then the dimension to the cursor.
+  ctx.first_point = kit::Vec2{0, 0};
+  ctx.cursor = {0, 0};
+  draw(ViewportMode::DrawDimRadius, &doc);
+  EXPECT_TRUE(painter.ops().empty());
+  ctx.circle_picked = true;
+  ctx.picked_radius = 10.0;
+  draw(ViewportMode::DrawDimRadius, nullptr);
+  EXPECT_EQ(painter.ops().size(), 1u);  // no schematic without a drawing
+  draw(ViewportMode::DrawDimRadius, &doc);
+  lines = ops_of<op::Line>(painter);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].b, (Vec2f{410, 300}));  // the cursor on the centre: the point r to the right
+
+  // Continue: the new line lies on the previous one; baseline: 10 units beyond it.
+  ctx.continue_origin = kit::Vec2{0, 0};
+  ctx.baseline_origin = kit::Vec2{0, 0};
+  ctx.last_dim_line_point = kit::Vec2{50, 30};
+  ctx.cursor = {100, 0};
+  draw(ViewportMode::DrawDimContinue);
+  lines = ops_of<op::Line>(painter);
+  ASSERT_EQ(lines.size(), 3u + 6u + 1u);
+  EXPECT_EQ(lines[2].a.y, 270.0f);
+  EXPECT_FLOAT_EQ(lines.back().stroke.width, 0.5f);  // base to cursor
+  draw(ViewportMode::DrawDimBaseline);
+  EXPECT_EQ(ops_of<op::Line>(painter)[2].a.y, 260.0f);
+}
+
 }  // namespace
 }  // namespace orvo::ui::viewport::paint

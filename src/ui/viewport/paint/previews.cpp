@@ -300,6 +300,14 @@ void draw_command_preview(Painter& painter, const PreviewContext& ctx, const cor
     case ViewportMode::DrawDonut:
       draw_donut_preview(painter, ctx, project, stroke);
       return;
+    case ViewportMode::DrawDimLinear:
+    case ViewportMode::DrawDimAligned:
+    case ViewportMode::DrawDimRadius:
+    case ViewportMode::DrawDimDiameter:
+    case ViewportMode::DrawDimBaseline:
+    case ViewportMode::DrawDimContinue:
+      draw_dimension_preview(painter, ctx, project, stroke, doc);
+      return;
     case ViewportMode::MoveEntities:
     case ViewportMode::CopyEntities:
     case ViewportMode::StretchEntities:

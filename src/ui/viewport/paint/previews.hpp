@@ -36,6 +36,13 @@ struct PreviewContext {
   double donut_inner_radius = 0.5, donut_outer_radius = 1.0;
   std::optional<kit::Vec2> base_point;  // move, copy, stretch, rotate, scale; first point of the mirror line
   std::vector<cad::entities::EntityId> selection;  // in selection order
+  // Dimension commands: the extension-line origins (or a picked circle's centre), a typed rotation
+  // (degrees), the chain origins and the previous chain dimension's line location.
+  std::optional<kit::Vec2> first_point, second_point;
+  std::optional<double> linear_rotation;
+  std::optional<kit::Vec2> baseline_origin, continue_origin, last_dim_line_point;
+  bool circle_picked = false;
+  double picked_radius = 0.0;
   std::uint8_t ellipse_method = 0;  // 0 and 2 axis end points, 1 centre first
   std::uint8_t polygon_method = 0;  // 0 inscribed, 1 circumscribed, 2 by edge
   std::uint64_t polygon_sides = 4;
@@ -77,6 +84,14 @@ void draw_donut_preview(Painter& painter, const PreviewContext& ctx, Projector p
 // Move, copy, stretch, rotate, scale and mirror: base point, band and ghosts of the selection.
 void draw_modify_preview(Painter& painter, const PreviewContext& ctx, Projector project, const ColourScheme& scheme,
                          const core::document::Document* doc);
+
+// Linear, aligned, radius, diameter, baseline and continue dimensions: the dimension the next
+// click would create, drawn with the drawing's current dimension style, or a schematic of it
+// without a drawing.
+void draw_dimension_preview(Painter& painter, const PreviewContext& ctx, Projector project, core::paint::Stroke stroke,
+                            const core::document::Document* doc);
+// An open arrowhead 10 points long and 8 wide, its point at `tip`, pointing away from `toward`.
+void draw_preview_arrow(Painter& painter, Vec2f tip, Vec2f toward, core::paint::Stroke stroke);
 
 // The polyline's pending segments, its rubber band (a tangent arc in arc mode) and vertex markers.
 void draw_polyline_preview(Painter& painter, const PreviewContext& ctx, Projector project, core::paint::Stroke stroke);
