@@ -1,6 +1,7 @@
 #include <orvo/ui/viewport/blocks/insert_renderer.hpp>
 
 #include <orvo/ui/viewport/blocks/block_style.hpp>
+#include <orvo/ui/viewport/blocks/screen_primitives.hpp>
 
 #include <orvo/ui/viewport/input/navigation.hpp>
 #include <orvo/ui/viewport/mesh/block_tessellation.hpp>
@@ -248,12 +249,12 @@ void draw_entity(core::paint::Painter& painter, const Placement& p, const core::
             draw_polyline(painter, p, pl, {p.width(pl.lineweight), p.colour(pl.color, pl.true_color, pl.layer)});
           },
           [&](const blk::Solid& s) {
-            const Vec2f q[4] = {p.screen(s.corner1), p.screen(s.corner2), p.screen(s.corner4), p.screen(s.corner3)};
-            painter.fill_polygon(q, p.colour(s.color, s.true_color, s.layer));
+            fill_solid_quad(painter, p.screen(s.corner1), p.screen(s.corner2), p.screen(s.corner3), p.screen(s.corner4),
+                            p.colour(s.color, s.true_color, s.layer));
           },
           [&](const blk::Trace& s) {
-            const Vec2f q[4] = {p.screen(s.corner1), p.screen(s.corner2), p.screen(s.corner4), p.screen(s.corner3)};
-            painter.fill_polygon(q, p.colour(s.color, s.true_color, s.layer));
+            fill_solid_quad(painter, p.screen(s.corner1), p.screen(s.corner2), p.screen(s.corner3), p.screen(s.corner4),
+                            p.colour(s.color, s.true_color, s.layer));
           },
           [&](const blk::Point& pt) {
             painter.circle(p.screen(pt.position), 1.0f, p.colour(pt.color, pt.true_color, pt.layer),
