@@ -520,6 +520,18 @@ TEST(PanePaint, WorldMeshLayerBetweenGridAndScreenEntities) {
   EXPECT_LT(mesh_at, highlight_at);  // the selected line drawn highlighted over the mesh
   EXPECT_LT(highlight_at, first_grip);
 
+  // While a build runs the notice shows on the pane centre, after the mesh layer.
+  scene.rebuilding = true;
+  painter.clear();
+  paint_pane(painter, scene);
+  bool notice = false;
+  for (const op::Text& t : ops_of<op::Text>(painter)) {
+    notice |= t.text == "Rebuilding\u2026" && t.pos == Vec2f{400, 300} && t.anchor == core::paint::Anchor::Center &&
+              t.color == Rgba8{170, 170, 170, 255};
+  }
+  EXPECT_TRUE(notice);
+  scene.rebuilding = false;
+
   // A 2D paint that drew every entity leaves only the grips to the screen pass.
   scene.line_work_on_gpu = false;
   scene.entities_drawn = true;

@@ -205,6 +205,8 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
   if (vp.panes.empty()) {
     viewport::paint::PaneScene scene = pane_scene(app, *doc, vp.view, area, canvas, true);
     if (vp.gpu_mesh_path) {
+      // A background build keeps the drawing's previous mesh on screen under the notice.
+      scene.rebuilding = vp.world_mesh.in_flight.has_value();
       scene.world_mesh = [&](core::paint::Painter&) {
         painter.add_paint_callback(area, viewport::world_mesh_payload(vp.world_mesh, vp.view), ctx.paint_callbacks);
       };

@@ -54,6 +54,9 @@ double paint_pane(Painter& painter, const PaneScene& scene) {
   }
 
   if (scene.world_mesh) scene.world_mesh(painter);
+  if (scene.rebuilding) {
+    painter.text(centre, core::paint::Anchor::Center, "Rebuilding\u2026", {"", 16.0f, 0.0f}, Rgba8{170, 170, 170, 255});
+  }
 
   double tier2_ms = 0.0;
   if (scene.document && !kit::env::is_exactly("ORVO_BENCH_NO_TIER2", "1")) {

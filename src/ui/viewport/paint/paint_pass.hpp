@@ -49,6 +49,9 @@ struct PaneScene {
   std::optional<kit::Vec2> hovered_grip;
   // The world mesh layer, drawn after the grid; given the painter clipped to the pane.
   std::function<void(Painter&)> world_mesh;
+  // A world mesh build is running: "Rebuilding…" shows on the pane centre, over the mesh layer
+  // when one is given (the previous mesh of the drawing).
+  bool rebuilding = false;
   // The world mesh already draws the line work: block references contribute only their texts,
   // and selected entities are drawn again in the selection colour over it.
   bool line_work_on_gpu = false;
