@@ -4,6 +4,7 @@
 #include <orvo/ui/settings/options_settings.hpp>
 #include <orvo/ui/theme/theme_colors.hpp>
 #include <orvo/ui/viewport/paint/paint_pass.hpp>
+#include <orvo/ui/viewport/paint/screen_projection.hpp>
 #include <orvo/ui/viewport/snap/snap_calculator.hpp>
 #include <orvo/ui/viewport/viewport_frame.hpp>
 
@@ -12,6 +13,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvo::ui::app {
 namespace {
@@ -147,6 +149,23 @@ std::optional<viewport::paint::PreviewContext> command_preview(const App& app, c
   return c;
 }
 
+// The grip of a selected entity under the pointer (world position), if any.
+std::optional<kit::Vec2> hovered_grip(const core::document::Document& doc, const core::document::ViewState& view,
+                                      core::paint::RectF rect, std::optional<kit::Vec2f> pointer, float grip_size) {
+  if (!pointer || doc.selection.empty()) return std::nullopt;
+  const kit::Vec2f centre{(rect.min.x + rect.max.x) * 0.5f, (rect.min.y + rect.max.y) * 0.5f};
+  const float half = grip_size / 2.0f;
+  for (const cad::entities::EntityId id : doc.selection) {
+    const cad::entities::Entity* e = doc.entity(id);
+    if (e == nullptr) continue;
+    for (const cad::entities::SnapPoint& g : e->grip_points()) {
+      const kit::Vec2f s = viewport::paint::project_narrowed(view, {g.x, g.y}, centre);
+      if (std::abs(s.x - pointer->x) <= half && std::abs(s.y - pointer->y) <= half) return kit::Vec2{g.x, g.y};
+    }
+  }
+  return std::nullopt;
+}
+
 // The paint pass's picture of one pane: grid settings and limits from the drawing, the snap,
 // the command preview.
 viewport::paint::PaneScene pane_scene(const App& app, const core::document::Document& doc,
@@ -177,6 +196,7 @@ viewport::paint::PaneScene pane_scene(const App& app, const core::document::Docu
   }
   scene.hovered = vp.hovered_entity;
   if (!active) return scene;  // the pointer, snap and preview belong to the active pane
+  scene.hovered_grip = hovered_grip(doc, view, rect, vp.pointer_screen, scene.grip_size);
   scene.osnap_on = app.osnap_on;
   if (vp.snap) scene.snap = viewport::paint::SnapMark{vp.snap->first, vp.snap->second};
   scene.preview = command_preview(app, doc);
