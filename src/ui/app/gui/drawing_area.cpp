@@ -3,6 +3,7 @@
 #include <orvo/ui/gui/imgui_painter.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 #include <orvo/ui/theme/theme_colors.hpp>
+#include <orvo/ui/viewport/paint/deferred_points.hpp>
 #include <orvo/ui/viewport/paint/paint_pass.hpp>
 #include <orvo/ui/viewport/paint/screen_projection.hpp>
 #include <orvo/ui/viewport/snap/snap_calculator.hpp>
@@ -114,8 +115,10 @@ std::optional<viewport::paint::PreviewContext> command_preview(const App& app, c
   if (s.mode == ViewportMode::Select) return std::nullopt;
   viewport::paint::PreviewContext c;
   c.mode = s.mode;
-  c.points = s.draw_points;
-  c.polyline_vertices = s.pline_vertices;
+  // A first point picked with a deferred perpendicular or tangent snap follows the pointer.
+  viewport::paint::PreviewPoints lists = viewport::paint::substitute_deferred_first_point(s, app.viewport.cursor_world, &doc);
+  c.points = std::move(lists.points);
+  c.polyline_vertices = std::move(lists.polyline_vertices);
   c.raw_cursor = app.viewport.cursor_world;
   c.cursor = app.viewport.snap ? app.viewport.snap->second : app.viewport.cursor_world;
   c.locked_angle = s.typed_angle;
