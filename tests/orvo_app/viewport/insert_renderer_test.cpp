@@ -256,6 +256,42 @@ TEST_F(InsertRenderer, DashedLinetypesAndTextsOverTheMesh) {
   EXPECT_EQ(drawn_texts, 3u);
 }
 
+TEST_F(InsertRenderer, TextMembersMarksAnchorsAndHeights) {
+  blk::Text label;
+  label.text = "AB";
+  label.height = 1.0;
+  label.color = 1;  // red
+  blk::Text right = label;
+  right.halign = 2;
+  right.alignment_point = kit::Vec2{50, 0};
+  right.position = {40, 0};
+  block("TX", {label, right});
+  cad::entities::Insert ins(EntityId{1}, "TX", 0, 0);
+  // One pixel high: a mark along the middle line, 1 wide, the colour at 75 %.
+  std::vector<op::Line> marks = draw(ins);
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_FLOAT_EQ(marks[0].stroke.width, 1.0f);
+  EXPECT_EQ(marks[0].stroke.color, (Rgba8{191, 0, 0, 191}));
+  EXPECT_NEAR(marks[0].a.y, -0.5f, 1e-4);
+  EXPECT_NEAR(marks[0].b.x - marks[0].a.x, 2.5 * 0.85, 1e-4);
+  EXPECT_NEAR(marks[1].b.x, 50.0f, 1e-4);  // right-aligned: it ends on the alignment point
+  view.zoom = 0.1f;  // under 0.15 pixels: nothing
+  EXPECT_TRUE(draw(ins).empty());
+  // Readable: glyphs anchored by the alignment, the height taken along the turned reference.
+  view.zoom = 10.0f;
+  ins.rotation = 90;
+  draw(ins);
+  std::vector<op::Text> texts;
+  for (const core::paint::PaintOp& o : painter.ops()) {
+    if (const auto* t = std::get_if<op::Text>(&o)) texts.push_back(*t);
+  }
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NEAR(texts[0].font.size, 14.0f, 1e-3);  // 10 pixels of height times 1.4
+  EXPECT_NEAR(texts[0].font.angle, -std::numbers::pi / 2, 1e-6);
+  EXPECT_EQ(texts[1].anchor, core::paint::Anchor::TopRight);
+  EXPECT_NEAR(texts[1].pos.y, -500.0f + 0.0f, 20.0f);  // (50, 0) turned to (0, 50)
+}
+
 TEST(DynamicStretch, BandsThresholdsVerticesAndChains) {
   using mesh::BlockStretch;
   BlockStretch r;

@@ -12,8 +12,14 @@
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/document/geometry.hpp>
 
+#include <orvo/cad/text_metrics.hpp>
+#include <orvo/cad/text_utils.hpp>
+
+#include <kit/env.hpp>
+#include <kit/num_text.hpp>
 #include <kit/overloaded.hpp>
 #include <kit/text/ascii.hpp>
+#include <kit/text/utf8.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -126,14 +132,78 @@ void draw_polyline(core::paint::Painter& painter, const Placement& p, const blk:
   p.stroke(painter, pts, pl.closed, s, p.dashes(pl.linetype, pl.layer, pl.linetype_scale));
 }
 
-void draw_text(core::paint::Painter& painter, const Placement& p, Vec2 at, double height, double rotation,
-               std::string_view text, Rgba8 c) {
-  if (text.empty()) return;
-  const float size = static_cast<float>(height * std::abs(p.t.sy) * p.ctx.view->zoom);
-  if (!(size > 0.5f)) return;
+// Texts below this screen height (pixels) are drawn as a short line along their middle;
+// ORVO_TEXT_MARK_PX sets it (a finite value of 0 or more).
+float text_mark_threshold() {
+  static const float threshold = [] {
+    if (const auto v = kit::env::get("ORVO_TEXT_MARK_PX")) {
+      if (const auto d = kit::parse_f64(kit::utf8::trim(*v)); d && std::isfinite(static_cast<float>(*d)) && *d >= 0.0) {
+        return static_cast<float>(*d);
+      }
+    }
+    return 1.5f;
+  }();
+  return threshold;
+}
+
+std::size_t scalar_count(std::string_view s) {
+  std::size_t n = 0;
+  for (const char ch : s) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80 ? 1 : 0;
+  return n;
+}
+
+// A single-line text member: anchored at its alignment point when it is aligned, sized by its
+// projected height, a mark line when too small to read, else glyphs placed by its alignment.
+void draw_block_text(core::paint::Painter& painter, const Placement& p, const blk::Text& t, Rgba8 c) {
+  const bool aligned = t.alignment_point && (t.halign != 0 || t.valign != 0);
+  const Vec2 at = aligned ? *t.alignment_point : t.position;
+  const Vec2f s = p.screen(at), top = p.screen(at + Vec2{0, t.height});
+  const float k = std::hypot(top.x - s.x, top.y - s.y);
+  if (!std::isfinite(k)) return;
+  const std::uint8_t h = t.halign < 6 ? t.halign : 0;
+  if (k < text_mark_threshold()) {
+    if (k < 0.15f) return;
+    const double n = static_cast<double>(std::max<std::size_t>(scalar_count(t.text), 1));
+    const double wm = (n + 0.5) * t.width_factor * t.height * 0.85;
+    const double m = h == 1 || h == 4 ? -wm / 2.0 : h == 2 ? -wm : 0.0;
+    double shift = 0.0;
+    if (h == 4) {
+      shift = -t.height / 3.0;
+    } else if (h != 3 && h != 5) {
+      shift = t.valign == 1 ? t.height / 3.0 : t.valign == 2 ? -t.height / 2.0 : t.valign == 3 ? -t.height : 0.0;
+    }
+    const double yc = t.height / 2.0 + shift;
+    const double a = t.rotation * kPi / 180.0, ca = std::cos(a), sa = std::sin(a);
+    const Vec2f e0 = p.screen({at.x + ca * m - sa * yc, at.y + sa * m + ca * yc});
+    const Vec2f e1 = p.screen({at.x + ca * (wm + m) - sa * yc, at.y + sa * (wm + m) + ca * yc});
+    const float f = std::min(std::max(0.75f * k, 0.15f), 0.75f);
+    const auto fade = [f](std::uint8_t v) { return static_cast<std::uint8_t>(std::clamp(v * f + 0.5f, 0.0f, 255.0f)); };
+    painter.line(e0, e1, {std::min(std::max(k, 1.0f), 2.0f), Rgba8{fade(c.r), fade(c.g), fade(c.b), fade(c.a)}});
+    return;
+  }
+  const std::string shown = cad::text_utils::display_text(t.text);
+  if (shown.empty()) return;
+  const double factor = cad::text_metrics::em_per_cap(t.font)
+                            .value_or(cad::text_metrics::em_per_cap(cad::text_metrics::kProportionalFont).value_or(1.4));
   // Screen y grows downward, so a counter-clockwise world angle turns the other way on screen.
-  const float angle = static_cast<float>(-(rotation + p.rotation()));
-  painter.text(p.screen(at), core::paint::Anchor::BottomLeft, text, {"", size, angle}, c);
+  const float phi = static_cast<float>(-(t.rotation + p.rotation() * 180.0 / kPi) * kPi / 180.0);
+  const core::paint::FontSpec font{"", static_cast<float>(factor) * k, phi};
+  using core::paint::Anchor;
+  const int column = h == 1 || h == 4 ? 1 : h == 2 ? 2 : 0;
+  const Anchor tops[3] = {Anchor::TopLeft, Anchor::TopCenter, Anchor::TopRight};
+  const Anchor middles[3] = {Anchor::MiddleLeft, Anchor::Center, Anchor::MiddleRight};
+  const Anchor bottoms[3] = {Anchor::BottomLeft, Anchor::BottomCenter, Anchor::BottomRight};
+  if (h == 4 || t.valign == 2) {
+    painter.text(s, middles[column], shown, font, c);
+  } else if (t.valign == 3) {
+    painter.text(s, tops[column], shown, font, c);
+  } else if (t.valign == 1) {
+    painter.text(s, bottoms[column], shown, font, c);
+  } else {
+    // Baseline: the laid-out block's top sits 0.805 of its height above the anchor.
+    const float up = 0.805f * painter.measure_text(shown, font).y;
+    painter.text({s.x + up * std::sin(phi), s.y - up * std::cos(phi)}, tops[column], shown, font, c);
+  }
 }
 
 // A paragraph text member: its plain lines, the first hanging from the attachment point's row
@@ -260,10 +330,7 @@ void draw_entity(core::paint::Painter& painter, const Placement& p, const core::
             painter.circle(p.screen(pt.position), 1.0f, p.colour(pt.color, pt.true_color, pt.layer),
                            {0.0f, Rgba8::clear()});
           },
-          [&](const blk::Text& t) {
-            draw_text(painter, p, t.position, t.height, t.rotation * kPi / 180.0, t.text,
-                      p.colour(t.color, t.true_color, t.layer));
-          },
+          [&](const blk::Text& t) { draw_block_text(painter, p, t, p.colour(t.color, t.true_color, t.layer)); },
           [&](const blk::MText& m) { draw_mtext(painter, p, m, p.colour(m.color, m.true_color, m.layer)); },
           [&](const blk::Wipeout& w) {
             if (w.vertices.size() < 3) return;
