@@ -292,6 +292,30 @@ TEST_F(InsertRenderer, TextMembersMarksAnchorsAndHeights) {
   EXPECT_NEAR(texts[1].pos.y, -500.0f + 0.0f, 20.0f);  // (50, 0) turned to (0, 50)
 }
 
+TEST_F(InsertRenderer, DimensionMembersDrawTheirGraphicsBlock) {
+  blk::Text value;
+  value.text = "10.00";
+  value.height = 2.5;
+  value.position = {5, 1};
+  block("*D1", {block_line(0, 0, 10, 0), blk::Text{value}});
+  blk::Dimension dim;
+  dim.block_name = "*D1";
+  dim.color = 3;
+  block("WITH_DIM", {dim});
+  cad::entities::Insert ins(EntityId{1}, "WITH_DIM", 100, 0);
+  const std::vector<op::Line> lines = draw(ins);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0].a.x, 100.0f, 1e-4);  // at the dimension's place in the reference
+  EXPECT_EQ(lines[0].stroke.color, (Rgba8{0, 255, 0, 255}));  // ByBlock members take the dimension's green
+  ctx.texts_only = true;
+  EXPECT_TRUE(draw(ins).empty());
+  bool text = false;
+  for (const core::paint::PaintOp& o : painter.ops()) {
+    if (const auto* t = std::get_if<op::Text>(&o)) text |= t->text == "10.00";
+  }
+  EXPECT_TRUE(text);
+}
+
 TEST(DynamicStretch, BandsThresholdsVerticesAndChains) {
   using mesh::BlockStretch;
   BlockStretch r;

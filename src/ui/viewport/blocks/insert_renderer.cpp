@@ -261,7 +261,7 @@ void draw_nested(core::paint::Painter& painter, const Placement& p, const blk::I
 void draw_entity(core::paint::Painter& painter, const Placement& p, const core::document::BlockEntity& e,
                  std::uint32_t depth, Budget& budget) {
   if (p.ctx.texts_only && !std::holds_alternative<blk::Text>(e) && !std::holds_alternative<blk::MText>(e) &&
-      !std::holds_alternative<blk::Insert>(e)) {
+      !std::holds_alternative<blk::Insert>(e) && !std::holds_alternative<blk::Dimension>(e)) {
     return;
   }
   std::visit(
@@ -331,6 +331,16 @@ void draw_entity(core::paint::Painter& painter, const Placement& p, const core::
                            {0.0f, Rgba8::clear()});
           },
           [&](const blk::Text& t) { draw_block_text(painter, p, t, p.colour(t.color, t.true_color, t.layer)); },
+          [&](const blk::Dimension& d) {
+            // A dimension member draws its graphics block where it lies in this block.
+            if (d.block_name.empty()) return;
+            blk::Insert graphics;
+            graphics.block_name = d.block_name;
+            graphics.layer = d.layer;
+            graphics.color = d.color;
+            const Rgba8 c = p.ctx.single_colour ? p.byblock : p.colour(d.color, d.true_color, d.layer);
+            draw_nested(painter, p, graphics, c, depth, budget);
+          },
           [&](const blk::MText& m) { draw_mtext(painter, p, m, p.colour(m.color, m.true_color, m.layer)); },
           [&](const blk::Wipeout& w) {
             if (w.vertices.size() < 3) return;
