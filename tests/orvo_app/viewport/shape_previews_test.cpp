@@ -314,5 +314,55 @@ TEST_F(PreviewFixture, DimensionPreviewsAndTheirSchematics) {
   EXPECT_EQ(ops_of<op::Line>(painter)[2].a.y, 260.0f);
 }
 
+TEST_F(PreviewFixture, PathsReadoutsBoundariesAndPlacement) {
+  // Spline: segments, markers and the band to the cursor; nothing without a vertex.
+  ctx.cursor = {30, 0};
+  draw(ViewportMode::DrawSpline);
+  EXPECT_TRUE(painter.ops().empty());
+  ctx.path_points = {{0, 0}, {10, 0}};
+  draw(ViewportMode::DrawSpline);
+  EXPECT_EQ(ops_of<op::Line>(painter).size(), 2u);
+  EXPECT_EQ(markers(), 2u);
+
+  // Multiline with one vertex: the centre line and its two offsets run to the cursor, 4 points out.
+  ctx.path_points = {{0, 0}};
+  draw(ViewportMode::DrawMLine);
+  const std::vector<op::Line> ml = ops_of<op::Line>(painter);
+  ASSERT_EQ(ml.size(), 3u);
+  EXPECT_EQ(ml[1].a, (Vec2f{400, 304}));
+  EXPECT_EQ(ml[2].a, (Vec2f{400, 296}));
+  EXPECT_FLOAT_EQ(ml[1].stroke.width, 0.5f);
+  EXPECT_LT(ml[1].stroke.color.g, dark.preview.g);  // dimmed
+
+  // Measure on the first point: the marker and the readout 0.0000 / 0.0 degrees.
+  ctx.points = {{0, 0}};
+  ctx.cursor = {0, 0};
+  draw(ViewportMode::MeasureDistance);
+  const std::vector<op::Text> readout = ops_of<op::Text>(painter);
+  ASSERT_EQ(readout.size(), 2u);
+  EXPECT_EQ(readout[0].text, "0.0000");
+  EXPECT_EQ(readout[1].text, "0.0\u00b0");
+  EXPECT_EQ(readout[1].color, dark.secondary_text);
+  EXPECT_TRUE(ops_of<op::Line>(painter).empty());
+
+  // Wipeout with one point: marker and band, no closing segment; with two, the faint closing one.
+  ctx.cursor = {10, 10};
+  draw(ViewportMode::DrawWipeout);
+  EXPECT_EQ(ops_of<op::Line>(painter).size(), 1u);
+  ctx.points = {{0, 0}, {10, 0}};
+  draw(ViewportMode::DrawWipeout);
+  const std::vector<op::Line> wipe = ops_of<op::Line>(painter);
+  ASSERT_EQ(wipe.size(), 3u);
+  EXPECT_EQ(wipe[2].stroke.color.a, 102);  // 40 % of the preview colour's opacity
+
+  // Table placement: after the first corner the outline follows the cursor in the full colour.
+  ctx.points = {{0, 0}};
+  draw(ViewportMode::PlaceTable);
+  const std::vector<op::Polyline> table = ops_of<op::Polyline>(painter);
+  ASSERT_EQ(table.size(), 1u);
+  EXPECT_EQ(table[0].stroke.color, dark.preview);
+  EXPECT_EQ(table[0].pts[2], (Vec2f{410, 290}));
+}
+
 }  // namespace
 }  // namespace orvo::ui::viewport::paint

@@ -138,6 +138,9 @@ std::optional<viewport::paint::PreviewContext> command_preview(const App& app, c
     if (!s.draw_points.empty()) c.first_point = s.draw_points[0];
     if (s.draw_points.size() >= 2) c.second_point = s.draw_points[1];
   }
+  if (s.mode == ViewportMode::DrawSpline || s.mode == ViewportMode::DrawLeader || s.mode == ViewportMode::DrawMLine) {
+    c.path_points = lists.line_points;  // the vertices so far
+  }
   if ((m >= 30 && m <= 34) || s.mode == ViewportMode::StretchEntities) {
     // The modify commands collect their base point first.
     if (!s.draw_points.empty()) c.base_point = s.draw_points.front();

@@ -308,6 +308,17 @@ void draw_command_preview(Painter& painter, const PreviewContext& ctx, const cor
     case ViewportMode::DrawDimContinue:
       draw_dimension_preview(painter, ctx, project, stroke, doc);
       return;
+    case ViewportMode::DrawSpline:
+    case ViewportMode::DrawLeader:
+    case ViewportMode::DrawMLine:
+    case ViewportMode::MeasureDistance:
+    case ViewportMode::DrawWipeout:
+    case ViewportMode::ImageClipBoundary:
+    case ViewportMode::ZoomRealtime:
+    case ViewportMode::PlaceImage:
+    case ViewportMode::PlaceTable:
+      draw_path_preview(painter, ctx, project, scheme);
+      return;
     case ViewportMode::MoveEntities:
     case ViewportMode::CopyEntities:
     case ViewportMode::StretchEntities:

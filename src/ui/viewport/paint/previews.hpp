@@ -43,6 +43,8 @@ struct PreviewContext {
   std::optional<kit::Vec2> baseline_origin, continue_origin, last_dim_line_point;
   bool circle_picked = false;
   double picked_radius = 0.0;
+  std::vector<kit::Vec2> path_points;  // spline, leader and multiline vertices so far
+  bool clip_polygonal = false;         // an image clip boundary is a polygon, not a rectangle
   std::uint8_t ellipse_method = 0;  // 0 and 2 axis end points, 1 centre first
   std::uint8_t polygon_method = 0;  // 0 inscribed, 1 circumscribed, 2 by edge
   std::uint64_t polygon_sides = 4;
@@ -92,6 +94,10 @@ void draw_dimension_preview(Painter& painter, const PreviewContext& ctx, Project
                             const core::document::Document* doc);
 // An open arrowhead 10 points long and 8 wide, its point at `tip`, pointing away from `toward`.
 void draw_preview_arrow(Painter& painter, Vec2f tip, Vec2f toward, core::paint::Stroke stroke);
+
+// Spline, leader, multiline, measure, wipeout, image clip, realtime zoom, image and table
+// placement: paths and readouts in screen space.
+void draw_path_preview(Painter& painter, const PreviewContext& ctx, Projector project, const ColourScheme& scheme);
 
 // The polyline's pending segments, its rubber band (a tangent arc in arc mode) and vertex markers.
 void draw_polyline_preview(Painter& painter, const PreviewContext& ctx, Projector project, core::paint::Stroke stroke);
