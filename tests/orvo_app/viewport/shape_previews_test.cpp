@@ -314,6 +314,50 @@ TEST_F(PreviewFixture, DimensionPreviewsAndTheirSchematics) {
   EXPECT_EQ(ops_of<op::Line>(painter)[2].a.y, 260.0f);
 }
 
+TEST_F(PreviewFixture, AngularArcLengthOrdinateAndJoggedPreviews) {
+  core::document::Document doc{"dims"};
+  // Two picked lines: the vertex marker and both lines; the dimension with a drawing.
+  ctx.angular_lines = PreviewContext::AngularLines{{0, 0}, {100, 0}, {0, 0}, {0, 100}, {0, 0}};
+  ctx.cursor = {30, 30};
+  draw(ViewportMode::DrawDimAngular);
+  EXPECT_EQ(ops_of<op::Line>(painter).size(), 2u);
+  EXPECT_EQ(markers(), 1u);
+  draw(ViewportMode::DrawDimAngular, &doc);
+  EXPECT_GT(ops_of<op::Line>(painter).size(), 2u + 16u);  // the dimension's arc joins the guides
+
+  // Three points: without the second point a band from the vertex.
+  ctx.angular_lines.reset();
+  ctx.angular_three_point = true;
+  ctx.first_point = kit::Vec2{0, 0};
+  draw(ViewportMode::DrawDimAngular);
+  EXPECT_EQ(ops_of<op::Line>(painter).size(), 1u);
+  ctx.second_point = kit::Vec2{10, 0};
+  draw(ViewportMode::DrawDimAngular);
+  EXPECT_EQ(ops_of<op::Line>(painter).size(), 2u);
+  EXPECT_EQ(markers(), 2u);
+
+  // Arc length needs its arc; ordinate measures y when the cursor leaves diagonally.
+  ctx.angular_three_point = false;
+  draw(ViewportMode::DrawDimArcLength, &doc);
+  EXPECT_TRUE(painter.ops().empty());
+  ctx.arc_length_arc = PreviewContext::PickedArc{{0, 0}, {10, 0}, {10, 0}};
+  draw(ViewportMode::DrawDimArcLength);
+  EXPECT_EQ(markers(), 1u);
+  ctx.cursor = {10, 10};
+  draw(ViewportMode::DrawDimOrdinate, &doc);
+  const std::vector<op::Line> ord = ops_of<op::Line>(painter);
+  ASSERT_GE(ord.size(), 2u);
+  EXPECT_EQ(ord[0].b, (Vec2f{410, 300}));  // the corner (10, 0): a y ordinate
+
+  // Jogged before the centre override: the centre marker and a band to the cursor.
+  ctx.circle_picked = true;
+  ctx.picked_radius = 5.0;
+  ctx.points = {{0, 0}};
+  draw(ViewportMode::DrawDimJogged, &doc);
+  EXPECT_EQ(markers(), 1u);
+  EXPECT_EQ(ops_of<op::Line>(painter).size(), 1u);
+}
+
 TEST_F(PreviewFixture, PathsReadoutsBoundariesAndPlacement) {
   // Spline: segments, markers and the band to the cursor; nothing without a vertex.
   ctx.cursor = {30, 0};

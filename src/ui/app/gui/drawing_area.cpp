@@ -133,8 +133,9 @@ std::optional<viewport::paint::PreviewContext> command_preview(const App& app, c
   c.donut_inner_radius = s.donut_inner_radius;
   c.donut_outer_radius = s.donut_outer_radius;
   const auto m = static_cast<int>(s.mode);
-  if (s.mode == ViewportMode::DrawDimLinear || s.mode == ViewportMode::DrawDimAligned) {
-    // The extension-line origins are the first two points the command collects.
+  if (s.mode == ViewportMode::DrawDimLinear || s.mode == ViewportMode::DrawDimAligned ||
+      s.mode == ViewportMode::DrawDimOrdinate) {
+    // The extension-line origins (the feature of an ordinate) are the first points the command collects.
     if (!s.draw_points.empty()) c.first_point = s.draw_points[0];
     if (s.draw_points.size() >= 2) c.second_point = s.draw_points[1];
   }

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace orvo::ui::viewport::paint {
 
@@ -163,6 +164,161 @@ void chain(Painter& painter, const PreviewContext& ctx, Projector project, Strok
   painter.line(sb, cs, {0.5f, stroke.color});
 }
 
+constexpr double kPi = std::numbers::pi;
+constexpr double kTwoPi = 2.0 * kPi;
+
+double angle_of(Vec2 v) { return std::atan2(v.y, v.x); }
+double dist(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double turn(double a) {
+  double w = std::fmod(a, kTwoPi);
+  if (w < 0.0) w += kTwoPi;
+  return w;
+}
+
+ent::Dimension angular_3point(Vec2 arc_point, Vec2 vertex, Vec2 first, Vec2 second) {
+  ent::Dimension d = temporary(ent::DimensionKind::Angular3Point);
+  d.dim_line_point = arc_point;
+  d.set_text_midpoint(arc_point);
+  d.ext1 = first;
+  d.ext2 = second;
+  d.third = vertex;
+  return d;
+}
+
+// The arc point of an angle at v between the rays to e1 and e2: on the bisector of the angle the
+// cursor lies in (the complementary one when outside the sweep), at the cursor's distance.
+Vec2 arc_point(Vec2 v, Vec2 e1, Vec2 e2, Vec2 c) {
+  const double a1 = angle_of(e1 - v);
+  double s = turn(angle_of(e2 - v) - a1);
+  if (s <= 1e-9) s = kTwoPi;
+  const double k = turn(angle_of(c - v) - a1);
+  const double start = k <= s ? a1 : a1 + s, span = k <= s ? s : kTwoPi - s;
+  const double m = start + span / 2.0, r = std::max(dist(c, v), 1e-6);
+  return v + Vec2{r * std::cos(m), r * std::sin(m)};
+}
+
+// Half the sweep from a1 to the direction `to`, folded so the arc takes the angle below 180 degrees.
+double folded_bisector(double a1, double to) {
+  double h = turn(to - a1) / 2.0;
+  if (h > kPi / 2.0) h -= kPi;
+  return a1 + h;
+}
+
+void angular(Painter& painter, const PreviewContext& ctx, Projector project, Stroke stroke,
+             const core::document::Document* doc) {
+  const Vec2 c = ctx.cursor;
+  if (const auto& l = ctx.angular_lines) {
+    const Vec2 v = l->vertex;
+    marker(painter, project(v), stroke.color, 4.0f);
+    painter.line(project(l->line1_start), project(l->line1_end), stroke);
+    painter.line(project(l->line2_start), project(l->line2_end), stroke);
+    const auto far_end = [&](Vec2 a, Vec2 b) {
+      const double pa = (a.x - v.x) * (c.x - v.x) + (a.y - v.y) * (c.y - v.y);
+      const double pb = (b.x - v.x) * (c.x - v.x) + (b.y - v.y) * (c.y - v.y);
+      return pb > pa || !(pb <= pa) ? b : a;
+    };
+    const Vec2 e1 = far_end(l->line1_start, l->line1_end), e2 = far_end(l->line2_start, l->line2_end);
+    paint_preview_dimension(painter, ctx, doc, angular_3point(arc_point(v, e1, e2, c), v, e1, e2), stroke.color);
+    return;
+  }
+  if (const auto& a = ctx.angular_arc) {
+    marker(painter, project(a->centre), stroke.color, 4.0f);
+    painter.line(project(a->centre), project(a->start), stroke);
+    painter.line(project(a->centre), project(a->end), stroke);
+    paint_preview_dimension(painter, ctx, doc,
+                            angular_3point(arc_point(a->centre, a->start, a->end, c), a->centre, a->start, a->end),
+                            stroke.color);
+    return;
+  }
+  if (ctx.angular_three_point) {
+    if (!ctx.first_point) return;
+    const Vec2 v = *ctx.first_point;
+    marker(painter, project(v), stroke.color, 4.0f);
+    if (!ctx.second_point) {
+      painter.line(project(v), project(c), stroke);
+      return;
+    }
+    const Vec2 p2 = *ctx.second_point;
+    marker(painter, project(p2), stroke.color, 4.0f);
+    painter.line(project(v), project(p2), stroke);
+    painter.line(project(v), project(c), stroke);
+    const double m = folded_bisector(angle_of(p2 - v), angle_of(c - v));
+    const double r = 1.2 * (dist(v, c) + dist(v, p2)) / 2.0;
+    paint_preview_dimension(painter, ctx, doc, angular_3point(v + Vec2{r * std::cos(m), r * std::sin(m)}, v, p2, c),
+                            stroke.color);
+    return;
+  }
+  if (const auto& f = ctx.angular_first_line) {
+    painter.line(project(f->first), project(f->second), stroke);
+    return;
+  }
+  if (ctx.first_point && ctx.second_point && ctx.picked_radius > 1e-9) {
+    const Vec2 o = *ctx.first_point, p2 = *ctx.second_point;
+    const double r = ctx.picked_radius;
+    const Vec2 q = o + (c - o) * (r / std::max(dist(c, o), 1e-9));
+    const double m = folded_bisector(angle_of(p2 - o), angle_of(q - o));
+    paint_preview_dimension(painter, ctx, doc, angular_3point(o + Vec2{1.2 * r * std::cos(m), 1.2 * r * std::sin(m)}, o, p2, q),
+                            stroke.color);
+  }
+}
+
+void arc_length(Painter& painter, const PreviewContext& ctx, Projector project, Stroke stroke,
+                const core::document::Document* doc) {
+  const auto& a = ctx.arc_length_arc;
+  if (!a) return;
+  const Vec2 o = a->centre;
+  marker(painter, project(o), stroke.color, 4.0f);
+  const double a1 = angle_of(a->start - o), s = turn(angle_of(a->end - o) - a1);
+  const double m = s <= 1e-9 ? a1 + kPi : a1 + s / 2.0;
+  const double r = std::max(dist(o, ctx.cursor), 1e-6);
+  ent::Dimension d = temporary(ent::DimensionKind::ArcLength);
+  d.dim_line_point = o + Vec2{r * std::cos(m), r * std::sin(m)};
+  d.set_text_midpoint(d.dim_line_point);
+  d.ext1 = a->start;
+  d.ext2 = a->end;
+  d.third = o;
+  paint_preview_dimension(painter, ctx, doc, std::move(d), stroke.color);
+}
+
+void ordinate(Painter& painter, const PreviewContext& ctx, Projector project, Stroke stroke,
+              const core::document::Document* doc) {
+  if (!ctx.first_point) return;
+  const Vec2 f = *ctx.first_point, c = ctx.cursor;
+  marker(painter, project(f), stroke.color, 4.0f);
+  ent::Dimension d = temporary(ent::DimensionKind::Ordinate);
+  d.ordinate_x = std::abs(c.y - f.y) > std::abs(c.x - f.x);
+  d.dim_line_point = f;
+  d.set_text_midpoint(c);
+  d.ext1 = c;
+  paint_preview_dimension(painter, ctx, doc, std::move(d), stroke.color);
+}
+
+void jogged(Painter& painter, const PreviewContext& ctx, Projector project, Stroke stroke,
+            const core::document::Document* doc) {
+  if (!ctx.circle_picked || !ctx.first_point || !(ctx.picked_radius > 1e-9)) return;
+  const Vec2 o = *ctx.first_point, c = ctx.cursor;
+  const double r = ctx.picked_radius;
+  marker(painter, project(o), stroke.color);
+  if (!ctx.jog_center_point) {
+    painter.line(project(o), project(c), stroke);
+    return;
+  }
+  const Vec2 j = *ctx.jog_center_point;
+  marker(painter, project(j), stroke.color);
+  const Vec2 w = ctx.jog_dim_line_point ? *ctx.jog_dim_line_point : c;
+  const Vec2 g = ctx.jog_dim_line_point ? c : Vec2{0, 0};
+  ent::Dimension d = temporary(ent::DimensionKind::Radial);
+  d.jogged = true;
+  d.dim_line_point = o;
+  d.set_text_midpoint(w);
+  d.ext1 = o + (w - o) * (r / std::max(dist(w, o), 1e-9));
+  d.ext2 = g;
+  d.third = o;
+  d.jog_center = j;
+  d.jog_angle = kPi / 4.0;
+  paint_preview_dimension(painter, ctx, doc, std::move(d), stroke.color);
+}
+
 }  // namespace
 
 void draw_preview_arrow(Painter& painter, Vec2f tip, Vec2f toward, Stroke stroke) {
@@ -189,6 +345,18 @@ void draw_dimension_preview(Painter& painter, const PreviewContext& ctx, Project
     case ViewportMode::DrawDimBaseline:
     case ViewportMode::DrawDimContinue:
       chain(painter, ctx, project, stroke, doc);
+      return;
+    case ViewportMode::DrawDimAngular:
+      angular(painter, ctx, project, stroke, doc);
+      return;
+    case ViewportMode::DrawDimArcLength:
+      arc_length(painter, ctx, project, stroke, doc);
+      return;
+    case ViewportMode::DrawDimOrdinate:
+      ordinate(painter, ctx, project, stroke, doc);
+      return;
+    case ViewportMode::DrawDimJogged:
+      jogged(painter, ctx, project, stroke, doc);
       return;
     default:
       return;

@@ -306,6 +306,10 @@ void draw_command_preview(Painter& painter, const PreviewContext& ctx, const cor
     case ViewportMode::DrawDimDiameter:
     case ViewportMode::DrawDimBaseline:
     case ViewportMode::DrawDimContinue:
+    case ViewportMode::DrawDimAngular:
+    case ViewportMode::DrawDimArcLength:
+    case ViewportMode::DrawDimOrdinate:
+    case ViewportMode::DrawDimJogged:
       draw_dimension_preview(painter, ctx, project, stroke, doc);
       return;
     case ViewportMode::DrawSpline:

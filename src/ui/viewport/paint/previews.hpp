@@ -43,6 +43,18 @@ struct PreviewContext {
   std::optional<kit::Vec2> baseline_origin, continue_origin, last_dim_line_point;
   bool circle_picked = false;
   double picked_radius = 0.0;
+  // Angular, arc-length and jogged dimensions: the objects picked so far.
+  struct AngularLines {
+    kit::Vec2 line1_start, line1_end, line2_start, line2_end, vertex;
+  };
+  struct PickedArc {
+    kit::Vec2 centre, start, end;
+  };
+  std::optional<AngularLines> angular_lines;
+  std::optional<PickedArc> angular_arc, arc_length_arc;
+  std::optional<std::pair<kit::Vec2, kit::Vec2>> angular_first_line;
+  bool angular_three_point = false;
+  std::optional<kit::Vec2> jog_center_point, jog_dim_line_point;
   std::vector<kit::Vec2> path_points;  // spline, leader and multiline vertices so far
   bool clip_polygonal = false;         // an image clip boundary is a polygon, not a rectangle
   std::uint8_t ellipse_method = 0;  // 0 and 2 axis end points, 1 centre first
@@ -87,9 +99,9 @@ void draw_donut_preview(Painter& painter, const PreviewContext& ctx, Projector p
 void draw_modify_preview(Painter& painter, const PreviewContext& ctx, Projector project, const ColourScheme& scheme,
                          const core::document::Document* doc);
 
-// Linear, aligned, radius, diameter, baseline and continue dimensions: the dimension the next
-// click would create, drawn with the drawing's current dimension style, or a schematic of it
-// without a drawing.
+// Dimensions: the dimension the next click would create, drawn with the drawing's current
+// dimension style; linear, aligned, baseline and continue show a schematic without a drawing,
+// the others only their markers and guides.
 void draw_dimension_preview(Painter& painter, const PreviewContext& ctx, Projector project, core::paint::Stroke stroke,
                             const core::document::Document* doc);
 // An open arrowhead 10 points long and 8 wide, its point at `tip`, pointing away from `toward`.
