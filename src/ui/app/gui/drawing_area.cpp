@@ -9,6 +9,7 @@
 #include <orvo/ui/viewport/snap/snap_calculator.hpp>
 #include <orvo/ui/viewport/viewport_frame.hpp>
 
+#include <kit/env.hpp>
 #include <kit/log.hpp>
 
 #include <imgui.h>
@@ -234,9 +235,12 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
     if (vp.gpu_mesh_path) {
       // A background build keeps the drawing's previous mesh on screen under the notice.
       scene.rebuilding = vp.world_mesh.in_flight.has_value();
-      scene.world_mesh = [&](core::paint::Painter&) {
-        painter.add_paint_callback(area, viewport::world_mesh_payload(vp.world_mesh, vp.view), ctx.paint_callbacks);
-      };
+      // ORVO_BENCH_NO_VBO = "1" leaves the mesh out, to time everything else.
+      if (!kit::env::is_exactly("ORVO_BENCH_NO_VBO", "1")) {
+        scene.world_mesh = [&](core::paint::Painter&) {
+          painter.add_paint_callback(area, viewport::world_mesh_payload(vp.world_mesh, vp.view), ctx.paint_callbacks);
+        };
+      }
       scene.line_work_on_gpu = true;
       vp.painted_entities = doc->entities().size();
     } else {
