@@ -204,7 +204,8 @@ TEST_F(InsertRenderer, ArraysAttributesAndTheMarker) {
   draw(single, /*selected=*/true);
   bool text = false, marker = false;
   for (const core::paint::PaintOp& o : painter.ops()) {
-    if (const auto* t = std::get_if<op::Text>(&o)) text = t->text == "D-101" && t->font.size == 5.0f;
+    // Five pixels of capital height: the proportional face at 1.4 em per cap.
+    if (const auto* t = std::get_if<op::Text>(&o)) text = t->text == "D-101" && std::abs(t->font.size - 7.0f) < 1e-4f;
     if (std::get_if<op::Rect>(&o)) marker = true;
   }
   EXPECT_TRUE(text);
@@ -314,6 +315,35 @@ TEST_F(InsertRenderer, DimensionMembersDrawTheirGraphicsBlock) {
     if (const auto* t = std::get_if<op::Text>(&o)) text |= t->text == "10.00";
   }
   EXPECT_TRUE(text);
+}
+
+TEST_F(InsertRenderer, AttributesFollowDynamicRotationsAndMarks) {
+  blk::Attrib definition;
+  definition.tag = "NAME";
+  block("ROT", {block_line(0, 0, 1, 0), definition});
+  cad::entities::Insert ins(EntityId{1}, "ROT", 0, 0);
+  cad::entities::AttributeRecord a;
+  a.tag = "name";
+  a.value = "P1";
+  a.insertion = {10, 0};
+  a.height = 0.5;  // half a pixel: a mark
+  ins.attributes.push_back(a);
+  // Two rotation parameters of 30 and 60 degrees that turn the attribute's definition.
+  cad::entities::DynamicBlockData data;
+  for (const double deg : {30.0, 60.0}) {
+    cad::entities::DynamicParameter rot;
+    rot.kind = cad::entities::DynamicParameterKind::Rotation;
+    rot.base_point = {0, 0};
+    data.parameters.push_back(rot);
+    ins.rotation_values.push_back(deg);
+  }
+  ins.dynamic_block = data;
+  std::vector<op::Line> marks = draw(ins);
+  ASSERT_FALSE(marks.empty());
+  const op::Line mark = marks.back();
+  // Turned by 90 degrees about the origin: the mark runs up the screen from about (0, -10).
+  EXPECT_NEAR(mark.a.x, -0.25f, 0.05f);
+  EXPECT_LT(mark.b.y, mark.a.y);
 }
 
 TEST(DynamicStretch, BandsThresholdsVerticesAndChains) {

@@ -152,6 +152,41 @@ std::size_t scalar_count(std::string_view s) {
   return n;
 }
 
+// The mark of a text too small to read: a line along its middle, as long as its characters
+// would run, faded with its screen height `k`; nothing under 0.15 pixels. `at` and the rotation
+// are in the space `to_screen` maps from.
+void draw_text_mark(core::paint::Painter& painter, kit::FunctionRef<Vec2f(Vec2)> to_screen, Vec2 at, double rotation,
+                    double height, double width_factor, std::uint8_t h, std::uint8_t v, std::string_view text, float k,
+                    Rgba8 c) {
+  if (k < 0.15f) return;
+  const double n = static_cast<double>(std::max<std::size_t>(scalar_count(text), 1));
+  const double wm = (n + 0.5) * width_factor * height * 0.85;
+  const double m = h == 1 || h == 4 ? -wm / 2.0 : h == 2 ? -wm : 0.0;
+  double shift = 0.0;
+  if (h == 4) {
+    shift = -height / 3.0;
+  } else if (h != 3 && h != 5) {
+    shift = v == 1 ? height / 3.0 : v == 2 ? -height / 2.0 : v == 3 ? -height : 0.0;
+  }
+  const double yc = height / 2.0 + shift;
+  const double ca = std::cos(rotation), sa = std::sin(rotation);
+  const Vec2f e0 = to_screen({at.x + ca * m - sa * yc, at.y + sa * m + ca * yc});
+  const Vec2f e1 = to_screen({at.x + ca * (wm + m) - sa * yc, at.y + sa * (wm + m) + ca * yc});
+  const float f = std::min(std::max(0.75f * k, 0.15f), 0.75f);
+  const auto fade = [f](std::uint8_t x) { return static_cast<std::uint8_t>(std::clamp(x * f + 0.5f, 0.0f, 255.0f)); };
+  painter.line(e0, e1, {std::min(std::max(k, 1.0f), 2.0f), Rgba8{fade(c.r), fade(c.g), fade(c.b), fade(c.a)}});
+}
+
+// Glyphs of `shown` whose laid-out box has its top-left corner at S - (u, v), turned by `phi`
+// about S; u from the horizontal alignment (left, centre, right of the box width).
+void place_text(core::paint::Painter& painter, Vec2f s, float phi, std::string_view shown,
+                const core::paint::FontSpec& font, Rgba8 c, int column, float v) {
+  const Vec2f box = painter.measure_text(shown, font);
+  const float u = column == 1 ? 0.5f * box.x : column == 2 ? box.x : 0.0f;
+  const float cs = std::cos(phi), sn = std::sin(phi);
+  painter.text({s.x - (u * cs - v * sn), s.y - (u * sn + v * cs)}, core::paint::Anchor::TopLeft, shown, font, c);
+}
+
 // A single-line text member: anchored at its alignment point when it is aligned, sized by its
 // projected height, a mark line when too small to read, else glyphs placed by its alignment.
 void draw_block_text(core::paint::Painter& painter, const Placement& p, const blk::Text& t, Rgba8 c) {
@@ -162,23 +197,8 @@ void draw_block_text(core::paint::Painter& painter, const Placement& p, const bl
   if (!std::isfinite(k)) return;
   const std::uint8_t h = t.halign < 6 ? t.halign : 0;
   if (k < text_mark_threshold()) {
-    if (k < 0.15f) return;
-    const double n = static_cast<double>(std::max<std::size_t>(scalar_count(t.text), 1));
-    const double wm = (n + 0.5) * t.width_factor * t.height * 0.85;
-    const double m = h == 1 || h == 4 ? -wm / 2.0 : h == 2 ? -wm : 0.0;
-    double shift = 0.0;
-    if (h == 4) {
-      shift = -t.height / 3.0;
-    } else if (h != 3 && h != 5) {
-      shift = t.valign == 1 ? t.height / 3.0 : t.valign == 2 ? -t.height / 2.0 : t.valign == 3 ? -t.height : 0.0;
-    }
-    const double yc = t.height / 2.0 + shift;
-    const double a = t.rotation * kPi / 180.0, ca = std::cos(a), sa = std::sin(a);
-    const Vec2f e0 = p.screen({at.x + ca * m - sa * yc, at.y + sa * m + ca * yc});
-    const Vec2f e1 = p.screen({at.x + ca * (wm + m) - sa * yc, at.y + sa * (wm + m) + ca * yc});
-    const float f = std::min(std::max(0.75f * k, 0.15f), 0.75f);
-    const auto fade = [f](std::uint8_t v) { return static_cast<std::uint8_t>(std::clamp(v * f + 0.5f, 0.0f, 255.0f)); };
-    painter.line(e0, e1, {std::min(std::max(k, 1.0f), 2.0f), Rgba8{fade(c.r), fade(c.g), fade(c.b), fade(c.a)}});
+    draw_text_mark(painter, [&](Vec2 q) { return p.screen(q); }, at, t.rotation * kPi / 180.0, t.height, t.width_factor, h,
+                   t.valign, t.text, k, c);
     return;
   }
   const std::string shown = cad::text_utils::display_text(t.text);
@@ -204,6 +224,89 @@ void draw_block_text(core::paint::Painter& painter, const Placement& p, const bl
     const float up = 0.805f * painter.measure_text(shown, font).y;
     painter.text({s.x + up * std::sin(phi), s.y - up * std::cos(phi)}, tops[column], shown, font, c);
   }
+}
+
+// An attribute of the reference, in world coordinates: turned with the dynamic rotation records
+// that reach its definition, shifted by the dynamic offsets of its definition, sized by its
+// projected height, a mark when too small to read, else glyphs placed by its alignment.
+struct AttribContext {
+  const cad::entities::Insert& insert;
+  const core::document::BlockDefinition& block;
+  const InsertDrawContext& ctx;
+};
+
+void draw_block_attrib(core::paint::Painter& painter, const AttribContext& ac, const cad::entities::AttributeRecord& a,
+                       Rgba8 c) {
+  const cad::entities::Insert& ins = ac.insert;
+  // The member defining the attribute: by exact tag for the offsets, by tag in any case for the rotations.
+  std::optional<std::size_t> definition, definition_any_case;
+  for (std::size_t i = 0; i < ac.block.entities.size(); ++i) {
+    if (const auto* d = std::get_if<blk::Attrib>(&ac.block.entities[i])) {
+      if (d->tag == a.tag) definition = i;
+      if (kit::ascii_lower(d->tag) == kit::ascii_lower(a.tag)) definition_any_case = i;
+    }
+  }
+  const double ir = ins.rotation * kPi / 180.0, ic = std::cos(ir), is = std::sin(ir);
+  Vec2 at = a.alignment_point ? *a.alignment_point : a.insertion;
+  double rotation = a.rotation;
+  // Dynamic offsets move the attribute with its definition.
+  if (definition) {
+    Vec2 sum{0, 0};
+    for (const mesh::BlockOffset& o : mesh::dynamic_offsets(ins)) {
+      const bool applies = o.entities.empty() ? !o.exclusive
+                                              : std::find(o.entities.begin(), o.entities.end(), *definition) != o.entities.end();
+      if (applies) sum = sum + o.offset;
+    }
+    if (std::abs(sum.x) > 1e-9 || std::abs(sum.y) > 1e-9) {
+      const Vec2 q{sum.x * ins.x_scale, sum.y * ins.y_scale};
+      at = at + Vec2{ic * q.x - is * q.y, is * q.x + ic * q.y};
+    }
+  }
+  // Dynamic rotations: the angles of every record that reaches the definition, about the first one's centre.
+  double turn = 0.0;
+  std::optional<Vec2> centre;
+  if (ins.dynamic_block) {
+    for (const cad::entities::DynamicRotation& r : ins.dynamic_rotations()) {
+      if (std::abs(r.angle) < 1e-9) continue;
+      const bool nothing = std::find(r.rotate_indices.begin(), r.rotate_indices.end(), ~std::uint64_t{0}) != r.rotate_indices.end();
+      const bool applies = r.rotate_indices.empty() ||
+                           (!nothing && definition_any_case &&
+                            std::find(r.rotate_indices.begin(), r.rotate_indices.end(), *definition_any_case) !=
+                                r.rotate_indices.end());
+      if (!applies) continue;
+      turn += r.angle;
+      if (!centre) centre = r.base_point;
+    }
+  }
+  if (centre) {
+    const Vec2 m{centre->x * ins.x_scale, centre->y * ins.y_scale};
+    const Vec2 wc = ins.insertion_point + Vec2{ic * m.x - is * m.y, is * m.x + ic * m.y};
+    const double tc = std::cos(turn), ts = std::sin(turn);
+    const Vec2 d = at - wc;
+    at = wc + Vec2{tc * d.x - ts * d.y, ts * d.x + tc * d.y};
+    rotation += turn * 180.0 / kPi;
+  }
+  const auto to_screen = [&](Vec2 q) { return input::world_to_screen(*ac.ctx.view, q, ac.ctx.centre); };
+  const Vec2f s = to_screen(at), top = to_screen(at + Vec2{0, a.height});
+  const float k = std::hypot(top.x - s.x, top.y - s.y);
+  const double factor = cad::text_metrics::em_per_cap(cad::text_metrics::kProportionalFont).value_or(1.4);
+  const float size = static_cast<float>(factor) * k;
+  if (!std::isfinite(size) || !(size > 0.0f)) return;
+  const std::uint8_t h = a.halign < 6 ? a.halign : 0;
+  if (k < text_mark_threshold()) {
+    draw_text_mark(painter, to_screen, at, rotation * kPi / 180.0, a.height, a.width_factor, h, a.valign, a.value, k, c);
+    return;
+  }
+  const std::string shown = cad::text_utils::display_text(a.value);
+  if (shown.empty()) return;
+  const float phi = static_cast<float>(-rotation * kPi / 180.0);
+  const core::paint::FontSpec font{"", size, phi};
+  const float h0 = painter.measure_text(shown, font).y, ascent = 0.8f * h0;
+  const float v = h == 4 || a.valign == 2 ? ascent - k / 2.0f
+                  : a.valign == 1         ? h0
+                  : a.valign == 3         ? ascent - k
+                                          : ascent;
+  place_text(painter, s, phi, shown, font, c, h == 1 || h == 4 ? 1 : h == 2 ? 2 : 0, v);
 }
 
 // A paragraph text member: its plain lines, the first hanging from the attachment point's row
@@ -411,14 +514,9 @@ void draw_reference(core::paint::Painter& painter, const cad::entities::Insert& 
     return;
   }
   draw_cell(painter, insert, block, byblock, ctx, depth, budget);
+  const AttribContext attribs{insert, block, ctx};
   for (const cad::entities::AttributeRecord& a : insert.attributes) {
-    if (!cad::entities::attribute_shown(a)) continue;
-    const Vec2f at = input::world_to_screen(*ctx.view, a.insertion, ctx.centre);
-    const float size = static_cast<float>(a.height * ctx.view->zoom);
-    if (size > 0.5f && !a.value.empty()) {
-      painter.text(at, core::paint::Anchor::BottomLeft, a.value, {"", size, static_cast<float>(-a.rotation * kPi / 180.0)},
-                   byblock);
-    }
+    if (cad::entities::attribute_shown(a)) draw_block_attrib(painter, attribs, a, byblock);
   }
   if (selected) {
     const Vec2f at = input::world_to_screen(*ctx.view, insert.insertion_point, ctx.centre);
