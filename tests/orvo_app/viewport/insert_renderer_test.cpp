@@ -474,6 +474,17 @@ TEST(ScreenEntities, TextsBlocksCullingAndGrips) {
   EXPECT_FALSE(far_text);
   EXPECT_TRUE(selected_line);  // the selected reference's ByBlock line in the selection colour
   EXPECT_TRUE(grip);
+
+  // Over the world mesh an unselected reference adds only texts: none for a block of lines.
+  doc.selection.clear();
+  in.line_work_on_gpu = true;
+  painter.clear();
+  draw_screen_entities(painter, doc, in);
+  for (const core::paint::PaintOp& o : painter.ops()) {
+    if (const auto* line = std::get_if<op::Line>(&o)) {
+      EXPECT_NE(line->a.x, 405.0f);
+    }
+  }
 }
 
 TEST(ScreenEntities, MatrixAgreesWithTheOverlayProjection) {

@@ -8,6 +8,9 @@
 #include <orvo/core/document/render_cache.hpp>
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <variant>
 #include <cmath>
 #include <numbers>
 
@@ -53,6 +56,32 @@ ListKind list_of(RenderKind k) {
 Rgba8 unpack(std::uint32_t c) {
   return {static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>((c >> 8) & 0xFF),
           static_cast<std::uint8_t>((c >> 16) & 0xFF), static_cast<std::uint8_t>((c >> 24) & 0xFF)};
+}
+
+// Whether a block (nested blocks and dimension graphics included) holds any text, memoised for
+// the pass: over the world mesh a reference without texts or attributes has nothing to add.
+bool block_has_text(const core::document::Document& doc, const std::string& name,
+                    std::unordered_map<std::string, bool>& memo, std::uint32_t depth) {
+  if (depth > blocks::kMaxInsertDepth) return false;
+  if (const auto it = memo.find(name); it != memo.end()) return it->second;
+  memo[name] = false;  // a block reaching itself adds nothing
+  const core::document::BlockDefinition* def = doc.block(name);
+  bool found = false;
+  if (def) {
+    namespace blk = core::document::block;
+    for (const core::document::BlockEntity& e : def->entities) {
+      if (std::holds_alternative<blk::Text>(e) || std::holds_alternative<blk::MText>(e)) {
+        found = true;
+      } else if (const auto* ins = std::get_if<blk::Insert>(&e)) {
+        found = block_has_text(doc, ins->block_name, memo, depth + 1);
+      } else if (const auto* dim = std::get_if<blk::Dimension>(&e); dim && !dim->block_name.empty()) {
+        found = block_has_text(doc, dim->block_name, memo, depth + 1);
+      }
+      if (found) break;
+    }
+  }
+  memo[name] = found;
+  return found;
 }
 
 bool plan_view(const core::document::ViewState& v) {
@@ -107,6 +136,7 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
   block_ctx.view = &view;
   block_ctx.centre = centre;
 
+  std::unordered_map<std::string, bool> text_blocks;
   std::vector<GripMark> grips;
   for (const RenderCacheEntry& entry : doc.render_cache()) {
     if (!in.entities) break;
@@ -143,6 +173,11 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
           if (const core::document::BlockDefinition* def = doc.block(insert->block_name)) {
             // Over the mesh a reference adds its texts; a selected one is drawn whole in the selection colour.
             block_ctx.texts_only = in.line_work_on_gpu && !selected;
+            if (block_ctx.texts_only && insert->attributes.empty() &&
+                !block_has_text(doc, insert->block_name, text_blocks, 0)) {
+              ++counts.blocks;
+              break;
+            }
             block_ctx.single_colour = selected;
             blocks::draw_insert(painter, *insert, *def, colour, block_ctx, 0, selected);
           }
