@@ -206,7 +206,7 @@ TEST_F(InsertRenderer, ArraysAttributesAndTheMarker) {
   for (const core::paint::PaintOp& o : painter.ops()) {
     // Five pixels of capital height: the proportional face at 1.4 em per cap.
     if (const auto* t = std::get_if<op::Text>(&o)) text = t->text == "D-101" && std::abs(t->font.size - 7.0f) < 1e-4f;
-    if (std::get_if<op::Rect>(&o)) marker = true;
+    if (const auto* r = std::get_if<op::Rect>(&o)) marker = r->r == core::paint::RectF{{-6, -6}, {6, 6}} && r->stroke.width == 0.0f;
   }
   EXPECT_TRUE(text);
   EXPECT_TRUE(marker);

@@ -520,7 +520,7 @@ void draw_reference(core::paint::Painter& painter, const cad::entities::Insert& 
   }
   if (selected) {
     const Vec2f at = input::world_to_screen(*ctx.view, insert.insertion_point, ctx.centre);
-    painter.rect({{at.x - 3.0f, at.y - 3.0f}, {at.x + 3.0f, at.y + 3.0f}}, ctx.marker, {1.0f, ctx.marker});
+    painter.rect({{at.x - 6.0f, at.y - 6.0f}, {at.x + 6.0f, at.y + 6.0f}}, ctx.marker, {0.0f, Rgba8::clear()});
   }
 }
 
