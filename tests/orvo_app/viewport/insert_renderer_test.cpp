@@ -74,7 +74,7 @@ class InsertRenderer : public ::testing::Test {
   core::document::Document doc{"blocks"};
   core::document::ViewState view;
   InsertDrawContext ctx;
-  RecordingPainter painter;
+  RecordingPainter painter{core::paint::RectF{{-1e6f, -1e6f}, {1e6f, 1e6f}}};  // the tests draw around the origin
 };
 
 TEST_F(InsertRenderer, PlacementAndColours) {
@@ -107,6 +107,17 @@ TEST_F(InsertRenderer, PlacementAndColours) {
   EXPECT_NEAR(mirrored[0].a.x, -100.0f, 1e-4);
   EXPECT_NEAR(mirrored[0].b.x, -101.0f, 1e-4);
   EXPECT_NEAR(mirrored[2].a.x, -105.0f, 1e-4);
+}
+
+TEST_F(InsertRenderer, MembersOffTheClipAreCulled) {
+  block("FAR", {block_line(0, 0, 1, 0), block_line(1000, 0, 1001, 0), block_line(-66, 0, -65, 0),
+                block_line(-64, 0, -63, 0)});
+  painter.set_clip_rect({{0, -10}, {100, 10}});
+  const std::vector<op::Line> lines = draw(cad::entities::Insert(EntityId{1}, "FAR", 0, 0));
+  // The clip grown by 64 pixels keeps the first and the last; the others lie wholly outside it.
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].a.x, -64.0f);
+  painter.set_clip_rect({{-1e6f, -1e6f}, {1e6f, 1e6f}});
 }
 
 TEST_F(InsertRenderer, ColourRulesAndLineweightWidths) {

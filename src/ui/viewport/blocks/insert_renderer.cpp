@@ -10,6 +10,7 @@
 #include <orvo/cad/entities/mleader.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/core/document/document.hpp>
+#include <orvo/core/document/block_bounds.hpp>
 #include <orvo/core/document/geometry.hpp>
 
 #include <orvo/cad/text_metrics.hpp>
@@ -23,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <unordered_map>
 #include <numbers>
 #include <vector>
 
@@ -475,6 +478,46 @@ std::string_view layer_of(const core::document::BlockEntity& e) {
       e);
 }
 
+// The box of each member of a block (nested contents included), kept per thread until the
+// drawing changes, so that culling costs one box test per member and frame.
+const std::vector<std::optional<cad::entities::Bounds2D>>& member_boxes(const core::document::Document& doc,
+                                                                        const core::document::BlockDefinition& def) {
+  struct Entry {
+    const core::document::Document* doc = nullptr;
+    std::uint64_t epoch = 0;
+    std::vector<std::optional<cad::entities::Bounds2D>> boxes;
+  };
+  thread_local std::unordered_map<const core::document::BlockDefinition*, Entry> cache;
+  if (cache.size() > 4096) cache.clear();
+  Entry& e = cache[&def];
+  if (e.doc != &doc || e.epoch != doc.epoch() || e.boxes.size() != def.entities.size()) {
+    e.doc = &doc;
+    e.epoch = doc.epoch();
+    e.boxes.clear();
+    e.boxes.reserve(def.entities.size());
+    for (std::size_t i = 0; i < def.entities.size(); ++i) {
+      e.boxes.push_back(core::document::block_bounds_in_state(def, doc.blocks, std::vector<std::uint64_t>{i}));
+    }
+  }
+  return e.boxes;
+}
+
+// Whether a member's box lies wholly outside `cull` on screen; a member without a box, or with a
+// corner that does not project to a finite point, is drawn.
+bool culled(const Placement& p, const std::optional<cad::entities::Bounds2D>& box, const core::paint::RectF& cull) {
+  if (!box || !(box->min.x <= box->max.x) || !(box->min.y <= box->max.y)) return false;
+  float lo_x = std::numeric_limits<float>::infinity(), lo_y = lo_x, hi_x = -lo_x, hi_y = -lo_x;
+  for (const Vec2 c : {box->min, Vec2{box->max.x, box->min.y}, box->max, Vec2{box->min.x, box->max.y}}) {
+    const Vec2f s = p.screen(c);
+    if (!std::isfinite(s.x) || !std::isfinite(s.y)) return false;
+    lo_x = std::min(lo_x, s.x);
+    hi_x = std::max(hi_x, s.x);
+    lo_y = std::min(lo_y, s.y);
+    hi_y = std::max(hi_y, s.y);
+  }
+  return hi_x < cull.min.x || hi_y < cull.min.y || lo_x > cull.max.x || lo_y > cull.max.y;
+}
+
 void draw_cell(core::paint::Painter& painter, const cad::entities::Insert& insert,
                const core::document::BlockDefinition& block, Rgba8 byblock, const InsertDrawContext& ctx,
                std::uint32_t depth, Budget& budget) {
@@ -482,12 +525,17 @@ void draw_cell(core::paint::Painter& painter, const cad::entities::Insert& inser
   const mesh::BlockReference ref = mesh::block_reference_of(insert);
   Placement p{ctx, mesh::BlockTransform::of(ref, block), byblock, std::nullopt, insert.properties().elevation};
   if (const auto& n = insert.properties().extrusion) p.ocs = core::document::Ocs::from_normal(*n);
+  // Members off the painter's clip grown by 64 pixels are left out.
+  const core::paint::RectF clip = painter.clip_rect();
+  const core::paint::RectF cull{{clip.min.x - 64.0f, clip.min.y - 64.0f}, {clip.max.x + 64.0f, clip.max.y + 64.0f}};
+  const auto* boxes = ctx.document ? &member_boxes(*ctx.document, block) : nullptr;
   for (const std::size_t i : mesh::visible_entity_indices(block, ref.visibility_state)) {
     const core::document::BlockEntity& e = block.entities[i];
     if (layer_hidden(ctx, layer_of(e))) continue;
+    p.t.entity = i;
+    if (boxes && i < boxes->size() && culled(p, (*boxes)[i], cull)) continue;
     if (budget.left == 0) return;
     --budget.left;
-    p.t.entity = i;
     draw_entity(painter, p, e, depth, budget);
   }
 }
