@@ -485,12 +485,12 @@ const std::vector<std::optional<cad::entities::Bounds2D>>& member_boxes(const co
   struct Entry {
     const core::document::Document* doc = nullptr;
     std::uint64_t epoch = 0;
-    std::vector<std::optional<cad::entities::Bounds2D>> boxes;
+    std::vector<std::optional<cad::entities::Bounds2D>> boxes;  // per member, then the whole block last
   };
   thread_local std::unordered_map<const core::document::BlockDefinition*, Entry> cache;
   if (cache.size() > 4096) cache.clear();
   Entry& e = cache[&def];
-  if (e.doc != &doc || e.epoch != doc.epoch() || e.boxes.size() != def.entities.size()) {
+  if (e.doc != &doc || e.epoch != doc.epoch() || e.boxes.size() != def.entities.size() + 1) {
     e.doc = &doc;
     e.epoch = doc.epoch();
     e.boxes.clear();
@@ -498,6 +498,14 @@ const std::vector<std::optional<cad::entities::Bounds2D>>& member_boxes(const co
     for (std::size_t i = 0; i < def.entities.size(); ++i) {
       e.boxes.push_back(core::document::block_bounds_in_state(def, doc.blocks, std::vector<std::uint64_t>{i}));
     }
+    std::optional<cad::entities::Bounds2D> whole;
+    for (const auto& b : e.boxes) {
+      if (!b) continue;
+      whole = whole ? cad::entities::Bounds2D{{std::min(whole->min.x, b->min.x), std::min(whole->min.y, b->min.y)},
+                                              {std::max(whole->max.x, b->max.x), std::max(whole->max.y, b->max.y)}}
+                    : *b;
+    }
+    e.boxes.push_back(whole);
   }
   return e.boxes;
 }
@@ -529,6 +537,13 @@ void draw_cell(core::paint::Painter& painter, const cad::entities::Insert& inser
   const core::paint::RectF clip = painter.clip_rect();
   const core::paint::RectF cull{{clip.min.x - 64.0f, clip.min.y - 64.0f}, {clip.max.x + 64.0f, clip.max.y + 64.0f}};
   const auto* boxes = ctx.document ? &member_boxes(*ctx.document, block) : nullptr;
+  // Without dynamic records every member maps alike, so a whole block off the clip ends here;
+  // a member without a box keeps the reference in.
+  const bool plain = p.t.rotations.empty() && p.t.stretches.empty() && p.t.offsets.empty();
+  if (boxes && plain && std::all_of(boxes->begin(), boxes->end() - 1, [](const auto& b) { return b.has_value(); }) &&
+      culled(p, boxes->back(), cull)) {
+    return;
+  }
   for (const std::size_t i : mesh::visible_entity_indices(block, ref.visibility_state)) {
     const core::document::BlockEntity& e = block.entities[i];
     if (layer_hidden(ctx, layer_of(e))) continue;
