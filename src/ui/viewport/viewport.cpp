@@ -37,8 +37,9 @@ std::uint64_t paint_cached(core::paint::Painter& painter, const core::document::
                            const core::document::ViewState& view, RectF area, const core::paint::ScreenMap& to_screen,
                            Rgba8 background);
 
-// TEXT, MTEXT and dimensions without a geometry block through the screen text and dimension
-// renderers; false for every other entity.
+
+}  // namespace
+
 bool paint_text_entity(core::paint::Painter& painter, const core::document::Document& doc,
                        const cad::entities::Entity& e, const core::document::ViewState& view, RectF area, Rgba8 colour,
                        bool selected) {
@@ -49,7 +50,7 @@ bool paint_text_entity(core::paint::Painter& painter, const core::document::Docu
     r::TextPaintInput in;
     in.view = &view;
     in.screen_centre = centre;
-    in.colour = selected ? Rgba8{0, 150, 255, 255} : colour;
+    in.colour = colour;
     in.highlighted = selected;
     in.style = doc.text_styles.get(t->style);
     r::paint_text_entity_screen(painter, *t, in);
@@ -65,15 +66,13 @@ bool paint_text_entity(core::paint::Painter& painter, const core::document::Docu
     r::DimensionPaintInput in;
     in.view = &view;
     in.screen_centre = centre;
-    in.colour = selected ? Rgba8{0, 150, 255, 255} : colour;
+    in.colour = colour;
     in.width = selected ? 2.0f : 1.0f;
     r::draw_dimension_screen(painter, *d, style ? *style : standard, in);
     return true;
   }
   return false;
 }
-
-}  // namespace
 
 bool is_plan_view(const core::document::ViewState& view) {
   return view.azimuth == -std::numbers::pi / 2 && view.elevation == std::numbers::pi / 2;
@@ -120,6 +119,11 @@ std::uint64_t paint_model_space(core::paint::Painter& painter, const core::docum
 std::uint64_t paint_model_space(core::paint::Painter& painter, const core::document::Document& doc,
                                 const core::document::ViewState& view, RectF area, Rgba8 background) {
   painter.rect(area, background, core::paint::Stroke{0.0f, background});
+  return paint_model_entities(painter, doc, view, area, background);
+}
+
+std::uint64_t paint_model_entities(core::paint::Painter& painter, const core::document::Document& doc,
+                                   const core::document::ViewState& view, RectF area, Rgba8 background) {
   const core::paint::ClipScope clip(painter, area);
   const core::paint::ScreenMap to_screen = view_screen_map(view, area);
   if (doc.render_cache_valid()) return paint_cached(painter, doc, view, area, to_screen, background);
@@ -164,7 +168,7 @@ std::uint64_t paint_model_text(core::paint::Painter& painter, const core::docume
     if (!selected && !carries_text) continue;
     const cad::entities::Entity* e = doc.entity(rec.entity_id);
     if (e == nullptr || !e->properties().visible) continue;
-    if (!paint_text_entity(painter, doc, *e, view, area, contrast(unpack(rec.color), background), selected)) {
+    if (!paint_text_entity(painter, doc, *e, view, area, selected ? Rgba8{0, 150, 255, 255} : contrast(unpack(rec.color), background), selected)) {
       e->draw(painter, to_screen, contrast(unpack(rec.color), background), selected);
     }
     ++drawn;
@@ -196,7 +200,7 @@ std::uint64_t paint_cached(core::paint::Painter& painter, const core::document::
     const cad::entities::Entity* e = doc.entity(rec.entity_id);
     const bool selected = doc.selection.contains(rec.entity_id);
     if (e == nullptr || !e->properties().visible) continue;
-    if (!paint_text_entity(painter, doc, *e, view, area, contrast(unpack(rec.color), background), selected)) {
+    if (!paint_text_entity(painter, doc, *e, view, area, selected ? Rgba8{0, 150, 255, 255} : contrast(unpack(rec.color), background), selected)) {
       e->draw(painter, to_screen, contrast(unpack(rec.color), background), selected);
     }
     ++drawn;

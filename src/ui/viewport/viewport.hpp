@@ -14,8 +14,9 @@
 
 #include <cstdint>
 #include <deque>
-#include <vector>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace orvo::ui::viewport {
 
@@ -38,6 +39,8 @@ struct Viewport {
   bool primary_was_down = false;
   std::optional<kit::Vec2f> press_at;  // a primary press inside the area, consumed by the release
   std::optional<cad::entities::EntityId> hovered_entity;
+  // The object snap found for the pointer this frame: its kind and point (world).
+  std::optional<std::pair<cad::entities::SnapPointKind, kit::Vec2>> snap;
   bool dark_background = true;
   // Flags the drawing-area handler rewrites every frame.
   bool pointer_blocked = false;
@@ -72,11 +75,20 @@ std::uint64_t paint_model_space(core::paint::Painter& painter, const core::docum
                                 Rgba8 background);
 // Only the text entities (TEXT, MTEXT, attribute definitions) and the selected entities
 // (highlighted), drawn over a GPU world mesh that has neither; no background fill.
+// TEXT, MTEXT and dimensions without a geometry block through the screen text and dimension
+// renderers, in `colour` (the caller's selection colour included); false for every other entity.
+bool paint_text_entity(core::paint::Painter& painter, const core::document::Document& doc,
+                       const cad::entities::Entity& e, const core::document::ViewState& view, RectF area, Rgba8 colour,
+                       bool selected);
+
 std::uint64_t paint_model_text(core::paint::Painter& painter, const core::document::Document& doc,
                                const core::document::ViewState& view, RectF area, Rgba8 background);
 
 // The same through `view` in place of the document's stored view (one pane of several).
 std::uint64_t paint_model_space(core::paint::Painter& painter, const core::document::Document& doc,
                                 const core::document::ViewState& view, RectF area, Rgba8 background);
+// The entities alone, over what the area already shows (`background` only steers contrast).
+std::uint64_t paint_model_entities(core::paint::Painter& painter, const core::document::Document& doc,
+                                   const core::document::ViewState& view, RectF area, Rgba8 background);
 
 }  // namespace orvo::ui::viewport

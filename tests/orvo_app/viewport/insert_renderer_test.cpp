@@ -3,6 +3,7 @@
 // and the screen-space entity pass that draws them with the texts.
 #include <orvo/ui/viewport/blocks/block_style.hpp>
 #include <orvo/ui/viewport/blocks/insert_renderer.hpp>
+#include <orvo/ui/viewport/mesh/block_tessellation.hpp>
 #include <orvo/ui/viewport/paint/screen_entities.hpp>
 #include <orvo/ui/viewport/paint/screen_projection.hpp>
 
@@ -73,7 +74,7 @@ class InsertRenderer : public ::testing::Test {
   core::document::Document doc{"blocks"};
   core::document::ViewState view;
   InsertDrawContext ctx;
-  RecordingPainter painter;
+  RecordingPainter painter{core::paint::RectF{{-1e6f, -1e6f}, {1e6f, 1e6f}}};  // the tests draw around the origin
 };
 
 TEST_F(InsertRenderer, PlacementAndColours) {
@@ -106,6 +107,17 @@ TEST_F(InsertRenderer, PlacementAndColours) {
   EXPECT_NEAR(mirrored[0].a.x, -100.0f, 1e-4);
   EXPECT_NEAR(mirrored[0].b.x, -101.0f, 1e-4);
   EXPECT_NEAR(mirrored[2].a.x, -105.0f, 1e-4);
+}
+
+TEST_F(InsertRenderer, MembersOffTheClipAreCulled) {
+  block("FAR", {block_line(0, 0, 1, 0), block_line(1000, 0, 1001, 0), block_line(-66, 0, -65, 0),
+                block_line(-64, 0, -63, 0)});
+  painter.set_clip_rect({{0, -10}, {100, 10}});
+  const std::vector<op::Line> lines = draw(cad::entities::Insert(EntityId{1}, "FAR", 0, 0));
+  // The clip grown by 64 pixels keeps the first and the last; the others lie wholly outside it.
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].a.x, -64.0f);
+  painter.set_clip_rect({{-1e6f, -1e6f}, {1e6f, 1e6f}});
 }
 
 TEST_F(InsertRenderer, ColourRulesAndLineweightWidths) {
@@ -203,11 +215,222 @@ TEST_F(InsertRenderer, ArraysAttributesAndTheMarker) {
   draw(single, /*selected=*/true);
   bool text = false, marker = false;
   for (const core::paint::PaintOp& o : painter.ops()) {
-    if (const auto* t = std::get_if<op::Text>(&o)) text = t->text == "D-101" && t->font.size == 5.0f;
-    if (std::get_if<op::Rect>(&o)) marker = true;
+    // Five pixels of capital height: the proportional face at 1.4 em per cap.
+    if (const auto* t = std::get_if<op::Text>(&o)) text = t->text == "D-101" && std::abs(t->font.size - 7.0f) < 1e-4f;
+    if (const auto* r = std::get_if<op::Rect>(&o)) marker = r->r == core::paint::RectF{{-6, -6}, {6, 6}} && r->stroke.width == 0.0f;
   }
   EXPECT_TRUE(text);
   EXPECT_TRUE(marker);
+}
+
+TEST_F(InsertRenderer, DashedLinetypesAndTextsOverTheMesh) {
+  doc.linetype_dashes["DASHED"] = {0.5, -0.25};
+  doc.layers.get_mut("Walls")->linetype = "Dashed";
+  blk::Line dashed = block_line(0, 0, 10, 0);
+  dashed.linetype = " dashed ";
+  dashed.linetype_scale = 0.0;  // no own scale: 1
+  blk::Line by_layer = block_line(0, 5, 10, 5, 256, "Walls");
+  blk::Line by_block = block_line(0, 10, 10, 10, 256, "Walls");
+  by_block.linetype = "ByBlock";
+  blk::Line continuous = block_line(0, 15, 10, 15);
+  continuous.linetype = "CONTINUOUS";
+  blk::Text label;
+  label.text = "Room";
+  label.height = 2;
+  blk::MText notes;
+  notes.text = "First\\PSecond";
+  notes.height = 1;
+  notes.position = {0, 20};
+  block("T", {blk::Text{label}});
+  block("D", {dashed, by_layer, by_block, continuous, notes, nested("T", 30, 0)});
+  view.zoom = 10.0f;
+  const cad::entities::Insert ins(EntityId{1}, "D", 0, 0);
+  const std::vector<op::Line> lines = draw(ins);
+  // 100 points of line in 7.5-point periods: 14 dashes each for the three dashed lines, one solid.
+  EXPECT_EQ(lines.size(), 3u * 14u + 1u);
+  EXPECT_NEAR(lines[0].b.x - lines[0].a.x, 5.0f, 1e-3);
+  EXPECT_NEAR(lines[1].a.x, 7.5f, 1e-3);
+  std::vector<std::string> texts;
+  for (const core::paint::PaintOp& o : painter.ops()) {
+    if (const auto* t = std::get_if<op::Text>(&o)) texts.push_back(t->text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"First", "Second", "Room"}));
+
+  // A pattern finer than two points on screen is drawn solid.
+  block("D2", {dashed, by_layer, by_block, continuous});
+  view.zoom = 1.0f;
+  EXPECT_EQ(draw(cad::entities::Insert(EntityId{2}, "D2", 0, 0)).size(), 4u);
+
+  // Over the world mesh only the texts are drawn, nested ones included.
+  view.zoom = 10.0f;
+  ctx.texts_only = true;
+  EXPECT_TRUE(draw(ins).empty());
+  std::size_t drawn_texts = 0;
+  for (const core::paint::PaintOp& o : painter.ops()) drawn_texts += std::holds_alternative<op::Text>(o) ? 1 : 0;
+  EXPECT_EQ(drawn_texts, 3u);
+}
+
+TEST_F(InsertRenderer, TextMembersMarksAnchorsAndHeights) {
+  blk::Text label;
+  label.text = "AB";
+  label.height = 1.0;
+  label.color = 1;  // red
+  blk::Text right = label;
+  right.halign = 2;
+  right.alignment_point = kit::Vec2{50, 0};
+  right.position = {40, 0};
+  block("TX", {label, right});
+  cad::entities::Insert ins(EntityId{1}, "TX", 0, 0);
+  // One pixel high: a mark along the middle line, 1 wide, the colour at 75 %.
+  std::vector<op::Line> marks = draw(ins);
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_FLOAT_EQ(marks[0].stroke.width, 1.0f);
+  EXPECT_EQ(marks[0].stroke.color, (Rgba8{191, 0, 0, 191}));
+  EXPECT_NEAR(marks[0].a.y, -0.5f, 1e-4);
+  EXPECT_NEAR(marks[0].b.x - marks[0].a.x, 2.5 * 0.85, 1e-4);
+  EXPECT_NEAR(marks[1].b.x, 50.0f, 1e-4);  // right-aligned: it ends on the alignment point
+  view.zoom = 0.1f;  // under 0.15 pixels: nothing
+  EXPECT_TRUE(draw(ins).empty());
+  // Readable: glyphs anchored by the alignment, the height taken along the turned reference.
+  view.zoom = 10.0f;
+  ins.rotation = 90;
+  draw(ins);
+  std::vector<op::Text> texts;
+  for (const core::paint::PaintOp& o : painter.ops()) {
+    if (const auto* t = std::get_if<op::Text>(&o)) texts.push_back(*t);
+  }
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NEAR(texts[0].font.size, 14.0f, 1e-3);  // 10 pixels of height times 1.4
+  EXPECT_NEAR(texts[0].font.angle, -std::numbers::pi / 2, 1e-6);
+  // Right-aligned at (50, 0), turned to (0, 50): the glyphs start short of it and run up to it.
+  EXPECT_GT(texts[1].pos.y, -500.0f);
+  EXPECT_LT(texts[1].pos.y, -470.0f);
+}
+
+TEST_F(InsertRenderer, DimensionMembersDrawTheirGraphicsBlock) {
+  blk::Text value;
+  value.text = "10.00";
+  value.height = 2.5;
+  value.position = {5, 1};
+  block("*D1", {block_line(0, 0, 10, 0), blk::Text{value}});
+  blk::Dimension dim;
+  dim.block_name = "*D1";
+  dim.color = 3;
+  block("WITH_DIM", {dim});
+  cad::entities::Insert ins(EntityId{1}, "WITH_DIM", 100, 0);
+  const std::vector<op::Line> lines = draw(ins);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0].a.x, 100.0f, 1e-4);  // at the dimension's place in the reference
+  EXPECT_EQ(lines[0].stroke.color, (Rgba8{0, 255, 0, 255}));  // ByBlock members take the dimension's green
+  ctx.texts_only = true;
+  EXPECT_TRUE(draw(ins).empty());
+  bool text = false;
+  for (const core::paint::PaintOp& o : painter.ops()) {
+    if (const auto* t = std::get_if<op::Text>(&o)) text |= t->text == "10.00";
+  }
+  EXPECT_TRUE(text);
+}
+
+TEST_F(InsertRenderer, AttributesFollowDynamicRotationsAndMarks) {
+  blk::Attrib definition;
+  definition.tag = "NAME";
+  block("ROT", {block_line(0, 0, 1, 0), definition});
+  cad::entities::Insert ins(EntityId{1}, "ROT", 0, 0);
+  cad::entities::AttributeRecord a;
+  a.tag = "name";
+  a.value = "P1";
+  a.insertion = {10, 0};
+  a.height = 0.5;  // half a pixel: a mark
+  ins.attributes.push_back(a);
+  // Two rotation parameters of 30 and 60 degrees that turn the attribute's definition.
+  cad::entities::DynamicBlockData data;
+  for (const double deg : {30.0, 60.0}) {
+    cad::entities::DynamicParameter rot;
+    rot.kind = cad::entities::DynamicParameterKind::Rotation;
+    rot.base_point = {0, 0};
+    data.parameters.push_back(rot);
+    ins.rotation_values.push_back(deg);
+  }
+  ins.dynamic_block = data;
+  std::vector<op::Line> marks = draw(ins);
+  ASSERT_FALSE(marks.empty());
+  const op::Line mark = marks.back();
+  // Turned by 90 degrees about the origin: the mark runs up the screen from about (0, -10).
+  EXPECT_NEAR(mark.a.x, -0.25f, 0.05f);
+  EXPECT_LT(mark.b.y, mark.a.y);
+}
+
+TEST(DynamicStretch, BandsThresholdsVerticesAndChains) {
+  using mesh::BlockStretch;
+  BlockStretch r;
+  r.direction = {1, 0};
+  r.threshold = 5.0;
+  r.offset = {2, 0};
+  r.band_min = 2.0;
+  r.band_max = 2.0;  // a zero band widens to 0.05 either side
+  const std::vector<BlockStretch> one{r};
+  struct Case {
+    kit::Vec2 p;
+    double moved_x;
+  };
+  for (const Case& c : {Case{{6, 2.04}, 8}, Case{{6, 2.06}, 6}, Case{{5, 2}, 5}, Case{{5.5, 1.96}, 7.5}}) {
+    EXPECT_DOUBLE_EQ(mesh::apply_dynamic_stretch(one, c.p, 0).x, c.moved_x) << c.p.x << "," << c.p.y;
+  }
+  // Vertex lists decide a polyline vertex under the grip flag; without it the geometry decides.
+  BlockStretch v = r;
+  v.band_min.reset();
+  v.band_max.reset();
+  v.vertices = {0, 3};
+  EXPECT_DOUBLE_EQ(mesh::apply_dynamic_stretch({v}, {0, 0}, 0, true, 3).x, 2.0);
+  EXPECT_DOUBLE_EQ(mesh::apply_dynamic_stretch({v}, {9, 0}, 0, true, 1).x, 9.0);
+  EXPECT_DOUBLE_EQ(mesh::apply_dynamic_stretch({v}, {9, 0}, 0, false, 1).x, 11.0);
+  // Other entities than the listed ones stay; two records both move a point, the second testing
+  // the moved point.
+  BlockStretch listed = v;
+  listed.vertices.clear();
+  listed.entities = {4};
+  EXPECT_DOUBLE_EQ(mesh::apply_dynamic_stretch({listed}, {9, 0}, 3).x, 9.0);
+  BlockStretch second = listed;
+  second.entities.clear();
+  second.threshold = 10.0;
+  EXPECT_DOUBLE_EQ(mesh::apply_dynamic_stretch({listed, second}, {9, 0}, 4).x, 13.0);
+}
+
+TEST_F(InsertRenderer, DraggedLinearGripsStretchAndMovesShift) {
+  block("DYN", {block_line(0, 0, 10, 0), block_line(20, 0, 30, 0)});
+  cad::entities::Insert ins(EntityId{1}, "DYN", 0, 0);
+  cad::entities::DynamicBlockData data;
+  cad::entities::DynamicParameter width;
+  width.kind = cad::entities::DynamicParameterKind::Linear;
+  width.handle = "A1";
+  width.base_point = {0, 0};
+  width.end_point = {10, 0};
+  data.parameters.push_back(width);
+  cad::entities::DynamicGrip end_grip;
+  end_grip.kind = cad::entities::DynamicGripKind::Linear;
+  end_grip.position = {10, 0};
+  end_grip.parameter_name = "a1";
+  data.grips.push_back(end_grip);
+  cad::entities::DynamicAction move;
+  move.kind = cad::entities::DynamicActionKind::Move;
+  move.move_indices = {1};
+  move.value_c = 0.5;
+  data.actions.push_back(move);
+  ins.dynamic_block = data;
+  ins.linear_grip_offsets = {{4, 0}};
+  ins.move_offsets = {{0, 6}};
+  const std::vector<op::Line> lines = draw(ins);
+  ASSERT_EQ(lines.size(), 2u);
+  // The end past the parameter's middle follows the dragged grip; the start stays.
+  EXPECT_NEAR(lines[0].a.x, 0.0f, 1e-4);
+  EXPECT_NEAR(lines[0].b.x, 14.0f, 1e-4);
+  // The second line lies past the middle as a whole (stretched) and is moved up by 6 x 0.5.
+  EXPECT_NEAR(lines[1].a.x, 24.0f, 1e-4);
+  EXPECT_NEAR(lines[1].a.y, -3.0f, 1e-4);
+  // Offsets of (0, 0), or below 1e-9, change nothing.
+  ins.linear_grip_offsets = {{1e-10, 0}};
+  ins.move_offsets.clear();
+  EXPECT_NEAR(draw(ins)[0].b.x, 10.0f, 1e-4);
 }
 
 }  // namespace
@@ -265,6 +488,17 @@ TEST(ScreenEntities, TextsBlocksCullingAndGrips) {
   EXPECT_FALSE(far_text);
   EXPECT_TRUE(selected_line);  // the selected reference's ByBlock line in the selection colour
   EXPECT_TRUE(grip);
+
+  // Over the world mesh an unselected reference adds only texts: none for a block of lines.
+  doc.selection.clear();
+  in.line_work_on_gpu = true;
+  painter.clear();
+  draw_screen_entities(painter, doc, in);
+  for (const core::paint::PaintOp& o : painter.ops()) {
+    if (const auto* line = std::get_if<op::Line>(&o)) {
+      EXPECT_NE(line->a.x, 405.0f);
+    }
+  }
 }
 
 TEST(ScreenEntities, MatrixAgreesWithTheOverlayProjection) {

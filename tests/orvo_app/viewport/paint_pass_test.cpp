@@ -479,5 +479,69 @@ TEST(PanePaint, ScreenEntitiesRunUnlessSwitchedOff) {
   ::unsetenv("ORVO_BENCH_NO_TIER2");
 }
 
+TEST(PanePaint, WorldMeshLayerBetweenGridAndScreenEntities) {
+  core::document::Document doc{"mesh"};
+  doc.add_entity(std::make_unique<cad::entities::Text>(doc.next_entity_id(), "Label", kit::Vec2{0, 0}, 10.0));
+  auto line = std::make_unique<cad::entities::Line>(doc.next_entity_id(), -50, 0, 50, 0);
+  const cad::entities::EntityId line_id = line->id();
+  doc.add_entity(std::move(line));
+  doc.selection.insert(line_id);
+  doc.update_render_cache(core::document::BuildMode::Sequential);
+  PaneScene scene;
+  scene.view = plan_view(1.0f);
+  scene.document = &doc;
+  scene.grid_on = true;
+  const Rgba8 mesh_mark{1, 2, 3, 255};
+  scene.world_mesh = [&](core::paint::Painter& p) { p.rect({{0, 0}, {1, 1}}, mesh_mark, {0.0f, Rgba8::clear()}); };
+  scene.line_work_on_gpu = true;
+  RecordingPainter painter(RectF{{0, 0}, {800, 600}});
+  paint_pane(painter, scene);
+  const ColourScheme dark = ColourScheme::dark();
+  const std::vector<PaintOp>& ops = painter.ops();
+  std::ptrdiff_t mesh_at = -1, first_grid = -1, last_grid = -1, label_at = -1, highlight_at = -1, first_grip = -1;
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    const auto at = static_cast<std::ptrdiff_t>(i);
+    if (const auto* r = std::get_if<op::Rect>(&ops[i])) {
+      if (r->fill == mesh_mark) mesh_at = at;
+      if (r->fill == dark.grip_cold && first_grip < 0) first_grip = at;
+    }
+    if (const auto* l = std::get_if<op::Line>(&ops[i])) {
+      if (l->stroke.color == dark.grid_minor || l->stroke.color == dark.grid_major) {
+        if (first_grid < 0) first_grid = at;
+        last_grid = at;
+      }
+      if (l->stroke.color == Rgba8{0, 150, 255, 255}) highlight_at = at;  // the entity's own highlight
+    }
+    if (const auto* t = std::get_if<op::Text>(&ops[i]); t && t->text == "Label") label_at = at;
+  }
+  ASSERT_GE(first_grid, 0);
+  EXPECT_LT(last_grid, mesh_at);
+  EXPECT_LT(mesh_at, label_at);
+  EXPECT_LT(mesh_at, highlight_at);  // the selected line drawn highlighted over the mesh
+  EXPECT_LT(highlight_at, first_grip);
+
+  // While a build runs the notice shows on the pane centre, after the mesh layer.
+  scene.rebuilding = true;
+  painter.clear();
+  paint_pane(painter, scene);
+  bool notice = false;
+  for (const op::Text& t : ops_of<op::Text>(painter)) {
+    notice |= t.text == "Rebuilding\u2026" && t.pos == Vec2f{400, 300} && t.anchor == core::paint::Anchor::Center &&
+              t.color == Rgba8{170, 170, 170, 255};
+  }
+  EXPECT_TRUE(notice);
+  scene.rebuilding = false;
+
+  // A 2D paint that drew every entity leaves only the grips to the screen pass.
+  scene.line_work_on_gpu = false;
+  scene.entities_drawn = true;
+  painter.clear();
+  paint_pane(painter, scene);
+  EXPECT_TRUE(ops_of<op::Text>(painter).empty());
+  std::size_t grips = 0;
+  for (const op::Rect& r : ops_of<op::Rect>(painter)) grips += r.fill == dark.grip_cold ? 1 : 0;
+  EXPECT_EQ(grips, 3u);  // both ends and the midpoint
+}
+
 }  // namespace
 }  // namespace orvo::ui::viewport::paint

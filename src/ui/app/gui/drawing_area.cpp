@@ -3,13 +3,19 @@
 #include <orvo/ui/gui/imgui_painter.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 #include <orvo/ui/theme/theme_colors.hpp>
+#include <orvo/ui/viewport/paint/deferred_points.hpp>
+#include <orvo/ui/viewport/paint/paint_pass.hpp>
+#include <orvo/ui/viewport/paint/screen_projection.hpp>
+#include <orvo/ui/viewport/snap/snap_calculator.hpp>
 #include <orvo/ui/viewport/viewport_frame.hpp>
 
+#include <kit/env.hpp>
 #include <kit/log.hpp>
 
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvo::ui::app {
 namespace {
@@ -80,6 +86,131 @@ void click_selection(App& app, const viewport::ViewportFrameResult& r, const ImG
   ++doc->selection_generation;
 }
 
+using viewport::input::DrawState;
+using viewport::input::ViewportMode;
+
+// The object snap under the pointer while a drawing command takes points (or a pick asks for one).
+void find_snap(App& app, const core::document::Document& doc, core::paint::RectF area) {
+  viewport::Viewport& vp = app.viewport;
+  vp.snap.reset();
+  const DrawState& draw = app.handlers.draw;
+  if (!app.osnap_on || !vp.cursor_inside) return;
+  if (draw.mode == ViewportMode::Select && !vp.snap_requested) return;
+  viewport::snap::SnapQuery q;
+  q.picked_points = draw.draw_points;
+  q.running_osnaps = draw.running_osnaps;
+  q.cursor = {static_cast<float>(vp.cursor_world.x), static_cast<float>(vp.cursor_world.y)};
+  q.view_centre = {static_cast<float>(vp.view.center.x), static_cast<float>(vp.view.center.y)};
+  q.screen_size = area.max - area.min;
+  q.zoom = std::max(vp.view.zoom, 1e-9f);
+  q.snap_override = draw.snap_override;
+  const viewport::snap::SnapOutcome found = viewport::snap::compute_object_snap(q, doc.entities(), doc.entities().size());
+  if (found.status == viewport::snap::SnapStatus::Found && found.kind <= 11) {
+    vp.snap = std::pair{static_cast<cad::entities::SnapPointKind>(found.kind), found.point};
+  }
+}
+
+// What the pending drawing command would create next, from its drawing input.
+std::optional<viewport::paint::PreviewContext> command_preview(const App& app, const core::document::Document& doc) {
+  const DrawState& s = app.handlers.draw;
+  if (s.mode == ViewportMode::Select) return std::nullopt;
+  viewport::paint::PreviewContext c;
+  c.mode = s.mode;
+  // A first point picked with a deferred perpendicular or tangent snap follows the pointer.
+  viewport::paint::PreviewPoints lists = viewport::paint::substitute_deferred_first_point(s, app.viewport.cursor_world, &doc);
+  c.points = std::move(lists.points);
+  c.polyline_vertices = std::move(lists.polyline_vertices);
+  c.raw_cursor = app.viewport.cursor_world;
+  c.cursor = app.viewport.snap ? app.viewport.snap->second : app.viewport.cursor_world;
+  c.locked_angle = s.typed_angle;
+  c.typed_length = s.typed_length;
+  c.arc_tangent_angle = s.pline_tangent;
+  c.polyline_arc_mode = s.pline_arc_mode;
+  c.circle_method = s.circle_submode;
+  c.arc_method = s.arc_submode;
+  c.ellipse_method = s.ellipse_submode;
+  c.polygon_method = s.polygon_kind;
+  c.polygon_sides = s.polygon_sides;
+  c.donut_inner_radius = s.donut_inner_radius;
+  c.donut_outer_radius = s.donut_outer_radius;
+  const auto m = static_cast<int>(s.mode);
+  if (s.mode == ViewportMode::DrawDimLinear || s.mode == ViewportMode::DrawDimAligned ||
+      s.mode == ViewportMode::DrawDimOrdinate) {
+    // The extension-line origins (the feature of an ordinate) are the first points the command collects.
+    if (!s.draw_points.empty()) c.first_point = s.draw_points[0];
+    if (s.draw_points.size() >= 2) c.second_point = s.draw_points[1];
+  }
+  if (s.mode == ViewportMode::DrawSpline || s.mode == ViewportMode::DrawLeader || s.mode == ViewportMode::DrawMLine) {
+    c.path_points = lists.line_points;  // the vertices so far
+  }
+  if ((m >= 30 && m <= 34) || s.mode == ViewportMode::StretchEntities) {
+    // The modify commands collect their base point first.
+    if (!s.draw_points.empty()) c.base_point = s.draw_points.front();
+    c.selection.assign(doc.selection.begin(), doc.selection.end());
+    std::sort(c.selection.begin(), c.selection.end());
+  }
+  if (s.deferred_snap && s.deferred_snap->kind == viewport::snap::OsnapKind::Tangent) {
+    c.deferred_snap_kind = 6;
+    c.deferred_tangent_entity = s.deferred_snap->entity;
+    c.deferred_tangent_angle = s.tan_region_angle;
+  }
+  return c;
+}
+
+// The grip of a selected entity under the pointer (world position), if any.
+std::optional<kit::Vec2> hovered_grip(const core::document::Document& doc, const core::document::ViewState& view,
+                                      core::paint::RectF rect, std::optional<kit::Vec2f> pointer, float grip_size) {
+  if (!pointer || doc.selection.empty()) return std::nullopt;
+  const kit::Vec2f centre{(rect.min.x + rect.max.x) * 0.5f, (rect.min.y + rect.max.y) * 0.5f};
+  const float half = grip_size / 2.0f;
+  for (const cad::entities::EntityId id : doc.selection) {
+    const cad::entities::Entity* e = doc.entity(id);
+    if (e == nullptr) continue;
+    for (const cad::entities::SnapPoint& g : e->grip_points()) {
+      const kit::Vec2f s = viewport::paint::project_narrowed(view, {g.x, g.y}, centre);
+      if (std::abs(s.x - pointer->x) <= half && std::abs(s.y - pointer->y) <= half) return kit::Vec2{g.x, g.y};
+    }
+  }
+  return std::nullopt;
+}
+
+// The paint pass's picture of one pane: grid settings and limits from the drawing, the snap,
+// the command preview.
+viewport::paint::PaneScene pane_scene(const App& app, const core::document::Document& doc,
+                                      const core::document::ViewState& view, core::paint::RectF rect,
+                                      theme::Rgba8 canvas, bool active) {
+  const viewport::Viewport& vp = app.viewport;
+  viewport::paint::PaneScene scene;
+  scene.view = view;
+  scene.pane = rect;
+  scene.dark_background = vp.dark_background;
+  scene.background = canvas;
+  scene.document = &doc;
+  scene.grid_on = app.grid_on;
+  scene.model_layout = doc.layout().is_model;
+  scene.grid.spacing_x = static_cast<float>(doc.settings.gridunit.x);
+  scene.grid.spacing_y = static_cast<float>(doc.settings.gridunit.y);
+  scene.grid.major_every = doc.settings.grid_major > 0 ? static_cast<std::uint32_t>(doc.settings.grid_major) : 5u;
+  scene.grid.isometric = app.isodraft_on;
+  if (const std::int16_t flags = doc.settings.grid_flags; flags >= 0) {
+    scene.grid.adaptive = (flags & 2) != 0;
+    scene.grid.allow_subdivision = (flags & 4) != 0;
+    if ((flags & 1) == 0) {
+      scene.limits = std::array{doc.settings.limmin.x, doc.settings.limmin.y, doc.settings.limmax.x, doc.settings.limmax.y};
+    }
+  }
+  if (const core::document::UserCoordinateSystem ucs = doc.current_ucs(); !(ucs == core::document::UserCoordinateSystem::world())) {
+    scene.ucs = viewport::paint::GridUcs{ucs.origin, ucs.x_axis, ucs.y_axis};
+  }
+  scene.hovered = vp.hovered_entity;
+  if (!active) return scene;  // the pointer, snap and preview belong to the active pane
+  scene.hovered_grip = hovered_grip(doc, view, rect, vp.pointer_screen, scene.grip_size);
+  scene.osnap_on = app.osnap_on;
+  if (vp.snap) scene.snap = viewport::paint::SnapMark{vp.snap->first, vp.snap->second};
+  scene.preview = command_preview(app, doc);
+  return scene;
+}
+
 // One view over the area, or every pane with its own view and a border (the active one in the
 // accent colour).
 void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::RectF area) {
@@ -98,15 +229,27 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
   const auto docs = app.documents->read();
   const core::document::Document* doc = docs->active_document();
   if (doc == nullptr) return;
+  find_snap(app, *doc, viewport::active_rect(vp, area));
   if (vp.panes.empty()) {
+    viewport::paint::PaneScene scene = pane_scene(app, *doc, vp.view, area, canvas, true);
     if (vp.gpu_mesh_path) {
-      painter.rect(area, canvas, core::paint::Stroke{0.0f, canvas});
-      painter.add_paint_callback(area, viewport::world_mesh_payload(vp.world_mesh, vp.view), ctx.paint_callbacks);
-      viewport::paint_model_text(painter, *doc, vp.view, area, canvas);
+      // A background build keeps the drawing's previous mesh on screen under the notice.
+      scene.rebuilding = vp.world_mesh.in_flight.has_value();
+      // ORVO_BENCH_NO_VBO = "1" leaves the mesh out, to time everything else.
+      if (!kit::env::is_exactly("ORVO_BENCH_NO_VBO", "1")) {
+        scene.world_mesh = [&](core::paint::Painter&) {
+          painter.add_paint_callback(area, viewport::world_mesh_payload(vp.world_mesh, vp.view), ctx.paint_callbacks);
+        };
+      }
+      scene.line_work_on_gpu = true;
       vp.painted_entities = doc->entities().size();
-      return;
+    } else {
+      scene.world_mesh = [&](core::paint::Painter& p) {
+        vp.painted_entities = viewport::paint_model_entities(p, *doc, vp.view, area, canvas);
+      };
+      scene.entities_drawn = true;
     }
-    vp.painted_entities = viewport::paint_model_space(painter, *doc, vp.view, area, canvas);
+    viewport::paint::paint_pane(painter, scene);
     return;
   }
   vp.painted_entities = 0;
@@ -114,7 +257,12 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
   for (std::size_t i = 0; i < vp.panes.size(); ++i) {
     const core::paint::RectF r = viewport::pane_screen_rect(vp.panes[i], area);
     const auto& view = i == active ? vp.view : vp.panes[i].view;
-    vp.painted_entities += viewport::paint_model_space(painter, *doc, view, r, canvas);
+    viewport::paint::PaneScene scene = pane_scene(app, *doc, view, r, canvas, i == active);
+    scene.world_mesh = [&](core::paint::Painter& p) {
+      vp.painted_entities += viewport::paint_model_entities(p, *doc, view, r, canvas);
+    };
+    scene.entities_drawn = true;
+    viewport::paint::paint_pane(painter, scene);
   }
   const theme::ThemeColors& preset = vp.dark_background ? theme::dark_theme_colors() : theme::light_theme_colors();
   for (std::size_t i = 0; i < vp.panes.size(); ++i) {

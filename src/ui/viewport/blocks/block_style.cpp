@@ -4,6 +4,7 @@
 #include <orvo/core/document/render_cache.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 
@@ -26,7 +27,93 @@ Rgba8 layer_colour(const core::document::Document& doc, std::string_view layer) 
   return {l->color[0], l->color[1], l->color[2], 255};
 }
 
+std::string trimmed_lower(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Walks long screen paths in at most this many dash steps; a finer pattern is drawn solid.
+constexpr std::uint64_t kMaxDashSteps = 1u << 20;
+
 }  // namespace
+
+std::optional<LinetypeDashes> resolve_block_linetype(const core::document::Document* doc, std::string_view linetype,
+                                                     std::string_view layer, double entity_scale) {
+  if (!doc) return std::nullopt;
+  std::string name = trimmed_lower(linetype);
+  if (name.empty() || name == "bylayer" || name == "byblock") {
+    const core::document::Layer* l = doc->layers.get(layer);
+    if (!l) return std::nullopt;
+    name = trimmed_lower(l->linetype);
+    if (name.empty()) return std::nullopt;
+  }
+  if (name == "continuous") return std::nullopt;
+  const std::vector<double>* lengths = doc->find_linetype_dashes(name);
+  if (!lengths || std::none_of(lengths->begin(), lengths->end(), [](double v) { return v < 0.0; })) return std::nullopt;
+  const double own = std::abs(entity_scale) > 1e-9 ? entity_scale : 1.0;
+  return LinetypeDashes{*lengths, own * doc->settings.ltscale};
+}
+
+void stroke_dashed(core::paint::Painter& painter, std::span<const kit::Vec2f> pts, bool closed, core::paint::Stroke stroke,
+                   const LinetypeDashes* dashes, double to_screen) {
+  if (pts.size() < 2) return;
+  const auto solid = [&] {
+    if (pts.size() == 2 && !closed) {
+      painter.line(pts[0], pts[1], stroke);
+    } else {
+      painter.polyline(pts, closed, stroke);
+    }
+  };
+  double period = 0.0;
+  if (dashes) {
+    for (const double v : dashes->lengths) period += std::abs(v) * std::abs(dashes->scale) * to_screen;
+  }
+  if (!dashes || !(period >= 2.0) || !std::isfinite(period)) {
+    solid();
+    return;
+  }
+  double total = 0.0;
+  const std::size_t n = pts.size(), segments = closed ? n : n - 1;
+  for (std::size_t i = 0; i < segments; ++i) {
+    const kit::Vec2f a = pts[i], b = pts[(i + 1) % n];
+    total += std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y));
+  }
+  if (total / period * static_cast<double>(dashes->lengths.size()) > static_cast<double>(kMaxDashSteps)) {
+    solid();
+    return;
+  }
+  // The pattern runs on along the path across its vertices.
+  std::size_t k = 0;
+  double left = std::abs(dashes->lengths[0]) * std::abs(dashes->scale) * to_screen;
+  for (std::size_t i = 0; i < segments; ++i) {
+    const kit::Vec2f a = pts[i], b = pts[(i + 1) % n];
+    const double len = std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y));
+    double at = 0.0;
+    while (at < len) {
+      const double v = dashes->lengths[k];
+      const double step = std::min(left, len - at);
+      const auto point = [&](double t) {
+        const float f = len > 0.0 ? static_cast<float>(t / len) : 0.0f;
+        return kit::Vec2f{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
+      };
+      if (v > 0.0 && step > 0.0) {
+        painter.line(point(at), point(at + step), stroke);
+      } else if (v == 0.0 && left == 0.0) {
+        const kit::Vec2f d = point(at);
+        painter.line(d, {d.x + 0.5f, d.y}, stroke);  // a dot
+      }
+      at += step;
+      left -= step;
+      if (left <= 0.0) {
+        k = (k + 1) % dashes->lengths.size();
+        left = std::abs(dashes->lengths[k]) * std::abs(dashes->scale) * to_screen;
+      }
+    }
+  }
+}
 
 Rgba8 resolve_entity_color(Rgba8 inherited, const core::document::Document* doc, std::int32_t aci,
                            std::optional<std::uint32_t> true_color, std::string_view layer) {

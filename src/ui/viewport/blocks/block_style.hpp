@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace orvo::core::document {
 class Document;
@@ -27,6 +28,22 @@ Rgba8 resolve_entity_color(Rgba8 inherited, const core::document::Document* doc,
                            std::optional<std::uint32_t> true_color, std::string_view layer);
 // The same for an index alone, with `fallback` in place of the inherited colour.
 Rgba8 resolve_aci_color(std::int32_t aci, std::string_view layer, Rgba8 fallback, const core::document::Document* doc);
+
+// The dash lengths of a member's linetype (positive dash, negative gap, 0 dot) and the scale
+// they are drawn at: the member's scale (1 when 0) times the drawing's global scale.
+struct LinetypeDashes {
+  std::vector<double> lengths;
+  double scale = 1.0;
+};
+// ByLayer and ByBlock take the layer's linetype; Continuous, unknown names and patterns without a
+// gap draw solid (none).
+std::optional<LinetypeDashes> resolve_block_linetype(const core::document::Document* doc, std::string_view linetype,
+                                                     std::string_view layer, double entity_scale);
+
+// Strokes a screen polyline with `dashes` whose lengths are scaled to screen points by
+// `to_screen` (points per drawing unit); solid when a pattern period is under 2 points.
+void stroke_dashed(core::paint::Painter& painter, std::span<const kit::Vec2f> pts, bool closed,
+                   core::paint::Stroke stroke, const LinetypeDashes* dashes, double to_screen);
 
 // Whole-pixel stroke width of a lineweight (hundredths of a millimetre); `fallback` for negative
 // codes.

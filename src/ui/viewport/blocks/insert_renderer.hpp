@@ -41,6 +41,8 @@ struct InsertDrawContext {
   std::set<std::string> hidden_layers;                 // lower-cased; layer "0" is never hidden
   Rgba8 background{33, 40, 48, 255};                   // wipeouts are filled with it
   Rgba8 marker{0, 150, 255, 255};                      // the selected reference's insertion marker
+  bool texts_only = false;  // the world mesh draws the line work: only texts and attributes here
+  bool single_colour = false;  // every member takes the reference's colour (the selection highlight)
 };
 
 // Paints `insert` (whose block is `block`) at nesting depth `depth`; `byblock` is the colour its

@@ -392,15 +392,23 @@ BlockTransform BlockTransform::of(const BlockReference& ref, const core::documen
   t.sin_r = std::sin(r);
   t.insertion = ref.insertion;
   t.rotations = ref.rotations;
+  t.stretches = ref.stretches;
+  t.offsets = ref.offsets;
   return t;
 }
 
 Vec2 BlockTransform::apply(Vec2 p) const {
+  if (!stretches.empty()) p = apply_dynamic_stretch(stretches, p, entity);
   for (const BlockRotation& r : rotations) {
     if (!r.entities.empty() && std::find(r.entities.begin(), r.entities.end(), entity) == r.entities.end()) continue;
     const double c = std::cos(r.angle), s = std::sin(r.angle);
     const Vec2 d = p - r.base;
     p = {r.base.x + c * d.x - s * d.y, r.base.y + s * d.x + c * d.y};
+  }
+  for (const BlockOffset& o : offsets) {
+    const bool applies = o.entities.empty() ? !o.exclusive
+                                            : std::find(o.entities.begin(), o.entities.end(), entity) != o.entities.end();
+    if (applies) p = p + o.offset;
   }
   const Vec2 m{sx * (p.x - base.x), sy * (p.y - base.y)};
   return {insertion.x + cos_r * m.x - sin_r * m.y, insertion.y + sin_r * m.x + cos_r * m.y};
@@ -500,6 +508,78 @@ std::vector<std::size_t> visible_entity_indices(const core::document::BlockDefin
   return out;
 }
 
+namespace {
+
+bool lists(const std::vector<std::uint64_t>& v, std::uint64_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+
+}  // namespace
+
+Vec2 apply_dynamic_stretch(const std::vector<BlockStretch>& records, Vec2 p, std::uint64_t entity, bool grip,
+                           std::uint64_t grip_id) {
+  for (const BlockStretch& r : records) {
+    if (!r.entities.empty() && !lists(r.entities, entity)) continue;
+    if (!r.vertices.empty() && grip) {
+      if (lists(r.vertices, grip_id)) p = p + r.offset;
+      continue;
+    }
+    if (r.vertices.empty() && !r.points.empty() && grip) {
+      const bool named = std::any_of(r.points.begin(), r.points.end(), [&](Vec2 q) {
+        return std::abs(q.x - p.x) < 0.01 && std::abs(q.y - p.y) < 0.01;
+      });
+      if (named) p = p + r.offset;
+      continue;
+    }
+    if (r.band_min && r.band_max) {
+      const double s = r.direction.x * p.y - r.direction.y * p.x;
+      const double w = std::max(std::abs(*r.band_max - *r.band_min), 0.05);
+      if (s < *r.band_min - w || s > *r.band_max + w) continue;
+    }
+    if (r.direction.x * p.x + r.direction.y * p.y > r.threshold) p = p + r.offset;
+  }
+  return p;
+}
+
+std::vector<BlockStretch> dynamic_stretches(const cad::entities::Insert& insert) {
+  std::vector<BlockStretch> out;
+  if (!insert.dynamic_block) return out;
+  const cad::entities::DynamicBlockData& data = *insert.dynamic_block;
+  const auto linear = cad::entities::linear_parameters(data.parameters);
+  const auto grips = cad::entities::dynamic_block_grips(data, insert.visibility_state);
+  for (std::size_t j = 0; j < grips.size(); ++j) {
+    const Vec2 offset = j < insert.linear_grip_offsets.size() ? insert.linear_grip_offsets[j] : Vec2{0, 0};
+    if (std::abs(offset.x) < 1e-9 && std::abs(offset.y) < 1e-9) continue;
+    const auto [k, grip] = grips[j];
+    if (k >= linear.size()) continue;
+    const Vec2 u = linear[k]->base_point, e = linear[k]->end_point;
+    const double length = std::hypot(e.x - u.x, e.y - u.y);
+    if (length < 1e-9) continue;
+    const Vec2 g = grip->position;
+    const bool near_start = std::hypot(g.x - e.x, g.y - e.y) > std::hypot(g.x - u.x, g.y - u.y);
+    const Vec2 q{(e.x - u.x) / length, (e.y - u.y) / length};
+    BlockStretch r;
+    r.direction = near_start ? Vec2{-q.x, -q.y} : q;
+    const Vec2 mid = (u + e) * 0.5;
+    r.threshold = mid.x * r.direction.x + mid.y * r.direction.y;
+    r.offset = offset;
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+std::vector<BlockOffset> dynamic_offsets(const cad::entities::Insert& insert) {
+  std::vector<BlockOffset> out;
+  if (!insert.dynamic_block) return out;
+  std::size_t k = 0;
+  for (const cad::entities::DynamicAction& a : insert.dynamic_block->actions) {
+    if (a.kind != cad::entities::DynamicActionKind::Move) continue;
+    const Vec2 offset = k < insert.move_offsets.size() ? insert.move_offsets[k] : Vec2{0, 0};
+    ++k;
+    if (std::abs(offset.x) < 1e-9 && std::abs(offset.y) < 1e-9) continue;
+    out.push_back({a.move_indices, offset * a.value_c, !a.selection_sets.empty()});
+  }
+  return out;
+}
+
 BlockReference block_reference_of(const cad::entities::Insert& insert) {
   BlockReference ref;
   ref.block = insert.block_name;
@@ -512,6 +592,8 @@ BlockReference block_reference_of(const cad::entities::Insert& insert) {
     for (const cad::entities::DynamicRotation& r : insert.dynamic_rotations()) {
       ref.rotations.push_back({r.rotate_indices, r.base_point, r.angle});
     }
+    ref.stretches = dynamic_stretches(insert);
+    ref.offsets = dynamic_offsets(insert);
   }
   return ref;
 }

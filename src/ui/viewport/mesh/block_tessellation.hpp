@@ -35,6 +35,37 @@ struct BlockRotation {
   double angle = 0.0;
 };
 
+// A dynamic-block stretch as one dragged linear grip drives it: a point of a listed entity (every
+// entity when the list is empty) that lies inside the band across the direction and beyond the
+// threshold along it moves by the offset. Records naming vertices or points pick those instead
+// when the caller maps a polyline vertex (grip flag set).
+struct BlockStretch {
+  std::optional<double> band_min, band_max;
+  std::vector<std::uint64_t> entities, vertices;
+  std::vector<kit::Vec2> points;
+  kit::Vec2 direction;
+  double threshold = 0.0;
+  kit::Vec2 offset;
+};
+
+// A dynamic-block move: the listed entities shifted; with an empty list every entity, unless the
+// record is exclusive (its action selects entities the block no longer resolves).
+struct BlockOffset {
+  std::vector<std::uint64_t> entities;
+  kit::Vec2 offset;
+  bool exclusive = false;
+};
+
+// The stretch records of a reference's dragged linear grips: the document keeps no stretch frames,
+// so each record stretches everything past the middle of its parameter toward the dragged end.
+std::vector<BlockStretch> dynamic_stretches(const cad::entities::Insert& insert);
+// The move records of a reference's moved Move actions (offset times the action's multiplier).
+std::vector<BlockOffset> dynamic_offsets(const cad::entities::Insert& insert);
+// `p` of entity `entity` through the stretch records in order (each tests the point as the
+// previous ones left it).
+kit::Vec2 apply_dynamic_stretch(const std::vector<BlockStretch>& records, kit::Vec2 p, std::uint64_t entity,
+                                bool grip = false, std::uint64_t grip_id = 0);
+
 // The fields of a block reference this tessellation reads.
 struct BlockReference {
   std::string block;
@@ -43,19 +74,23 @@ struct BlockReference {
   double rotation_deg = 0.0;
   std::optional<std::string> visibility_state{};  // dynamic blocks: the state to show
   std::vector<BlockRotation> rotations{};        // dynamic blocks: in the order they apply
+  std::vector<BlockStretch> stretches{};         // dynamic blocks: applied before the rotations
+  std::vector<BlockOffset> offsets{};            // dynamic blocks: applied after the rotations
 };
 
 // The reference a drawing's block reference draws through: placement, visibility state and (with
 // dynamic-block data) its rotation records.
 BlockReference block_reference_of(const cad::entities::Insert& insert);
 
-// Block point to world: the dynamic rotations that select the current entity, then
-// insertion + R(rotation) S (p - base).
+// Block point to world: the dynamic stretches, rotations and offsets that select the current
+// entity, then insertion + R(rotation) S (p - base).
 struct BlockTransform {
   kit::Vec2 base;
   double sx = 1.0, sy = 1.0, cos_r = 1.0, sin_r = 0.0;
   kit::Vec2 insertion;
   std::vector<BlockRotation> rotations;
+  std::vector<BlockStretch> stretches;
+  std::vector<BlockOffset> offsets;
   std::uint64_t entity = 0;  // index in the block of the entity being drawn
   static BlockTransform of(const BlockReference& ref, const core::document::BlockDefinition& def);
   kit::Vec2 apply(kit::Vec2 p) const;

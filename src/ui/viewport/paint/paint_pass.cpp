@@ -3,6 +3,7 @@
 #include <orvo/ui/viewport/paint/screen_entities.hpp>
 #include <orvo/ui/viewport/paint/screen_projection.hpp>
 
+#include <kit/diag.hpp>
 #include <kit/env.hpp>
 #include <kit/stopwatch.hpp>
 
@@ -53,6 +54,11 @@ double paint_pane(Painter& painter, const PaneScene& scene) {
     draw_grid(painter, grid_clip, request);
   }
 
+  if (scene.world_mesh) scene.world_mesh(painter);
+  if (scene.rebuilding) {
+    painter.text(centre, core::paint::Anchor::Center, "Rebuilding\u2026", {"", 16.0f, 0.0f}, Rgba8{170, 170, 170, 255});
+  }
+
   double tier2_ms = 0.0;
   if (scene.document && !kit::env::is_exactly("ORVO_BENCH_NO_TIER2", "1")) {
     const kit::Stopwatch clock;
@@ -63,8 +69,20 @@ double paint_pane(Painter& painter, const PaneScene& scene) {
     input.hovered = scene.hovered;
     input.grip_size = scene.grip_size;
     input.hovered_grip = scene.hovered_grip;
-    draw_screen_entities(painter, *scene.document, input);
+    input.line_work_on_gpu = scene.line_work_on_gpu;
+    input.entities = !scene.entities_drawn;
+    const ScreenPassCounts counts = draw_screen_entities(painter, *scene.document, input);
     tier2_ms = clock.elapsed_ms();
+    if (kit::env::cached_is_exactly("ORVO_FRAME_PROFILE", "1") && tier2_ms > 3.0) {
+      // The pass keeps no per-stage timers: those lists stay zero.
+      kit::diag::eprintln(
+          "[BENCH] tier2 draw_screen_entities: {:.1}ms | cocuk gezilen={} elenen={} "
+          "us[tarama,cizgi,metin,blok,OLCU,diger]=[0, 0, 0, 0, 0, 0] "
+          "metin_ici[font,olcum,shx,ttf,BAS,RENK,CAGRI,MTEXT,ATTRIB]=[0, 0, 0, 0, 0, 0, 0, 0, 0] "
+          "mtext_ici[ayristir,font,murekkep,H-probu,segman]=[0, 0, 0, 0, 0] saf_ttf=0 "
+          "yuruyus_us[KURULUM,KATMAN,ELEME]=0,0,0 kagit_us[TOPLA_SIRALA,FRUSTUM,PISBLOK]=0,0,0",
+          tier2_ms, counts.texts + counts.blocks + counts.specials, counts.culled);
+    }
   }
 
   if (!scene.grips.empty()) {

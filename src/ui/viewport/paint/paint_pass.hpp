@@ -1,8 +1,9 @@
 #pragma once
-// One pane's headless paint pass in its fixed layer order: background, grid, screen-space
-// entities with the grips of the selection, object snap marker, command preview. The GPU world mesh and the screen-space
-// entity pass are handed their place by the shell's frame; everything here goes through the
-// painter clipped to the pane, so a recording painter shows exactly what a frame draws.
+// One pane's paint pass in its fixed layer order: background, grid, world mesh, screen-space
+// entities with the grips of the selection, object snap marker, command preview. The world mesh
+// is the caller's layer (the GPU paint callback in the GUI, a plain 2D paint without a GPU);
+// everything else goes through the painter clipped to the pane, so a recording painter shows
+// exactly what a frame draws.
 
 #include <orvo/ui/viewport/paint/grid_painter.hpp>
 #include <orvo/ui/viewport/paint/overlays.hpp>
@@ -10,6 +11,7 @@
 
 #include <orvo/core/document/view_state.hpp>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -45,6 +47,17 @@ struct PaneScene {
   const core::document::Document* document = nullptr;  // tier-2 entities, and previews that read entities
   std::optional<cad::entities::EntityId> hovered;
   std::optional<kit::Vec2> hovered_grip;
+  // The world mesh layer, drawn after the grid; given the painter clipped to the pane.
+  std::function<void(Painter&)> world_mesh;
+  // A world mesh build is running: "Rebuilding…" shows on the pane centre, over the mesh layer
+  // when one is given (the previous mesh of the drawing).
+  bool rebuilding = false;
+  // The world mesh already draws the line work: block references contribute only their texts,
+  // and selected entities are drawn again in the selection colour over it.
+  bool line_work_on_gpu = false;
+  // The world mesh layer drew every entity (the 2D paint): the screen-space pass adds only the
+  // grips of the selection.
+  bool entities_drawn = false;
 };
 
 // Paints the pane; with a document, its screen-space entities and the selection's grips are drawn

@@ -37,7 +37,23 @@ double normalised(double a) {
   return w;
 }
 
-void marker(Painter& painter, Vec2f at, Rgba8 colour) { painter.circle(at, 3.0f, colour, {0.0f, Rgba8::clear()}); }
+}  // namespace
+
+void marker(Painter& painter, Vec2f at, Rgba8 colour, float radius) {
+  painter.circle(at, radius, colour, {0.0f, Rgba8::clear()});
+}
+
+void ring(Painter& painter, Vec2f at, Rgba8 colour) { painter.circle(at, 4.0f, Rgba8::clear(), {1.0f, colour}); }
+
+double positive_sweep(double w) { return w <= 0.0 ? w + kTwoPi : w; }
+
+void preview_arc(Painter& painter, Projector project, Vec2 c, double r, double a0, double w, Stroke stroke) {
+  const Vec2f sc = project(c), sx = project(c + Vec2{r, 0});
+  const double s = std::hypot(static_cast<double>(sx.x - sc.x), static_cast<double>(sx.y - sc.y));
+  const auto n = static_cast<std::uint32_t>(std::max(8.0, std::floor(std::clamp(0.5 * s, 16.0, 256.0) * w / kTwoPi)));
+  const std::vector<Vec2> pts = arc_points(c, r, a0, a0 + w, n);
+  for (std::size_t i = 0; i + 1 < pts.size(); ++i) painter.line(project(pts[i]), project(pts[i + 1]), stroke);
+}
 
 // The closed outline of a world circle: 32 to 96 points by its size on screen.
 void circle_outline(Painter& painter, Projector project, Vec2 c, double r, Stroke stroke) {
@@ -54,14 +70,7 @@ void circle_outline(Painter& painter, Projector project, Vec2 c, double r, Strok
   painter.polyline(pts, /*closed=*/true, stroke);
 }
 
-void draw_circle_preview(Painter& painter, const PreviewContext& ctx, Projector project, Stroke stroke) {
-  if (ctx.points.empty()) return;
-  const Vec2 p0 = ctx.points[0];
-  const double r = std::hypot(ctx.cursor.x - p0.x, ctx.cursor.y - p0.y);
-  if (r != 0.0) circle_outline(painter, project, p0, r, stroke);
-  marker(painter, project(p0), stroke.color);
-  painter.line(project(p0), project(ctx.cursor), {0.5f, stroke.color});
-}
+namespace {
 
 void draw_rectangle_preview(Painter& painter, const PreviewContext& ctx, Projector project, Stroke stroke) {
   if (ctx.points.empty()) return;
@@ -70,8 +79,6 @@ void draw_rectangle_preview(Painter& painter, const PreviewContext& ctx, Project
   painter.polyline(corners, /*closed=*/true, {stroke.color.a == 0 ? 0.0f : 1.0f, stroke.color});
   marker(painter, corners[0], stroke.color);
 }
-
-void ring(Painter& painter, Vec2f at, Rgba8 colour) { painter.circle(at, 4.0f, Rgba8::clear(), {1.0f, colour}); }
 
 // The rotated ellipse of centre e, half axes h and q h, as a closed outline of 32 to 256 segments.
 void ellipse_outline(Painter& painter, Projector project, Vec2 e, Vec2 axis_end, double h, double q, double theta,
@@ -285,7 +292,44 @@ void draw_command_preview(Painter& painter, const PreviewContext& ctx, const cor
       draw_polyline_preview(painter, ctx, project, stroke);
       return;
     case ViewportMode::DrawCircle:
-      draw_circle_preview(painter, ctx, project, stroke);
+      draw_circle_preview(painter, ctx, project, stroke, scheme.guide);
+      return;
+    case ViewportMode::DrawArc:
+      draw_arc_preview(painter, ctx, project, stroke);
+      return;
+    case ViewportMode::DrawDonut:
+      draw_donut_preview(painter, ctx, project, stroke);
+      return;
+    case ViewportMode::DrawDimLinear:
+    case ViewportMode::DrawDimAligned:
+    case ViewportMode::DrawDimRadius:
+    case ViewportMode::DrawDimDiameter:
+    case ViewportMode::DrawDimBaseline:
+    case ViewportMode::DrawDimContinue:
+    case ViewportMode::DrawDimAngular:
+    case ViewportMode::DrawDimArcLength:
+    case ViewportMode::DrawDimOrdinate:
+    case ViewportMode::DrawDimJogged:
+      draw_dimension_preview(painter, ctx, project, stroke, doc);
+      return;
+    case ViewportMode::DrawSpline:
+    case ViewportMode::DrawLeader:
+    case ViewportMode::DrawMLine:
+    case ViewportMode::MeasureDistance:
+    case ViewportMode::DrawWipeout:
+    case ViewportMode::ImageClipBoundary:
+    case ViewportMode::ZoomRealtime:
+    case ViewportMode::PlaceImage:
+    case ViewportMode::PlaceTable:
+      draw_path_preview(painter, ctx, project, scheme);
+      return;
+    case ViewportMode::MoveEntities:
+    case ViewportMode::CopyEntities:
+    case ViewportMode::StretchEntities:
+    case ViewportMode::RotateEntities:
+    case ViewportMode::ScaleEntities:
+    case ViewportMode::MirrorEntities:
+      draw_modify_preview(painter, ctx, project, scheme, doc);
       return;
     case ViewportMode::DrawRectangle:
       draw_rectangle_preview(painter, ctx, project, stroke);

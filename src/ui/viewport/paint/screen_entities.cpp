@@ -2,12 +2,16 @@
 
 #include <orvo/ui/viewport/blocks/insert_renderer.hpp>
 #include <orvo/ui/viewport/paint/screen_projection.hpp>
+#include <orvo/ui/viewport/viewport.hpp>
 
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/document/render_cache.hpp>
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <variant>
 #include <cmath>
 #include <numbers>
 
@@ -53,6 +57,32 @@ ListKind list_of(RenderKind k) {
 Rgba8 unpack(std::uint32_t c) {
   return {static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>((c >> 8) & 0xFF),
           static_cast<std::uint8_t>((c >> 16) & 0xFF), static_cast<std::uint8_t>((c >> 24) & 0xFF)};
+}
+
+// Whether a block (nested blocks and dimension graphics included) holds any text, memoised for
+// the pass: over the world mesh a reference without texts or attributes has nothing to add.
+bool block_has_text(const core::document::Document& doc, const std::string& name,
+                    std::unordered_map<std::string, bool>& memo, std::uint32_t depth) {
+  if (depth > blocks::kMaxInsertDepth) return false;
+  if (const auto it = memo.find(name); it != memo.end()) return it->second;
+  memo[name] = false;  // a block reaching itself adds nothing
+  const core::document::BlockDefinition* def = doc.block(name);
+  bool found = false;
+  if (def) {
+    namespace blk = core::document::block;
+    for (const core::document::BlockEntity& e : def->entities) {
+      if (std::holds_alternative<blk::Text>(e) || std::holds_alternative<blk::MText>(e)) {
+        found = true;
+      } else if (const auto* ins = std::get_if<blk::Insert>(&e)) {
+        found = block_has_text(doc, ins->block_name, memo, depth + 1);
+      } else if (const auto* dim = std::get_if<blk::Dimension>(&e); dim && !dim->block_name.empty()) {
+        found = block_has_text(doc, dim->block_name, memo, depth + 1);
+      }
+      if (found) break;
+    }
+  }
+  memo[name] = found;
+  return found;
 }
 
 bool plan_view(const core::document::ViewState& v) {
@@ -107,10 +137,20 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
   block_ctx.view = &view;
   block_ctx.centre = centre;
 
+  std::unordered_map<std::string, bool> text_blocks;
   std::vector<GripMark> grips;
   for (const RenderCacheEntry& entry : doc.render_cache()) {
+    if (!in.entities) break;
     const ListKind list = list_of(entry.kind);
-    if (list == ListKind::None || entry.hidden || entry.on_defpoints || entry.paper_space) continue;
+    if (entry.hidden || entry.on_defpoints || entry.paper_space) continue;
+    if (list == ListKind::None) {
+      // Line work is the mesh's; a selected entity is drawn again over it in the selection colour.
+      if (!in.line_work_on_gpu || !doc.selection.contains(entry.entity_id) || !overlaps(entry)) continue;
+      if (const ent::Entity* e = doc.entity(entry.entity_id); e && e->properties().visible) {
+        e->draw(painter, to_screen, kSelected, true);
+      }
+      continue;
+    }
     const double h = zoom * (entry.bounds_max.y - entry.bounds_min.y);
     const bool proper = entry.bounds_min.x < entry.bounds_max.x && entry.bounds_min.y < entry.bounds_max.y;
     const bool box_tested = list != ListKind::Block || proper;
@@ -119,22 +159,30 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
       continue;
     }
     const ent::Entity* e = doc.entity(entry.entity_id);
-    if (!e) continue;
+    if (!e || !e->properties().visible) continue;
     const bool selected = doc.selection.count(entry.entity_id) != 0;
     const Rgba8 colour = list == ListKind::Special ? unpack(entry.color)
                          : selected             ? kSelected
                                                 : contrast_for_background(unpack(entry.color), in.dark_background);
     switch (list) {
       case ListKind::Text:
-        e->draw(painter, to_screen, colour, selected);
+        if (!paint_text_entity(painter, doc, *e, view, in.pane, colour, selected)) e->draw(painter, to_screen, colour, selected);
         ++counts.texts;
         break;
       case ListKind::Block:
         if (const auto* insert = ent::entity_cast<ent::Insert>(*e)) {
           if (const core::document::BlockDefinition* def = doc.block(insert->block_name)) {
+            // Over the mesh a reference adds its texts; a selected one is drawn whole in the selection colour.
+            block_ctx.texts_only = in.line_work_on_gpu && !selected;
+            if (block_ctx.texts_only && insert->attributes.empty() &&
+                !block_has_text(doc, insert->block_name, text_blocks, 0)) {
+              ++counts.blocks;
+              break;
+            }
+            block_ctx.single_colour = selected;
             blocks::draw_insert(painter, *insert, *def, colour, block_ctx, 0, selected);
           }
-        } else {
+        } else if (!paint_text_entity(painter, doc, *e, view, in.pane, colour, selected)) {
           e->draw(painter, to_screen, colour, selected);
         }
         ++counts.blocks;

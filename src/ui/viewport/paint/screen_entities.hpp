@@ -24,6 +24,8 @@ struct ScreenPassInput {
   std::optional<cad::entities::EntityId> hovered;
   float grip_size = 8.0f;
   std::optional<kit::Vec2> hovered_grip;  // world position of the grip under the pointer
+  bool line_work_on_gpu = false;  // block references give only their texts; the selection is drawn over the mesh
+  bool entities = true;           // false: only the grips of the selection
 };
 
 // What the pass drew, for the frame's figures.

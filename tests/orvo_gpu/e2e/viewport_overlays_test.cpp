@@ -1,0 +1,121 @@
+// A real drawing with block references under its own virtual display: the block contents show at
+// their places, a selected reference is drawn in the selection colour with its grip, and a LINE
+// waiting for its second point shows its rubber band's start marker (pixel probes).
+#include "support/temp_dir.hpp"
+#include "support/testdata.hpp"
+#include "support/xvfb.hpp"
+
+#include <kit/env.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace {
+
+using talvern::test::TempDir;
+using talvern::test::XvfbDisplay;
+using ::testing::HasSubstr;
+
+std::filesystem::path talvern_binary() {
+  if (const auto v = kit::env::get("TALVERN_BINARY")) return *v;
+  std::error_code ec;
+  return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "talvern";
+}
+
+struct Image {
+  std::uint32_t width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  // Whether a pixel within `r` of (x, y) passes `test`.
+  bool near(int x, int y, int r, const std::function<bool(int, int, int)>& test) const {
+    for (int j = y - r; j <= y + r; ++j) {
+      for (int i = x - r; i <= x + r; ++i) {
+        if (i < 0 || j < 0 || i >= int(width) || j >= int(height)) continue;
+        const std::size_t k = (std::size_t(j) * width + std::size_t(i)) * 4;
+        if (test(rgba[k], rgba[k + 1], rgba[k + 2])) return true;
+      }
+    }
+    return false;
+  }
+};
+
+std::optional<Image> load_png(const std::filesystem::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  image.format = PNG_FORMAT_RGBA;
+  Image out{image.width, image.height, std::vector<std::uint8_t>(PNG_IMAGE_SIZE(image))};
+  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) return std::nullopt;
+  return out;
+}
+
+bool cyan(int r, int g, int b) { return r < 90 && g > 120 && b > 120; }  // hairlines share rows
+bool selection_blue(int r, int g, int b) { return r > 60 && r < 140 && g > 160 && g < 240 && b > 220; }
+bool yellow(int r, int g, int b) { return r > 200 && g > 200 && b < 80; }
+bool grip_blue(int r, int g, int b) { return r < 40 && g > 50 && g < 110 && b > 220; }
+bool canvas(int r, int g, int b) { return r == 33 && g == 40 && b == 48; }
+
+class ViewportOverlays : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!talvern::test::find_xvfb()) GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs xvfb)";
+    if (!std::filesystem::exists(talvern_binary())) GTEST_SKIP() << "talvern is not built: " << talvern_binary();
+    auto display = XvfbDisplay::start(1600, 1200);
+    ASSERT_TRUE(display) << display.error();
+    xvfb_.emplace(std::move(*display));
+  }
+
+  TempDir dir_;
+  std::optional<XvfbDisplay> xvfb_;
+};
+
+// example_2000.dxf holds eight references to a block of one circle (radius 130, on a cyan layer)
+// and a dozen points, in two rows. The view puts world (8790, -1480) on the drawing area's centre,
+// screen (640, 340), at one pixel per unit.
+constexpr double kCx = 8790.0, kCy = -1480.0;
+int sx(double x) { return int(std::lround(640.0 + (x - kCx))); }
+int sy(double y) { return int(std::lround(340.0 - (y - kCy))); }
+
+TEST_F(ViewportOverlays, BlockContentsSelectionGripAndRubberBand) {
+  TALVERN_REQUIRE_TESTDATA(dxf, "dxf/example_2000.dxf");
+  const std::string shot = (dir_.path() / "shot.png").string();
+  const std::string dump = (dir_.path() / "cmd.txt").string();
+  const auto run = talvern::test::run_process(
+      {talvern_binary().string(), dxf.string()},
+      {{"DISPLAY", xvfb_->display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "2"},
+       {"ORVO_SHOTPATH", shot}, {"ORVO_CMDLINE_DUMP", dump}, {"ORVO_SHOT_VIEW", "8790,-1480,1"},
+       {"ORVO_SHOT_CMD", "LINE;8790,-1480"},
+       // The fourth reference of the upper row, picked at its insertion point.
+       {"ORVO_SHOT_CLICK", "9101.46,-1381.34"}});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("-> secim 1 ["));
+  EXPECT_THAT(talvern::test::read_file(dump), HasSubstr("Specify next point"));
+  const auto img = load_png(shot);
+  ASSERT_TRUE(img);
+  const double row1 = -1381.341268226861, row2 = -1582.968414015893, r = 130.0490046078758;
+  const double columns[] = {8482.03056736465, 8688.507233303753, 8894.983899242856, 9101.460565181957};
+  // Each reference's circle, at its top and bottom, in the layer's cyan (the selected one in blue).
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_TRUE(img->near(sx(columns[c]), sy(row1 + r), 2, cyan));
+    EXPECT_TRUE(img->near(sx(columns[c]), sy(row2 - r), 2, cyan));
+  }
+  EXPECT_TRUE(img->near(sx(columns[3]), sy(row2 - r), 2, cyan));
+  // The selected reference: drawn whole in the selection colour, its grip on its insertion point.
+  EXPECT_TRUE(img->near(sx(columns[3] - r), sy(row1), 2, selection_blue));
+  EXPECT_TRUE(img->near(sx(columns[3]), sy(row1), 2, grip_blue));
+  EXPECT_FALSE(img->near(sx(columns[0]), sy(row1), 3, grip_blue));
+  // Inside a circle, clear of its points and the other circles: the canvas.
+  EXPECT_TRUE(img->near(sx(columns[0] + 60), sy(row1 + 60), 0, canvas));
+  // LINE from the view centre: the band's start marker in the preview colour.
+  EXPECT_TRUE(img->near(640, 340, 1, yellow));
+}
+
+}  // namespace
