@@ -4,6 +4,8 @@
 #include <tarsk/writer/context.hpp>
 #include <tarsk/writer/entity_parts.hpp>
 
+#include <tarsk/entities/mleader.hpp>
+
 #include <kit/overloaded.hpp>
 
 #include <algorithm>
@@ -1310,6 +1312,7 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
     case DxfEntityKind::CoordinationModel: write_own<CoordinationModel>(ctx, e, write_coordination_model); return;
     case DxfEntityKind::NavisworksModel: write_own<NavisworksModel>(ctx, e, write_navisworks_model); return;
     case DxfEntityKind::Centerline: write_own<Centerline>(ctx, e, write_centerline); return;
+    case DxfEntityKind::MLeader: write_own<MLeader>(ctx, e, write_mleader); return;
     case DxfEntityKind::CenterMark: write_own<CenterMark>(ctx, e, write_center_mark); return;
     case DxfEntityKind::Spline:
     case DxfEntityKind::Leader:
