@@ -8,6 +8,15 @@ DxfEntityKind kind_of(const Region&) { return DxfEntityKind::Region; }
 DxfEntityKind kind_of(const Surface&) { return DxfEntityKind::Surface; }
 DxfEntityKind kind_of(const PlaneSurface&) { return DxfEntityKind::PlaneSurface; }
 
+DxfEntityKind kind_of(const ExtrudedSurface&) { return DxfEntityKind::ExtrudedSurface; }
+DxfEntityKind kind_of(const RevolvedSurface&) { return DxfEntityKind::RevolvedSurface; }
+DxfEntityKind kind_of(const SweptSurface&) { return DxfEntityKind::SweptSurface; }
+DxfEntityKind kind_of(const LoftedSurface&) { return DxfEntityKind::LoftedSurface; }
+std::optional<BoundingBox> bounds_of(const ExtrudedSurface&) { return std::nullopt; }
+std::optional<BoundingBox> bounds_of(const RevolvedSurface&) { return std::nullopt; }
+std::optional<BoundingBox> bounds_of(const SweptSurface&) { return std::nullopt; }
+std::optional<BoundingBox> bounds_of(const LoftedSurface&) { return std::nullopt; }
+
 std::optional<BoundingBox> bounds_of(const Body&) { return std::nullopt; }
 std::optional<BoundingBox> bounds_of(const Solid3D&) { return std::nullopt; }
 std::optional<BoundingBox> bounds_of(const Region&) { return std::nullopt; }

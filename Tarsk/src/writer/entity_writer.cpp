@@ -1096,9 +1096,9 @@ void write_geo_marker_for_r12(WriteContext& ctx, const GeoPositionMarker& r) {
   ++ctx.report.produced["TEXT"];
 }
 
-// R12 has no SECTION: the closed outline of its section line.
+// R12 has no section objects: the closed outline of its section line.
 void write_section_for_r12(WriteContext& ctx, const Section& r) {
-  ++ctx.report.converted["SECTION"];
+  ++ctx.report.converted["SECTIONOBJECT"];
   if (r.vertices.size() > 1) {
     write_outline(ctx, r.common, true, r.vertices);
     return;
