@@ -7,6 +7,7 @@
 #include <tarsk/reader/image_parser.ipp>
 #include <tarsk/reader/mleader_parser.ipp>
 #include <tarsk/reader/modeler_parser.ipp>
+#include <tarsk/reader/mpolygon_parser.ipp>
 #include <tarsk/reader/sections.ipp>
 #include <tarsk/reader/spline_leader_mline_parser.ipp>
 #include <tarsk/reader/point_cloud_parser.ipp>
@@ -97,6 +98,7 @@ DxfResult<std::optional<DxfEntityBox>> read_section_entity(R& r, const std::stri
   if (name == "SPLINE") return boxed(parse_spline(r));
   if (name == "LEADER") return boxed(parse_leader(r));
   if (name == "MULTILEADER" || name == "MLEADER") return boxed(parse_mleader(r));
+  if (name == "MPOLYGON") return boxed(parse_mpolygon(r));
   if (name == "MLINE") return boxed(parse_mline(r));
   if (name == "IMAGE") return boxed(parse_image(r));
   if (name == "WIPEOUT") return boxed(parse_wipeout(r));
@@ -162,6 +164,7 @@ DxfResult<std::optional<DxfEntityBox>> read_block_entity(R& r, const std::string
   if (name == "SPLINE") return boxed(parse_spline(r));
   if (name == "LEADER") return boxed(parse_leader(r));
   if (name == "MULTILEADER" || name == "MLEADER") return boxed(parse_mleader(r));
+  if (name == "MPOLYGON") return boxed(parse_mpolygon(r));
   if (name == "MLINE") return boxed(parse_mline(r));
   if (name == "IMAGE") return boxed(parse_image(r));
   if (name == "WIPEOUT") return boxed(parse_wipeout(r));

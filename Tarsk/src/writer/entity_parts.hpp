@@ -8,6 +8,7 @@
 
 namespace tarsk {
 struct MLeader;
+struct MPolygon;
 }
 
 namespace tarsk::writer::detail {
@@ -77,6 +78,8 @@ void write_tolerance_for_r12(WriteContext& ctx, const EntityCommon& common, std:
 // polylines and its text as TEXT (legacy_forms.cpp), R13 and R14 nothing (counted).
 void write_mleader(WriteContext& ctx, const MLeader& m);
 void write_mleader_for_r12(WriteContext& ctx, const MLeader& m);
+// MPOLYGON (mpolygon_writer.cpp), with its extended data; R2000 and later.
+void write_mpolygon(WriteContext& ctx, const MPolygon& m);
 
 // Records of outside content, viewing and geography (reference_entities.cpp); each writes its
 // own form for the version or an older stand-in, and counts what it leaves out.

@@ -5,6 +5,7 @@
 #include <tarsk/writer/entity_parts.hpp>
 
 #include <tarsk/entities/mleader.hpp>
+#include <tarsk/entities/mpolygon.hpp>
 
 #include <kit/overloaded.hpp>
 
@@ -1313,6 +1314,7 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
     case DxfEntityKind::NavisworksModel: write_own<NavisworksModel>(ctx, e, write_navisworks_model); return;
     case DxfEntityKind::Centerline: write_own<Centerline>(ctx, e, write_centerline); return;
     case DxfEntityKind::MLeader: write_own<MLeader>(ctx, e, write_mleader); return;
+    case DxfEntityKind::MPolygon: write_own<MPolygon>(ctx, e, write_mpolygon); return;
     case DxfEntityKind::CenterMark: write_own<CenterMark>(ctx, e, write_center_mark); return;
     case DxfEntityKind::Spline:
     case DxfEntityKind::Leader:

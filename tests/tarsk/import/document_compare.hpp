@@ -6,6 +6,7 @@
 #include <tarsk/entities/hatch.hpp>
 #include <tarsk/entities/mleader.hpp>
 #include <tarsk/entities/modeler.hpp>
+#include <tarsk/entities/mpolygon.hpp>
 #include <tarsk/entities/ole2frame.hpp>
 #include <tarsk/entities/point_cloud.hpp>
 #include <tarsk/entities/spline_leader_mline.hpp>
@@ -51,7 +52,7 @@ using AllRecords = RecordList<tarsk::Line, tarsk::Point, tarsk::Circle, tarsk::A
                               tarsk::PointCloud, tarsk::PointCloudEx, tarsk::Spline, tarsk::Leader, tarsk::MLine,
                               tarsk::Body, tarsk::Solid3D, tarsk::Region, tarsk::Surface, tarsk::PlaneSurface,
                               tarsk::Ole2Frame, tarsk::MLeader, tarsk::ExtrudedSurface,
-                              tarsk::RevolvedSurface, tarsk::SweptSurface, tarsk::LoftedSurface>;
+                              tarsk::RevolvedSurface, tarsk::SweptSurface, tarsk::LoftedSurface, tarsk::MPolygon>;
 
 inline std::string entity_difference(const std::vector<tarsk::DxfEntityBox>& a,
                                      const std::vector<tarsk::DxfEntityBox>& b, const std::string& where) {
