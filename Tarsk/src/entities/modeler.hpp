@@ -83,8 +83,8 @@ struct ExtrudedSurface {
   std::int16_t u_isolines = 6;
   std::int16_t v_isolines = 6;
   std::int32_t class_version = 0;
-  Point3D sweep_vector;
-  Point3D reference_vector;
+  Point3D sweep_vector{0.0, 0.0, 1.0};
+  Point3D reference_vector{1.0, 0.0, 0.0};
   double draft_angle = 0.0;
   double draft_start_distance = 0.0;
   double draft_end_distance = 0.0;
@@ -126,7 +126,7 @@ struct SweptSurface {
   std::int16_t u_isolines = 6;
   std::int16_t v_isolines = 6;
   std::int32_t class_version = 0;
-  Point3D reference_vector;
+  Point3D reference_vector{1.0, 0.0, 0.0};
   double draft_angle = 0.0;
   double draft_start_distance = 0.0;
   double draft_end_distance = 0.0;
@@ -169,6 +169,33 @@ struct LoftedSurface {
   bool operator==(const LoftedSurface&) const = default;
 };
 
+// A NURBS surface: its net, knots and weights beside the ACIS data.
+struct NurbSurface {
+  EntityCommon common;
+  std::int16_t version = 1;
+  std::int16_t u_isolines = 6;
+  std::int16_t v_isolines = 6;
+  std::int16_t u_degree = 3;
+  std::int16_t v_degree = 3;
+  bool u_periodic = false;
+  bool v_periodic = false;
+  bool u_closed = false;
+  bool v_closed = false;
+  bool rational = false;
+  std::vector<double> u_knots;
+  std::vector<double> v_knots;
+  std::vector<Point3D> control_points;
+  std::vector<double> weights;
+  std::int32_t u_count = 0;
+  std::int32_t v_count = 0;
+  std::vector<std::string> acis_data;
+  std::vector<RawPair> raw_modeler_data;
+  bool operator==(const NurbSurface&) const = default;
+};
+
+DxfEntityKind kind_of(const NurbSurface&);
+// The box of the control net (the surface lies inside it).
+std::optional<BoundingBox> bounds_of(const NurbSurface&);
 DxfEntityKind kind_of(const ExtrudedSurface&);
 DxfEntityKind kind_of(const RevolvedSurface&);
 DxfEntityKind kind_of(const SweptSurface&);

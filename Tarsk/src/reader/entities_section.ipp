@@ -112,6 +112,7 @@ DxfResult<std::optional<DxfEntityBox>> read_section_entity(R& r, const std::stri
   if (name == "REVOLVEDSURFACE") return boxed(parse_revolved_surface(r));
   if (name == "SWEPTSURFACE") return boxed(parse_swept_surface(r));
   if (name == "LOFTEDSURFACE") return boxed(parse_lofted_surface(r));
+  if (name == "NURBSURFACE") return boxed(parse_nurb_surface(r));
   if (name == "ARCALIGNEDTEXT") return boxed(parse_arc_aligned_text(r));
   if (name == "POLYLINE") return boxed(parse_polyline(r));
   if (name == "VERTEX") return boxed(parse_vertex(r));
@@ -178,6 +179,7 @@ DxfResult<std::optional<DxfEntityBox>> read_block_entity(R& r, const std::string
   if (name == "REVOLVEDSURFACE") return boxed(parse_revolved_surface(r));
   if (name == "SWEPTSURFACE") return boxed(parse_swept_surface(r));
   if (name == "LOFTEDSURFACE") return boxed(parse_lofted_surface(r));
+  if (name == "NURBSURFACE") return boxed(parse_nurb_surface(r));
   if (name == "ARCALIGNEDTEXT") return boxed(parse_arc_aligned_text(r));
   if (name == "SECTIONOBJECT") return boxed(parse_section(r));
   if (name == "VIEWPORT") return boxed(read_viewport(r));   // the viewports of layout blocks

@@ -276,4 +276,45 @@ DxfResult<LoftedSurface> parse_lofted_surface(R& r) {
   return s;
 }
 
+template <PairSource R>
+DxfResult<NurbSurface> parse_nurb_surface(R& r) {
+  NurbSurface s;
+  double x = 0.0, y = 0.0;   // a control point ends with its z
+  KIT_TRY(detail::modeler_loop(r, s.common, s.raw_modeler_data, [&](const DxfPair& p, std::string_view t) -> DxfResult<void> {
+    KIT_TRY_ASSIGN(bool done, detail::modeler_basics(s, p, t));
+    if (done) return {};
+    const auto append = [&p](std::vector<double>& list) -> DxfResult<void> {
+      KIT_TRY_ASSIGN(double v, p.as_f64());
+      list.push_back(v);
+      return {};
+    };
+    switch (p.code) {
+      case 10: return detail::f64_into(x, p);
+      case 20: return detail::f64_into(y, p);
+      case 30: {
+        KIT_TRY_ASSIGN(double z, p.as_f64());
+        s.control_points.push_back(Point3D{x, y, z});
+        x = y = 0.0;
+        return {};
+      }
+      case 40: return append(s.u_knots);
+      case 41: return append(s.v_knots);
+      case 42: return append(s.weights);
+      case 71: return detail::i16_into(s.u_isolines, p);
+      case 72: return detail::i16_into(s.v_isolines, p);
+      case 170: return detail::i16_into(s.u_degree, p);
+      case 171: return detail::i16_into(s.v_degree, p);
+      case 172: return detail::i32_into(s.u_count, p);
+      case 173: return detail::i32_into(s.v_count, p);
+      case 290: return detail::flag_into(s.u_closed, p);
+      case 291: return detail::flag_into(s.v_closed, p);
+      case 292: return detail::flag_into(s.rational, p);
+      case 293: return detail::flag_into(s.u_periodic, p);
+      case 294: return detail::flag_into(s.v_periodic, p);
+      default: return {};
+    }
+  }));
+  return s;
+}
+
 }  // namespace tarsk

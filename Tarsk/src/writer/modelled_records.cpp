@@ -625,6 +625,10 @@ bool write_modelled_record(WriteContext& ctx, const DxfEntity& e) {
     write_modeler(ctx, e.type_name(), *r);
     return true;
   }
+  if (const auto* r = entity_cast<NurbSurface>(e)) {
+    write_modeler(ctx, e.type_name(), *r);
+    return true;
+  }
 #endif
   (void)ctx;
   (void)e;

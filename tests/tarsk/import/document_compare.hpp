@@ -52,7 +52,8 @@ using AllRecords = RecordList<tarsk::Line, tarsk::Point, tarsk::Circle, tarsk::A
                               tarsk::PointCloud, tarsk::PointCloudEx, tarsk::Spline, tarsk::Leader, tarsk::MLine,
                               tarsk::Body, tarsk::Solid3D, tarsk::Region, tarsk::Surface, tarsk::PlaneSurface,
                               tarsk::Ole2Frame, tarsk::MLeader, tarsk::ExtrudedSurface,
-                              tarsk::RevolvedSurface, tarsk::SweptSurface, tarsk::LoftedSurface, tarsk::MPolygon>;
+                              tarsk::RevolvedSurface, tarsk::SweptSurface, tarsk::LoftedSurface, tarsk::MPolygon,
+                              tarsk::NurbSurface>;
 
 inline std::string entity_difference(const std::vector<tarsk::DxfEntityBox>& a,
                                      const std::vector<tarsk::DxfEntityBox>& b, const std::string& where) {

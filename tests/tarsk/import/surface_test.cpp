@@ -5,6 +5,7 @@
 #include <tarsk/reader/import.hpp>
 #include <tarsk/writer/writer.hpp>
 
+#include "../dxf_text.hpp"
 #include "support/testdata.hpp"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,41 @@ TEST(SurfaceRecords, OperationParametersAndPairsComeBack) {
       EXPECT_EQ(*first_of<tarsk::ExtrudedSurface>(back->document), *extruded);
     }
   }
+}
+
+// A NURBS surface's net: a point ends with its z (a missing x or y is 0); knots and weights in
+// file order; written back from its pairs.
+TEST(SurfaceRecords, NurbsSurfaceNetKnotsAndWeights) {
+  const std::string text = tarsk_test::section(
+      "ENTITIES", tarsk_test::dxf({{0, "NURBSURFACE"}, {5, "77"}, {100, "AcDbModelerGeometry"}, {70, "1"},
+                                   {1, "acis line"}, {100, "AcDbSurface"}, {71, "4"}, {72, "5"},
+                                   {100, "AcDbNurbSurface"}, {170, "2"}, {171, "1"}, {172, "2"}, {173, "1"},
+                                   {292, "1"}, {40, "0"}, {40, "1"}, {41, "0.5"}, {42, "2"}, {10, "1"}, {20, "2"},
+                                   {30, "3"}, {10, "4"}, {30, "6"}, {10, "9"}, {20, "9"}}));
+  auto read = tarsk::parse_dxf_text(text);
+  ASSERT_TRUE(read.has_value());
+  const auto* s = first_of<tarsk::NurbSurface>(read->document);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->control_points, (std::vector<tarsk::Point3D>{{1, 2, 3}, {4, 0, 6}}));
+  EXPECT_EQ(s->u_knots, (std::vector<double>{0, 1}));
+  EXPECT_EQ(s->v_knots, (std::vector<double>{0.5}));
+  EXPECT_EQ(s->weights, (std::vector<double>{2}));
+  EXPECT_EQ(s->u_degree, 2);
+  EXPECT_EQ(s->v_count, 1);
+  EXPECT_EQ(s->u_isolines, 4);
+  EXPECT_TRUE(s->rational);
+  EXPECT_EQ(s->acis_data, (std::vector<std::string>{"acis line"}));
+  ASSERT_TRUE(tarsk::bounds_of(*s).has_value());
+  EXPECT_EQ(tarsk::bounds_of(*s)->max, (tarsk::Point3D{4, 2, 6}));
+  const tarsk::NurbSurface original = *s;
+  const auto written = tarsk::writer::write_dxf_bytes(read->document, tarsk::DxfVersion::R2018,
+                                                      tarsk::writer::DxfFormat::Ascii);
+  auto back = tarsk::parse_dxf_text(written.bytes);
+  ASSERT_TRUE(back.has_value());
+  const auto* again = first_of<tarsk::NurbSurface>(back->document);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->raw_modeler_data, original.raw_modeler_data);
+  EXPECT_EQ(again->control_points, original.control_points);
 }
 
 }  // namespace
