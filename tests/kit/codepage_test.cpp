@@ -101,7 +101,7 @@ TEST(Codepage, UnmappableCharactersFailOrAreSubstituted) {
   EXPECT_EQ(std::string(cedilla->begin(), cedilla->end()), "Fa&#231;ade");
   auto astral = kit::codepage::encode("𝄞", CodePage::Ansi1252, Unmappable::DxfEscape);
   ASSERT_TRUE(astral);
-  EXPECT_EQ(std::string(astral->begin(), astral->end()), "\\U+1D11E");
+  EXPECT_EQ(std::string(astral->begin(), astral->end()), "\\U+D834\\U+DD1E");
 
   auto invalid = kit::codepage::encode("ab\xFF", CodePage::Ansi1252);
   ASSERT_FALSE(invalid);

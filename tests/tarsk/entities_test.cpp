@@ -208,7 +208,7 @@ TEST(BlockReader, HeaderEntitiesAndEndblk) {
                                 {0, "ARC"}, {10, "0"}, {1001, "APP"}, {1000, "kept?"},
                                 {0, "INSERT"}, {2, " DOOR "}, {41, "2"}, {66, "1"}, {70, "3"},
                                 {0, "ATTRIB"}, {2, "T"}, {0, "SEQEND"},
-                                {0, "VIEWPORT"}, {0, "  LINE"}, {0, "TEXT"}, {71, "2"}, {72, "7"},
+                                {0, "ACME_GIZMO"}, {0, "  LINE"}, {0, "TEXT"}, {71, "2"}, {72, "7"},
                                 {0, "endblk"}, {5, "F"}, {100, "AcDbBlockEnd"}, {0, "BLOCK"}});
   auto reader = tarsk::make_ascii_reader(text);
   tarsk::ReadDiagnostics diag;
@@ -217,7 +217,7 @@ TEST(BlockReader, HeaderEntitiesAndEndblk) {
   EXPECT_EQ(block->name, "*A1");
   EXPECT_EQ(block->base_point, (tarsk::Point3D{1, 2, 3}));
   EXPECT_EQ(block->flags, 2);
-  // ARC, INSERT, ATTRIB, LINE (names are trimmed), TEXT; VIEWPORT has no block parser.
+  // ARC, INSERT, ATTRIB, LINE (names are trimmed), TEXT; ACME_GIZMO has no parser.
   ASSERT_EQ(block->entities.size(), 5u);
   const auto* arc = tarsk::entity_cast<tarsk::Arc>(*block->entities[0]);
   ASSERT_NE(arc, nullptr);
@@ -238,7 +238,7 @@ TEST(BlockReader, HeaderEntitiesAndEndblk) {
   auto lenient_reader = tarsk::make_ascii_reader(text);
   auto lenient = tarsk::read_block<tarsk::AsciiReader, tarsk::AsciiPolicy>(lenient_reader, diag);
   ASSERT_EQ(lenient->entities.size(), 6u);
-  EXPECT_EQ(lenient->entities[3]->type_name(), "VIEWPORT");
+  EXPECT_EQ(lenient->entities[3]->type_name(), "ACME_GIZMO");
   EXPECT_EQ(lenient->entities[4]->type_name(), "LINE");
 }
 

@@ -94,7 +94,7 @@ std::string_view dxf_name_of_kind(DxfEntityKind kind) {
     case DxfEntityKind::SweptSurface: return "SWEPTSURFACE";
     case DxfEntityKind::LoftedSurface: return "LOFTEDSURFACE";
     case DxfEntityKind::OleFrame: return "OLEFRAME";
-    case DxfEntityKind::Section: return "SECTION";
+    case DxfEntityKind::Section: return "SECTIONOBJECT";
     case DxfEntityKind::NurbSurface: return "NURBSURFACE";
     case DxfEntityKind::GeoData: return "GEODATA";
     case DxfEntityKind::GeoPositionMarker: return "GEOPOSITIONMARKER";

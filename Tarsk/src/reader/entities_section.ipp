@@ -5,7 +5,9 @@
 #include <tarsk/reader/curve_parsers.ipp>
 #include <tarsk/reader/hatch_parser.ipp>
 #include <tarsk/reader/image_parser.ipp>
+#include <tarsk/reader/mleader_parser.ipp>
 #include <tarsk/reader/modeler_parser.ipp>
+#include <tarsk/reader/mpolygon_parser.ipp>
 #include <tarsk/reader/sections.ipp>
 #include <tarsk/reader/spline_leader_mline_parser.ipp>
 #include <tarsk/reader/point_cloud_parser.ipp>
@@ -95,6 +97,8 @@ DxfResult<std::optional<DxfEntityBox>> read_section_entity(R& r, const std::stri
   if (name == "RTEXT") return boxed(parse_rtext(r));
   if (name == "SPLINE") return boxed(parse_spline(r));
   if (name == "LEADER") return boxed(parse_leader(r));
+  if (name == "MULTILEADER" || name == "MLEADER") return boxed(parse_mleader(r));
+  if (name == "MPOLYGON") return boxed(parse_mpolygon(r));
   if (name == "MLINE") return boxed(parse_mline(r));
   if (name == "IMAGE") return boxed(parse_image(r));
   if (name == "WIPEOUT") return boxed(parse_wipeout(r));
@@ -104,6 +108,11 @@ DxfResult<std::optional<DxfEntityBox>> read_section_entity(R& r, const std::stri
   if (name == "REGION") return boxed(parse_region(r));
   if (name == "SURFACE") return boxed(parse_surface(r));
   if (name == "PLANESURFACE") return boxed(parse_plane_surface(r));
+  if (name == "EXTRUDEDSURFACE") return boxed(parse_extruded_surface(r));
+  if (name == "REVOLVEDSURFACE") return boxed(parse_revolved_surface(r));
+  if (name == "SWEPTSURFACE") return boxed(parse_swept_surface(r));
+  if (name == "LOFTEDSURFACE") return boxed(parse_lofted_surface(r));
+  if (name == "NURBSURFACE") return boxed(parse_nurb_surface(r));
   if (name == "ARCALIGNEDTEXT") return boxed(parse_arc_aligned_text(r));
   if (name == "POLYLINE") return boxed(parse_polyline(r));
   if (name == "VERTEX") return boxed(parse_vertex(r));
@@ -123,7 +132,7 @@ DxfResult<std::optional<DxfEntityBox>> read_section_entity(R& r, const std::stri
   if (name == "LIGHT") return boxed(parse_light(r));
   if (name == "CAMERA") return boxed(parse_camera(r));
   if (name == "OLEFRAME") return boxed(parse_ole_frame(r));
-  if (name == "SECTION") return boxed(parse_section(r));
+  if (name == "SECTION" || name == "SECTIONOBJECT") return boxed(parse_section(r));
   if (name == "CENTERLINE") return boxed(parse_centerline(r));
   if (name == "CENTERMARK") return boxed(parse_center_mark(r));
   if (name == "GEODATA") return boxed(parse_geo_data(r));
@@ -155,6 +164,8 @@ DxfResult<std::optional<DxfEntityBox>> read_block_entity(R& r, const std::string
   if (name == "RTEXT") return boxed(parse_rtext(r));
   if (name == "SPLINE") return boxed(parse_spline(r));
   if (name == "LEADER") return boxed(parse_leader(r));
+  if (name == "MULTILEADER" || name == "MLEADER") return boxed(parse_mleader(r));
+  if (name == "MPOLYGON") return boxed(parse_mpolygon(r));
   if (name == "MLINE") return boxed(parse_mline(r));
   if (name == "IMAGE") return boxed(parse_image(r));
   if (name == "WIPEOUT") return boxed(parse_wipeout(r));
@@ -164,7 +175,14 @@ DxfResult<std::optional<DxfEntityBox>> read_block_entity(R& r, const std::string
   if (name == "REGION") return boxed(parse_region(r));
   if (name == "SURFACE") return boxed(parse_surface(r));
   if (name == "PLANESURFACE") return boxed(parse_plane_surface(r));
+  if (name == "EXTRUDEDSURFACE") return boxed(parse_extruded_surface(r));
+  if (name == "REVOLVEDSURFACE") return boxed(parse_revolved_surface(r));
+  if (name == "SWEPTSURFACE") return boxed(parse_swept_surface(r));
+  if (name == "LOFTEDSURFACE") return boxed(parse_lofted_surface(r));
+  if (name == "NURBSURFACE") return boxed(parse_nurb_surface(r));
   if (name == "ARCALIGNEDTEXT") return boxed(parse_arc_aligned_text(r));
+  if (name == "SECTIONOBJECT") return boxed(parse_section(r));
+  if (name == "VIEWPORT") return boxed(read_viewport(r));   // the viewports of layout blocks
   if (name == "3DFACE") return boxed(parse_face3d(r));
   if (name == "ATTDEF") return boxed(parse_attdef(r));
   if (name == "ATTRIB") return boxed(parse_attrib(r));

@@ -1108,7 +1108,17 @@ DxfResult<Section> parse_section(R& r) {
   Section s;
   s.vertices.clear();   // a parsed section has only the outline its file gives
   double vx = 0.0, vy = 0.0, bx = 0.0, by = 0.0;
-  if (auto loop = detail::entity_loop(r, s.common, detail::FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
+  // After the section's own marker, 62 is the indicator's colour, not the entity's.
+  const auto common = [&s](R& reader, EntityCommon& c) -> DxfResult<bool> {
+    KIT_TRY_ASSIGN(const DxfPair* next, reader.peek_pair());
+    if (next != nullptr && next->code == 62 && !c.subclass_markers.empty() && c.subclass_markers.back() == "AcDbSection") {
+      KIT_TRY_ASSIGN(std::optional<DxfPair> taken, reader.next_pair());
+      KIT_TRY(detail::i16_into(s.indicator_color, *taken));
+      return true;
+    }
+    return read_common_entity_code(reader, c);
+  };
+  if (auto loop = detail::entity_loop(r, s.common, common, [&](const DxfPair& p) -> DxfResult<void> {
     switch (p.code) {
       case 90: {
         KIT_TRY_ASSIGN(std::int32_t v, p.as_i32());

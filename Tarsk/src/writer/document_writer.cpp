@@ -381,7 +381,8 @@ Handle linetype_style(const DxfDocument& doc, Handle wanted) {
 
 void write_linetype(WriteContext& ctx, const TableFrame& frame, const DxfLinetype& lt, const DxfDocument& doc) {
   PairOutput& out = ctx.out;
-  record_head(ctx, frame, "AcDbLinetypeTableRecord", lt.handle, lt.name, lt.flags, lt.extra_codes);
+  const Handle h = record_head(ctx, frame, "AcDbLinetypeTableRecord", lt.handle, lt.name, lt.flags, lt.extra_codes);
+  if (h != 0) ctx.table_handles["LTYPE:" + kit::ascii_upper(lt.name)] = h;
   out.string(3, lt.description);
   out.integer(72, 65);
   out.integer(73, static_cast<std::int64_t>(lt.elements.size()));

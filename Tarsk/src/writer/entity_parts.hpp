@@ -6,6 +6,11 @@
 #include <span>
 #include <string_view>
 
+namespace tarsk {
+struct MLeader;
+struct MPolygon;
+}
+
 namespace tarsk::writer::detail {
 
 [[nodiscard]] bool default_extrusion(const Point3D& p);
@@ -68,6 +73,13 @@ void write_tolerance_for_r12(WriteContext& ctx, const EntityCommon& common, std:
 // record's extended data and counted as converted. False when there is none for the kind or
 // the record's pairs do not give one; nothing is written then.
 [[nodiscard]] bool write_kept_record_for_r12(WriteContext& ctx, const ProxyEntity& r);
+
+// MULTILEADER (mleader_writer.cpp), with its extended data; R12 gets its leader lines as
+// polylines and its text as TEXT (legacy_forms.cpp), R13 and R14 nothing (counted).
+void write_mleader(WriteContext& ctx, const MLeader& m);
+void write_mleader_for_r12(WriteContext& ctx, const MLeader& m);
+// MPOLYGON (mpolygon_writer.cpp), with its extended data; R2000 and later.
+void write_mpolygon(WriteContext& ctx, const MPolygon& m);
 
 // Records of outside content, viewing and geography (reference_entities.cpp); each writes its
 // own form for the version or an older stand-in, and counts what it leaves out.

@@ -4,6 +4,9 @@
 #include <tarsk/writer/context.hpp>
 #include <tarsk/writer/entity_parts.hpp>
 
+#include <tarsk/entities/mleader.hpp>
+#include <tarsk/entities/mpolygon.hpp>
+
 #include <kit/overloaded.hpp>
 
 #include <algorithm>
@@ -1094,9 +1097,9 @@ void write_geo_marker_for_r12(WriteContext& ctx, const GeoPositionMarker& r) {
   ++ctx.report.produced["TEXT"];
 }
 
-// R12 has no SECTION: the closed outline of its section line.
+// R12 has no section objects: the closed outline of its section line.
 void write_section_for_r12(WriteContext& ctx, const Section& r) {
-  ++ctx.report.converted["SECTION"];
+  ++ctx.report.converted["SECTIONOBJECT"];
   if (r.vertices.size() > 1) {
     write_outline(ctx, r.common, true, r.vertices);
     return;
@@ -1310,6 +1313,8 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
     case DxfEntityKind::CoordinationModel: write_own<CoordinationModel>(ctx, e, write_coordination_model); return;
     case DxfEntityKind::NavisworksModel: write_own<NavisworksModel>(ctx, e, write_navisworks_model); return;
     case DxfEntityKind::Centerline: write_own<Centerline>(ctx, e, write_centerline); return;
+    case DxfEntityKind::MLeader: write_own<MLeader>(ctx, e, write_mleader); return;
+    case DxfEntityKind::MPolygon: write_own<MPolygon>(ctx, e, write_mpolygon); return;
     case DxfEntityKind::CenterMark: write_own<CenterMark>(ctx, e, write_center_mark); return;
     case DxfEntityKind::Spline:
     case DxfEntityKind::Leader:

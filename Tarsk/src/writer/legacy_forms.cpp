@@ -5,6 +5,7 @@
 #include <tarsk/writer/curve_sampling.hpp>
 #include <tarsk/writer/entity_parts.hpp>
 
+#include <tarsk/entities/mleader.hpp>
 #include <tarsk/reader/pair.hpp>
 
 #include <kit/text/utf8.hpp>
@@ -586,6 +587,36 @@ void write_tolerance_for_r12(WriteContext& ctx, const EntityCommon& common, std:
     write_record(ctx, t);
     ++ctx.report.produced["TEXT"];
   }
+}
+
+void write_mleader_for_r12(WriteContext& ctx, const MLeader& m) {
+  bool first = true;
+  for (const MLeaderLeader& leader : m.context.leaders) {
+    for (const MLeaderLine& line : leader.lines) {
+      std::vector<Point3D> points = line.vertices;
+      points.push_back(leader.last_leader_point);
+      if (points.size() < 2) continue;
+      const EntityCommon c = first_common(m.common, first);
+      write_outline(ctx, c, true, points, false);
+      write_xdata(ctx, c);
+      first = false;
+    }
+  }
+  if (m.context.has_text_content && !m.default_text.empty()) {
+    MText text;
+    text.attachment = MTextAttachment::TopLeft;
+    text.common = first_common(m.common, first);
+    text.position = m.context.mtext_insert;
+    text.height = m.context.text_height > 0.0 ? m.context.text_height : 1.0;
+    text.content = m.default_text;
+    write_text_lines(ctx, text);
+    first = false;
+  }
+  if (first) {
+    ++ctx.report.dropped["MULTILEADER"];
+    return;
+  }
+  ++ctx.report.converted["MULTILEADER"];
 }
 
 bool write_kept_record_for_r12(WriteContext& ctx, const ProxyEntity& r) {

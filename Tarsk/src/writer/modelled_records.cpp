@@ -609,6 +609,26 @@ bool write_modelled_record(WriteContext& ctx, const DxfEntity& e) {
     write_modeler(ctx, e.type_name(), *r);
     return true;
   }
+  if (const auto* r = entity_cast<ExtrudedSurface>(e)) {
+    write_modeler(ctx, e.type_name(), *r);
+    return true;
+  }
+  if (const auto* r = entity_cast<RevolvedSurface>(e)) {
+    write_modeler(ctx, e.type_name(), *r);
+    return true;
+  }
+  if (const auto* r = entity_cast<SweptSurface>(e)) {
+    write_modeler(ctx, e.type_name(), *r);
+    return true;
+  }
+  if (const auto* r = entity_cast<LoftedSurface>(e)) {
+    write_modeler(ctx, e.type_name(), *r);
+    return true;
+  }
+  if (const auto* r = entity_cast<NurbSurface>(e)) {
+    write_modeler(ctx, e.type_name(), *r);
+    return true;
+  }
 #endif
   (void)ctx;
   (void)e;

@@ -184,7 +184,7 @@ void write_camera(WriteContext& ctx, const Camera& r) {
 }
 
 void write_section(WriteContext& ctx, const Section& r) {
-  if (!version_has(ctx, DxfVersion::R2007, "SECTION")) return;
+  if (!version_has(ctx, DxfVersion::R2007, "SECTIONOBJECT")) return;
   PairOutput& out = ctx.out;
   // Written under the record name "SECTIONOBJECT": a 0 SECTION pair inside a section would
   // read as the start of a new file section and break the file for every reader.

@@ -207,8 +207,13 @@ std::string substitute(char32_t c, Unmappable mode) {
   switch (mode) {
     case Unmappable::Fail:
       break;
-    case Unmappable::DxfEscape:
-      return fmt::format("\\U+{:04X}", static_cast<std::uint32_t>(c));
+    case Unmappable::DxfEscape: {
+      // Readers take exactly four digits: a character beyond the first plane goes as its two
+      // UTF-16 surrogates, which they join again.
+      const auto v = static_cast<std::uint32_t>(c);
+      if (v < 0x10000) return fmt::format("\\U+{:04X}", v);
+      return fmt::format("\\U+{:04X}\\U+{:04X}", 0xD800 + ((v - 0x10000) >> 10), 0xDC00 + ((v - 0x10000) & 0x3FF));
+    }
     case Unmappable::NumericCharRef:
       return fmt::format("&#{};", static_cast<std::uint32_t>(c));
     case Unmappable::Question:

@@ -166,6 +166,7 @@ const KnownDifference kKnownTypeDifferences[] = {
     {"Leader", "", "leaders come through as kept-whole records, which the entity pass does not convert yet", {"LEADER"}},
     {"OLE Object", "", "OLE frames come through as kept-whole records, which the entity pass does not convert yet", {"OLE2FRAME"}},
     {"Table", "", "tables come through as kept-whole records, which the entity pass does not convert yet", {"ACAD_TABLE"}},
+    {"MLeader", "", "the DXF import makes multileaders; the DWG import keeps them as records it does not convert yet", {"MULTILEADER"}},
     {"ACAD_PROXY_ENTITY", "", "the DXF copy holds proxies the DWG import keeps raw (or, in R13/R14, decodes as the newer kind)", {"UNSUPPORTED", "MULTILEADER"}},
     {"Circle", "2013_gh109_1", "drawn by the proxy graphics of proxy entities, which the DWG import keeps raw", {"UNSUPPORTED"}},
     {"Polyline", "2013_gh109_1", "drawn by the proxy graphics of proxy entities, which the DWG import keeps raw", {"UNSUPPORTED"}},

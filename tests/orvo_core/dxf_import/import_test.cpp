@@ -5,6 +5,7 @@
 #include <orvo/cad/dxf/import/entity_conversion.hpp>
 #include <orvo/cad/dxf/import/import.hpp>
 #include <orvo/cad/dxf/import/properties.hpp>
+#include <orvo/cad/entities/mleader.hpp>
 
 #include <tarsk/reader/import.hpp>
 
@@ -170,6 +171,7 @@ TEST(DxfImportRealFiles, EveryFileOpensAsADocument) {
     ASSERT_TRUE(r.has_value()) << file << ": " << r.error().debug_text();
     std::cout << table_row(file, *r) << "\n";
     check_document(file, *r);
+    EXPECT_EQ(r->entity_stats.detail.unsupported.count("MLeader"), 0u) << file << ": multileaders have a document kind";
     const bool lost = r->entity_stats.skipped + r->entity_stats.failed != 0 || !r->dropped_block_entities.empty() ||
                       !r->read_warnings.empty();
     EXPECT_EQ(r->incomplete(), lost) << file;
@@ -469,6 +471,49 @@ TEST(DxfImportReading, LegacyCodePageTextArrivesAsUnicode) {
   const fs::path tiny = dir / "tiny.dxf";
   talvern::test::write_file(tiny, "  0\nEOF\n");
   EXPECT_FALSE(imp::import_dxf(tiny.string(), {}).has_value());
+}
+
+// Multileaders arrive as the document's multileaders: every leader line through its landing, the
+// text at its insertion point, block content with the block's name.
+TEST(DxfImportRealFiles, MultileadersBecomeDocumentMultileaders) {
+  TALVERN_REQUIRE_TESTDATA(file, "dxf/dxfparser_mleader.dxf");
+  auto r = imp::import_dxf(file.string(), {});
+  ASSERT_TRUE(r.has_value());
+  std::vector<const orvo::cad::entities::MLeader*> found;
+  for (const auto& [id, e] : r->document.entities()) {
+    if (const auto* m = dynamic_cast<const orvo::cad::entities::MLeader*>(e.get())) found.push_back(m);
+  }
+  ASSERT_EQ(found.size(), 3u);
+  std::sort(found.begin(), found.end(), [](const auto* a, const auto* b) { return a->text < b->text; });
+  EXPECT_EQ(found[0]->text, "I am curvy leader ?");
+  EXPECT_EQ(found[1]->text, "I am leader");
+  EXPECT_EQ(found[2]->text, "I am leader too");
+  ASSERT_EQ(found[1]->leaders.size(), 1u);
+  EXPECT_EQ(found[1]->leaders[0].vertices.size(), 3u);   // two vertices, then the landing
+  ASSERT_EQ(found[2]->leaders.size(), 1u);
+  EXPECT_EQ(found[2]->leaders[0].vertices.size(), 6u);
+  const auto& m = *found[0];
+  EXPECT_EQ(m.content_kind, orvo::cad::entities::MLeaderContent::MText);
+  ASSERT_TRUE(m.text_location.has_value());
+  EXPECT_NEAR(m.text_location->x, 7232.85123236126, 1e-9);
+  EXPECT_NEAR(m.text_height, 350.0, 1e-9);
+  ASSERT_EQ(m.leaders.size(), 1u);
+  ASSERT_EQ(m.leaders[0].vertices.size(), 5u);   // four vertices, then the landing
+  EXPECT_NEAR(m.leaders[0].vertices.front().x, 175.8864995559104, 1e-9);
+  EXPECT_NEAR(m.leaders[0].vertices.back().x, 7132.85123236126, 1e-9);
+  EXPECT_EQ(m.properties().layer, "Default");
+
+  // Every real file with multileaders: each one is in the document.
+  for (const char* name : {"dxf/sample_AC1032.dxf", "dxf/uncommon.dxf"}) {
+    TALVERN_REQUIRE_TESTDATA(path, name);
+    auto drawing = imp::import_dxf(path.string(), {});
+    ASSERT_TRUE(drawing.has_value());
+    std::size_t in_file = 0, in_document = 0;
+    for (const auto& e : drawing->source_dxf->entities) in_file += e->kind() == tarsk::DxfEntityKind::MLeader ? 1 : 0;
+    for (const auto& [id, e] : drawing->document.entities()) in_document += e->type_name() == "MLeader" ? 1 : 0;
+    EXPECT_GT(in_file, 0u) << name;
+    EXPECT_EQ(in_document, in_file) << name;
+  }
 }
 
 }  // namespace

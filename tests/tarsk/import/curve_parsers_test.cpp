@@ -131,8 +131,9 @@ TEST(UnicodeEscapes, DecodedWhereWellFormedAndKeptOtherwise) {
 
 TEST(UnicodeEscapes, TextTheWriterEscapesReadsBackThroughEveryEntry) {
   // Chinese, Hebrew and Arabic together fit no single code page: the writer escapes what the
-  // chosen page lacks, and every reader must give the text back.
-  const std::string words = "\xE4\xB8\xAD \xD7\x90 \xD8\xA8 caf\xC3\xA9";
+  // chosen page lacks, and every reader must give the text back; a character beyond U+FFFF goes
+  // as its two surrogates.
+  const std::string words = "\xE4\xB8\xAD \xD7\x90 \xD8\xA8 caf\xC3\xA9 \xF0\x9D\x84\x9E";
   tarsk::DxfDocument doc;
   tarsk::Text text;
   text.content = words;

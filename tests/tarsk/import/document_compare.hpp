@@ -4,7 +4,9 @@
 #include <tarsk/entities/curves.hpp>
 #include <tarsk/entities/entity.hpp>
 #include <tarsk/entities/hatch.hpp>
+#include <tarsk/entities/mleader.hpp>
 #include <tarsk/entities/modeler.hpp>
+#include <tarsk/entities/mpolygon.hpp>
 #include <tarsk/entities/ole2frame.hpp>
 #include <tarsk/entities/point_cloud.hpp>
 #include <tarsk/entities/spline_leader_mline.hpp>
@@ -49,7 +51,9 @@ using AllRecords = RecordList<tarsk::Line, tarsk::Point, tarsk::Circle, tarsk::A
                               tarsk::Shape, tarsk::Tolerance, tarsk::Hatch, tarsk::RText, tarsk::ArcAlignedText, tarsk::Table,
                               tarsk::PointCloud, tarsk::PointCloudEx, tarsk::Spline, tarsk::Leader, tarsk::MLine,
                               tarsk::Body, tarsk::Solid3D, tarsk::Region, tarsk::Surface, tarsk::PlaneSurface,
-                              tarsk::Ole2Frame>;
+                              tarsk::Ole2Frame, tarsk::MLeader, tarsk::ExtrudedSurface,
+                              tarsk::RevolvedSurface, tarsk::SweptSurface, tarsk::LoftedSurface, tarsk::MPolygon,
+                              tarsk::NurbSurface>;
 
 inline std::string entity_difference(const std::vector<tarsk::DxfEntityBox>& a,
                                      const std::vector<tarsk::DxfEntityBox>& b, const std::string& where) {

@@ -1,6 +1,8 @@
 // Independent check (checker): every file our writers produce from the real drawings is read by
 // ezdxf and audited with no errors. Skipped, with the reason, when /usr/bin/python3 or its
 // ezdxf module is not installed.
+#include <tarsk/entities/mleader.hpp>
+#include <tarsk/entities/mpolygon.hpp>
 #include <tarsk/reader/document_reader.hpp>
 #include <tarsk/writer/writer.hpp>
 
@@ -131,6 +133,25 @@ TEST(EzdxfChecker, WrittenFilesReadAndAuditClean) {
   for (const Target& t : kTargets) {
     DxfDocument made = tarsk_writer_test::reference_drawing();
     const auto out = tmp / (std::string("reference_kinds.") + t.suffix + ".dxf");
+    auto written = t.format == DxfFormat::Ascii ? write_fast_ascii_dxf(made, out, t.version)
+                                                : write_binary_dxf(made, out, t.version);
+    ASSERT_TRUE(written) << written.error().to_string();
+    args.push_back(out.string());
+  }
+  // A multileader and a filled polygon made here (written from their fields, not from pairs).
+  for (const Target& t : kTargets) {
+    DxfDocument made;
+    MLeader leader;
+    leader.push_leader({{0.0, 0.0, 0.0}, {10.0, 5.0, 0.0}});
+    leader.default_text = "Note";
+    leader.context.has_text_content = true;
+    leader.context.text_location = {12.0, 5.0, 0.0};
+    made.entities.push_back(make_entity(std::move(leader)));
+    MPolygon polygon;
+    polygon.pattern_name = "SOLID";
+    polygon.boundaries.push_back({{{0.0, 0.0, 0.0}, {4.0, 0.0, 0.0}, {4.0, 3.0, 0.0}}, {0.0, 0.5, 0.0}, true, false});
+    made.entities.push_back(make_entity(std::move(polygon)));
+    const auto out = tmp / (std::string("made_annotations.") + t.suffix + ".dxf");
     auto written = t.format == DxfFormat::Ascii ? write_fast_ascii_dxf(made, out, t.version)
                                                 : write_binary_dxf(made, out, t.version);
     ASSERT_TRUE(written) << written.error().to_string();

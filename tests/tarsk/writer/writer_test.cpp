@@ -440,7 +440,7 @@ TEST(R12Conversions, HelixAndSectionBecomePolylines) {
   const WrittenDxf written = write_dxf_bytes(doc, DxfVersion::R12, DxfFormat::Ascii);
   EXPECT_TRUE(written.report.dropped.empty());
   EXPECT_EQ(written.report.converted.at("HELIX"), 2u);
-  EXPECT_EQ(written.report.converted.at("SECTION"), 1u);
+  EXPECT_EQ(written.report.converted.at("SECTIONOBJECT"), 1u);
   EXPECT_EQ(written.report.produced.at("POLYLINE"), 3u);
   auto back = read_dxf_text(written.bytes);
   ASSERT_TRUE(back);

@@ -8,6 +8,7 @@
 #include <orvo/cad/entities/hatch.hpp>
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/mleader.hpp>
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/point.hpp>
 #include <orvo/cad/entities/polyline.hpp>
@@ -175,6 +176,20 @@ std::optional<BlockEntity> entity_to_block_entity(const ent::Entity& e, const co
     r.start_param = el->start_param;
     r.end_param = el->end_param;
     fill_stroke(r, p);
+    return r;
+  }
+  if (const auto* ml = ent::entity_cast<ent::MLeader>(e)) {
+    // The leader lines through the landing to the dogleg's end; the content stays with the entity.
+    blk::MLeader r;
+    for (const ent::MLeaderPath& path : ml->leaders) {
+      std::vector<core::document::BPoint> points;
+      for (const ent::Point2 v : path.vertices) points.push_back({v.x, v.y});
+      if (path.dogleg_end) points.push_back({path.dogleg_end->x, path.dogleg_end->y});
+      if (points.size() >= 2) r.leader_lines.push_back(std::move(points));
+    }
+    if (r.leader_lines.empty()) return std::nullopt;
+    r.arrow_size = ml->arrowhead ? ml->arrow_size : 0.0;
+    fill_common(r, p);
     return r;
   }
   if (const auto* sp = ent::entity_cast<ent::Spline>(e)) {

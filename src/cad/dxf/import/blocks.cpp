@@ -9,6 +9,7 @@
 
 #include <tarsk/entities/curves.hpp>
 #include <tarsk/entities/hatch.hpp>
+#include <tarsk/entities/mleader.hpp>
 
 #include <kit/diag.hpp>
 #include <kit/env.hpp>
@@ -635,6 +636,29 @@ std::optional<BlockEntity> convert_block_entity(const tarsk::DxfEntity& e, const
                                          r->insertion_point.z + u * r->u_vector.z + w * r->v_vector.z}));
       }
       if (out.vertices.size() <= 2) return std::nullopt;
+      common_of(out, c);
+      return out;
+    }
+    case DxfEntityKind::MLeader: {
+      // The leader lines (through the landing and along the dogleg); the content is not kept.
+      const auto* r = tarsk::entity_cast<tarsk::MLeader>(e);
+      if (r == nullptr) return std::nullopt;
+      blk::MLeader out;
+      for (const tarsk::MLeaderLeader& leader : r->context.leaders) {
+        for (const tarsk::MLeaderLine& line : leader.lines) {
+          std::vector<BPoint> points;
+          for (const tarsk::Point3D& v : line.vertices) points.push_back(eo.to_xy(v));
+          points.push_back(eo.to_xy(leader.last_leader_point));
+          if (r->enable_dogleg && leader.has_dogleg && leader.dogleg_length > 0.0) {
+            const tarsk::Point3D& p = leader.last_leader_point;
+            const tarsk::Point3D& d = leader.dogleg_vector;
+            points.push_back(eo.to_xy({p.x + d.x * leader.dogleg_length, p.y + d.y * leader.dogleg_length, p.z}));
+          }
+          out.leader_lines.push_back(std::move(points));
+        }
+      }
+      if (out.leader_lines.empty()) return std::nullopt;
+      out.arrow_size = r->context.arrow_head_size;
       common_of(out, c);
       return out;
     }

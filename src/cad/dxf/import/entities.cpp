@@ -61,6 +61,8 @@ Converted convert_one(const tarsk::DxfEntity& e, const tarsk::DxfDocument& sourc
                        ? convert_image(*raw, entities::EntityId{0}, source, options.base_directory, linetypes)
                    : e.kind() == tarsk::DxfEntityKind::Image
                        ? convert_image(e, entities::EntityId{0}, source, options.base_directory, linetypes)
+                   : e.kind() == tarsk::DxfEntityKind::MLeader
+                       ? convert_mleader(e, entities::EntityId{0}, &source, linetypes)
                        : convert_entity_with_ocs(e, entities::EntityId{0}, linetypes);
   if (converted) {
     out.kind = Converted::Kind::Entity;

@@ -1,5 +1,6 @@
 #include <orvo/cad/dxf/import/entity_conversion.hpp>
 
+#include <tarsk/entities/mleader.hpp>
 #include <tarsk/entities/modeler.hpp>
 #include <tarsk/entities/ole2frame.hpp>
 #include <tarsk/entities/table.hpp>
@@ -23,6 +24,7 @@
 #include <orvo/cad/entities/leader.hpp>
 #include <orvo/cad/entities/light.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/mleader.hpp>
 #include <orvo/cad/entities/mline.hpp>
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/ole_frame.hpp>
@@ -520,6 +522,7 @@ EntityResult convert_library_entity(const tarsk::DxfEntity& e, ent::EntityId id,
       out->text_width = r->text_width;
       return finish(std::move(out), props());
     }
+    case DxfEntityKind::MLeader: return convert_mleader(e, id, nullptr, linetypes);
     case DxfEntityKind::MLine: {
       const auto* r = tarsk::entity_cast<tarsk::MLine>(e);
       if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
@@ -745,6 +748,62 @@ EntityResult convert_library_entity(const tarsk::DxfEntity& e, ent::EntityId id,
     default: break;
   }
   return tl::make_unexpected(DxfImportError::UnsupportedEntity{std::string(kind_display_name(kind))});
+}
+
+EntityResult convert_mleader(const tarsk::DxfEntity& e, ent::EntityId id, const tarsk::DxfDocument* source,
+                             std::span<const tarsk::DxfLinetype> linetypes) {
+  const auto* r = tarsk::entity_cast<tarsk::MLeader>(e);
+  if (r == nullptr) return tl::make_unexpected(downcast_error(e.kind()));
+  const bool mirror = is_mirror_extrusion(r->common.extrusion);
+  const auto flat = [mirror](const tarsk::Point3D& p) { return ent::Point2{mirror ? -p.x : p.x, p.y}; };
+  const tarsk::MLeaderContext& c = r->context;
+  auto out = std::make_unique<ent::MLeader>(id);
+  for (const tarsk::MLeaderLeader& leader : c.leaders) {
+    // Each line runs from its arrowhead through its vertices to the leader's landing point, from
+    // which the dogleg runs toward the content.
+    std::optional<ent::Point2> dogleg;
+    const double length = leader.dogleg_length;
+    if (r->enable_dogleg && leader.has_dogleg && std::isfinite(length) && length > 0.0) {
+      const tarsk::Point3D& d = leader.dogleg_vector;
+      dogleg = flat({leader.last_leader_point.x + d.x * length, leader.last_leader_point.y + d.y * length, 0.0});
+    }
+    for (const tarsk::MLeaderLine& line : leader.lines) {
+      ent::MLeaderPath path;
+      for (const tarsk::Point3D& v : line.vertices) path.vertices.push_back(flat(v));
+      path.vertices.push_back(flat(leader.last_leader_point));
+      path.dogleg_end = dogleg;
+      if (path.vertices.size() >= 2) out->leaders.push_back(std::move(path));
+    }
+  }
+  const bool block = r->content_type == tarsk::MLeaderContentType::Block || c.has_block_content;
+  if (c.has_text_content && !block) {
+    out->content_kind = ent::MLeaderContent::MText;
+    out->text = r->default_text;
+    out->text_location = flat(c.mtext_insert);
+  } else if (block) {
+    out->content_kind = ent::MLeaderContent::Block;
+  } else {
+    out->content_kind = r->content_type == tarsk::MLeaderContentType::Tolerance ? ent::MLeaderContent::Tolerance
+                                                                                 : ent::MLeaderContent::None;
+  }
+  out->content_location = flat(block ? c.block_content_position : c.text_location);
+  const double scale = r->scale_factor > 0.0 && std::isfinite(r->scale_factor) ? r->scale_factor : 1.0;
+  if (c.text_height > 0.0 && std::isfinite(c.text_height)) out->text_height = c.text_height;
+  if (c.arrow_head_size > 0.0 && std::isfinite(c.arrow_head_size)) out->arrow_size = c.arrow_head_size;
+  else if (r->arrow_head_size > 0.0 && std::isfinite(r->arrow_head_size)) out->arrow_size = r->arrow_head_size * scale;
+  out->arrowhead = r->leader_type != tarsk::MLeaderLineType::Invisible;
+  out->dogleg_enabled = r->enable_dogleg;
+  out->landing_enabled = r->enable_landing;
+  if (source != nullptr && block) {
+    const tarsk::Handle wanted = c.block_content_handle != 0 ? c.block_content_handle : r->block_content_handle;
+    for (const auto& [name, record] : source->block_records) {
+      if (wanted != 0 && record.handle == wanted) out->block_name = record.name;
+    }
+  }
+  if (out->leaders.empty() && out->content_kind == ent::MLeaderContent::None) {
+    return tl::make_unexpected(DxfImportError::UnsupportedEntity{"MLEADER"});
+  }
+  return finish(std::move(out), properties_from_common(e, linetypes));
 }
 
 EntityResult convert_entity_with_ocs(const tarsk::DxfEntity& e, ent::EntityId id,

@@ -49,6 +49,11 @@ std::string entity_report_name(const tarsk::DxfEntity& e);
                                          const std::optional<std::filesystem::path>& base_directory,
                                          std::span<const tarsk::DxfLinetype> linetypes);
 
+// A multileader; `source`, when given, names the block of block content and the text style.
+[[nodiscard]] EntityResult convert_mleader(const tarsk::DxfEntity& e, entities::EntityId id,
+                                           const tarsk::DxfDocument* source,
+                                           std::span<const tarsk::DxfLinetype> linetypes);
+
 // As above with the installed process-wide LTYPE records.
 [[nodiscard]] EntityResult convert_entity_with_ocs(const tarsk::DxfEntity& e, entities::EntityId id);
 
