@@ -539,10 +539,10 @@ void OrvoBridge::retake_lock() {
 std::optional<std::string> OrvoBridge::ask(InputKind kind, std::string_view prompt,
                                            std::optional<wirra::HostPoint> base) {
   if (!link_) return std::nullopt;
-  if (!link_->events.send(LispEvent{LispEvent::Input{kind, std::string(prompt), base}})) return std::nullopt;
+  // The lock goes before the request, so the main thread never waits for it when it reacts.
   release_lock();
   std::optional<std::string> answer;
-  {
+  if (link_->events.send(LispEvent{LispEvent::Input{kind, std::string(prompt), base}})) {
     auto answers = link_->answers.lock();
     if (auto a = answers->recv()) answer = std::move(*a);
   }
@@ -552,9 +552,8 @@ std::optional<std::string> OrvoBridge::ask(InputKind kind, std::string_view prom
 
 LispResult OrvoBridge::undo_redo(bool redo) {
   if (!link_) return Value::nil();
-  if (!link_->events.send(LispEvent{LispEvent::UndoRedo{redo}})) return Value::nil();
   release_lock();
-  {
+  if (link_->events.send(LispEvent{LispEvent::UndoRedo{redo}})) {
     auto answers = link_->answers.lock();
     (void)answers->recv();
   }
