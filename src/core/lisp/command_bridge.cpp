@@ -86,14 +86,16 @@ constexpr CommandEntry kCommands[] = {
     {"ROTATE", rotate_command},       {"RO", rotate_command},           {"SCALE", scale_command},
     {"SC", scale_command},            {"MIRROR", mirror_command},       {"MI", mirror_command},
     {"LAYER", layer_command},         {"CHANGE", change_command},       {"CH", change_command},
-    {"CHPROP", chprop_command},
+    {"CHPROP", chprop_command},       {"OFFSET", offset_command},       {"O", offset_command},
+    {"BREAK", break_command},         {"BR", break_command},            {"TRIM", trim_command},
+    {"EXTEND", extend_command},       {"EX", extend_command},           {"ARRAY", array_command},
+    {"AR", array_command},
 };
 
 // Names of the command table whose bridges this build does not carry yet.
 constexpr std::string_view kNotYetBridged[] = {
-    "OFFSET", "O",        "BREAK",       "BR",          "TRIM",        "EXTEND",           "EX",
     "REGION", "UNION",    "SUBTRACT",    "INTERSECT",   "SURFNETWORK", "SURFEXTEND",       "SURFBLEND",
-    "SURFFILLET", "SURFPATCH", "SOLIDEDIT", "IMPRINT", "ARRAY",     "AR",               "DIVIDE",
+    "SURFFILLET", "SURFPATCH", "SOLIDEDIT", "IMPRINT", "DIVIDE",
     "DIV",    "MEASURE",  "ME",          "LENGTHEN",    "LEN",         "PEDIT",            "PE",
     "JOIN",   "J",        "STRETCH",     "S",           "POINTCLOUDATTACH", "POINTCLOUDCROP", "POINTCLOUDUNCROP",
     "EXPLODE", "X",       "INSERT",      "-INSERT",     "MINSERT",     "I",                "RAY",

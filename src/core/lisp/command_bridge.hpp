@@ -61,5 +61,18 @@ BridgeResult mirror_command(document::Document& doc, BridgeArgs args);
 BridgeResult layer_command(document::Document& doc, BridgeArgs args);
 BridgeResult change_command(document::Document& doc, BridgeArgs args);
 BridgeResult chprop_command(document::Document& doc, BridgeArgs args);
+BridgeResult offset_command(document::Document& doc, BridgeArgs args);
+BridgeResult break_command(document::Document& doc, BridgeArgs args);
+BridgeResult trim_command(document::Document& doc, BridgeArgs args);
+BridgeResult extend_command(document::Document& doc, BridgeArgs args);
+BridgeResult array_command(document::Document& doc, BridgeArgs args);
+
+// OFFSET's geometry: the copy at signed distance `delta` (left of a line's direction, outward for
+// circles and arcs) with default properties on `layer`, or nullptr for other kinds and for a line
+// shorter than 1e-10.
+std::unique_ptr<cad::entities::Entity> offset_entity(const cad::entities::Entity& e, double delta,
+                                                     const std::string& layer, cad::entities::EntityId id);
+// The nearest point of a line's segment or a circle's or arc's full circle; `p` for other kinds.
+kit::Vec2 nearest_point_on_entity(const cad::entities::Entity& e, kit::Vec2 p);
 
 }  // namespace orvo::core::lisp

@@ -1,0 +1,199 @@
+// OFFSET, BREAK, TRIM, EXTEND and ARRAY through the LISP command function.
+
+#include "lisp_fixture.hpp"
+
+#include <orvo/cad/entities/arc.hpp>
+#include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/polyline.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+namespace ent = orvo::cad::entities;
+using orvo::core::document::Document;
+using talvern::test::run_lisp;
+
+// Every entity in id order, as "LINE (x1,y1)-(x2,y2)", "CIRCLE (cx,cy) r", "ARC (cx,cy) r a0 a1",
+// "PL n closed" with coordinates rounded to 1e-6.
+std::string describe(const Document& doc) {
+  std::vector<std::pair<std::uint64_t, const ent::Entity*>> all;
+  for (const auto& [id, e] : doc.entities()) all.emplace_back(id.value, e.get());
+  std::sort(all.begin(), all.end());
+  std::ostringstream out;
+  const auto num = [](double v) {
+    double r = std::round(v * 1e6) / 1e6;
+    if (r == 0) r = 0;  // no "-0"
+    std::ostringstream s;
+    s.precision(10);
+    s << r;
+    return s.str();
+  };
+  for (const auto& [id, e] : all) {
+    if (!out.str().empty()) out << "; ";
+    if (const auto* l = ent::entity_cast<ent::Line>(*e)) {
+      out << "LINE (" << num(l->start.x) << "," << num(l->start.y) << ")-(" << num(l->end.x) << "," << num(l->end.y)
+          << ")";
+    } else if (const auto* c = ent::entity_cast<ent::Circle>(*e)) {
+      out << "CIRCLE (" << num(c->center.x) << "," << num(c->center.y) << ") " << num(c->radius);
+    } else if (const auto* a = ent::entity_cast<ent::Arc>(*e)) {
+      out << "ARC (" << num(a->center.x) << "," << num(a->center.y) << ") " << num(a->radius) << " "
+          << num(a->start_angle) << " " << num(a->end_angle);
+    } else if (const auto* p = ent::entity_cast<ent::Polyline>(*e)) {
+      out << "PL";
+      for (const auto& v : p->vertices) out << " (" << num(v.x) << "," << num(v.y) << "," << num(v.bulge) << ")";
+      if (p->closed) out << " closed";
+    } else {
+      out << e->type_name();
+    }
+  }
+  return out.str();
+}
+
+struct Case {
+  const char* setup;  // builds the drawing
+  const char* call;
+  const char* want;  // describe() afterwards, or the error text
+};
+
+void run_cases(std::span<const Case> cases) {
+  for (const auto& c : cases) {
+    Document doc("d");
+    const auto r = run_lisp(doc, std::string(c.setup) + " " + c.call);
+    EXPECT_EQ(r.ok ? describe(doc) : r.result, c.want) << c.setup << " " << c.call;
+  }
+}
+
+constexpr const char* kLine = "(command \"LINE\" '(0 0) '(10 0)) (setq e (entlast))";
+constexpr const char* kCircle = "(command \"CIRCLE\" '(0 0) 10) (setq e (entlast))";
+
+TEST(LispOffsetBridge, Cases) {
+  const Case cases[] = {
+      {kLine, "(command \"OFFSET\" 5 e)", "LINE (0,0)-(10,0); LINE (0,5)-(10,5)"},
+      {kLine, "(command \"OFFSET\" 5 e '(5 -3))", "LINE (0,0)-(10,0); LINE (0,-5)-(10,-5)"},
+      {kLine, "(command \"OFFSET\" \"2.5\" (ssget \"X\"))", "LINE (0,0)-(10,0); LINE (0,2.5)-(10,2.5)"},
+      {kLine, "(command \"OFFSET\" \"abc\" e)", "; error: command OFFSET: invalid distance"},
+      {kLine, "(command \"OFFSET\" 5)", "; error: command OFFSET: need distance and entity"},
+      {kLine, "(command \"OFFSET\" 5 '(1 1))", "; error: command OFFSET: expected entity"},
+      {kCircle, "(command \"OFFSET\" \"T\" e '(0 15))", "CIRCLE (0,0) 10; CIRCLE (0,0) 15"},
+      {kCircle, "(command \"OFFSET\" \"T\" e '(0 4))", "CIRCLE (0,0) 10; CIRCLE (0,0) 4"},
+      {kCircle, "(command \"OFFSET\" \"T\" e)", "; error: command OFFSET T: need entity and through point"},
+      {kCircle, "(command \"OFFSET\" -20 e)", "CIRCLE (0,0) 10; CIRCLE (0,0) 0.001"},
+      {"(command \"PLINE\" '(0 0) '(10 0) \"S\" '(15 5) '(10 10)) (setq e (entlast))", "(command \"OFFSET\" 1 e)",
+       "PL (0,0,0) (10,0,1) (10,10,0); PL (0,1,0) (9.292893,0.707107,0) (9,10,0)"},
+      {"(command \"TEXT\" '(0 0) \"a\") (setq e (entlast))", "(command \"OFFSET\" 1 e)",
+       "; error: command OFFSET: cannot offset this entity type"},
+  };
+  run_cases(cases);
+}
+
+TEST(LispBreakBridge, Cases) {
+  const Case cases[] = {
+      {kLine, "(command \"BREAK\" e '(3 0) '(6 0))", "LINE (0,0)-(3,0); LINE (6,0)-(10,0)"},
+      {kLine, "(command \"BREAK\" e '(-1 0) '(11 0))", ""},
+      {kLine, "(command \"BREAK\" e '(4 0) '(4 0))", "LINE (0,0)-(4,0); LINE (4,0)-(10,0)"},
+      {"(command \"CIRCLE\" '(0 0) 1) (setq e (entlast))", "(command \"BREAK\" e '(1 0) '(0 1))",
+       "ARC (0,0) 1 1.570796 6.283185"},
+      {"(command \"ARC\" '(0 0) 1 0 90) (setq e (entlast))",
+       "(command \"BREAK\" e (list (cos 0.5) (sin 0.5)) (list (cos 1.0) (sin 1.0)))",
+       "ARC (0,0) 1 0 0.5; ARC (0,0) 1 1 1.570796"},
+      {"(command \"ARC\" '(0 0) 1 0 90) (setq e (entlast))", "(command \"BREAK\" e '(1 0) '(0 1))", ""},
+      {"(command \"RECTANGLE\" '(0 0) '(1 1)) (setq e (entlast))", "(command \"BREAK\" e '(0 0) '(1 0))",
+       "; error: command BREAK: entity type not supported"},
+      {kLine, "(command \"BREAK\" e '(3 0))", "; error: command BREAK: need two break points"},
+  };
+  run_cases(cases);
+}
+
+TEST(LispTrimExtendBridges, Cases) {
+  constexpr const char* kCross =
+      "(command \"LINE\" '(0 0) '(10 0)) (setq e (entlast))"
+      "(command \"LINE\" '(3 -1) '(3 1)) (setq c1 (entlast))"
+      "(command \"LINE\" '(6 -1) '(6 1)) (setq c2 (entlast))";
+  const Case cases[] = {
+      {kCross, "(command \"TRIM\" c1 c2 \"\" '(4.5 0) \"\")",
+       "LINE (0,0)-(3,0); LINE (3,-1)-(3,1); LINE (6,-1)-(6,1); LINE (6,0)-(10,0)"},
+      {kCross, "(command \"TRIM\" c1 c2 '(4.5 0))", "LINE (0,0)-(10,0); LINE (3,-1)-(3,1); LINE (6,-1)-(6,1)"},
+      {kCross, "(command \"TRIM\" \"\" '(4.5 0))", "LINE (0,0)-(10,0); LINE (3,-1)-(3,1); LINE (6,-1)-(6,1)"},
+      {kCross, "(command \"TRIM\" c1 \"\" '(1 0))", "LINE (3,0)-(10,0); LINE (3,-1)-(3,1); LINE (6,-1)-(6,1)"},
+      {kCross, "(command \"TRIM\" c1 \"\" '(8 0))", "LINE (0,0)-(3,0); LINE (3,-1)-(3,1); LINE (6,-1)-(6,1)"},
+      // Parallel edge: no cut.
+      {"(command \"LINE\" '(0 0) '(10 0)) (command \"LINE\" '(0 1) '(10 1)) (setq c (entlast))",
+       "(command \"TRIM\" c \"\" '(5 0))", "LINE (0,0)-(10,0); LINE (0,1)-(10,1)"},
+      {"(command \"ARC\" '(0 0) 5 0 180) (setq e (entlast)) (command \"LINE\" '(0 -1) '(0 10)) (setq c (entlast))",
+       "(command \"TRIM\" c \"\" '(-5 0.1))", "ARC (0,0) 5 0 1.570796; LINE (0,-1)-(0,10)"},
+      {"(command \"LINE\" '(0 0) '(5 0)) (command \"LINE\" '(8 -1) '(8 1)) (setq b (entlast))",
+       "(command \"EXTEND\" b \"\" '(4 0))", "LINE (0,0)-(8,0); LINE (8,-1)-(8,1)"},
+      {"(command \"LINE\" '(0 0) '(5 0)) (command \"LINE\" '(-3 -1) '(-3 1)) (setq b (entlast))",
+       "(command \"EXTEND\" b \"\" '(1 0))", "LINE (-3,0)-(5,0); LINE (-3,-1)-(-3,1)"},
+      {"(command \"ARC\" '(0 0) 5 0 90) (command \"LINE\" '(-10 1) '(10 1)) (setq b (entlast))",
+       "(command \"EXTEND\" b \"\" '(0 5))", "ARC (0,0) 5 0 2.940235; LINE (-10,1)-(10,1)"},
+  };
+  run_cases(cases);
+}
+
+TEST(LispArrayBridge, Cases) {
+  constexpr const char* kPoint = "(command \"POINT\" '(1 0)) (setq e (entlast))";
+  const auto points = [](const Document& doc) {
+    std::vector<std::pair<std::uint64_t, std::string>> all;
+    for (const auto& [id, e] : doc.entities()) {
+      const auto b = e->bounds();
+      std::ostringstream s;
+      s << std::round(b.min.x * 1e6) / 1e6 + 0.0 << "," << std::round(b.min.y * 1e6) / 1e6 + 0.0;
+      all.emplace_back(id.value, s.str());
+    }
+    std::sort(all.begin(), all.end());
+    std::string out;
+    for (const auto& [id, s] : all) out += (out.empty() ? "" : " ") + s;
+    return out;
+  };
+  struct ArrayCase {
+    const char* call;
+    const char* want;
+  };
+  const ArrayCase cases[] = {
+      {"(command \"ARRAY\" e \"\" \"R\" 2 3 10 20)", "1,0 21,0 41,0 1,10 21,10 41,10"},
+      {"(command \"ARRAY\" e \"r\" 3)", "1,0 1,0 1,0"},
+      {"(command \"ARRAY\" e \"R\" 1 1 5 5)", "1,0"},
+      {"(command \"ARRAY\" e \"R\" 2.9 0)", "1,0 1,0"},
+      {"(command \"ARRAY\" e \"P\" '(0 0) 4 180)", "1,0 0.707107,0.707107 0,1 -0.707107,0.707107"},
+      {"(command \"ARRAY\" e \"p\" \"0,0\" \"X\")", "1,0 -1,0"},
+      {"(command \"ARRAY\" \"R\" 2 2)", "; error: command ARRAY: no entities selected"},
+      {"(command \"ARRAY\" e \"\" \"\")", "; error: command ARRAY: need array type (R or P)"},
+      {"(command \"ARRAY\" e 5)", "; error: command ARRAY: expected R or P"},
+      {"(command \"ARRAY\" e \"q\")", "; error: command ARRAY: unknown mode 'Q', use R or P"},
+      {"(command \"ARRAY\" e \"P\" '(0 0))", "; error: command ARRAY P: need center and count"},
+      {"(command \"ARRAY\" e \"P\" 5 5)", "; error: command ARRAY P: invalid center"},
+      {"(command \"ARRAY\" e \"P\" '(0 0) 1e18)", "; error: command ARRAY: too many copies"},
+  };
+  for (const auto& c : cases) {
+    Document doc("d");
+    const auto r = run_lisp(doc, std::string(kPoint) + " " + c.call);
+    EXPECT_EQ(r.ok ? points(doc) : r.result, c.want) << c.call;
+  }
+}
+
+TEST(LispArrayBridge, CopiesGoOnTheCurrentLayerWithTheSourceProperties) {
+  Document doc("d");
+  orvo::core::document::Layer cur;
+  cur.name = "Cur";
+  doc.layers.add(cur);
+  ASSERT_TRUE(run_lisp(doc,
+                       "(entmake '((0 . \"CIRCLE\") (8 . \"Walls\") (62 . 3) (10 0 0) (40 . 1)))"
+                       "(setvar \"CLAYER\" \"Cur\")"
+                       "(command \"ARRAY\" (entlast) (entlast) \"R\" 1 2 0 5)")
+                  .ok);
+  std::size_t copies = 0;
+  for (const auto& [id, e] : doc.entities()) {
+    if (e->properties().layer != "Cur") continue;
+    ++copies;
+    EXPECT_EQ(e->properties().color, (ent::EntityColor{ent::ColorIndex{3}}));
+  }
+  EXPECT_EQ(copies, 2u);  // the entity named twice is copied twice
+}
+
+}  // namespace
