@@ -89,19 +89,22 @@ constexpr CommandEntry kCommands[] = {
     {"CHPROP", chprop_command},       {"OFFSET", offset_command},       {"O", offset_command},
     {"BREAK", break_command},         {"BR", break_command},            {"TRIM", trim_command},
     {"EXTEND", extend_command},       {"EX", extend_command},           {"ARRAY", array_command},
-    {"AR", array_command},
+    {"AR", array_command},            {"INSERT", insert_command},       {"-INSERT", insert_command},
+    {"MINSERT", insert_command},      {"I", insert_command},            {"RAY", ray_command},
+    {"XLINE", construction_line_command}, {"XL", construction_line_command}, {"DONUT", donut_command},
+    {"DOUGHNUT", donut_command},      {"DO", donut_command},            {"SOLID", solid_command},
+    {"SO", solid_command},            {"GROUP", group_command},         {"-GROUP", group_command},
+    {"G", group_command},             {"UNGROUP", ungroup_command},     {"-UNGROUP", ungroup_command},
+    {"OOPS", oops_command},           {"PURGE", purge_command},         {"PU", purge_command},
+    {"EXPLODE", explode_command},     {"X", explode_command},
 };
 
 // Names of the command table whose bridges this build does not carry yet.
 constexpr std::string_view kNotYetBridged[] = {
-    "REGION", "UNION",    "SUBTRACT",    "INTERSECT",   "SURFNETWORK", "SURFEXTEND",       "SURFBLEND",
-    "SURFFILLET", "SURFPATCH", "SOLIDEDIT", "IMPRINT", "DIVIDE",
-    "DIV",    "MEASURE",  "ME",          "LENGTHEN",    "LEN",         "PEDIT",            "PE",
-    "JOIN",   "J",        "STRETCH",     "S",           "POINTCLOUDATTACH", "POINTCLOUDCROP", "POINTCLOUDUNCROP",
-    "EXPLODE", "X",       "INSERT",      "-INSERT",     "MINSERT",     "I",                "RAY",
-    "XLINE",  "XL",       "DONUT",       "DOUGHNUT",    "DO",          "SOLID",            "SO",
-    "GROUP",  "-GROUP",   "G",           "UNGROUP",     "-UNGROUP",    "OOPS",             "PURGE",
-    "PU",
+    "REGION",  "UNION",    "SUBTRACT", "INTERSECT", "SURFNETWORK", "SURFEXTEND",       "SURFBLEND",
+    "SURFFILLET", "SURFPATCH", "SOLIDEDIT", "IMPRINT", "DIVIDE",   "DIV",              "MEASURE",
+    "ME",      "LENGTHEN", "LEN",      "PEDIT",     "PE",          "JOIN",             "J",
+    "STRETCH", "S",        "POINTCLOUDATTACH", "POINTCLOUDCROP", "POINTCLOUDUNCROP",
 };
 
 constexpr std::string_view kNoOps[] = {"ZOOM", "REGEN", "REDRAW", "LINETYPE", "LT", "COLOR", "COLOUR"};

@@ -66,6 +66,20 @@ BridgeResult break_command(document::Document& doc, BridgeArgs args);
 BridgeResult trim_command(document::Document& doc, BridgeArgs args);
 BridgeResult extend_command(document::Document& doc, BridgeArgs args);
 BridgeResult array_command(document::Document& doc, BridgeArgs args);
+BridgeResult insert_command(document::Document& doc, BridgeArgs args);
+BridgeResult ray_command(document::Document& doc, BridgeArgs args);
+BridgeResult construction_line_command(document::Document& doc, BridgeArgs args);
+BridgeResult donut_command(document::Document& doc, BridgeArgs args);
+BridgeResult solid_command(document::Document& doc, BridgeArgs args);
+BridgeResult group_command(document::Document& doc, BridgeArgs args);
+// T when a group was removed.
+BridgeResult ungroup_command(document::Document& doc, BridgeArgs args);
+// Puts the newest erased batch back under fresh ids.
+BridgeResult oops_command(document::Document& doc, BridgeArgs args);
+// Removes the block definitions, layers and text styles no entity of the drawing uses.
+BridgeResult purge_command(document::Document& doc, BridgeArgs args);
+// Polylines become lines and arcs, circles two half arcs; other kinds stay.
+BridgeResult explode_command(document::Document& doc, BridgeArgs args);
 
 // OFFSET's geometry: the copy at signed distance `delta` (left of a line's direction, outward for
 // circles and arcs) with default properties on `layer`, or nullptr for other kinds and for a line

@@ -481,7 +481,7 @@ LispResult OrvoBridge::tblobjname(std::string_view, std::string_view) { return n
 LispResult OrvoBridge::layoutlist() {
   std::vector<Value> names;
   for (const auto& l : document_->layouts)
-    if (!l.is_model) names.push_back(Value::str(l.name));
+    if (l.name != "Model") names.push_back(Value::str(l.name));
   return wirra::list_from_values(names);
 }
 

@@ -6,6 +6,7 @@
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/polyline.hpp>
+#include <orvo/core/lisp/entity_alist.hpp>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,121 @@ TEST(LispArrayBridge, CopiesGoOnTheCurrentLayerWithTheSourceProperties) {
     EXPECT_EQ(e->properties().color, (ent::EntityColor{ent::ColorIndex{3}}));
   }
   EXPECT_EQ(copies, 2u);  // the entity named twice is copied twice
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LispCreationBridges, InsertRayXlineDonutSolid) {
+  Document doc("d");
+  orvo::core::document::BlockDefinition door;
+  door.name = "DOOR";
+  doc.blocks.emplace("DOOR", door);
+  struct TypesCase {
+    const char* call;
+    const char* want;  // the types made, or the error
+  };
+  const TypesCase cases[] = {
+      {"(command \"INSERT\" \"***DOOR\" '(1 2) 2 \"x\" 45)", "INSERT"},
+      {"(command \"INSERT\" \"door\" '(0 0))", "; error: command INSERT: block \"door\" is not defined"},
+      {"(command \"INSERT\" \"A=B\" '(0 0))",
+       "; error: command INSERT: defining a block from a file (NAME=path) is not available"},
+      {"(command \"INSERT\" \"DOOR\" \"0,0\")", "; error: command INSERT: expected an insertion point"},
+      {"(command \"INSERT\" 5)", "; error: command INSERT: expected a block name"},
+      {"(command \"RAY\" '(0 0) '(1 0) '(0 1))", "RAY RAY"},
+      {"(command \"XL\" '(0 0) \"s\" '(1 1))", "XLINE"},
+      {"(command \"XLINE\" '(0 0))", "; error: command XLINE/RAY: need two points"},
+      {"(command \"DONUT\" 0 10 '(5 5))", "LWPOLYLINE"},
+      {"(command \"DONUT\" 2 4)", "; error: command DONUT: need a centre point"},
+      {"(command \"DONUT\" 2)", "; error: command DONUT: need an inside and an outside diameter"},
+      {"(command \"SOLID\" '(0 0) '(1 0) '(0 1))", "SOLID"},
+      {"(command \"SOLID\" '(0 0) \"1,0\" '(0 1))", "; error: command SOLID: need at least three points"},
+  };
+  for (const auto& c : cases) {
+    Document fresh("d");
+    fresh.blocks.emplace("DOOR", door);
+    const auto r = run_lisp(fresh, c.call);
+    std::string types;
+    std::vector<std::pair<std::uint64_t, std::string>> all;
+    for (const auto& [id, e] : fresh.entities()) all.emplace_back(id.value, orvo::core::lisp::dxf_type_name(*e));
+    std::sort(all.begin(), all.end());
+    for (const auto& [id, t] : all) types += (types.empty() ? "" : " ") + t;
+    EXPECT_EQ(r.ok ? types : r.result, c.want) << c.call;
+  }
+  const auto r = run_lisp(doc,
+                          "(command \"INSERT\" \"*DOOR\" '(1 2) 2 \"x\" 45)"
+                          "(mapcar '(lambda (c) (cdr (assoc c (entget (entlast))))) '(2 41 42 50))");
+  EXPECT_EQ(r.result, "(\"DOOR\" 2.0 2.0 0.785398)");
+  const auto ring = run_lisp(doc, "(command \"DONUT\" 4 2 '(0 0)) (entget (entlast))");
+  EXPECT_NE(ring.result.find("(10 -1.5 0.0 0.0) (40 . 1.0) (41 . 1.0) (42 . 1.0)"), std::string::npos) << ring.result;
+}
+
+TEST(LispCollectionBridges, GroupUngroupOopsPurge) {
+  Document doc("d");
+  const auto r = run_lisp(doc,
+                          "(command \"LINE\" '(0 0) '(1 1)) (setq e (entlast))"
+                          "(list (command \"GROUP\" \"A\" e e) (command \"UNGROUP\" \"a\") (command \"UNGROUP\" \"B\")"
+                          "      (command \"OOPS\"))");
+  EXPECT_EQ(r.result, "(nil T nil nil)");
+  EXPECT_TRUE(doc.groups.empty());
+  EXPECT_EQ(run_lisp(doc, "(command \"GROUP\" 5)").result, "; error: command GROUP: expected a group name");
+  EXPECT_EQ(run_lisp(doc, "(command \"GROUP\" \"A\")").result, "; error: command GROUP: no entities selected");
+  ASSERT_TRUE(run_lisp(doc, "(command \"GROUP\" \"G1\" (entlast) (entlast))").ok);
+  ASSERT_EQ(doc.groups.size(), 1u);
+  EXPECT_EQ(doc.groups.begin()->second.size(), 1u);
+
+  // A referenced by an insert and holding B; C unreferenced holding D.
+  const auto block_with = [](std::string name, std::optional<std::string> inner) {
+    orvo::core::document::BlockDefinition def;
+    def.name = name;
+    if (inner) {
+      orvo::core::document::block::Insert in;
+      in.block_name = *inner;
+      def.entities.push_back(in);
+    }
+    return def;
+  };
+  doc.blocks.emplace("A", block_with("A", "B"));
+  doc.blocks.emplace("B", block_with("B", std::nullopt));
+  doc.blocks.emplace("C", block_with("C", "D"));
+  doc.blocks.emplace("D", block_with("D", std::nullopt));
+  orvo::core::document::Layer unused;
+  unused.name = "Unused";
+  doc.layers.add(unused);
+  orvo::core::document::Layer current;
+  current.name = "Current";
+  doc.layers.add(current);
+  doc.layers.current = "Current";
+  ASSERT_TRUE(run_lisp(doc, "(command \"INSERT\" \"A\" '(0 0)) (command \"PURGE\")").ok);
+  std::vector<std::string> blocks;
+  for (const auto& [name, def] : doc.blocks) blocks.push_back(name);
+  EXPECT_EQ(blocks, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(doc.layers.get("Unused"), nullptr);
+  EXPECT_NE(doc.layers.get("Current"), nullptr);
+  EXPECT_NE(doc.layers.get("0"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LispExplodeBridge, PolylinesAndCircles) {
+  const Case cases[] = {
+      {"(command \"PLINE\" '(0 0) '(10 0) '(10 10))", "(command \"EXPLODE\" (entlast))",
+       "LINE (0,0)-(10,0); LINE (10,0)-(10,10)"},
+      {"(command \"PLINE\" '(0 0) '(10 0) '(10 10) \"C\")", "(command \"X\" (entlast))",
+       "LINE (0,0)-(10,0); LINE (10,0)-(10,10); LINE (10,10)-(0,0)"},
+      {"(entmake '((0 . \"LWPOLYLINE\") (10 0 0) (42 . 1) (10 10 0)))", "(command \"EXPLODE\" (entlast))",
+       "ARC (5,0) 5 3.141593 0"},
+      {"(entmake '((0 . \"LWPOLYLINE\") (10 0 0) (42 . -1) (10 10 0)))", "(command \"EXPLODE\" (entlast))",
+       "ARC (5,0) 5 0 3.141593"},
+      {"(command \"CIRCLE\" '(1 1) 2)", "(command \"EXPLODE\" (ssget \"X\"))",
+       "ARC (1,1) 2 0 3.141593; ARC (1,1) 2 3.141593 6.283185"},
+      {"(command \"TEXT\" '(0 0) \"t\")", "(command \"EXPLODE\" (entlast))", "Text"},
+      {"(command \"CIRCLE\" '(1 1) 2)", "(command \"EXPLODE\" \"\")", "CIRCLE (1,1) 2"},
+  };
+  run_cases(cases);
 }
 
 }  // namespace
