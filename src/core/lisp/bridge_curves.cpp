@@ -68,12 +68,14 @@ kit::Result<Curve, LispError> lookup(const document::Document& doc, std::uint64_
 }  // namespace
 
 LispResult OrvoBridge::curve_start_param(std::uint64_t curve) {
+  const DocumentLock lock = lock_document();
   KIT_TRY_ASSIGN(const Curve c, lookup(*document_, curve, "vlax-curve-getStartParam"));
   if (c.line || c.circle || c.arc || c.polyline) return Value::real(0.0);
   return fail("vlax-curve-getStartParam", "not a curve");
 }
 
 LispResult OrvoBridge::curve_end_param(std::uint64_t curve) {
+  const DocumentLock lock = lock_document();
   KIT_TRY_ASSIGN(const Curve c, lookup(*document_, curve, "vlax-curve-getEndParam"));
   if (c.line) return Value::real(1.0);
   if (c.circle) return Value::real(kTwoPi);
@@ -87,6 +89,7 @@ LispResult OrvoBridge::curve_end_param(std::uint64_t curve) {
 }
 
 LispResult OrvoBridge::curve_point_at_param(std::uint64_t curve, double t) {
+  const DocumentLock lock = lock_document();
   KIT_TRY_ASSIGN(const Curve c, lookup(*document_, curve, "vlax-curve-getPointAtParam"));
   if (c.line) {
     const double s = clamp01(t);
@@ -103,6 +106,7 @@ LispResult OrvoBridge::curve_point_at_param(std::uint64_t curve, double t) {
 }
 
 LispResult OrvoBridge::curve_param_at_point(std::uint64_t curve, wirra::HostPoint p) {
+  const DocumentLock lock = lock_document();
   KIT_TRY_ASSIGN(const Curve c, lookup(*document_, curve, "vlax-curve-getParamAtPoint"));
   if (c.line) return Value::real(line_param_at(*c.line, p.x, p.y));
   if (c.circle) {
@@ -114,6 +118,7 @@ LispResult OrvoBridge::curve_param_at_point(std::uint64_t curve, wirra::HostPoin
 }
 
 LispResult OrvoBridge::curve_dist_at_param(std::uint64_t curve, double t) {
+  const DocumentLock lock = lock_document();
   KIT_TRY_ASSIGN(const Curve c, lookup(*document_, curve, "vlax-curve-getDistAtParam"));
   if (c.line) return Value::real(std::hypot(c.line->end.x - c.line->start.x, c.line->end.y - c.line->start.y) * clamp01(t));
   if (c.circle) return Value::real(std::abs(t) * c.circle->radius);
@@ -122,6 +127,7 @@ LispResult OrvoBridge::curve_dist_at_param(std::uint64_t curve, double t) {
 }
 
 LispResult OrvoBridge::curve_param_at_dist(std::uint64_t curve, double d) {
+  const DocumentLock lock = lock_document();
   KIT_TRY_ASSIGN(const Curve c, lookup(*document_, curve, "vlax-curve-getParamAtDist"));
   if (c.line) {
     const double len = std::hypot(c.line->end.x - c.line->start.x, c.line->end.y - c.line->start.y);
@@ -132,6 +138,7 @@ LispResult OrvoBridge::curve_param_at_dist(std::uint64_t curve, double d) {
 }
 
 LispResult OrvoBridge::curve_length(std::uint64_t curve) {
+  const DocumentLock lock = lock_document();
   KIT_TRY_ASSIGN(const Curve c, lookup(*document_, curve, "vlax-curve-getLength"));
   if (c.line) return Value::real(std::hypot(c.line->end.x - c.line->start.x, c.line->end.y - c.line->start.y));
   if (c.circle) return Value::real(kTwoPi * c.circle->radius);
@@ -141,6 +148,7 @@ LispResult OrvoBridge::curve_length(std::uint64_t curve) {
 }
 
 LispResult OrvoBridge::curve_is_closed(std::uint64_t curve) {
+  const DocumentLock lock = lock_document();
   KIT_TRY_ASSIGN(const Curve c, lookup(*document_, curve, "vlax-curve-isClosed"));
   if (c.line || c.arc) return Value::nil();
   if (c.circle) return Value::t();
@@ -149,12 +157,14 @@ LispResult OrvoBridge::curve_is_closed(std::uint64_t curve) {
 }
 
 LispResult OrvoBridge::curve_is_periodic(std::uint64_t curve) {
+  const DocumentLock lock = lock_document();
   KIT_TRY_ASSIGN(const Curve c, lookup(*document_, curve, "vlax-curve-isPeriodic"));
   (void)c;
   return Value::nil();
 }
 
 LispResult OrvoBridge::curve_closest_point_to(std::uint64_t curve, wirra::HostPoint p) {
+  const DocumentLock lock = lock_document();
   KIT_TRY_ASSIGN(const Curve c, lookup(*document_, curve, "vlax-curve-getClosestPointTo"));
   if (c.line) {
     const double s = line_param_at(*c.line, p.x, p.y);
@@ -171,6 +181,7 @@ LispResult OrvoBridge::curve_closest_point_to(std::uint64_t curve, wirra::HostPo
 }
 
 LispResult OrvoBridge::curve_first_deriv(std::uint64_t curve, double t) {
+  const DocumentLock lock = lock_document();
   KIT_TRY_ASSIGN(const Curve c, lookup(*document_, curve, "vlax-curve-getFirstDeriv"));
   if (c.line) return point(c.line->end.x - c.line->start.x, c.line->end.y - c.line->start.y);
   if (c.circle) return point(-c.circle->radius * std::sin(t), c.circle->radius * std::cos(t));

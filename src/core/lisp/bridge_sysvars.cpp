@@ -143,6 +143,7 @@ LispError wrong_type(std::string_view name) {
 }  // namespace
 
 LispResult OrvoBridge::getvar(std::string_view raw_name) {
+  const DocumentLock lock = lock_document();
   const std::string name = kit::utf8::to_upper(raw_name);
   if (auto it = user_vars_.find(name); it != user_vars_.end()) return it->second;
   const document::Document& doc = *document_;
@@ -217,6 +218,7 @@ LispResult OrvoBridge::getvar(std::string_view raw_name) {
 }
 
 LispResult OrvoBridge::setvar(std::string_view raw_name, Value value) {
+  const DocumentLock lock = lock_document();
   const std::string name = kit::utf8::to_upper(raw_name);
   for (auto ro : kReadOnly)
     if (ro == name) return tl::make_unexpected(LispError::msg("setvar: \"" + name + "\" is read-only"));

@@ -43,9 +43,11 @@ std::optional<double> number_of(const Value& v) {
   return std::nullopt;
 }
 
-// Gives a created entity its new id's layer and adds it.
+// Puts a created entity on the current layer with ByLayer lineweight (as a new entity typed at the
+// command line gets it; the kinds' constructors default to 0.00 mm) and adds it.
 void add_created(document::Document& doc, std::unique_ptr<ent::Entity> e) {
   e->properties_mut().layer = doc.layers.current;
+  e->properties_mut().lineweight = -1.0f;
   doc.add_entity(std::move(e));
 }
 
@@ -319,8 +321,9 @@ BridgeResult polygon_command(document::Document& doc, BridgeArgs args) {
     const double a = static_cast<double>(j) * kTwoPi / n + kPi / 2.0;
     vertices.push_back(ent::PolylineVertex{centre.x + r * std::cos(a), centre.y + r * std::sin(a), 0.0, 0.0, 0.0});
   }
-  const ent::EntityId id = doc.next_entity_id();
-  doc.add_entity(std::make_unique<ent::Polyline>(id, std::move(vertices), true));
+  auto polygon = std::make_unique<ent::Polyline>(doc.next_entity_id(), std::move(vertices), true);
+  polygon->properties_mut().lineweight = -1.0f;
+  doc.add_entity(std::move(polygon));
   return Value::nil();
 }
 

@@ -43,6 +43,7 @@ std::vector<kit::Vec2> points_of(BridgeArgs args) {
 
 void add_created(document::Document& doc, std::unique_ptr<ent::Entity> e) {
   e->properties_mut().layer = doc.layers.current;
+  e->properties_mut().lineweight = -1.0f;
   doc.add_entity(std::move(e));
 }
 

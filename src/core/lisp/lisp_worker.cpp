@@ -74,11 +74,14 @@ LispEvent::Finished serve(WorkerState& state, Interp& interp, const LispJob& job
     source = *dcl->dialogs.back().continuation;
   }
 
+  // The bridge takes the documents lock for each host operation it serves, not for the whole job.
   auto slot = std::make_shared<kit::Mutex<HeldLock>>();
-  auto guard = state.documents->write();
-  document::Document* active = guard->active_document();
+  document::Document* active = nullptr;
+  {
+    auto guard = state.documents->write();
+    active = guard->active_document();
+  }
   if (!active) return failure("no active document");
-  *slot->lock() = std::move(guard);
   interp.set_host(std::make_unique<OrvoBridge>(*active, state.documents, slot, state.link));
 
   const auto take_output = [&] {

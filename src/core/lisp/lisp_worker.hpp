@@ -1,10 +1,10 @@
 #pragma once
 // The application's LISP worker: one thread ("wirra-worker", 64 MiB stack) that owns the process's
-// only interpreter and serves jobs in order. For each job it takes the exclusive lock of the open
-// documents, makes an OrvoBridge over the active drawing the interpreter's host, evaluates, and
-// sends one Finished event. The main thread never waits on it: it polls `events` with try_recv,
-// answers input requests through `answers`, and cancels a running program by setting the cancel
-// flag (Escape).
+// only interpreter and serves jobs in order. For each job it makes an OrvoBridge over the active
+// drawing the interpreter's host, evaluates, and sends one Finished event. The bridge holds the
+// exclusive lock of the open documents only while a host operation runs, so the main thread never
+// waits on a long evaluation: it polls `events` with try_recv, answers input requests through
+// `answers`, and cancels a running program by setting the cancel flag (Escape).
 
 #include <orvo/core/document/open_documents.hpp>
 #include <orvo/core/lisp/lisp_messages.hpp>

@@ -55,6 +55,7 @@ double radius_after(double r, double delta) {
 void finish(ent::Entity& e, const std::string& layer) {
   e.properties_mut() = ent::EntityProperties{};
   e.properties_mut().layer = layer;
+  e.properties_mut().lineweight = -1.0f;
 }
 
 }  // namespace
@@ -181,6 +182,7 @@ namespace {
 
 void add_piece(document::Document& doc, std::unique_ptr<ent::Entity> e, const std::string& layer) {
   e->properties_mut().layer = layer;
+  e->properties_mut().lineweight = -1.0f;
   doc.add_entity(std::move(e));
 }
 

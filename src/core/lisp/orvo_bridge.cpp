@@ -232,6 +232,7 @@ OrvoBridge::OrvoBridge(document::Document& doc, document::SharedDocuments docume
 // --- Entities ---
 
 LispResult OrvoBridge::entmake(Value list) {
+  const DocumentLock lock = lock_document();
   document::Document& doc = *document_;
   const ent::EntityId id = doc.next_entity_id();
   auto built = build_entity(id, list);
@@ -249,6 +250,7 @@ LispResult OrvoBridge::entmake(Value list) {
 LispResult OrvoBridge::entmakex(Value list) { return entmake(std::move(list)); }
 
 LispResult OrvoBridge::entget(std::uint64_t id) {
+  const DocumentLock lock = lock_document();
   const document::Document& doc = *document_;
   if (is_synthetic(id)) {
     if (auto list = synthetic_alist(doc, id)) return *list;
@@ -261,6 +263,7 @@ LispResult OrvoBridge::entget(std::uint64_t id) {
 }
 
 LispResult OrvoBridge::entget_apps(std::uint64_t id, std::span<const std::string> apps) {
+  const DocumentLock lock = lock_document();
   KIT_TRY_ASSIGN(Value list, entget(id));
   const ent::Entity* e = drawing_entity(*document_, id);
   if (!e) return list;
@@ -282,6 +285,7 @@ LispResult OrvoBridge::entget_apps(std::uint64_t id, std::span<const std::string
 }
 
 LispResult OrvoBridge::entmod(Value list) {
+  const DocumentLock lock = lock_document();
   document::Document& doc = *document_;
   auto name = assoc_value(list, -1);
   if (!name || name->tag() != Tag::Ename) return tl::make_unexpected(fail("entmod: missing entity name"));
@@ -302,6 +306,7 @@ LispResult OrvoBridge::entmod(Value list) {
 }
 
 LispResult OrvoBridge::entdel(std::uint64_t id) {
+  const DocumentLock lock = lock_document();
   if (is_synthetic(id))
     return tl::make_unexpected(
         fail("entdel: this name belongs to a block definition, which Orvo reads but cannot erase from"));
@@ -310,6 +315,7 @@ LispResult OrvoBridge::entdel(std::uint64_t id) {
 }
 
 LispResult OrvoBridge::entlast() {
+  const DocumentLock lock = lock_document();
   std::optional<std::uint64_t> best;
   for (const auto& [id, e] : document_->entities())
     if (!best || id.value > *best) best = id.value;
@@ -317,6 +323,7 @@ LispResult OrvoBridge::entlast() {
 }
 
 LispResult OrvoBridge::handent(std::string_view handle) {
+  const DocumentLock lock = lock_document();
   const document::Document& doc = *document_;
   for (const auto& [id, e] : doc.entities())
     if (e->properties().handle == handle) return Value::ename(id.value);
@@ -343,6 +350,7 @@ const std::vector<std::uint64_t>& OrvoBridge::sorted_ids() {
 }
 
 LispResult OrvoBridge::entnext(std::optional<std::uint64_t> entity) {
+  const DocumentLock lock = lock_document();
   const auto& ids = sorted_ids();
   if (!entity) return ids.empty() ? Value::nil() : Value::ename(ids.front());
   const std::uint64_t n = *entity;
@@ -365,6 +373,7 @@ LispResult OrvoBridge::entupd(std::uint64_t entity) { return Value::ename(entity
 // --- Selection sets ---
 
 LispResult OrvoBridge::ssget(std::span<const Value> args) {
+  const DocumentLock lock = lock_document();
   std::string mode;
   if (!args.empty() && args.front().tag() == Tag::Str) {
     mode = reduce_mode(args.front().as_str());
@@ -429,6 +438,7 @@ LispResult OrvoBridge::ssget(std::span<const Value> args) {
 }
 
 LispResult OrvoBridge::ssadd(std::uint64_t entity, std::optional<Value> set) {
+  const DocumentLock lock = lock_document();
   if (set && set->tag() == Tag::Pickset) {
     auto& names = set->as_pickset()->names;
     if (std::find(names.begin(), names.end(), entity) == names.end()) names.push_back(entity);
@@ -440,6 +450,7 @@ LispResult OrvoBridge::ssadd(std::uint64_t entity, std::optional<Value> set) {
 }
 
 LispResult OrvoBridge::ssdel(std::uint64_t entity, Value set) {
+  const DocumentLock lock = lock_document();
   if (set.tag() != Tag::Pickset) return tl::make_unexpected(fail("ssdel: expected selection set"));
   auto& names = set.as_pickset()->names;
   auto it = std::find(names.begin(), names.end(), entity);
@@ -449,6 +460,7 @@ LispResult OrvoBridge::ssdel(std::uint64_t entity, Value set) {
 }
 
 LispResult OrvoBridge::sslength(Value set) {
+  const DocumentLock lock = lock_document();
   if (set.tag() != Tag::Pickset) return tl::make_unexpected(fail("sslength: expected selection set"));
   return Value::integer(static_cast<std::int32_t>(set.as_pickset()->names.size()));
 }
@@ -458,6 +470,7 @@ LispResult OrvoBridge::sssetfirst(std::optional<Value>, std::optional<Value>) { 
 // --- Symbol tables ---
 
 LispResult OrvoBridge::tblnext(std::string_view table, bool rewind) {
+  const DocumentLock lock = lock_document();
   const std::string t = upper(table);
   if (rewind || !tblnext_table_ || *tblnext_table_ != t) tblnext_position_ = 0;
   const auto names = table_record_names(*document_, t);
@@ -472,6 +485,7 @@ LispResult OrvoBridge::tblnext(std::string_view table, bool rewind) {
 }
 
 LispResult OrvoBridge::tblsearch(std::string_view table, std::string_view name) {
+  const DocumentLock lock = lock_document();
   auto record = table_record(*document_, upper(table), name);
   return record ? *record : Value::nil();
 }
@@ -479,6 +493,7 @@ LispResult OrvoBridge::tblsearch(std::string_view table, std::string_view name) 
 LispResult OrvoBridge::tblobjname(std::string_view, std::string_view) { return nil_answer(); }
 
 LispResult OrvoBridge::layoutlist() {
+  const DocumentLock lock = lock_document();
   std::vector<Value> names;
   for (const auto& l : document_->layouts)
     if (l.name != "Model") names.push_back(Value::str(l.name));
@@ -486,6 +501,7 @@ LispResult OrvoBridge::layoutlist() {
 }
 
 LispResult OrvoBridge::vports() {
+  const DocumentLock lock = lock_document();
   return wirra::list_from_values(
       {wirra::list_from_values({Value::real(0.0), Value::real(0.0), Value::real(1.0), Value::real(1.0)})});
 }
@@ -496,11 +512,13 @@ LispResult OrvoBridge::namedobjdict() { return tl::make_unexpected(unavailable("
 LispResult OrvoBridge::dictsearch(std::uint64_t, std::string_view) { return nil_answer(); }
 LispResult OrvoBridge::dictnext(std::uint64_t, std::optional<std::string_view>) { return nil_answer(); }
 LispResult OrvoBridge::dictadd(std::uint64_t, std::string_view, std::uint64_t) {
+  const DocumentLock lock = lock_document();
   return tl::make_unexpected(unavailable("dictadd"));
 }
 LispResult OrvoBridge::dictremove(std::uint64_t, std::string_view) { return nil_answer(); }
 LispResult OrvoBridge::redraw(std::uint64_t, std::int32_t) { return nil_answer(); }
 LispResult OrvoBridge::grdraw(wirra::HostPoint, wirra::HostPoint, std::optional<std::int32_t>, bool) {
+  const DocumentLock lock = lock_document();
   return nil_answer();
 }
 LispResult OrvoBridge::grtext(std::optional<std::int32_t>, std::string_view, bool) { return nil_answer(); }
@@ -517,16 +535,32 @@ LispResult OrvoBridge::setcfg(std::string_view, std::string_view) { return nil_a
 
 // --- Commands ---
 
-LispResult OrvoBridge::command(std::span<const Value> args) { return run_command(*this, args); }
-LispResult OrvoBridge::command_s(std::span<const Value> args) { return run_command(*this, args); }
+LispResult OrvoBridge::command(std::span<const Value> args) {
+  const DocumentLock lock = lock_document();
+  return run_command(*this, args);
+}
+LispResult OrvoBridge::command_s(std::span<const Value> args) { return command(args); }
 
 // --- The lock and the main thread ---
+
+DocumentLock::~DocumentLock() {
+  if (bridge_) bridge_->release_lock();
+}
+
+DocumentLock OrvoBridge::lock_document() {
+  if (!held_lock_ || !documents_) return DocumentLock();
+  if (held_lock_->lock()->has_value()) return DocumentLock();
+  retake_lock();
+  return DocumentLock(this);
+}
 
 void OrvoBridge::release_lock() {
   if (!held_lock_) return;
   auto slot = held_lock_->lock();
   slot->reset();
 }
+
+bool OrvoBridge::holds_lock() const { return held_lock_ && held_lock_->lock()->has_value(); }
 
 void OrvoBridge::retake_lock() {
   if (!held_lock_ || !documents_) return;
@@ -540,24 +574,26 @@ std::optional<std::string> OrvoBridge::ask(InputKind kind, std::string_view prom
                                            std::optional<wirra::HostPoint> base) {
   if (!link_) return std::nullopt;
   // The lock goes before the request, so the main thread never waits for it when it reacts.
+  const bool held = holds_lock();
   release_lock();
   std::optional<std::string> answer;
   if (link_->events.send(LispEvent{LispEvent::Input{kind, std::string(prompt), base}})) {
     auto answers = link_->answers.lock();
     if (auto a = answers->recv()) answer = std::move(*a);
   }
-  retake_lock();
+  if (held) retake_lock();
   return answer;
 }
 
 LispResult OrvoBridge::undo_redo(bool redo) {
   if (!link_) return Value::nil();
+  const bool held = holds_lock();
   release_lock();
   if (link_->events.send(LispEvent{LispEvent::UndoRedo{redo}})) {
     auto answers = link_->answers.lock();
     (void)answers->recv();
   }
-  retake_lock();
+  if (held) retake_lock();
   return Value::nil();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // OrvoBridge: the drawing host of one LISP job. It answers the interpreter's CadHost operations
-// against the active Document, on the LISP worker thread, while the worker holds the exclusive
-// lock of the open documents (kept in the held-lock slot so UNDO/REDO can give it up and take it
-// back). Output the program prints collects in `output`.
+// against the active Document on the LISP worker thread. A worker's bridge holds the exclusive
+// lock of the open documents only while one operation runs (kept in the held-lock slot, so input
+// requests and UNDO/REDO can give it up while the main thread answers): a program that computes
+// without touching the drawing never keeps the main thread from drawing or from reading Escape.
+// Output the program prints collects in `output`.
 
 #include <orvo/core/document/open_documents.hpp>
 #include <orvo/core/lisp/lisp_messages.hpp>
@@ -22,6 +24,22 @@ namespace orvo::core::lisp {
 
 using HeldLock = std::optional<kit::WriteGuard<document::OpenDocuments>>;
 using HeldLockSlot = std::shared_ptr<kit::Mutex<HeldLock>>;
+
+class OrvoBridge;
+
+// Holds the documents lock for one host operation; releases it when it goes, unless an outer
+// operation took it.
+class [[nodiscard]] DocumentLock {
+ public:
+  DocumentLock() = default;
+  explicit DocumentLock(OrvoBridge* bridge) : bridge_(bridge) {}
+  ~DocumentLock();
+  DocumentLock(const DocumentLock&) = delete;
+  DocumentLock& operator=(const DocumentLock&) = delete;
+
+ private:
+  OrvoBridge* bridge_ = nullptr;
+};
 
 class OrvoBridge final : public wirra::CadHost {
  public:
@@ -108,12 +126,17 @@ class OrvoBridge final : public wirra::CadHost {
   // UNDO/U/REDO: asks the main thread, with the lock given up while it answers.
   wirra::LispResult undo_redo(bool redo);
 
+  // Takes the documents lock for the operation that calls it and follows the active document.
+  DocumentLock lock_document();
+
  private:
+  friend class DocumentLock;
   // One line typed at the command line for a prompt; none when the program has no main thread to
   // ask or the user cancelled. The lock is given up while the main thread answers.
   std::optional<std::string> ask(InputKind kind, std::string_view prompt, std::optional<wirra::HostPoint> base);
   void release_lock();
   void retake_lock();
+  bool holds_lock() const;
   const std::vector<std::uint64_t>& sorted_ids();
 
   document::Document* document_;

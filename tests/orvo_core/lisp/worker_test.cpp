@@ -105,6 +105,8 @@ TEST(LispWorker, EscapeCancelsAnEndlessLoopWhileTheMainThreadKeepsGoing) {
   const auto poll_started = std::chrono::steady_clock::now();
   for (int frame = 0; frame < 20; ++frame) {
     EXPECT_FALSE(w.worker->events().try_recv().has_value());
+    // A frame reads the drawing: the running program does not hold it.
+    EXPECT_TRUE(w.docs->try_read().has_value());
     std::this_thread::sleep_for(5ms);
   }
   EXPECT_LT(std::chrono::steady_clock::now() - poll_started, 5s);
