@@ -96,15 +96,17 @@ constexpr CommandEntry kCommands[] = {
     {"SO", solid_command},            {"GROUP", group_command},         {"-GROUP", group_command},
     {"G", group_command},             {"UNGROUP", ungroup_command},     {"-UNGROUP", ungroup_command},
     {"OOPS", oops_command},           {"PURGE", purge_command},         {"PU", purge_command},
-    {"EXPLODE", explode_command},     {"X", explode_command},
+    {"EXPLODE", explode_command},     {"X", explode_command},           {"DIVIDE", divide_command},
+    {"DIV", divide_command},          {"MEASURE", measure_command},     {"ME", measure_command},
+    {"LENGTHEN", lengthen_command},   {"LEN", lengthen_command},        {"PEDIT", pedit_command},
+    {"PE", pedit_command},            {"JOIN", join_command},           {"J", join_command},
+    {"STRETCH", stretch_command},     {"S", stretch_command},
 };
 
 // Names of the command table whose bridges this build does not carry yet.
 constexpr std::string_view kNotYetBridged[] = {
     "REGION",  "UNION",    "SUBTRACT", "INTERSECT", "SURFNETWORK", "SURFEXTEND",       "SURFBLEND",
-    "SURFFILLET", "SURFPATCH", "SOLIDEDIT", "IMPRINT", "DIVIDE",   "DIV",              "MEASURE",
-    "ME",      "LENGTHEN", "LEN",      "PEDIT",     "PE",          "JOIN",             "J",
-    "STRETCH", "S",        "POINTCLOUDATTACH", "POINTCLOUDCROP", "POINTCLOUDUNCROP",
+    "SURFFILLET", "SURFPATCH", "SOLIDEDIT", "IMPRINT", "POINTCLOUDATTACH", "POINTCLOUDCROP", "POINTCLOUDUNCROP",
 };
 
 constexpr std::string_view kNoOps[] = {"ZOOM", "REGEN", "REDRAW", "LINETYPE", "LT", "COLOR", "COLOUR"};

@@ -80,6 +80,13 @@ BridgeResult oops_command(document::Document& doc, BridgeArgs args);
 BridgeResult purge_command(document::Document& doc, BridgeArgs args);
 // Polylines become lines and arcs, circles two half arcs; other kinds stay.
 BridgeResult explode_command(document::Document& doc, BridgeArgs args);
+BridgeResult divide_command(document::Document& doc, BridgeArgs args);
+BridgeResult measure_command(document::Document& doc, BridgeArgs args);
+BridgeResult lengthen_command(document::Document& doc, BridgeArgs args);
+BridgeResult pedit_command(document::Document& doc, BridgeArgs args);
+BridgeResult join_command(document::Document& doc, BridgeArgs args);
+// Crossing form: the number of entities changed; entity form: nil.
+BridgeResult stretch_command(document::Document& doc, BridgeArgs args);
 
 // OFFSET's geometry: the copy at signed distance `delta` (left of a line's direction, outward for
 // circles and arcs) with default properties on `layer`, or nullptr for other kinds and for a line

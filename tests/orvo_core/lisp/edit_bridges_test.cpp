@@ -313,3 +313,76 @@ TEST(LispExplodeBridge, PolylinesAndCircles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LispPathBridges, DivideMeasureLengthen) {
+  const Case cases[] = {
+      {kLine, "(command \"DIVIDE\" e 5)", "LINE (0,0)-(10,0); Point; Point; Point; Point"},
+      {kLine, "(command \"DIVIDE\" e 32768)", "; error: command DIVIDE: 32768 segments is beyond the limit of 32767"},
+      {kLine, "(command \"DIVIDE\" e \"x\")", "; error: command DIVIDE: invalid count"},
+      {kLine, "(command \"DIVIDE\" (ssadd) 3)", "; error: command DIVIDE: empty selection set"},
+      {kLine, "(command \"MEASURE\" e 2.5)", "LINE (0,0)-(10,0); Point; Point; Point"},
+      {kLine, "(command \"MEASURE\" e 10)", "LINE (0,0)-(10,0)"},
+      {kLine, "(command \"MEASURE\" e 0.0001)",
+       "; error: command MEASURE: a segment length of 0.0001 would mark this entity into more than 32767 pieces"},
+      {kLine, "(command \"MEASURE\" e 0)", "; error: command MEASURE: segment length must be positive"},
+      {kLine, "(command \"LENGTHEN\" \"t\" 15 e)", "LINE (0,0)-(15,0)"},
+      {kLine, "(command \"LENGTHEN\" \"P\" 50 e)", "LINE (0,0)-(5,0)"},
+      {kLine, "(command \"LENGTHEN\" \"DE\" -2 e)", "LINE (0,0)-(8,0)"},
+      {"(command \"ARC\" '(0 0) 1 0 90) (setq e (entlast))", "(command \"LENGTHEN\" \"DE\" (/ pi 2) e)",
+       "ARC (0,0) 1 0 3.141593"},
+      {"(command \"ARC\" '(0 0) 1 0 90) (setq e (entlast))", "(command \"LENGTHEN\" \"T\" 2 e)",
+       "; error: command LENGTHEN T: not supported for this entity"},
+      {kLine, "(progn (entdel e) (command \"LENGTHEN\" \"X\" 1 e))", "; error: command LENGTHEN: entity not found"},
+  };
+  run_cases(cases);
+  Document doc("d");
+  const auto r = run_lisp(doc,
+                          "(command \"CIRCLE\" '(0 0) 1) (command \"DIVIDE\" (entlast) 4)"
+                          "(mapcar '(lambda (e) (cdr (assoc 10 (entget e)))) (list (entnext (entnext)) (entnext (entnext (entnext))) (entlast)))");
+  EXPECT_EQ(r.result, "((6.12323e-17 1.0 0.0) (-1.0 1.22465e-16 0.0) (-1.83697e-16 -1.0 0.0))");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LispPolylineBridges, JoinPeditStretch) {
+  const Case cases[] = {
+      {"(command \"LINE\" '(0 0) '(1 0)) (command \"LINE\" '(1 0) '(1 1)) (command \"LINE\" '(2 2) '(3 3))",
+       "(command \"JOIN\" (ssget \"X\"))", "LINE (2,2)-(3,3); PL (0,0,0) (1,0,0) (1,1,0)"},
+      {"(command \"LINE\" '(1 0) '(0 0)) (command \"LINE\" '(1 0) '(2 0))", "(command \"J\" (ssget \"X\"))",
+       "PL (2,0,0) (1,0,0) (0,0,0)"},
+      {"(command \"ARC\" '(0 0) 1 0 90) (command \"ARC\" '(0 0) 1 180 270)", "(command \"JOIN\" (ssget \"X\"))",
+       "ARC (0,0) 1 0 4.712389"},
+      {"(command \"PLINE\" '(0 0) '(1 0)) (command \"LINE\" '(1.0000005 0) '(2 0))",
+       "(command \"JOIN\" (ssget \"X\"))", "PL (0,0,0) (1,0,0) (2,0,0)"},
+      {"(command \"PLINE\" '(0 0) '(1 0)) (command \"LINE\" '(1.000002 0) '(2 0))",
+       "(command \"JOIN\" (ssget \"X\"))", "PL (0,0,0) (1,0,0); LINE (1.000002,0)-(2,0)"},
+      {"(command \"PLINE\" '(0 0) '(1 0)) (command \"PLINE\" '(2 0) \"S\" '(1.5 0.5) '(1 0))",
+       "(command \"JOIN\" (ssget \"X\"))", "PL (0,0,0) (1,0,-1) (2,0,0)"},
+      {"(command \"LINE\" '(0 0) '(5 0))", "(command \"PEDIT\" \"L\" \"C\")", "PL (0,0,0) (5,0,0)"},
+      {"(command \"PLINE\" '(0 0) '(5 0) '(5 5))", "(command \"PE\" (entlast) \"C\" \"W\" \"O\")",
+       "PL (0,0,0) (5,0,0) (5,5,0) closed"},
+      {"(command \"PLINE\" '(0 0) '(5 0)) (setq p (entlast)) (command \"LINE\" '(5 0) '(5 5))",
+       "(command \"PEDIT\" p \"J\" (entlast) \"\" \"C\")", "PL (0,0,0) (5,0,0) (5,5,0)"},
+      {"(command \"PLINE\" '(0 0) '(5 0))", "(command \"PEDIT\" (entlast) \"S\")", "Spline"},
+      {"(command \"TEXT\" '(0 0) \"t\")", "(command \"PEDIT\" (entlast))", "; error: command PEDIT: entity is not a polyline"},
+      {"(command \"LINE\" '(1 1) '(20 1))", "(command \"STRETCH\" \"C\" '(0 0) '(5 5) '(0 0) '(10 0))",
+       "LINE (11,1)-(20,1)"},
+      {"(command \"LINE\" '(1 1) '(2 2)) (command \"CIRCLE\" '(4 4) 10)",
+       "(command \"STRETCH\" \"crossing\" '(0 0) '(5 5) 3 4)", "LINE (4,5)-(5,6); CIRCLE (7,8) 10"},
+      {"(command \"LINE\" '(1 1) '(2 2))", "(command \"STRETCH\" \"CR\" '(0 0) '(5 5))",
+       "; error: command STRETCH: no entities selected"},
+      {"(command \"TEXT\" '(0 0) \"t\")", "(command \"STRETCH\" (entlast) '(0 0) 3)",
+       "; error: command STRETCH: invalid displacement"},
+  };
+  run_cases(cases);
+  Document doc("d");
+  EXPECT_EQ(run_lisp(doc, "(command \"LINE\" '(1 1) '(20 1)) (command \"STRETCH\" \"_c\" '(0 0) '(5 5) 1 2 3)").result,
+            "1");
+  EXPECT_EQ(run_lisp(doc, "(cdr (assoc 10 (entget (entlast))))").result, "(3.0 4.0 0.0)");
+}
+
+}  // namespace
