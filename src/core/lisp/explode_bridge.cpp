@@ -1,10 +1,11 @@
-// EXPLODE from LISP: polylines become lines and arcs, circles two half arcs; the pieces keep the
-// source's properties and take new ids. Other kinds stay as they are.
+// EXPLODE from LISP: polylines become lines and arcs, circles two half arcs, block references the
+// members of their block; the pieces take new ids. Other kinds stay as they are.
 
 #include <orvo/core/lisp/command_bridge.hpp>
 
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 
@@ -32,8 +33,59 @@ std::unique_ptr<ent::Entity> segment_piece(ent::Point2 p0, ent::Point2 p1, doubl
   return std::make_unique<ent::Arc>(ent::EntityId{0}, centre.x, centre.y, r, bulge > 0 ? a0 : a1, bulge > 0 ? a1 : a0);
 }
 
-std::vector<std::unique_ptr<ent::Entity>> pieces_of(const ent::Entity& e) {
+// The properties of an entity made from a block record: the reference's, with the record's layer
+// when it has one, its colour unless ByBlock, and its lineweight unless ByBlock (-2).
+ent::EntityProperties block_member_properties(const ent::EntityProperties& reference,
+                                              const document::BlockEntity& record) {
+  ent::EntityProperties p = reference;
+  std::visit(
+      [&](const auto& r) {
+        const auto& rec = [&]() -> const auto& {
+          if constexpr (requires { r.get(); }) return *r;
+          else return r;
+        }();
+        if constexpr (requires { rec.layer; rec.color; rec.lineweight; }) {
+          if (!rec.layer.empty()) p.layer = rec.layer;
+          if (rec.true_color) {
+            const std::uint32_t c = *rec.true_color;
+            p.color = ent::ColorRgb{static_cast<std::uint8_t>((c >> 16) & 0xFF), static_cast<std::uint8_t>((c >> 8) & 0xFF),
+                                    static_cast<std::uint8_t>(c & 0xFF)};
+          } else if (rec.color >= 1 && rec.color <= 255) {
+            p.color = ent::ColorIndex{static_cast<std::uint8_t>(rec.color)};
+          } else if (rec.color != 0) {
+            p.color = ent::ColorByLayer{};
+          }
+          if (rec.lineweight != -2) p.lineweight = rec.lineweight < 0 ? 0.0f : static_cast<float>(rec.lineweight) / 100.0f;
+        }
+      },
+      record);
+  return p;
+}
+
+// The members of the referenced block placed at the reference, one level deep. Only references
+// with one positive scale for x and y are exploded here; others stay whole.
+std::vector<std::unique_ptr<ent::Entity>> explode_block_reference(const document::Document& doc,
+                                                                  const ent::Insert& in) {
   std::vector<std::unique_ptr<ent::Entity>> out;
+  const auto* def = doc.block(in.block_name);
+  if (!def || !(in.x_scale > 0.0) || in.x_scale != in.y_scale) return out;
+  const double r = in.rotation * 0.017453292519943295;
+  for (std::size_t i = 0; i < def->entities.size(); ++i) {
+    auto e = doc.block_sub_entity(in.block_name, i);
+    if (!e) continue;
+    e->translate(-def->base_point.x, -def->base_point.y);
+    if (in.x_scale != 1.0) e->scale({0.0, 0.0}, in.x_scale);
+    if (r != 0.0) e->rotate({0.0, 0.0}, r);
+    e->translate(in.insertion_point.x, in.insertion_point.y);
+    e->properties_mut() = block_member_properties(in.properties(), def->entities[i]);
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+std::vector<std::unique_ptr<ent::Entity>> pieces_of(const document::Document& doc, const ent::Entity& e) {
+  std::vector<std::unique_ptr<ent::Entity>> out;
+  if (const auto* in = ent::entity_cast<ent::Insert>(e)) return explode_block_reference(doc, *in);
   if (const auto* pl = ent::entity_cast<ent::Polyline>(e)) {
     const auto& v = pl->vertices;
     if (v.size() < 2) return out;
@@ -58,7 +110,7 @@ BridgeResult explode_command(document::Document& doc, BridgeArgs args) {
   for (const ent::EntityId id : ids) {
     const ent::Entity* source = doc.entity(id);
     if (!source) continue;
-    auto pieces = pieces_of(*source);
+    auto pieces = pieces_of(doc, *source);
     if (pieces.empty()) continue;
     doc.remove_entity(id);
     for (auto& piece : pieces) {

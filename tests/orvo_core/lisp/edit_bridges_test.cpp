@@ -386,3 +386,42 @@ TEST(LispPolylineBridges, JoinPeditStretch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LispExplodeBridge, BlockReferenceBecomesItsMembers) {
+  Document doc("d");
+  orvo::core::document::BlockDefinition def;
+  def.name = "B";
+  def.base_point = {1, 0};
+  orvo::core::document::block::Line line;
+  line.start = {1, 0};
+  line.end = {2, 0};
+  line.layer = "";
+  line.color = 0;  // ByBlock: the reference's colour
+  def.entities.push_back(line);
+  orvo::core::document::block::Circle circle;
+  circle.center = {1, 1};
+  circle.radius = 1;
+  circle.layer = "Inner";
+  circle.color = 3;
+  def.entities.push_back(circle);
+  doc.blocks.emplace("B", def);
+  const auto r = run_lisp(doc,
+                          "(entmake '((0 . \"INSERT\") (2 . \"B\") (8 . \"Ref\") (62 . 5) (10 10 10) (41 . 2) (42 . 2)"
+                          " (50 . 1.5707963267948966)))"
+                          "(command \"EXPLODE\" (entlast))");
+  ASSERT_TRUE(r.ok) << r.result;
+  EXPECT_EQ(describe(doc), "LINE (10,10)-(10,12); CIRCLE (8,10) 2");
+  for (const auto& [id, e] : doc.entities()) {
+    if (ent::entity_cast<ent::Line>(*e)) {
+      EXPECT_EQ(e->properties().layer, "Ref");
+      EXPECT_EQ(e->properties().color, (ent::EntityColor{ent::ColorIndex{5}}));
+    } else {
+      EXPECT_EQ(e->properties().layer, "Inner");
+      EXPECT_EQ(e->properties().color, (ent::EntityColor{ent::ColorIndex{3}}));
+    }
+  }
+}
+
+}  // namespace

@@ -29,9 +29,9 @@ std::string lists_of(const core::document::Document& doc) {
 
 void enter(HeadlessApp& h, std::string_view line) {
   h.type(line);
-  h.frame();
+  h.frame(2);
   h.key(Key::Enter);
-  h.frame();
+  h.frame(2);
 }
 
 struct Case {
