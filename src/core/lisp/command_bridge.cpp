@@ -100,12 +100,13 @@ constexpr CommandEntry kCommands[] = {
     {"DIV", divide_command},          {"MEASURE", measure_command},     {"ME", measure_command},
     {"LENGTHEN", lengthen_command},   {"LEN", lengthen_command},        {"PEDIT", pedit_command},
     {"PE", pedit_command},            {"JOIN", join_command},           {"J", join_command},
-    {"STRETCH", stretch_command},     {"S", stretch_command},
+    {"STRETCH", stretch_command},     {"S", stretch_command},           {"REGION", region_command},
+    {"UNION", union_command},         {"SUBTRACT", subtract_command},   {"INTERSECT", intersect_command},
 };
 
 // Names of the command table whose bridges this build does not carry yet.
 constexpr std::string_view kNotYetBridged[] = {
-    "REGION",  "UNION",    "SUBTRACT", "INTERSECT", "SURFNETWORK", "SURFEXTEND",       "SURFBLEND",
+    "SURFNETWORK", "SURFEXTEND",       "SURFBLEND",
     "SURFFILLET", "SURFPATCH", "SOLIDEDIT", "IMPRINT", "POINTCLOUDATTACH", "POINTCLOUDCROP", "POINTCLOUDUNCROP",
 };
 

@@ -87,6 +87,11 @@ BridgeResult pedit_command(document::Document& doc, BridgeArgs args);
 BridgeResult join_command(document::Document& doc, BridgeArgs args);
 // Crossing form: the number of entities changed; entity form: nil.
 BridgeResult stretch_command(document::Document& doc, BridgeArgs args);
+// The number of regions made.
+BridgeResult region_command(document::Document& doc, BridgeArgs args);
+BridgeResult union_command(document::Document& doc, BridgeArgs args);
+BridgeResult subtract_command(document::Document& doc, BridgeArgs args);
+BridgeResult intersect_command(document::Document& doc, BridgeArgs args);
 
 // OFFSET's geometry: the copy at signed distance `delta` (left of a line's direction, outward for
 // circles and arcs) with default properties on `layer`, or nullptr for other kinds and for a line

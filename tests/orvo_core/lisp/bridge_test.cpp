@@ -411,7 +411,7 @@ TEST(LispCommand, ModifyBridges) {
   EXPECT_EQ(line->properties().color, (ent::EntityColor{ent::ColorIndex{3}}));
   EXPECT_FLOAT_EQ(line->properties().lineweight, 0.25f);
   EXPECT_EQ(line->properties().thickness, 0.0);  // reading stopped at "Q"
-  EXPECT_EQ(run_lisp(doc, "(command \"REGION\")").result, "; error: command REGION: not available from LISP yet");
+  EXPECT_EQ(run_lisp(doc, "(command \"SOLIDEDIT\")").result, "; error: command SOLIDEDIT: not available from LISP yet");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/polyline.hpp>
+#include <orvo/cad/entities/region.hpp>
 #include <orvo/core/lisp/entity_alist.hpp>
 
 #include <gtest/gtest.h>
@@ -421,6 +422,53 @@ TEST(LispExplodeBridge, BlockReferenceBecomesItsMembers) {
       EXPECT_EQ(e->properties().layer, "Inner");
       EXPECT_EQ(e->properties().color, (ent::EntityColor{ent::ColorIndex{3}}));
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LispRegionBridges, RegionAndBooleans) {
+  struct RegionCase {
+    const char* source;
+    const char* want;  // the last result, then the region areas in id order
+  };
+  const RegionCase cases[] = {
+      {"(command \"RECTANGLE\" '(0 0) '(4 4)) (command \"REGION\" (entlast))", "1 | 16"},
+      {"(command \"PLINE\" '(0 0) '(4 0) '(4 4)) (command \"REGION\" (entlast))",
+       "; error: command REGION: no closed profile in selection (Rectangle, closed Polyline, Circle)"},
+      {"(command \"REGION\")", "; error: command REGION: need a closed profile"},
+      {"(command \"RECTANGLE\" '(0 0) '(4 4)) (command \"REGION\" (entlast)) (setq a (entlast))"
+       "(command \"RECTANGLE\" '(2 0) '(6 4)) (command \"REGION\" (entlast)) (setq b (entlast))"
+       "(command \"SUBTRACT\" b a)",
+       "1 | 8"},
+      {"(command \"RECTANGLE\" '(0 0) '(4 4)) (command \"REGION\" (entlast)) (setq a (entlast))"
+       "(command \"RECTANGLE\" '(2 0) '(6 4)) (command \"REGION\" (entlast)) (setq b (entlast))"
+       "(command \"UNION\" a b)",
+       "1 | 24"},
+      {"(command \"RECTANGLE\" '(0 0) '(1 1)) (command \"REGION\" (entlast)) (setq a (entlast))"
+       "(command \"RECTANGLE\" '(5 5) '(6 6)) (command \"REGION\" (entlast)) (setq b (entlast))"
+       "(command \"INTERSECT\" a b)",
+       "0 | "},
+      {"(command \"LINE\" '(0 0) '(1 1)) (setq l (entlast)) (command \"RECTANGLE\" '(0 0) '(1 1))"
+       "(command \"REGION\" (entlast)) (command \"UNION\" (entlast) l)",
+       "; error: command: region booleans work on REGION entities"},
+  };
+  for (const auto& c : cases) {
+    Document doc("d");
+    const auto r = run_lisp(doc, c.source);
+    std::string got = r.result;
+    if (r.ok) {
+      std::vector<std::pair<std::uint64_t, double>> areas;
+      for (const auto& [id, e] : doc.entities())
+        if (const auto* reg = ent::entity_cast<ent::Region>(*e)) areas.emplace_back(id.value, reg->area());
+      std::sort(areas.begin(), areas.end());
+      got += " |";
+      for (const auto& [id, a] : areas) got += " " + std::to_string(static_cast<int>(std::round(a)));
+      if (areas.empty()) got += " ";
+    }
+    EXPECT_EQ(got, c.want) << c.source;
   }
 }
 
