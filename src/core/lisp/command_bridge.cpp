@@ -102,12 +102,13 @@ constexpr CommandEntry kCommands[] = {
     {"PE", pedit_command},            {"JOIN", join_command},           {"J", join_command},
     {"STRETCH", stretch_command},     {"S", stretch_command},           {"REGION", region_command},
     {"UNION", union_command},         {"SUBTRACT", subtract_command},   {"INTERSECT", intersect_command},
+    {"POINTCLOUDATTACH", pointcloudattach_command}, {"POINTCLOUDCROP", pointcloudcrop_command},
+    {"POINTCLOUDUNCROP", pointclouduncrop_command},
 };
 
 // Names of the command table whose bridges this build does not carry yet.
 constexpr std::string_view kNotYetBridged[] = {
-    "SURFNETWORK", "SURFEXTEND",       "SURFBLEND",
-    "SURFFILLET", "SURFPATCH", "SOLIDEDIT", "IMPRINT", "POINTCLOUDATTACH", "POINTCLOUDCROP", "POINTCLOUDUNCROP",
+    "SURFNETWORK", "SURFEXTEND", "SURFBLEND", "SURFFILLET", "SURFPATCH", "SOLIDEDIT", "IMPRINT",
 };
 
 constexpr std::string_view kNoOps[] = {"ZOOM", "REGEN", "REDRAW", "LINETYPE", "LT", "COLOR", "COLOUR"};

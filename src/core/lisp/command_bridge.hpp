@@ -92,6 +92,9 @@ BridgeResult region_command(document::Document& doc, BridgeArgs args);
 BridgeResult union_command(document::Document& doc, BridgeArgs args);
 BridgeResult subtract_command(document::Document& doc, BridgeArgs args);
 BridgeResult intersect_command(document::Document& doc, BridgeArgs args);
+BridgeResult pointcloudattach_command(document::Document& doc, BridgeArgs args);
+BridgeResult pointcloudcrop_command(document::Document& doc, BridgeArgs args);
+BridgeResult pointclouduncrop_command(document::Document& doc, BridgeArgs args);
 
 // OFFSET's geometry: the copy at signed distance `delta` (left of a line's direction, outward for
 // circles and arcs) with default properties on `layer`, or nullptr for other kinds and for a line

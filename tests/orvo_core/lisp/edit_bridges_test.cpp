@@ -5,6 +5,7 @@
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/pointcloud.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/region.hpp>
 #include <orvo/core/lisp/entity_alist.hpp>
@@ -470,6 +471,41 @@ TEST(LispRegionBridges, RegionAndBooleans) {
     }
     EXPECT_EQ(got, c.want) << c.source;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LispPointCloudBridges, CropUncropAndAttachErrors) {
+  Document doc("d");
+  auto cloud = std::make_unique<ent::PointCloud>(doc.next_entity_id());
+  cloud->insertion = {100, 0, 0};
+  cloud->rotation = M_PI / 2;
+  cloud->scale_factor = 2;
+  doc.add_entity(std::move(cloud));
+  EXPECT_EQ(run_lisp(doc, "(command \"POINTCLOUDCROP\" '(100 10))").result,
+            "; error: command POINTCLOUDCROP: need two corner points (x1,y1 x2,y2)");
+  ASSERT_TRUE(run_lisp(doc, "(command \"LINE\" '(0 0) '(1 1)) (command \"POINTCLOUDCROP\" (entlast) \"100,10\" '(100 0))").ok);
+  const ent::PointCloud* pc = nullptr;
+  for (const auto& [id, e] : doc.entities())
+    if (const auto* p = ent::entity_cast<ent::PointCloud>(*e)) pc = p;
+  ASSERT_NE(pc, nullptr);
+  ASSERT_TRUE(pc->crop.has_value());
+  EXPECT_NEAR(pc->crop->max_x, 5.0, 1e-12);
+  EXPECT_NEAR(pc->crop->min_x, 0.0, 1e-12);
+  EXPECT_NEAR(pc->crop->max_y, 0.0, 1e-12);
+  ASSERT_TRUE(run_lisp(doc, "(command \"POINTCLOUDUNCROP\")").ok);
+  EXPECT_FALSE(pc->crop.has_value());
+
+  Document empty("e");
+  EXPECT_EQ(run_lisp(empty, "(command \"POINTCLOUDUNCROP\")").result,
+            "; error: command POINTCLOUDUNCROP: no point clouds in the drawing");
+  EXPECT_EQ(run_lisp(empty, "(command \"POINTCLOUDATTACH\" 5)").result,
+            "; error: command POINTCLOUDATTACH: need the .las path as a string");
+  EXPECT_EQ(run_lisp(empty, "(command \"POINTCLOUDATTACH\" 5 \"/no/such.las\" \"x\")").result,
+            "; error: command POINTCLOUDATTACH: cannot read '/no/such.las' (LAS formats 0-5)");
+  EXPECT_TRUE(empty.entities().empty());
 }
 
 }  // namespace
