@@ -174,3 +174,37 @@ TEST(LispWorker, LoadFileEvaluatesTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LispWorker, InteractiveSsgetTakesTypedIdsUntilAnEmptyLine) {
+  WorkerFixture w;
+  w.worker->post(lisp::LispJob{lisp::LispJob::Eval{
+      "(entmake '((0 . \"POINT\") (10 0 0))) (entmake '((0 . \"LINE\") (10 0 0) (11 1 1)))"
+      "(sslength (ssget '((0 . \"POINT\"))))"}});
+  std::vector<std::uint64_t> ids;
+  auto e = w.next();
+  ASSERT_NE(std::get_if<lisp::LispEvent::Input>(&e.kind), nullptr);
+  EXPECT_EQ(std::get<lisp::LispEvent::Input>(e.kind).prompt, "Select objects: ");
+  {
+    auto docs = w.docs->read();
+    for (const auto& [id, entity] : docs->active_document()->entities()) ids.push_back(id.value);
+  }
+  ASSERT_EQ(ids.size(), 2u);
+  // Both ids typed, one twice: the filter keeps the point, once.
+  for (const auto id : {ids[0], ids[1], ids[0]}) {
+    std::string typed = std::to_string(id);
+    typed.insert(typed.begin(), ' ');
+    typed.push_back(' ');
+    w.worker->answer(std::move(typed));
+    e = w.next();
+    ASSERT_NE(std::get_if<lisp::LispEvent::Input>(&e.kind), nullptr);
+  }
+  w.worker->answer(std::string());
+  e = w.next();
+  const auto* f = std::get_if<lisp::LispEvent::Finished>(&e.kind);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->result, "1");
+}
+
+}  // namespace
