@@ -17,6 +17,7 @@
 
 #include <wirra/interp/list.hpp>
 
+#include <kit/text/ascii.hpp>
 #include <kit/text/utf8.hpp>
 
 #include <algorithm>
@@ -270,7 +271,7 @@ LispResult OrvoBridge::entget_apps(std::uint64_t id, std::span<const std::string
   std::vector<Value> blocks;
   for (const auto& group : e->properties().xdata) {
     const bool wanted = std::any_of(apps.begin(), apps.end(), [&](const std::string& a) {
-      return a == "*" || (a.size() == group.app_name.size() && upper(a) == upper(group.app_name));
+      return a == "*" || (a.size() == group.app_name.size() && kit::ascii_upper(a) == kit::ascii_upper(group.app_name));
     });
     if (!wanted) continue;
     std::vector<Value> items{Value::str(group.app_name)};

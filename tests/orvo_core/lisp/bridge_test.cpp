@@ -415,3 +415,33 @@ TEST(LispCommand, ModifyBridges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LispEntget, ExtendedDataOnlyWhenAskedFor) {
+  Document doc("d");
+  auto line = std::make_unique<ent::Line>(doc.next_entity_id(), 0, 0, 1, 1);
+  ent::XDataGroup acad{"acad", {}};
+  acad.values.push_back(ent::XDataValue{1000, std::string("tag")});
+  acad.values.push_back(ent::XDataValue{1070, std::int16_t{42}});
+  acad.values.push_back(ent::XDataValue{1004, std::vector<std::uint8_t>{0x0A, 0xFF}});
+  line->properties_mut().xdata.push_back(acad);
+  line->properties_mut().xdata.push_back(ent::XDataGroup{"OTHER", {ent::XDataValue{1040, 2.5}}});
+  doc.add_entity(std::move(line));
+  struct Case {
+    const char* call;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"(assoc -3 (entget (entlast)))", "nil"},
+      {"(assoc -3 (entget (entlast) '(\"ACAD\")))", "(-3 (\"acad\" (1000 . \"tag\") (1070 . 42) (1004 . \"0AFF\")))"},
+      {"(assoc -3 (entget (entlast) '(\"*\")))",
+       "(-3 (\"acad\" (1000 . \"tag\") (1070 . 42) (1004 . \"0AFF\")) (\"OTHER\" (1040 . 2.5)))"},
+      {"(assoc -3 (entget (entlast) '(\"NONE\")))", "nil"},
+      {"(cdr (assoc 2 (tblnext \"APPID\" T)))", "\"ACAD\""},
+      {"(cdr (assoc 2 (tblsearch \"APPID\" \"other\")))", "\"OTHER\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(run_lisp(doc, c.call).result, c.want) << c.call;
+}
+
+}  // namespace
