@@ -3,6 +3,9 @@
 
 #include <orvo/core/lisp/orvo_bridge.hpp>
 
+#include <orvo/cad/entities/insert.hpp>
+#include <orvo/core/document/nested_pick.hpp>
+
 #include <wirra/interp/list.hpp>
 
 #include <kit/text/utf8.hpp>
@@ -10,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 
 namespace orvo::core::lisp {
 namespace {
@@ -114,8 +118,65 @@ LispResult OrvoBridge::entsel(std::string_view prompt) {
       {Value::ename(id), wirra::list_from_values({Value::real(0.0), Value::real(0.0), Value::real(0.0)})});
 }
 
-// Nested picking in the drawing area is not offered by this bridge yet: nothing is picked.
-LispResult OrvoBridge::nentsel(std::string_view) { return Value::nil(); }
-LispResult OrvoBridge::nentselp(std::string_view, std::optional<wirra::HostPoint>) { return Value::nil(); }
+LispResult OrvoBridge::nentsel(std::string_view prompt) { return pick_nested(prompt, std::nullopt, false); }
+
+LispResult OrvoBridge::nentselp(std::string_view prompt, std::optional<wirra::HostPoint> point) {
+  return pick_nested(prompt, point, true);
+}
+
+LispResult OrvoBridge::pick_nested(std::string_view prompt, std::optional<wirra::HostPoint> given, bool four_columns) {
+  namespace ent = cad::entities;
+  kit::Vec2 p;
+  if (given) {
+    p = {given->x, given->y};
+  } else {
+    auto answer = point_answer(ask(InputKind::Point, prompt, std::nullopt));
+    if (!answer || !answer->is_cons()) return Value::nil();
+    p = {answer->car().number(), answer->cdr().car().number()};
+  }
+  const DocumentLock lock = lock_document();
+  const document::Document& doc = *document_;
+  double tolerance = 1e-6;
+  if (const auto extents = doc.compute_extents()) {
+    const double d = std::hypot(extents->max.x - extents->min.x, extents->max.y - extents->min.y);
+    if (std::isfinite(d) && d > 0.0) tolerance = std::max(d * 0.0001, 1e-9);
+  }
+  const auto picked = doc.pick_entities(p, tolerance, !doc.layout().is_model);
+  if (picked.empty()) return Value::nil();
+  const ent::EntityId id = picked.back();
+  const Value point = wirra::list_from_values({Value::real(p.x), Value::real(p.y), Value::real(0.0)});
+  const ent::Entity* e = doc.entity(id);
+  if (const auto* in = e ? ent::entity_cast<ent::Insert>(*e) : nullptr) {
+    const double r = in->rotation * 0.017453292519943295;
+    document::BlockFrame frame;
+    frame.x_axis = {std::cos(r) * in->x_scale, std::sin(r) * in->x_scale};
+    frame.y_axis = {-std::sin(r) * in->y_scale, std::cos(r) * in->y_scale};
+    frame.origin = in->insertion_point;
+    if (auto hit = document::pick_nested_in_block(doc, in->block_name, frame, p, tolerance, 0)) {
+      const auto& f = hit->frame;
+      const auto row = [](double a, double b, double c) {
+        return wirra::list_from_values({Value::real(a), Value::real(b), Value::real(c)});
+      };
+      Value matrix;
+      if (four_columns) {
+        const auto row4 = [](double a, double b, double c, double d) {
+          return wirra::list_from_values({Value::real(a), Value::real(b), Value::real(c), Value::real(d)});
+        };
+        matrix = wirra::list_from_values({row4(f.x_axis.x, f.y_axis.x, 0.0, f.origin.x),
+                                          row4(f.x_axis.y, f.y_axis.y, 0.0, f.origin.y), row4(0.0, 0.0, 1.0, 0.0),
+                                          row4(0.0, 0.0, 0.0, 1.0)});
+      } else {
+        matrix = wirra::list_from_values({row(f.x_axis.x, f.x_axis.y, 0.0), row(f.y_axis.x, f.y_axis.y, 0.0),
+                                          row(0.0, 0.0, 1.0), row(f.origin.x, f.origin.y, 0.0)});
+      }
+      std::vector<Value> containers;
+      for (const ent::EntityId c : hit->path) containers.push_back(Value::ename(c.value));
+      if (containers.empty() || containers.back().as_ename() != id.value) containers.push_back(Value::ename(id.value));
+      return wirra::list_from_values(
+          {Value::ename(hit->leaf.value), point, matrix, wirra::list_from_values(containers)});
+    }
+  }
+  return wirra::list_from_values({Value::ename(id.value), point});
+}
 
 }  // namespace orvo::core::lisp

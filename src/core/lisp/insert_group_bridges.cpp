@@ -9,6 +9,7 @@
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/solid.hpp>
 #include <orvo/cad/entities/text.hpp>
+#include <orvo/core/document/insert_cache.hpp>
 #include <orvo/core/lisp/selection_filter.hpp>
 
 #include <set>
@@ -68,6 +69,7 @@ BridgeResult insert_command(document::Document& doc, BridgeArgs args) {
   in->y_scale = y_scale;
   in->z_scale = 1.0;
   in->rotation = rotation;
+  document::refresh_insert_caches(*in, doc.blocks);
   add_created(doc, std::move(in));
   return Value::nil();
 }

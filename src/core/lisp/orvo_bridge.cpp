@@ -9,6 +9,7 @@
 #include <orvo/cad/entities/point.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/text.hpp>
+#include <orvo/core/document/insert_cache.hpp>
 #include <orvo/core/lisp/alist_readers.hpp>
 #include <orvo/core/lisp/command_bridge.hpp>
 #include <orvo/core/lisp/entity_alist.hpp>
@@ -199,7 +200,6 @@ void modify_geometry(ent::Entity& e, const std::string& type, const Value& list)
     if (auto r = group_real(list, 43)) in->z_scale = *r;
     if (auto r = group_angle_degrees(list, 50)) in->rotation = *r;
     in->dynamic_block.reset();
-    in->cached_bounds.reset();
   } else if (auto* pl = ent::entity_cast<ent::Polyline>(e); pl && (type == "POLYLINE" || type == "LWPOLYLINE")) {
     auto vertices = lwpolyline_vertices(list);
     if (vertices.size() >= 2) pl->vertices = std::move(vertices);
@@ -244,6 +244,8 @@ LispResult OrvoBridge::entmake(Value list) {
   // constructors default to 0.00 mm, which would not survive an entget/entmake round trip.
   e->properties_mut().lineweight = -1.0f;
   apply_common_pairs(e->properties_mut(), list);
+  // A block reference carries the cached contents that drawing and picking read.
+  if (auto* in = ent::entity_cast<ent::Insert>(*e)) document::refresh_insert_caches(*in, doc.blocks);
   doc.add_entity(std::move(e));
   return Value::ename(id.value);
 }
@@ -302,6 +304,7 @@ LispResult OrvoBridge::entmod(Value list) {
   if (auto layer = group_text(list, 8)) e->properties_mut().layer = *layer;
   apply_common_pairs(e->properties_mut(), list);
   modify_geometry(*e, upper(*type), list);
+  if (auto* in = ent::entity_cast<ent::Insert>(*e)) document::refresh_insert_caches(*in, doc.blocks);
   doc.mark_dirty();
   return *name;
 }

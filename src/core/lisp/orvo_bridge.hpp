@@ -134,6 +134,9 @@ class OrvoBridge final : public wirra::CadHost {
   // One line typed at the command line for a prompt; none when the program has no main thread to
   // ask or the user cancelled. The lock is given up while the main thread answers.
   std::optional<std::string> ask(InputKind kind, std::string_view prompt, std::optional<wirra::HostPoint> base);
+  // nentsel/nentselp: the entity under the point, descending into block references; three- or
+  // four-column matrix of the innermost block's placement.
+  wirra::LispResult pick_nested(std::string_view prompt, std::optional<wirra::HostPoint> given, bool four_columns);
   void release_lock();
   void retake_lock();
   bool holds_lock() const;

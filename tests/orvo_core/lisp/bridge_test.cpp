@@ -445,3 +445,32 @@ TEST(LispEntget, ExtendedDataOnlyWhenAskedFor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LispNentsel, PicksIntoBlockReferences) {
+  Document doc("d");
+  orvo::core::document::BlockDefinition def;
+  def.name = "B";
+  orvo::core::document::block::Line member;
+  member.start = {0, 0};
+  member.end = {10, 0};
+  def.entities.push_back(member);
+  doc.blocks.emplace("B", def);
+  ASSERT_TRUE(run_lisp(doc,
+                       "(entmake '((0 . \"INSERT\") (2 . \"B\") (10 100 0)))"
+                       "(entmake '((0 . \"CIRCLE\") (10 0 50) (40 . 1)))")
+                  .ok);
+  doc.update_fields();  // as after a load: block caches and the pick grid
+  // The member of the block, with its placement and the reference as its container.
+  const auto r = run_lisp(doc,
+                          "(setq n (nentselp \"\" '(105 0)))"
+                          "(list (cdr (assoc 0 (entget (car n)))) (cadr n) (caddr n) (eq (car (cadddr n)) (entnext)))");
+  EXPECT_EQ(r.result, "(\"LINE\" (105.0 0.0 0.0) ((1.0 0.0 0.0 100.0) (0.0 1.0 0.0 0.0) (0.0 0.0 1.0 0.0) (0.0 0.0 0.0 1.0)) T)");
+  const auto plain = run_lisp(doc, "(setq n (nentselp \"\" '(1 50))) (list (eq (car n) (entlast)) (length n))");
+  EXPECT_EQ(plain.result, "(T 2)");
+  EXPECT_EQ(run_lisp(doc, "(nentselp \"\" '(500 500))").result, "nil");
+  EXPECT_EQ(run_lisp(doc, "(nentsel \"Pick: \")").result, "nil");  // nobody to ask
+}
+
+}  // namespace
