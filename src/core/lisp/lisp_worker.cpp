@@ -30,6 +30,7 @@ struct WorkerState {
   document::SharedDocuments documents;
   std::shared_ptr<kit::Mutex<wirra::dcl::DclState>> dcl;
   std::shared_ptr<std::atomic<bool>> cancel;
+  std::shared_ptr<std::atomic<std::uint64_t>> cancel_upto;  // jobs numbered up to this one are cancelled
 };
 
 LispEvent::Finished success(std::string result, std::string output) {
@@ -136,8 +137,11 @@ void eval_lisp_source(WorkerState state) {
   Interp interp;
   interp.cancel = state.cancel;
   interp.dcl = state.dcl;
+  std::uint64_t number = 0;
   while (auto job = state.jobs.recv()) {
-    state.cancel->store(false, std::memory_order_relaxed);
+    // Jobs are numbered in posting order; an Escape pressed before this one started still counts.
+    ++number;
+    state.cancel->store(state.cancel_upto->load(std::memory_order_acquire) >= number, std::memory_order_release);
     LispEvent::Finished finished;
     try {
       finished = serve(state, interp, *job);
@@ -163,7 +167,8 @@ kit::Result<std::unique_ptr<LispWorker>, std::string> LispWorker::start(
   worker->answers_ = std::move(answer_tx);
   auto link = std::make_shared<RequestLink>(event_tx, std::move(answer_rx));
   WorkerState state{std::move(job_rx), std::move(event_tx), std::move(link), std::move(documents),
-                    dcl ? std::move(dcl) : wirra::dcl::make_shared_dcl_state(), worker->cancel_};
+                    dcl ? std::move(dcl) : wirra::dcl::make_shared_dcl_state(), worker->cancel_,
+                    worker->cancel_upto_};
   KIT_TRY_ASSIGN(worker->thread_,
                  kit::spawn({std::string(wirra::kWorkerName), wirra::kWorkerStackSize},
                             [state = std::move(state)]() mutable { eval_lisp_source(std::move(state)); }));

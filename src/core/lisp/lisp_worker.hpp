@@ -13,6 +13,7 @@
 #include <kit/thread.hpp>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,14 +35,21 @@ class LispWorker {
   LispWorker& operator=(const LispWorker&) = delete;
 
   // Queues a job; false when the worker has stopped.
-  bool post(LispJob job) { return jobs_.send(std::move(job)); }
+  bool post(LispJob job) {
+    posted_->fetch_add(1, std::memory_order_acq_rel);
+    return jobs_.send(std::move(job));
+  }
   // Input requests, undo/redo requests and the Finished events, in order. Poll with try_recv.
   kit::Receiver<LispEvent>& events() { return events_; }
   // The answer to the oldest unanswered input or undo/redo request.
   bool answer(LispAnswer text) { return answers_.send(std::move(text)); }
   // Escape: the running program stops with "Function cancelled" at its next loop step or call.
-  // The flag is cleared when the next job starts.
-  void cancel() { cancel_->store(true, std::memory_order_relaxed); }
+  // It reaches every job posted so far, also one the worker has not started yet; jobs posted
+  // afterwards run normally.
+  void cancel() {
+    cancel_upto_->store(posted_->load(std::memory_order_acquire), std::memory_order_release);
+    cancel_->store(true, std::memory_order_release);
+  }
 
  private:
   struct PassKey {};
@@ -51,6 +59,8 @@ class LispWorker {
 
  private:
   std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<std::atomic<std::uint64_t>> posted_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+  std::shared_ptr<std::atomic<std::uint64_t>> cancel_upto_ = std::make_shared<std::atomic<std::uint64_t>>(0);
   kit::Sender<LispJob> jobs_;
   kit::Receiver<LispEvent> events_;
   kit::Sender<LispAnswer> answers_;

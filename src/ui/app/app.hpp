@@ -7,6 +7,7 @@
 #include <orvo/ui/app/command_line_panel_state.hpp>
 #include <orvo/ui/app/file_loads.hpp>
 #include <orvo/ui/app/handlers/handler_state.hpp>
+#include <orvo/ui/app/lisp_exchange.hpp>
 #include <orvo/ui/command_line/command_line_state.hpp>
 #include <orvo/ui/theme/theme_palette.hpp>
 #include <orvo/ui/viewport/viewport.hpp>
@@ -115,6 +116,7 @@ class App {
   std::uint32_t automation_frame_counter = 0;
   std::uint32_t offscreen_frame_counter = 0;
   bool lisp_file_scheduled = false;
+  LispExchange lisp;  // requests to the LISP worker and its answers, exchanged once per frame
   bool plot_output_written = false;
 };
 

@@ -264,6 +264,8 @@ void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
   poll_loads(app, frame);
   const bool load_pending = app.loads.in_progress();
   keyboard_shortcuts(app, ctx);
+  // The LISP exchange runs every frame, file dialogs open or not; a busy worker keeps frames coming.
+  if (exchange_lisp(app)) frame.request_repaint();
   frame.send({gui::ViewportCommand::Kind::Title, app.block_editor_block ? "Talvern - Block Editor: " + *app.block_editor_block
                                                                        : std::string("Talvern"),
               {}, false});

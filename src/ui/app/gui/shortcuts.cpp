@@ -135,6 +135,7 @@ void keyboard_shortcuts(App& app, gui::Context& ctx) {
     }
   }
   if (in.pressed(Key::Escape)) {
+    cancel_lisp(app);  // a running program stops even while a dialog blocks the rest
     if (!blocked) {
       app.command_line.push_history("*Cancel*", HistoryKind::Message);
       app.command_line.active_command.reset();

@@ -245,6 +245,15 @@ void handle_command_event(App& app, CommandEvent event) {
   KIT_LOG_INFO(kLogTarget, "handle_command_event: {}, active_cmd={}", event.debug_text(),
                app.command_line.active_command ? "Some(\"" + *app.command_line.active_command + "\")" : "None");
   const CommandEventKind kind = event.kind();
+  // LISP texts and answers go to the worker through the frame's exchange, drawing or not.
+  if (const auto* lisp = event.get<ev::EvalLisp>()) {
+    queue_lisp_eval(app, lisp->f0);
+    return;
+  }
+  if (const auto* answer = event.get<ev::LispInput>()) {
+    answer_lisp_input(app, answer->f0);
+    return;
+  }
   if (!runs_without_drawing(kind) && open_drawings(app) == 0) {
     app.command_line.push_error("No drawing open \u2014 use NEW (Ctrl+N) or OPEN (Ctrl+O) first.");
     return;
