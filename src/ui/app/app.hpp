@@ -6,6 +6,7 @@
 #include <orvo/core/document/open_documents.hpp>
 #include <orvo/ui/app/command_line_panel_state.hpp>
 #include <orvo/ui/app/file_loads.hpp>
+#include <orvo/ui/app/handlers/file_dialog.hpp>
 #include <orvo/ui/app/handlers/handler_state.hpp>
 #include <orvo/ui/command_line/command_line_state.hpp>
 #include <orvo/ui/theme/theme_palette.hpp>
@@ -68,6 +69,9 @@ class App {
   CommandLinePanelState panel;
   FileLoads loads;
   handlers::HandlerState handlers;  // drawing input and the undo history of each drawing
+  handlers::FileDialogHandOff file_dialog;  // the file browser's request and what runs on its choice
+  command_line::SaveFormat save_dxf_version = command_line::SaveFormat::DxfR2018;  // SAVE's format
+  bool dxf_binary = false;  // DXF saves are written binary (set by DXFOUT binary, cleared by a DWG Save As)
 
   // --- Drafting modes and keyboard state ---
   bool osnap_on = true, grid_on = false, ortho_on = false, snap_on = false, polar_on = false, otrack_on = false;

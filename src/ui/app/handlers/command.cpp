@@ -4,6 +4,7 @@
 #include <orvo/ui/app/handlers/creation.hpp>
 #include <orvo/ui/app/handlers/draw_options.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
+#include <orvo/ui/app/handlers/file_commands.hpp>
 #include <orvo/ui/app/handlers/point_input.hpp>
 
 #include <kit/log.hpp>
@@ -88,12 +89,20 @@ void undo_or_redo(App& app, bool redo) {
   }
 }
 
+// The application's unsaved flag follows the drawing that is active now.
+void sync_unsaved_flag(App& app) {
+  auto docs = app.documents->read();
+  const core::document::Document* doc = docs->active_document();
+  app.has_unsaved = doc != nullptr && doc->modified();
+}
+
 void new_drawing(App& app) {
   std::string name;
   {
     auto docs = app.documents->write();
     name = docs->new_drawing().name;
   }
+  sync_unsaved_flag(app);
   reset_draw_state(app.handlers.draw);
   app.command_line.clear_active_command();
   KIT_LOG_INFO(kLogTarget, "new drawing {}", name);
@@ -126,6 +135,7 @@ void close_drawing(App& app) {
   if (asked) {
     app.pending_close = PendingClose::CloseActive;
   } else {
+    sync_unsaved_flag(app);
     app.command_line.push_history("Document closed", HistoryKind::Notice);
   }
 }
@@ -210,6 +220,7 @@ void cancel(App& app) {
   KIT_LOG_INFO(kTarget, "CommandEvent::Cancel received, clearing selection and canceling draw");
   app.handlers.donut_step = 0;
   app.handlers.polygon_sides_given = false;
+  app.file_dialog.close();  // Escape also dismisses the file browser
   DrawState& s = app.handlers.draw;
   reset_draw_state(s);
   s.seq_points.clear();
@@ -294,14 +305,9 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::Redo: undo_or_redo(app, true); return;
     case CommandEventKind::New: new_drawing(app); return;
     case CommandEventKind::Close: close_drawing(app); return;
-    case CommandEventKind::Open:
-      if (app.loads.in_progress()) {
-        app.command_line.push_error("A file is already being loaded. Please wait.");
-        return;
-      }
-      // The file dialog hands its choice to the background open; there is no dialog yet.
-      KIT_LOG_INFO(kLogTarget, "OPEN: no file dialog available");
-      return;
+    case CommandEventKind::Open: open_drawing_dialog(app); return;
+    case CommandEventKind::Save: handle_save(app); return;
+    case CommandEventKind::SaveAs: handle_save_as(app); return;
     case CommandEventKind::Exit: exit_app(app); return;
     default:
       KIT_LOG_DEBUG(kLogTarget, "command event without a handler yet: {}", event.debug_text());
