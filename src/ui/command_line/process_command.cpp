@@ -177,16 +177,13 @@ void CommandLineState::process_command(std::string_view line) {
     const bool drawing = is_drawing_command(cmd);
     if (drawing) {
       KIT_LOG_INFO(kLogTarget, "{} command active, checking subcommands for: '{}'", cmd, line);
-      const bool length_before = pending.length_input;
-      if (auto e = handle_subcommand(*this, line)) {
-        KIT_LOG_INFO(kLogTarget, "Subcommand returned event: {}", e->debug_text());
-        events.push_back(std::move(*e));
+      StepResult r = route_subcommand(*this, line);
+      if (r.event) {
+        KIT_LOG_INFO(kLogTarget, "Subcommand returned event: {}", r.event->debug_text());
+        events.push_back(std::move(*r.event));
         return;
       }
-      if (!length_before && (pending.angle_input || pending.length_input)) {
-        KIT_LOG_INFO(kLogTarget, "Entered angle/length mode, returning early");
-        return;
-      }
+      if (r.kind == StepResult::Kind::Handled) return;
       KIT_LOG_INFO(kLogTarget, "No subcommand match, continuing to other parsers");
     }
     if (auto p = parse_point_input(line)) {
