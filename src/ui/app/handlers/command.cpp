@@ -221,6 +221,8 @@ void cancel(App& app) {
   app.handlers.donut_step = 0;
   app.handlers.polygon_sides_given = false;
   app.file_dialog.close();  // Escape also dismisses the file browser
+  app.handlers.tangent_points = {};
+  app.handlers.tangent_entities = {};
   DrawState& s = app.handlers.draw;
   reset_draw_state(s);
   s.seq_points.clear();

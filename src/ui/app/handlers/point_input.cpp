@@ -3,6 +3,7 @@
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/app/handlers/creation.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
+#include <orvo/ui/app/handlers/tangent_circle.hpp>
 #include <orvo/ui/viewport/input/shape_builders.hpp>
 
 #include <orvo/cad/entities/line.hpp>
@@ -146,6 +147,12 @@ void handle_point_input(App& app, double x, double y, bool relative) {
     return;
   }
   const Vec2 p = push_typed_point(s, x, y, relative, active_ucs(app));
+  if (s.mode == ViewportMode::DrawCircle && s.circle_submode == 4) {
+    // A typed tangent point carries no object.
+    s.draw_points.pop_back();
+    circle_ttr_tangent(app, p);
+    return;
+  }
   KIT_LOG_INFO(kLogTarget, "handle_point_input: point=({}, {}), mode={}", p.x, p.y, draw_mode_name(s.mode));
   if (s.mode == ViewportMode::DrawLine) {
     push_line_sequence(s, p);
