@@ -172,6 +172,11 @@ void CommandLineState::process_command(std::string_view line) {
     } else if (cmd == "CAL") {
       cal_answer(*this, line);
       return;
+    } else if (cmd == "OFFSET" && !pending.offset_prompt_pending) {
+      // The options of OFFSET's object and side prompts.
+      if (key == "M" || key == "MULTIPLE") return events.emplace_back(ev::OffsetSetMultiple{}), void();
+      if (key == "U" || key == "UNDO") return events.emplace_back(ev::OffsetUndo{}), void();
+      if (key == "E" || key == "EXIT" || key == "X") return events.emplace_back(ev::OffsetExit{}), void();
     }
 
     const bool drawing = is_drawing_command(cmd);

@@ -4,6 +4,7 @@
 #include <orvo/ui/app/handlers/creation.hpp>
 #include <orvo/ui/app/handlers/draw_options.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
+#include <orvo/ui/app/handlers/edit_commands.hpp>
 #include <orvo/ui/app/handlers/file_commands.hpp>
 #include <orvo/ui/app/handlers/point_input.hpp>
 
@@ -221,6 +222,7 @@ void cancel(App& app) {
   app.handlers.donut_step = 0;
   app.handlers.polygon_sides_given = false;
   app.file_dialog.close();  // Escape also dismisses the file browser
+  cancel_edit(app);
   app.handlers.tangent_points = {};
   app.handlers.tangent_entities = {};
   DrawState& s = app.handlers.draw;
@@ -239,6 +241,7 @@ void cancel(App& app) {
 }
 
 void accept_default(App& app) {
+  if (edit_accept_default(app)) return;
   if (donut_active(app)) {
     donut_diameter(app, std::nullopt);
     return;
@@ -294,14 +297,28 @@ void handle_command_event(App& app, CommandEvent event) {
       return;
     case CommandEventKind::PointInput: {
       const auto& p = *event.get<ev::PointInput>();
+      if (edit_pick_pending(app)) {
+        handle_edit_pick(app, {p.f0, p.f1}, typed_pick_tolerance(app));
+        return;
+      }
       handle_point_input(app, p.f0, p.f1, p.f2);
       return;
     }
+    case CommandEventKind::StartTrim: start_trim(app); return;
+    case CommandEventKind::StartExtend: start_extend(app); return;
+    case CommandEventKind::StartOffset: start_offset(app, event.get<ev::StartOffset>()->f0); return;
+    case CommandEventKind::StartFillet: start_fillet(app); return;
+    case CommandEventKind::OffsetSetMultiple: offset_set_multiple(app); return;
+    case CommandEventKind::OffsetExit: offset_exit(app); return;
+    case CommandEventKind::OffsetUndo: offset_undo(app); return;
     case CommandEventKind::CloseShape: close_current_shape(app); return;
     case CommandEventKind::UndoPoint: undo_last_point(app); return;
     case CommandEventKind::FinishDrawing: finish_drawing(app); return;
     case CommandEventKind::AcceptDefault: accept_default(app); return;
-    case CommandEventKind::NumericInput: numeric_input(app, event.get<ev::NumericInput>()->f0); return;
+    case CommandEventKind::NumericInput:
+      if (edit_numeric_input(app, event.get<ev::NumericInput>()->f0)) return;
+      numeric_input(app, event.get<ev::NumericInput>()->f0);
+      return;
     case CommandEventKind::Cancel: cancel(app); return;
     case CommandEventKind::Undo: undo_or_redo(app, false); return;
     case CommandEventKind::Redo: undo_or_redo(app, true); return;

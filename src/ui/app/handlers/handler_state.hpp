@@ -6,9 +6,36 @@
 #include <orvo/ui/viewport/input/draw_state.hpp>
 
 #include <array>
+#include <cstdint>
+#include <vector>
 #include <optional>
 
 namespace orvo::ui::app::handlers {
+
+// Which pick or value the running modify command waits for.
+enum class EditStep : std::uint8_t {
+  None, TrimEdges, TrimObjects, ExtendEdges, ExtendObjects, OffsetDistance, OffsetObject, OffsetSide,
+  FilletRadius, FilletFirst, FilletSecond,
+};
+
+// TRIM, EXTEND, OFFSET and FILLET between their picks. The OFFSET settings and the fillet radius
+// live on between runs.
+struct EditState {
+  EditStep step = EditStep::None;
+  std::vector<cad::entities::EntityId> edges;  // cutting or boundary edges of the running TRIM or EXTEND
+  bool all_edges = false;                      // Enter took every entity as an edge
+  std::optional<double> offset_distance;
+  std::optional<double> offset_last_distance;
+  bool offset_through = false;
+  bool offset_erase = false;
+  bool offset_layer_current = false;
+  bool offset_multiple = false;
+  std::optional<cad::entities::EntityId> offset_source;
+  std::vector<cad::entities::EntityId> offset_created;
+  double fillet_radius = 0.0;
+  std::optional<cad::entities::EntityId> fillet_first;
+  std::optional<kit::Vec2> fillet_first_point;
+};
 
 struct HandlerState {
   viewport::input::DrawState draw;
@@ -18,6 +45,7 @@ struct HandlerState {
   std::array<std::optional<kit::Vec2>, 2> tangent_points;
   std::array<std::optional<cad::entities::EntityId>, 2> tangent_entities;
   double ellipse_rotation = 0.0;  // radians, ELLIPSE's Rotation answer
+  EditState edit;
   std::uint8_t donut_step = 0;  // 0 inside diameter, 1 outside diameter, 2 placing
 };
 

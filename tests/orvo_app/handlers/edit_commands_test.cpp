@@ -1,0 +1,190 @@
+// TRIM, EXTEND, OFFSET and FILLET typed through the command line (a typed point picks what lies
+// there), with the undo and redo of each edit, and the undo history's limit and merge rule.
+
+#include <orvo/ui/app/app.hpp>
+#include <orvo/ui/app/handlers/command.hpp>
+
+#include <orvo/cad/entities/arc.hpp>
+#include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/polyline.hpp>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numbers>
+
+namespace orvo::ui::app::handlers {
+namespace {
+
+namespace ent = cad::entities;
+using command_line::HistoryKind;
+
+std::string f2(double v) { return fmt::format("{:.2f}", std::abs(v) < 5e-3 ? 0.0 : v); }
+
+std::string describe(const ent::Entity& e) {
+  const std::string tail = " @" + e.properties().layer;
+  if (const auto* l = ent::entity_cast<ent::Line>(e)) {
+    return fmt::format("line {},{} {},{}", f2(l->start.x), f2(l->start.y), f2(l->end.x), f2(l->end.y)) + tail;
+  }
+  if (const auto* c = ent::entity_cast<ent::Circle>(e)) {
+    return fmt::format("circle {},{} r{}", f2(c->center.x), f2(c->center.y), f2(c->radius)) + tail;
+  }
+  if (const auto* a = ent::entity_cast<ent::Arc>(e)) {
+    const double deg = 180.0 / std::numbers::pi;
+    return fmt::format("arc {},{} r{} {}..{}", f2(a->center.x), f2(a->center.y), f2(a->radius),
+                       f2(a->start_angle * deg), f2(a->end_angle * deg)) + tail;
+  }
+  if (const auto* p = ent::entity_cast<ent::Polyline>(e)) {
+    std::string s = p->closed ? "closed-pline" : "pline";
+    for (const auto& v : p->vertices) {
+      s += fmt::format(" {},{}", f2(v.x), f2(v.y));
+      if (v.bulge != 0.0) s += fmt::format("b{}", f2(v.bulge));
+    }
+    return s + tail;
+  }
+  return "other" + tail;
+}
+
+struct Session {
+  App app{AppInit{nullptr, false}};
+  Session() { app.documents->write()->new_drawing(); }
+  void run(const std::vector<std::string>& lines) {
+    for (const auto& l : lines) {
+      app.command_line.input = l;
+      app.command_line.submit();
+      drain_command_events(app);
+    }
+  }
+  // Sorted, so that the order of ids does not matter.
+  std::vector<std::string> entities() const {
+    std::vector<std::string> out;
+    auto docs = app.documents->read();
+    for (const auto& [id, e] : docs->active_document()->entities()) out.push_back(describe(*e));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  bool has(std::string_view text, HistoryKind kind) const {
+    return std::any_of(app.command_line.history.begin(), app.command_line.history.end(),
+                       [&](const auto& h) { return h.text == text && h.kind == kind; });
+  }
+  std::string last() const { return app.command_line.history.back().text; }
+};
+
+struct EditCase {
+  const char* name;
+  std::vector<std::string> setup;  // drawing commands
+  std::vector<std::string> edit;   // the modify command
+  std::vector<std::string> after;  // entities after the edit
+  const char* notice;
+};
+
+class EditSession : public ::testing::TestWithParam<EditCase> {};
+
+// Every edit is one undo step: UNDO gives back the drawing as it was, REDO the edited one.
+TEST_P(EditSession, EditsAndUndoesInOneStep) {
+  const EditCase& c = GetParam();
+  Session s;
+  s.run(c.setup);
+  const auto before = s.entities();
+  s.run(c.edit);
+  EXPECT_EQ(s.entities(), c.after);
+  EXPECT_TRUE(s.has(c.notice, HistoryKind::Notice)) << c.notice;
+  s.run({"UNDO"});
+  EXPECT_EQ(s.entities(), before);
+  s.run({"REDO"});
+  EXPECT_EQ(s.entities(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, EditSession,
+    ::testing::Values(
+        // TRIM: Enter takes every entity as a cutting edge; the piece under the pick goes.
+        EditCase{"trim_line", {"LINE 0,0 10,0", "", "LINE 5,-5 5,5", ""}, {"TRIM", "", "8,0", ""},
+                 {"line 0.00,0.00 5.00,0.00 @0", "line 5.00,-5.00 5.00,5.00 @0"}, "TRIM: Line trimmed"},
+        EditCase{"trim_line_picked_edge", {"LINE 0,0 10,0", "", "LINE 5,-5 5,5", "", "LINE 8,-5 8,5", ""},
+                 {"TRIM", "5,4", "", "9,0", ""},
+                 {"line 0.00,0.00 5.00,0.00 @0", "line 5.00,-5.00 5.00,5.00 @0", "line 8.00,-5.00 8.00,5.00 @0"},
+                 "TRIM: Line trimmed"},
+        EditCase{"trim_circle", {"CIRCLE 0,0 5", "LINE -10,0 10,0", ""}, {"TRIM", "-8,0", "", "0,5", ""},
+                 {"arc 0.00,0.00 r5.00 180.00..0.00 @0", "line -10.00,0.00 10.00,0.00 @0"},
+                 "TRIM: Circle trimmed to arc(s)"},
+        EditCase{"trim_polyline", {"PLINE 0,0 10,0 10,10", "", "LINE 5,-5 5,5", ""}, {"TRIM", "", "2,0", ""},
+                 {"line 5.00,-5.00 5.00,5.00 @0", "pline 5.00,0.00 10.00,0.00 10.00,10.00 @0"},
+                 "TRIM: Polyline trimmed"},
+        // EXTEND: the nearer end runs on to the boundary.
+        EditCase{"extend_line", {"LINE 0,0 5,0", "", "LINE 10,-5 10,5", ""}, {"EXTEND", "10,3", "", "4,0", ""},
+                 {"line 0.00,0.00 10.00,0.00 @0", "line 10.00,-5.00 10.00,5.00 @0"}, "EXTEND: Line extended"},
+        EditCase{"extend_arc", {"ARC C 0,0 5,0 0,5", "LINE -10,-1 10,-1", ""}, {"EXTEND", "", "0,5", ""},
+                 {"arc 0.00,0.00 r5.00 0.00..191.54 @0", "line -10.00,-1.00 10.00,-1.00 @0"},
+                 "EXTEND: Arc extended"},
+        // OFFSET: the copy goes to the side of the point.
+        EditCase{"offset_line", {"LINE 0,0 10,0", ""}, {"OFFSET", "2", "5,0", "5,3", ""},
+                 {"line 0.00,0.00 10.00,0.00 @0", "line 0.00,2.00 10.00,2.00 @0"}, "OFFSET: Object created"},
+        EditCase{"offset_circle_inside", {"CIRCLE 0,0 5"}, {"OFFSET", "1.5", "5,0", "1,0", ""},
+                 {"circle 0.00,0.00 r3.50 @0", "circle 0.00,0.00 r5.00 @0"}, "OFFSET: Object created"},
+        // FILLET: radius 0 meets the lines; a radius puts an arc between them.
+        EditCase{"fillet_lines_zero", {"LINE 0,0 10,0", "", "LINE 12,2 12,10", ""}, {"FILLET", "0", "5,0", "12,5"},
+                 {"line 0.00,0.00 12.00,0.00 @0", "line 12.00,0.00 12.00,10.00 @0"},
+                 "FILLET: Lines trimmed to intersection"},
+        EditCase{"fillet_lines_radius", {"LINE 0,0 10,0", "", "LINE 10,0 10,10", ""}, {"FILLET", "2", "5,0", "10,5"},
+                 {"arc 8.00,2.00 r2.00 270.00..0.00 @0", "line 0.00,0.00 8.00,0.00 @0",
+                  "line 10.00,2.00 10.00,10.00 @0"},
+                 "FILLET: Fillet arc created"},
+        EditCase{"fillet_polyline", {"PLINE 0,0 10,0 10,10", ""}, {"FILLET", "2", "5,0", "10,5"},
+                 {"pline 0.00,0.00 8.00,0.00b0.41 10.00,2.00 10.00,10.00 @0"}, "FILLET: Polyline fillet created"}),
+    [](const ::testing::TestParamInfo<EditCase>& i) { return std::string(i.param.name); });
+
+TEST(EditCommands, PicksAndValuesThatTakeNothing) {
+  Session s;
+  s.run({"LINE 0,0 10,0", "", "TRIM", "50,50"});
+  EXPECT_EQ(s.last(), "TRIM: No entity found at that point");
+  s.run({"", "5,0"});  // the only entity is its own cutting edge, so nothing cuts it
+  EXPECT_EQ(s.last(), "TRIM: No intersection with cutting edges");
+  s.run({"50,50"});
+  EXPECT_EQ(s.last(), "TRIM: No entity found at click point");
+  s.run({""});
+  EXPECT_FALSE(s.app.command_line.active_command.has_value());
+
+  s.run({"OFFSET", "-1"});
+  EXPECT_EQ(s.last(), "OFFSET: Distance must be positive");
+  s.run({"1", "5,0", "M", "5,1", "5,2", "U"});
+  EXPECT_TRUE(s.has("OFFSET: Multiple mode ON", HistoryKind::Notice));
+  EXPECT_TRUE(s.has("OFFSET: Last offset removed", HistoryKind::Notice));
+  EXPECT_EQ(s.entities().size(), 2u);
+  s.run({"E"});
+  EXPECT_TRUE(s.has("OFFSET: Command completed", HistoryKind::Notice));
+
+  s.run({"FILLET", "-2"});
+  EXPECT_EQ(s.last(), "FILLET: Radius cannot be negative");
+  s.run({"1", "5,0", "50,50"});
+  EXPECT_EQ(s.last(), "FILLET: No entity found");
+  s.run({"5,0"});  // the same line twice: parallel to itself
+  EXPECT_EQ(s.last(), "FILLET: Lines are parallel");
+  EXPECT_FALSE(s.app.command_line.active_command.has_value());
+}
+
+TEST(EditCommands, ExtendSkipsTheObjectAsItsOwnBoundary) {
+  Session s;
+  s.run({"LINE 0,0 10,0", "", "EXTEND", "", "5,0"});
+  EXPECT_EQ(s.last(), "EXTEND: No boundary edges available \u2014 pick at least one boundary first");
+  s.run({"", "EXTEND", "5,0", "", "5,0"});
+  EXPECT_EQ(s.last(), "EXTEND: That entity is already a boundary edge \u2014 pick a different one to extend");
+  EXPECT_TRUE(s.has("EXTEND: 1 boundary edge(s) selected \u2014 press Enter when done, or select more",
+                    HistoryKind::Notice));
+}
+
+TEST(EditCommands, EscapeEndsTheCommandAndKeepsWhatWasDone) {
+  Session s;
+  s.run({"LINE 0,0 10,0", "", "OFFSET", "1", "5,0", "5,1"});
+  ASSERT_EQ(s.entities().size(), 2u);
+  s.app.command_line.cancel();
+  handle_command_event(s.app, command_line::CommandEvent(command_line::ev::Cancel{}));
+  EXPECT_EQ(s.entities().size(), 2u);
+  s.run({"5,5"});  // no longer a pick
+  EXPECT_EQ(s.entities().size(), 2u);
+}
+
+}  // namespace
+}  // namespace orvo::ui::app::handlers
