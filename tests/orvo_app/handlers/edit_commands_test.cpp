@@ -175,6 +175,21 @@ TEST(EditCommands, ExtendSkipsTheObjectAsItsOwnBoundary) {
                     HistoryKind::Notice));
 }
 
+TEST(EditCommands, FilletOfALineAndAFullEllipseOpensTheEllipse) {
+  Session s;
+  s.run({"ELLIPSE C 0,0 10,0 0,5", "LINE 12,-10 20,10", ""});
+  const auto before = s.entities();
+  s.run({"FILLET", "2", "16,0", "10,0"});
+  EXPECT_TRUE(s.has("FILLET: Line-Ellipse fillet created", HistoryKind::Notice)) << s.last();
+  const auto after = s.entities();
+  ASSERT_EQ(after.size(), 3u);  // the arc, the line and the opened ellipse
+  EXPECT_TRUE(after[0].starts_with("arc ")) << after[0];
+  s.run({"UNDO"});
+  EXPECT_EQ(s.entities(), before);
+  s.run({"REDO"});
+  EXPECT_EQ(s.entities(), after);
+}
+
 TEST(EditCommands, EscapeEndsTheCommandAndKeepsWhatWasDone) {
   Session s;
   s.run({"LINE 0,0 10,0", "", "OFFSET", "1", "5,0", "5,1"});

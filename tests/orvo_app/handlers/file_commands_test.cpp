@@ -203,6 +203,33 @@ INSTANTIATE_TEST_SUITE_P(
         SaveAsCase{"dwg_filter", SaveFormat::DxfR2018, 0, "h.dxf", "", ""}),
     [](const ::testing::TestParamInfo<SaveAsCase>& i) { return std::string(i.param.name); });
 
+TEST(SaveCommands, DxfOutWritesACopyAndLeavesTheDrawingsFileAlone) {
+  TempDir dir;
+  Session s;
+  s.run({"CIRCLE", "0,0", "1,0", "DXFOUT R12"});
+  EXPECT_TRUE(s.app.command_line.history.size() >= 1);
+  bool said = false;
+  for (const auto& h : s.app.command_line.history) {
+    said = said || h.text == "Current DXF settings: Format= ASCII Version= AutoCAD R12 DXF (*.dxf)";
+  }
+  EXPECT_TRUE(said);
+  ASSERT_TRUE(s.app.file_dialog.open());
+  EXPECT_EQ(s.app.file_dialog.request->title, "Export as AutoCAD R12 DXF (*.dxf)");
+  ASSERT_TRUE(confirm_file_dialog(s.app, dir / "copy.dxf", std::nullopt));
+  EXPECT_EQ(acad_version(dir / "copy.dxf"), "AC1009");
+  EXPECT_EQ(s.last_line().text, fmt::format("Exported: {} (AutoCAD R12 DXF (*.dxf))", (dir / "copy.dxf").string()));
+  EXPECT_TRUE(s.doc().modified());
+  EXPECT_FALSE(s.doc().file_path.has_value());
+  EXPECT_EQ(reopen(dir / "copy.dxf"), (std::vector<std::string>{"circle 0.000,0.000 r1.000"}));
+
+  // Binary once asked for stays on.
+  s.run({"DXFOUTB"});
+  s.app.file_dialog.close();
+  s.run({"DXFOUT R2000"});
+  EXPECT_EQ(s.app.command_line.history[s.app.command_line.history.size() - 1].text,
+            "Current DXF settings: Format= Binary Version= AutoCAD 2000 DXF (*.dxf)");
+}
+
 TEST(OpenCommand, TheChosenFileLoadsAndASecondOpenWaits) {
   TALVERN_REQUIRE_TESTDATA(path, "dxf/2000_entities-2d.dxf");
   Session s;

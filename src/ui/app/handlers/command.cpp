@@ -327,6 +327,13 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::Open: open_drawing_dialog(app); return;
     case CommandEventKind::Save: handle_save(app); return;
     case CommandEventKind::SaveAs: handle_save_as(app); return;
+    case CommandEventKind::DxfIn: import_drawing_dialog(app); return;
+    case CommandEventKind::DxfOut: {
+      const auto& e = *event.get<ev::DxfOut>();
+      handle_dxfout(app, e.f0, e.f1);
+      return;
+    }
+    case CommandEventKind::DwgConvert: handle_dwgconvert(app, event.get<ev::DwgConvert>()->f0); return;
     case CommandEventKind::Exit: exit_app(app); return;
     default:
       KIT_LOG_DEBUG(kLogTarget, "command event without a handler yet: {}", event.debug_text());

@@ -521,6 +521,26 @@ void cut_round(Document& doc, Commit& c, const FilletPick& p, double theta) {
   }
 }
 
+// An ellipse after the fillet has cut it at parameter `cut`; a full ellipse opens into a new one.
+void cut_ellipse(Document& doc, Commit& c, const FilletPick& p, double cut) {
+  const auto shape = ed::picked_ellipse(p.curve);
+  const auto* el = ent::entity_cast<ent::Ellipse>(*doc.entity(p.id));
+  if (!shape || el == nullptr) return;
+  const ed::EllipseAfterCut after = ed::ellipse_cut_at(*shape, cut, p.at);
+  if (after.replaced) {
+    c.added.push_back(piece<ent::Ellipse>(doc, p.curve.properties, shape->center, after.major_axis, after.ratio,
+                                          after.start, after.end));
+    c.removed.push_back(p.id);
+    return;
+  }
+  auto copy = std::make_unique<ent::Ellipse>(*el);
+  copy->major_axis = after.major_axis;
+  copy->ratio = after.ratio;
+  copy->start_param = after.start;
+  copy->end_param = after.end;
+  c.changed.push_back(std::move(copy));
+}
+
 void set_line(Commit& c, const Document& doc, EntityId id, const ed::LineEnds& ends) {
   const auto* l = ent::entity_cast<ent::Line>(*doc.entity(id));
   if (l == nullptr) return;
@@ -574,10 +594,42 @@ void fillet_curves(App& app, const FilletPick& first, const FilletPick& second) 
       if (ok) notice(app, "FILLET: Arc-Arc fillet created");
       return;
     }
-    default:
-      // Fillets with an ellipse need the elliptical cut written back; not offered yet.
-      error(app, "FILLET: Unsupported entity type");
+    case ed::FilletPair::LineEllipse: {
+      auto res = ed::fillet_line_ellipse(*ed::picked_line(a.curve), a.at, *ed::picked_ellipse(b.curve), b.at, r);
+      if (!res) return error(app, ed::fillet_error_text(res.error()));
+      const bool ok = commit(app, "FILLET", [&](Document& doc, Commit& c) {
+        set_line(c, doc, a.id, res->line);
+        cut_ellipse(doc, c, b, res->ellipse_cut);
+        if (res->arc) c.added.push_back(fillet_arc(doc, *res->arc, a.curve.properties));
+        return true;
+      });
+      if (ok) notice(app, "FILLET: Line-Ellipse fillet created");
       return;
+    }
+    case ed::FilletPair::ArcEllipse: {
+      auto res = ed::fillet_arc_ellipse(*ed::picked_arc(a.curve), a.at, *ed::picked_ellipse(b.curve), b.at, r);
+      if (!res) return error(app, ed::fillet_error_text(res.error()));
+      const bool ok = commit(app, "FILLET", [&](Document& doc, Commit& c) {
+        cut_round(doc, c, a, res->arc_cut_angle);
+        cut_ellipse(doc, c, b, res->ellipse_cut);
+        c.added.push_back(fillet_arc(doc, res->arc, a.curve.properties));
+        return true;
+      });
+      if (ok) notice(app, "FILLET: Arc-Ellipse fillet created");
+      return;
+    }
+    case ed::FilletPair::EllipseEllipse: {
+      auto res = ed::fillet_ellipse_ellipse(*ed::picked_ellipse(a.curve), a.at, *ed::picked_ellipse(b.curve), b.at, r);
+      if (!res) return error(app, ed::fillet_error_text(res.error()));
+      const bool ok = commit(app, "FILLET", [&](Document& doc, Commit& c) {
+        cut_ellipse(doc, c, a, res->first_cut);
+        if (b.id != a.id) cut_ellipse(doc, c, b, res->second_cut);
+        c.added.push_back(fillet_arc(doc, res->arc, a.curve.properties));
+        return true;
+      });
+      if (ok) notice(app, "FILLET: Ellipse-Ellipse fillet created");
+      return;
+    }
   }
 }
 

@@ -79,6 +79,98 @@ void open_drawing_dialog(App& app) {
   });
 }
 
+void import_drawing_dialog(App& app) {
+  if (app.loads.in_progress()) {
+    app.command_line.push_error("A file is already being loaded. Please wait.");
+    return;
+  }
+  open_drawing_dialog(app);
+  if (app.file_dialog.request && app.file_dialog.request->title == "Open Drawing") {
+    app.file_dialog.request->title = "Import Drawing";
+  }
+}
+
+namespace {
+
+void export_dxf_to_path(App& app, SaveFormat format, bool binary, const fs::path& path) {
+  dx::DxfSaveOptions options;
+  options.binary = binary;
+  options.create_backup = false;
+  options.replace_other_format = true;  // chosen in a save dialog
+  kit::Result<dx::DxfSaveReport, dx::DxfSaveError> result = tl::make_unexpected(dx::DxfSaveError{});
+  {
+    auto docs = app.documents->read();
+    const core::document::Document* doc = docs->active_document();
+    if (doc == nullptr) {
+      app.command_line.push_error("Export as DXF: no active document");
+      return;
+    }
+    result = dx::save_dxf(*doc, path, dxf_version_of(format), options);
+  }
+  if (!result) {
+    // The writer's text names the file already; the reason follows it.
+    const std::string& m = result.error().message;
+    const std::size_t at = m.find("': ");
+    app.command_line.push_error("Export failed: " + (at == std::string::npos ? m : m.substr(at + 3)));
+    return;
+  }
+  app.command_line.push_history(fmt::format("Exported: {} ({})", path.string(), save_format_label(format)),
+                                HistoryKind::Notice);
+}
+
+}  // namespace
+
+void handle_dxfout(App& app, std::optional<SaveFormat> format, bool binary) {
+  const SaveFormat f = dxf_format_or_default(format.value_or(SaveFormat::DxfR2018));
+  if (binary) app.dxf_binary = true;
+  app.command_line.push_history(fmt::format("Current DXF settings: Format= {} Version= {}",
+                                            app.dxf_binary ? "Binary" : "ASCII", save_format_label(f)),
+                                HistoryKind::Notice);
+  std::string name;
+  {
+    auto docs = app.documents->read();
+    const core::document::Document* doc = docs->active_document();
+    if (doc == nullptr) {
+      app.command_line.push_error("Export as DXF: no active document");
+      return;
+    }
+    name = doc->name;
+  }
+  FileDialogRequest request;
+  request.title = fmt::format("Export as {}", save_format_label(f));
+  request.default_name = name + ".dxf";
+  request.filters = {filter(std::string(save_format_label(f)), {"dxf"}), filter("All Files (*.*)", {"*"})};
+  request.save_mode = true;
+  const bool b = app.dxf_binary;
+  hand_off_file_dialog(app, std::move(request), [f, b](App& a, const fs::path& path, std::optional<std::size_t>) {
+    export_dxf_to_path(a, f, b, path);
+  });
+}
+
+void handle_dwgconvert(App& app, std::optional<SaveFormat> format) {
+  // Without a version the newest DWG is meant.
+  const SaveFormat f = format && is_dwg_family(*format) ? *format : SaveFormat::DwgR2018;
+  std::string name;
+  {
+    auto docs = app.documents->read();
+    const core::document::Document* doc = docs->active_document();
+    if (doc != nullptr) name = doc->name;
+    if (doc == nullptr) {
+      app.command_line.push_error("DWGCONVERT: no active document");
+      return;
+    }
+  }
+  FileDialogRequest request;
+  request.title = fmt::format("DWG Convert — {}", save_format_label(f));
+  request.default_name = name + ".dwg";
+  request.filters = {filter(std::string(save_format_label(f)), {std::string(save_format_extension(f))}),
+                     filter("DWG Files (*.dwg)", {"dwg"})};
+  request.save_mode = true;
+  hand_off_file_dialog(app, std::move(request), [f](App& a, const fs::path& path, std::optional<std::size_t>) {
+    save_document_dwg(a, path, f);
+  });
+}
+
 void handle_save(App& app) {
   std::optional<std::string> file;
   {

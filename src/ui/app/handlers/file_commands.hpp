@@ -21,6 +21,12 @@ struct SaveAsRequest {
 };
 
 void open_drawing_dialog(App& app);
+// DXFIN: a drawing of any readable kind opened into a new tab.
+void import_drawing_dialog(App& app);
+// DXFOUT: a copy of the active drawing as DXF of the given version (R2018 when none); binary
+// once asked for stays on. The drawing's own file does not change.
+void handle_dxfout(App& app, std::optional<SaveFormat> format, bool binary);
+void handle_dwgconvert(App& app, std::optional<SaveFormat> format);
 void handle_save(App& app);
 void handle_save_as(App& app);
 
