@@ -133,7 +133,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 10.00,2.00 10.00,10.00 @0"},
                  "FILLET: Fillet arc created"},
         EditCase{"fillet_polyline", {"PLINE 0,0 10,0 10,10", ""}, {"FILLET", "2", "5,0", "10,5"},
-                 {"pline 0.00,0.00 8.00,0.00b0.41 10.00,2.00 10.00,10.00 @0"}, "FILLET: Polyline fillet created"}),
+                 {"pline 0.00,0.00 8.00,0.00b0.41 10.00,2.00 10.00,10.00 @0"}, "FILLET: Polyline fillet created"},
+        // CHAMFER: each line is cut its own distance from the corner and a bevel joins the cuts.
+        EditCase{"chamfer_lines", {"LINE 0,0 10,0", "", "LINE 0,0 0,10", ""}, {"CHAMFER", "1", "2", "5,0", "0,5"},
+                 {"line 0.00,2.00 0.00,10.00 @0", "line 1.00,0.00 0.00,2.00 @0", "line 1.00,0.00 10.00,0.00 @0"},
+                 "CHAMFER: Chamfer created"},
+        EditCase{"chamfer_lines_zero", {"LINE 0,0 10,0", "", "LINE 12,2 12,10", ""}, {"CHAMFER", "0", "", "5,0", "12,5"},
+                 {"line 0.00,0.00 12.00,0.00 @0", "line 12.00,0.00 12.00,10.00 @0"},
+                 "CHAMFER: Lines trimmed to intersection"},
+        EditCase{"chamfer_polyline", {"PLINE 0,0 10,0 10,10", ""}, {"CHAMFER", "2", "", "5,0", "10,5"},
+                 {"pline 0.00,0.00 8.00,0.00 10.00,2.00 10.00,10.00 @0"}, "CHAMFER: Polyline chamfer created"}),
     [](const ::testing::TestParamInfo<EditCase>& i) { return std::string(i.param.name); });
 
 TEST(EditCommands, PicksAndValuesThatTakeNothing) {
@@ -188,6 +197,21 @@ TEST(EditCommands, FilletOfALineAndAFullEllipseOpensTheEllipse) {
   EXPECT_EQ(s.entities(), before);
   s.run({"REDO"});
   EXPECT_EQ(s.entities(), after);
+}
+
+TEST(EditCommands, ChamferRefusesWhatItCannotCut) {
+  Session s;
+  s.run({"CIRCLE 0,0 5", "LINE 10,0 20,0", "", "CHAMFER", "-1"});
+  EXPECT_EQ(s.last(), "CHAMFER: Distance cannot be negative");
+  s.run({"1", "-3"});  // a negative second distance takes the first
+  EXPECT_EQ(s.last(), "Select first line:");
+  s.run({"5,0"});
+  EXPECT_EQ(s.last(), "CHAMFER: Only lines, arcs, and polylines are supported");
+  s.run({"50,50"});
+  EXPECT_EQ(s.last(), "CHAMFER: No entity found");
+  s.run({"15,0", "15,0"});
+  EXPECT_EQ(s.last(), "CHAMFER: Lines are parallel");
+  EXPECT_FALSE(s.app.command_line.active_command.has_value());
 }
 
 TEST(EditCommands, EscapeEndsTheCommandAndKeepsWhatWasDone) {

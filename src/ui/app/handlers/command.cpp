@@ -308,6 +308,7 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::StartExtend: start_extend(app); return;
     case CommandEventKind::StartOffset: start_offset(app, event.get<ev::StartOffset>()->f0); return;
     case CommandEventKind::StartFillet: start_fillet(app); return;
+    case CommandEventKind::StartChamfer: start_chamfer(app); return;
     case CommandEventKind::OffsetSetMultiple: offset_set_multiple(app); return;
     case CommandEventKind::OffsetExit: offset_exit(app); return;
     case CommandEventKind::OffsetUndo: offset_undo(app); return;

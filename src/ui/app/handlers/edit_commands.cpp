@@ -1,5 +1,6 @@
 #include <orvo/ui/app/handlers/edit_commands.hpp>
 
+#include <orvo/cad/editing/chamfer.hpp>
 #include <orvo/cad/editing/cutting_segments.hpp>
 #include <orvo/cad/editing/extend.hpp>
 #include <orvo/cad/editing/fillet_dispatch.hpp>
@@ -72,6 +73,8 @@ void finish(App& app) {
   st.offset_distance.reset();
   st.fillet_first.reset();
   st.fillet_first_point.reset();
+  st.chamfer_first.reset();
+  st.chamfer_first_point.reset();
   app.command_line.pending.offset_prompt_pending = false;
   app.command_line.clear_active_command();
 }
@@ -701,7 +704,129 @@ void fillet_pick(App& app, Vec2 at, double tolerance) {
   end_fillet(app, false);
 }
 
+// ---------- CHAMFER ----------
+
+void chamfer_curves(App& app, const FilletPick& first, double d1, const FilletPick& second, double d2) {
+  const ed::FilletDispatch how = ed::fillet_dispatch(first.curve, second.curve);
+  const FilletPick& a = how.swapped ? second : first;
+  const FilletPick& b = how.swapped ? first : second;
+  // The distances travel with their curves.
+  const double da = how.swapped ? d2 : d1, db = how.swapped ? d1 : d2;
+  if (how.pair == ed::FilletPair::LineLine) {
+    auto res = ed::chamfer_line_line(*ed::picked_line(a.curve), a.at, da, *ed::picked_line(b.curve), b.at, db);
+    if (!res) return error(app, ed::chamfer_error_text(res.error()));
+    const bool bevel = res->bevel.has_value();
+    // Meeting without a bevel is the same edit as a fillet of radius 0, and is recorded as one.
+    const bool ok = commit(app, bevel ? "CHAMFER" : "FILLET", [&](Document& doc, Commit& c) {
+      set_line(c, doc, a.id, res->first);
+      if (b.id != a.id) set_line(c, doc, b.id, res->second);
+      if (bevel) c.added.push_back(piece<ent::Line>(doc, a.curve.properties, res->bevel->start.x, res->bevel->start.y,
+                                                    res->bevel->end.x, res->bevel->end.y));
+      return true;
+    });
+    if (!ok) return;
+    if (!bevel) notice(app, "FILLET: Lines trimmed to intersection");
+    notice(app, bevel ? "CHAMFER: Chamfer created" : "CHAMFER: Lines trimmed to intersection");
+    return;
+  }
+  if (how.pair == ed::FilletPair::LineArc) {
+    auto res = ed::chamfer_line_arc(*ed::picked_line(a.curve), a.at, da, *ed::picked_arc(b.curve), b.at, db);
+    if (!res) return error(app, ed::chamfer_error_text(res.error()));
+    const bool ok = commit(app, "CHAMFER", [&](Document& doc, Commit& c) {
+      set_line(c, doc, a.id, res->line);
+      cut_round(doc, c, b, res->arc_cut_angle);
+      if (res->bevel) c.added.push_back(piece<ent::Line>(doc, a.curve.properties, res->bevel->start.x,
+                                                         res->bevel->start.y, res->bevel->end.x, res->bevel->end.y));
+      return true;
+    });
+    if (ok) notice(app, res->bevel ? "CHAMFER: Line-Arc chamfer created" : "CHAMFER: Entities trimmed to intersection");
+    return;
+  }
+  error(app, "CHAMFER: Unsupported entity type");
+}
+
+void chamfer_pick(App& app, Vec2 at, double tolerance) {
+  EditState& st = edit(app);
+  const auto id = pick_at(app, at, tolerance);
+  if (!id) {
+    error(app, "CHAMFER: No entity found");
+    return;
+  }
+  if (st.step == EditStep::ChamferFirst) {
+    bool accepted = false;
+    {
+      auto docs = app.documents->read();
+      const Document* doc = docs->active_document();
+      const ent::Entity* e = doc ? doc->entity(*id) : nullptr;
+      accepted = e == nullptr || ent::entity_cast<ent::Line>(*e) || ent::entity_cast<ent::Arc>(*e) ||
+                 ent::entity_cast<ent::Polyline>(*e);
+    }
+    if (!accepted) {
+      error(app, "CHAMFER: Only lines, arcs, and polylines are supported");
+      return;
+    }
+    select(app, *id);
+    st.chamfer_first = *id;
+    st.chamfer_first_point = at;
+    st.step = EditStep::ChamferSecond;
+    say(app, "Select second object:");
+    return;
+  }
+  if (!st.chamfer_first || !st.chamfer_first_point) return;
+  const EntityId first = *st.chamfer_first;
+  const Point2 p1 = pt(*st.chamfer_first_point), p2 = pt(at);
+  std::optional<ed::PickedCurve> c1, c2;
+  std::optional<ent::Polyline> poly;
+  bool any_poly = false;
+  {
+    auto docs = app.documents->read();
+    const Document* doc = docs->active_document();
+    if (doc == nullptr) return end_fillet(app, false);
+    const ent::Entity* e1 = doc->entity(first);
+    const ent::Entity* e2 = doc->entity(*id);
+    const auto* pl1 = e1 ? ent::entity_cast<ent::Polyline>(*e1) : nullptr;
+    any_poly = pl1 != nullptr || (e2 && ent::entity_cast<ent::Polyline>(*e2));
+    if (pl1 != nullptr && *id == first) poly = *pl1;
+    if (!any_poly) {
+      if (e1) c1 = ed::PickedCurve::from_entity(*e1);
+      if (e2) c2 = ed::PickedCurve::from_entity(*e2);
+    }
+  }
+  if (poly) {
+    auto res = ed::chamfer_polyline(poly->vertices, poly->closed, p1, p2, st.chamfer_distance1, st.chamfer_distance2);
+    if (!res) {
+      error(app, ed::chamfer_error_text(res.error()));
+    } else if (!res->changed) {
+      notice(app, "CHAMFER: Dist=0, segments already meet at shared vertex");
+    } else {
+      change_in_place<ent::Polyline>(app, first, "CHAMFER", "CHAMFER: Polyline chamfer created",
+                                     [&](ent::Polyline& e) { e.vertices = res->vertices; });
+    }
+    return end_fillet(app, true);
+  }
+  if (any_poly) {
+    error(app, "CHAMFER: Select same polyline twice to chamfer adjacent segments");
+    return end_fillet(app, false);
+  }
+  if (!c1 || !c2) {
+    error(app, "CHAMFER: Unsupported entity type");
+    return end_fillet(app, false);
+  }
+  chamfer_curves(app, FilletPick{first, p1, *c1}, st.chamfer_distance1, FilletPick{*id, p2, *c2},
+                 st.chamfer_distance2);
+  end_fillet(app, false);
+}
+
 }  // namespace
+
+void start_chamfer(App& app) {
+  EditState& st = edit(app);
+  st.chamfer_first.reset();
+  st.chamfer_first_point.reset();
+  clear_selection(app);
+  st.step = EditStep::ChamferFirstDistance;
+  say(app, fmt::format("Specify first chamfer distance <{:.4f}>:", st.chamfer_distance1));
+}
 
 void start_trim(App& app) {
   EditState& st = edit(app);
@@ -777,6 +902,7 @@ bool edit_pick_pending(const App& app) {
   switch (app.handlers.edit.step) {
     case EditStep::TrimEdges: case EditStep::TrimObjects: case EditStep::ExtendEdges: case EditStep::ExtendObjects:
     case EditStep::OffsetObject: case EditStep::OffsetSide: case EditStep::FilletFirst: case EditStep::FilletSecond:
+    case EditStep::ChamferFirst: case EditStep::ChamferSecond:
       return true;
     default:
       return false;
@@ -816,6 +942,8 @@ void handle_edit_pick(App& app, Vec2 at, double tolerance) {
     case EditStep::OffsetSide: offset_pick_side(app, at); return;
     case EditStep::FilletFirst:
     case EditStep::FilletSecond: fillet_pick(app, at, tolerance); return;
+    case EditStep::ChamferFirst:
+    case EditStep::ChamferSecond: chamfer_pick(app, at, tolerance); return;
     default: return;
   }
 }
@@ -834,6 +962,23 @@ bool edit_numeric_input(App& app, double x) {
     st.fillet_radius = x;
     st.step = EditStep::FilletFirst;
     say(app, "Select first object:");
+    return true;
+  }
+  if (st.step == EditStep::ChamferFirstDistance) {
+    if (x < 0.0 || !std::isfinite(x)) {
+      error(app, "CHAMFER: Distance cannot be negative");
+      return true;
+    }
+    st.chamfer_distance1 = x;
+    st.step = EditStep::ChamferSecondDistance;
+    say(app, fmt::format("Specify second chamfer distance <{:.4f}>:", x));
+    return true;
+  }
+  if (st.step == EditStep::ChamferSecondDistance) {
+    // A negative answer takes the first distance.
+    st.chamfer_distance2 = x < 0.0 || !std::isfinite(x) ? st.chamfer_distance1 : x;
+    st.step = EditStep::ChamferFirst;
+    say(app, "Select first line:");
     return true;
   }
   return edit_pick_pending(app);  // a number is no pick: ignored while picks are awaited
@@ -862,8 +1007,17 @@ bool edit_accept_default(App& app) {
     case EditStep::OffsetSide:
       offset_exit(app);
       return true;
+    case EditStep::ChamferFirstDistance:
+      st.step = EditStep::ChamferSecondDistance;
+      say(app, fmt::format("Specify second chamfer distance <{:.4f}>:", st.chamfer_distance1));
+      return true;
+    case EditStep::ChamferSecondDistance:
+      st.chamfer_distance2 = st.chamfer_distance1;
+      st.step = EditStep::ChamferFirst;
+      say(app, "Select first line:");
+      return true;
     case EditStep::TrimObjects: case EditStep::ExtendObjects: case EditStep::FilletFirst:
-    case EditStep::FilletSecond:
+    case EditStep::FilletSecond: case EditStep::ChamferFirst: case EditStep::ChamferSecond:
       clear_selection(app);
       finish(app);
       return true;

@@ -1,5 +1,5 @@
 #pragma once
-// TRIM, EXTEND, OFFSET and FILLET between their start and their end: the edge and object picks,
+// TRIM, EXTEND, OFFSET, FILLET and CHAMFER between their start and their end: the edge and object picks,
 // the typed values and Enter answers of their steps, and the commits with their undo records.
 // A pick is a world point: a click in the drawing area or a point typed at the prompt.
 
@@ -19,6 +19,7 @@ void start_trim(App& app);
 void start_extend(App& app);
 void start_offset(App& app, std::optional<double> distance);
 void start_fillet(App& app);
+void start_chamfer(App& app);
 void offset_set_multiple(App& app);
 void offset_exit(App& app);
 void offset_undo(App& app);

@@ -15,7 +15,7 @@ namespace orvo::ui::app::handlers {
 // Which pick or value the running modify command waits for.
 enum class EditStep : std::uint8_t {
   None, TrimEdges, TrimObjects, ExtendEdges, ExtendObjects, OffsetDistance, OffsetObject, OffsetSide,
-  FilletRadius, FilletFirst, FilletSecond,
+  FilletRadius, FilletFirst, FilletSecond, ChamferFirstDistance, ChamferSecondDistance, ChamferFirst, ChamferSecond,
 };
 
 // TRIM, EXTEND, OFFSET and FILLET between their picks. The OFFSET settings and the fillet radius
@@ -35,6 +35,10 @@ struct EditState {
   double fillet_radius = 0.0;
   std::optional<cad::entities::EntityId> fillet_first;
   std::optional<kit::Vec2> fillet_first_point;
+  double chamfer_distance1 = 0.0;  // along the curve picked first (the segment before a polyline corner)
+  double chamfer_distance2 = 0.0;
+  std::optional<cad::entities::EntityId> chamfer_first;
+  std::optional<kit::Vec2> chamfer_first_point;
 };
 
 struct HandlerState {

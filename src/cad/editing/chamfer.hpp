@@ -1,0 +1,62 @@
+#pragma once
+// Chamfer geometry for two lines, a line and an arc or circle, and the corner between two
+// neighbouring polyline segments: each curve is cut (or lengthened) to a point its own distance
+// from where the curves meet, on the side where it was picked. Pure functions; the command writes
+// the result back.
+
+#include <orvo/cad/editing/fillet.hpp>
+#include <orvo/cad/entities/polyline.hpp>
+
+#include <kit/result.hpp>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace orvo::cad::editing {
+
+enum class ChamferError {
+  LinesParallel,
+  LineArcNoIntersection,          // distances 0: the line misses the arc itself
+  LineArcNoIntersectionExtended,  // the line misses the arc's circle
+  PolylineTooShort,
+  SameSegment,
+  NotAdjacent,
+  DegenerateSegment,
+  DistancesTooLarge,
+};
+
+std::string_view chamfer_error_text(ChamferError e);
+
+// Both lines afterwards and the bevel between their chamfer points (none when both distances are
+// 0: the lines then only meet).
+struct LineLineChamfer {
+  LineEnds first, second;
+  std::optional<LineEnds> bevel;
+};
+[[nodiscard]] kit::Result<LineLineChamfer, ChamferError> chamfer_line_line(LineEnds first, Point2 first_pick,
+                                                                         double first_distance, LineEnds second,
+                                                                         Point2 second_pick, double second_distance);
+
+// The line afterwards, the angle the arc (or circle, passed as 0 to 2 pi) is cut at, and the bevel.
+struct LineArcChamfer {
+  LineEnds line;
+  double arc_cut_angle = 0.0;
+  std::optional<LineEnds> bevel;
+};
+[[nodiscard]] kit::Result<LineArcChamfer, ChamferError> chamfer_line_arc(LineEnds line, Point2 line_pick,
+                                                                       double line_distance, const ArcShape& arc,
+                                                                       Point2 arc_pick, double arc_distance);
+
+// The vertex list with the corner between the two picked segments cut: the corner vertex moves
+// back along the segment before it by the first distance and a vertex is inserted the second
+// distance along the segment after it. Unchanged (the same list) when both distances are 0.
+struct PolylineChamfer {
+  std::vector<entities::PolylineVertex> vertices;
+  bool changed = false;
+};
+[[nodiscard]] kit::Result<PolylineChamfer, ChamferError> chamfer_polyline(
+    const std::vector<entities::PolylineVertex>& vertices, bool closed, Point2 first_pick, Point2 second_pick,
+    double first_distance, double second_distance);
+
+}  // namespace orvo::cad::editing

@@ -1,0 +1,89 @@
+#include <orvo/cad/editing/chamfer.hpp>
+
+#include "edit_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace orvo::cad::editing {
+namespace {
+
+using namespace testing;
+
+TEST(ChamferLineLine, CaseTable) {
+  struct Case {
+    const char* name;
+    LineEnds first, second;
+    Point2 p1, p2;
+    double d1, d2;
+    LineEnds want1, want2;
+    std::optional<LineEnds> bevel;
+  };
+  const std::vector<Case> cases = {
+      {"meeting at a shared end", {{0, 0}, {10, 0}}, {{0, 0}, {0, 10}}, {5, 0}, {0, 5}, 1, 2,
+       {{1, 0}, {10, 0}}, {{0, 2}, {0, 10}}, LineEnds{{1, 0}, {0, 2}}},
+      {"meeting beyond both ends lengthens them", {{2, 0}, {10, 0}}, {{0, 2}, {0, 10}}, {6, 0}, {0, 6}, 1, 1,
+       {{1, 0}, {10, 0}}, {{0, 1}, {0, 10}}, LineEnds{{1, 0}, {0, 1}}},
+      {"distances 0 only meet", {{0, 0}, {10, 0}}, {{12, 2}, {12, 10}}, {5, 0}, {12, 5}, 0, 0,
+       {{0, 0}, {12, 0}}, {{12, 0}, {12, 10}}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto got = chamfer_line_line(c.first, c.p1, c.d1, c.second, c.p2, c.d2);
+    ASSERT_TRUE(got.has_value());
+    expect_point(got->first.start, c.want1.start);
+    expect_point(got->first.end, c.want1.end);
+    expect_point(got->second.start, c.want2.start);
+    expect_point(got->second.end, c.want2.end);
+    ASSERT_EQ(got->bevel.has_value(), c.bevel.has_value());
+    if (c.bevel) {
+      expect_point(got->bevel->start, c.bevel->start);
+      expect_point(got->bevel->end, c.bevel->end);
+    }
+  }
+  EXPECT_EQ(chamfer_line_line({{0, 0}, {10, 0}}, {5, 0}, 1, {{0, 0}, {10, 0}}, {5, 0}, 1).error(),
+            ChamferError::LinesParallel);
+}
+
+TEST(ChamferLineArc, ArcDistanceIsMeasuredAlongTheArc) {
+  // A line ending short of a circle of radius 2 meets it (extended) at (2,0); the arc distance 1
+  // is half a radian, towards the side the circle was picked on.
+  const ArcShape circle{{0, 0}, 2, 0.0, 6.283185307179586};
+  const auto got = chamfer_line_arc({{3, 0}, {10, 0}}, {6, 0}, 2, circle, {2 * std::cos(0.3), 2 * std::sin(0.3)}, 1);
+  ASSERT_TRUE(got.has_value());
+  expect_angle(got->arc_cut_angle, 0.5);
+  expect_point(got->line.start, {4, 0});
+  expect_point(got->line.end, {10, 0});
+  ASSERT_TRUE(got->bevel.has_value());
+  expect_point(got->bevel->start, {4, 0});
+  expect_point(got->bevel->end, {2 * std::cos(0.5), 2 * std::sin(0.5)});
+
+  // An arc whose circle the line crosses only outside the arc: trimming alone finds nothing.
+  const ArcShape upper{{0, 0}, 2, 0.5, 2.5};
+  EXPECT_EQ(chamfer_line_arc({{-5, 0}, {5, 0}}, {4, 0}, 0, upper, {0, 2}, 0).error(), ChamferError::LineArcNoIntersection);
+  EXPECT_TRUE(chamfer_line_arc({{-5, 0}, {5, 0}}, {4, 0}, 1, upper, {0, 2}, 1).has_value());
+  EXPECT_EQ(chamfer_line_arc({{-5, 5}, {5, 5}}, {4, 5}, 1, circle, {0, 2}, 1).error(),
+            ChamferError::LineArcNoIntersectionExtended);
+}
+
+TEST(ChamferPolyline, CornersAndRefusals) {
+  const Verts open{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  // Segments 2 and 1 picked: vertex 2 moves back along segment 1, the new vertex sits on segment 2.
+  const auto got = chamfer_polyline(open, false, {5, 10}, {10, 5}, 1, 2);
+  ASSERT_TRUE(got.has_value());
+  expect_vertices(got->vertices, {{0, 0}, {10, 0}, {10, 9}, {8, 10}, {0, 10}});
+  // A closed outline's last and first segments meet at vertex 0; the new vertex goes in at 1.
+  const auto closed = chamfer_polyline(open, true, {0, 5}, {5, 0}, 1, 1);
+  ASSERT_TRUE(closed.has_value());
+  expect_vertices(closed->vertices, {{0, 1}, {1, 0}, {10, 0}, {10, 10}, {0, 10}});
+  EXPECT_FALSE(chamfer_polyline(open, false, {5, 0}, {10, 5}, 0, 0)->changed);
+  EXPECT_EQ(chamfer_polyline(open, false, {5, 0}, {5, 10}, 1, 1).error(), ChamferError::NotAdjacent);
+  EXPECT_EQ(chamfer_polyline(open, false, {5, 0}, {6, 0}, 1, 1).error(), ChamferError::SameSegment);
+  EXPECT_EQ(chamfer_polyline(open, false, {5, 0}, {10, 5}, 11, 1).error(), ChamferError::DistancesTooLarge);
+  EXPECT_TRUE(chamfer_polyline(open, false, {5, 0}, {10, 5}, 10, 10).has_value());  // exactly the length
+  EXPECT_EQ(chamfer_polyline({{0, 0}, {1, 0}}, false, {0, 0}, {1, 0}, 1, 1).error(), ChamferError::PolylineTooShort);
+}
+
+}  // namespace
+}  // namespace orvo::cad::editing
