@@ -15,6 +15,7 @@
 
 #include <kit/vec.hpp>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -72,6 +73,8 @@ class App {
   handlers::FileDialogHandOff file_dialog;  // the file browser's request and what runs on its choice
   command_line::SaveFormat save_dxf_version = command_line::SaveFormat::DxfR2018;  // SAVE's format
   bool dxf_binary = false;  // DXF saves are written binary (set by DXFOUT binary, cleared by a DWG Save As)
+  std::uint8_t pickadd = 2;  // PICKADD: nonzero, a click adds to the selection (Shift removes)
+  std::optional<std::array<double, 4>> last_crossing_window;  // x1, y1, x2, y2 of the last crossing selection
 
   // --- Drafting modes and keyboard state ---
   bool osnap_on = true, grid_on = false, ortho_on = false, snap_on = false, polar_on = false, otrack_on = false;
