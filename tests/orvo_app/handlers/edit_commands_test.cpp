@@ -134,6 +134,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "FILLET: Fillet arc created"},
         EditCase{"fillet_polyline", {"PLINE 0,0 10,0 10,10", ""}, {"FILLET", "2", "5,0", "10,5"},
                  {"pline 0.00,0.00 8.00,0.00b0.41 10.00,2.00 10.00,10.00 @0"}, "FILLET: Polyline fillet created"},
+        // MOVE, COPY, ROTATE, SCALE, MIRROR: a typed point at "Select objects:" picks, Enter ends it.
+        EditCase{"move", {"LINE 0,0 10,0", ""}, {"MOVE", "5,0", "", "0,0", "3,4"}, {"line 3.00,4.00 13.00,4.00 @0"},
+                 "MOVE: dx=3.0000, dy=4.0000"},
+        EditCase{"copy", {"LINE 0,0 10,0", ""}, {"COPY", "5,0", "", "0,0", "0,5", ""},
+                 {"line 0.00,0.00 10.00,0.00 @0", "line 0.00,5.00 10.00,5.00 @0"},
+                 "COPY: 1 object(s) copied, dx=0.0000, dy=5.0000"},
+        EditCase{"rotate_typed_angle", {"LINE 0,0 10,0", ""}, {"ROTATE", "5,0", "", "0,0", "90"},
+                 {"line 0.00,0.00 0.00,10.00 @0"}, "ROTATE: 90.00 degrees"},
+        EditCase{"rotate_by_point", {"LINE 0,0 10,0", ""}, {"ROTATE", "5,0", "", "0,0", "-1,0"},
+                 {"line 0.00,0.00 -10.00,0.00 @0"}, "ROTATE: 180.00 degrees"},
+        EditCase{"scale", {"CIRCLE 1,0 1"}, {"SCALE", "2,0", "", "0,0", "2"}, {"circle 2.00,0.00 r2.00 @0"},
+                 "SCALE: factor=2.0000"},
+        EditCase{"mirror_keeping_sources", {"LINE 0,0 10,0", ""}, {"MIRROR", "5,0", "", "0,-1", "10,-1", ""},
+                 {"line 0.00,-2.00 10.00,-2.00 @0", "line 0.00,0.00 10.00,0.00 @0"}, "MIRROR: 1 object(s) selected"},
         // CHAMFER: each line is cut its own distance from the corner and a bevel joins the cuts.
         EditCase{"chamfer_lines", {"LINE 0,0 10,0", "", "LINE 0,0 0,10", ""}, {"CHAMFER", "1", "2", "5,0", "0,5"},
                  {"line 0.00,2.00 0.00,10.00 @0", "line 1.00,0.00 0.00,2.00 @0", "line 1.00,0.00 10.00,0.00 @0"},
@@ -211,6 +225,33 @@ TEST(EditCommands, ChamferRefusesWhatItCannotCut) {
   EXPECT_EQ(s.last(), "CHAMFER: No entity found");
   s.run({"15,0", "15,0"});
   EXPECT_EQ(s.last(), "CHAMFER: Lines are parallel");
+  EXPECT_FALSE(s.app.command_line.active_command.has_value());
+}
+
+TEST(EditCommands, EraseAndMirrorErasingSources) {
+  Session s;
+  s.run({"LINE 0,0 10,0", "", "LINE 0,5 10,5", ""});
+  {
+    auto docs = s.app.documents->write();
+    auto* doc = docs->active_document();
+    core::document::Layer locked;
+    locked.name = "FIXED";
+    locked.locked = true;
+    doc->layers.add(locked);
+    for (const auto& [id, e] : doc->entities()) {
+      if (ent::entity_cast<ent::Line>(*e)->start.y == 5.0) doc->entity_mut(id)->properties_mut().layer = "FIXED";
+      doc->selection.insert(id);
+    }
+  }
+  s.run({"ERASE"});
+  EXPECT_EQ(s.last(), "1 object(s) deleted, 1 on a locked layer");
+  EXPECT_EQ(s.entities(), (std::vector<std::string>{"line 0.00,5.00 10.00,5.00 @FIXED"}));
+  s.run({"UNDO"});
+  EXPECT_EQ(s.entities().size(), 2u);
+
+  s.app.documents->write()->active_document()->clear_selection();
+  s.run({"MIRROR", "5,0", "", "0,-1", "10,-1", "Y"});
+  EXPECT_EQ(s.entities(), (std::vector<std::string>{"line 0.00,-2.00 10.00,-2.00 @0", "line 0.00,5.00 10.00,5.00 @FIXED"}));
   EXPECT_FALSE(s.app.command_line.active_command.has_value());
 }
 

@@ -7,6 +7,7 @@
 #include <orvo/ui/app/handlers/edit_commands.hpp>
 #include <orvo/ui/app/handlers/file_commands.hpp>
 #include <orvo/ui/app/handlers/point_input.hpp>
+#include <orvo/ui/app/handlers/transform_commands.hpp>
 
 #include <kit/log.hpp>
 
@@ -223,6 +224,7 @@ void cancel(App& app) {
   app.handlers.polygon_sides_given = false;
   app.file_dialog.close();  // Escape also dismisses the file browser
   cancel_edit(app);
+  cancel_transform(app);
   app.handlers.tangent_points = {};
   app.handlers.tangent_entities = {};
   DrawState& s = app.handlers.draw;
@@ -242,6 +244,7 @@ void cancel(App& app) {
 
 void accept_default(App& app) {
   if (edit_accept_default(app)) return;
+  if (transform_accept_default(app)) return;
   if (donut_active(app)) {
     donut_diameter(app, std::nullopt);
     return;
@@ -301,9 +304,20 @@ void handle_command_event(App& app, CommandEvent event) {
         handle_edit_pick(app, {p.f0, p.f1}, typed_pick_tolerance(app));
         return;
       }
+      if (transform_active(app)) {
+        transform_point(app, {p.f0, p.f1});
+        return;
+      }
       handle_point_input(app, p.f0, p.f1, p.f2);
       return;
     }
+    case CommandEventKind::StartMove: start_transform(app, TransformKind::Move); return;
+    case CommandEventKind::StartCopy: start_transform(app, TransformKind::Copy); return;
+    case CommandEventKind::StartRotate: start_transform(app, TransformKind::Rotate); return;
+    case CommandEventKind::StartScale: start_transform(app, TransformKind::Scale); return;
+    case CommandEventKind::StartMirror: start_transform(app, TransformKind::Mirror); return;
+    case CommandEventKind::MirrorEraseConfirm: mirror_erase_answer(app, event.get<ev::MirrorEraseConfirm>()->f0); return;
+    case CommandEventKind::Delete: erase_selection(app); return;
     case CommandEventKind::StartTrim: start_trim(app); return;
     case CommandEventKind::StartExtend: start_extend(app); return;
     case CommandEventKind::StartOffset: start_offset(app, event.get<ev::StartOffset>()->f0); return;
@@ -318,6 +332,7 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::AcceptDefault: accept_default(app); return;
     case CommandEventKind::NumericInput:
       if (edit_numeric_input(app, event.get<ev::NumericInput>()->f0)) return;
+      if (transform_number(app, event.get<ev::NumericInput>()->f0)) return;
       numeric_input(app, event.get<ev::NumericInput>()->f0);
       return;
     case CommandEventKind::Cancel: cancel(app); return;

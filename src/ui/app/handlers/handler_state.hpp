@@ -12,6 +12,16 @@
 
 namespace orvo::ui::app::handlers {
 
+// MOVE, COPY, ROTATE, SCALE and MIRROR between their steps.
+struct TransformState {
+  enum class Step : std::uint8_t { None, Select, Base, Second, MirrorAnswer };
+  Step step = Step::None;
+  std::uint8_t kind = 0;  // TransformKind
+  std::vector<cad::entities::EntityId> ids;
+  std::optional<kit::Vec2> base;
+  std::optional<kit::Vec2> mirror_end;
+};
+
 // Which pick or value the running modify command waits for.
 enum class EditStep : std::uint8_t {
   None, TrimEdges, TrimObjects, ExtendEdges, ExtendObjects, OffsetDistance, OffsetObject, OffsetSide,
@@ -50,6 +60,8 @@ struct HandlerState {
   std::array<std::optional<cad::entities::EntityId>, 2> tangent_entities;
   double ellipse_rotation = 0.0;  // radians, ELLIPSE's Rotation answer
   EditState edit;
+  TransformState transform;
+  bool transform_copy = false;  // ROTATE or SCALE Copy: copies are transformed, the objects stay
   std::uint8_t donut_step = 0;  // 0 inside diameter, 1 outside diameter, 2 placing
 };
 
