@@ -255,6 +255,23 @@ TEST(EditCommands, EraseAndMirrorErasingSources) {
   EXPECT_FALSE(s.app.command_line.active_command.has_value());
 }
 
+TEST(EditCommands, SelectionCommandsEraseAndOops) {
+  Session s;
+  s.run({"LINE 0,0 10,0", "", "CIRCLE 20,0 2", "SELECTALL"});
+  EXPECT_EQ(s.last(), "2 object(s) selected");
+  s.run({"DESELECT", "SELECTPREVIOUS"});
+  EXPECT_EQ(s.last(), "2 object(s) restored from previous selection");
+  s.run({"ERASE"});
+  EXPECT_EQ(s.last(), "2 object(s) deleted");
+  EXPECT_TRUE(s.entities().empty());
+  s.run({"SELECTLAST"});
+  EXPECT_EQ(s.last(), "No last entity.");
+  s.run({"OOPS"});
+  EXPECT_EQ(s.entities(), (std::vector<std::string>{"circle 20.00,0.00 r2.00 @0", "line 0.00,0.00 10.00,0.00 @0"}));
+  s.run({"UNDO"});  // OOPS is one step
+  EXPECT_TRUE(s.entities().empty());
+}
+
 TEST(EditCommands, EscapeEndsTheCommandAndKeepsWhatWasDone) {
   Session s;
   s.run({"LINE 0,0 10,0", "", "OFFSET", "1", "5,0", "5,1"});

@@ -318,6 +318,11 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::StartMirror: start_transform(app, TransformKind::Mirror); return;
     case CommandEventKind::MirrorEraseConfirm: mirror_erase_answer(app, event.get<ev::MirrorEraseConfirm>()->f0); return;
     case CommandEventKind::Delete: erase_selection(app); return;
+    case CommandEventKind::Oops: oops(app); return;
+    case CommandEventKind::SelectAll: select_all_entities(app); return;
+    case CommandEventKind::SelectPrevious: select_previous(app); return;
+    case CommandEventKind::SelectLast: select_last(app); return;
+    case CommandEventKind::DeselectAll: deselect_all(app); return;
     case CommandEventKind::StartTrim: start_trim(app); return;
     case CommandEventKind::StartExtend: start_extend(app); return;
     case CommandEventKind::StartOffset: start_offset(app, event.get<ev::StartOffset>()->f0); return;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 #include <optional>
 
@@ -61,7 +62,8 @@ struct HandlerState {
   double ellipse_rotation = 0.0;  // radians, ELLIPSE's Rotation answer
   EditState edit;
   TransformState transform;
-  bool transform_copy = false;  // ROTATE or SCALE Copy: copies are transformed, the objects stay
+  bool transform_copy = false;
+  std::vector<std::unique_ptr<cad::entities::Entity>> last_erased;  // what the last ERASE removed, for OOPS  // ROTATE or SCALE Copy: copies are transformed, the objects stay
   std::uint8_t donut_step = 0;  // 0 inside diameter, 1 outside diameter, 2 placing
 };
 

@@ -179,6 +179,8 @@ void erase_selection(App& app) {
       if (auto gone = doc->remove_entity(id)) removed.push_back(std::move(gone));
     }
     erased = removed.size();
+    app.handlers.last_erased.clear();
+    for (const auto& e : removed) app.handlers.last_erased.push_back(e->clone_box());
     if (!removed.empty()) app.handlers.undo.of(*doc).push(UndoRecord::deleted(std::move(removed), "ERASE"));
   }
   if (!anything) return;
@@ -187,6 +189,80 @@ void erase_selection(App& app) {
   } else if (erased > 0) {
     notice(app, fmt::format("{} object(s) deleted", erased));
   }
+}
+
+void oops(App& app) {
+  if (app.handlers.last_erased.empty()) return;
+  auto docs = app.documents->write();
+  Document* doc = docs->active_document();
+  if (doc == nullptr) return;
+  std::vector<std::unique_ptr<ent::Entity>> back = std::move(app.handlers.last_erased);
+  app.handlers.last_erased.clear();
+  std::vector<std::unique_ptr<ent::Entity>> recorded;
+  for (auto& e : back) {
+    // A fresh id: one handed out since the erase must not be taken back.
+    e->set_id(doc->next_entity_id());
+    recorded.push_back(e->clone_box());
+    doc->add_entity(std::move(e));
+  }
+  app.handlers.undo.of(*doc).push(UndoRecord::added(std::move(recorded), "OOPS"));
+  app.has_unsaved = true;
+}
+
+void select_all_entities(App& app) {
+  std::size_t n = 0;
+  {
+    auto docs = app.documents->write();
+    Document* doc = docs->active_document();
+    if (doc == nullptr) return;
+    doc->selection.clear();
+    for (const auto& [id, e] : doc->entities()) doc->selection.insert(id);
+    ++doc->selection_generation;
+    n = doc->selection.size();
+  }
+  notice(app, fmt::format("{} object(s) selected", n));
+}
+
+void select_previous(App& app) {
+  std::size_t n = 0;
+  {
+    auto docs = app.documents->write();
+    Document* doc = docs->active_document();
+    if (doc == nullptr) return;
+    if (doc->previous_selection.empty()) {
+      n = 0;
+    } else {
+      core::document::IdSet still;
+      for (EntityId id : doc->previous_selection) {
+        if (doc->entity(id) != nullptr) still.insert(id);
+      }
+      doc->selection = std::move(still);
+      ++doc->selection_generation;
+      n = doc->selection.size();
+    }
+  }
+  notice(app, n == 0 ? std::string("No previous selection.")
+                     : fmt::format("{} object(s) restored from previous selection", n));
+}
+
+void select_last(App& app) {
+  bool done = false;
+  {
+    auto docs = app.documents->write();
+    Document* doc = docs->active_document();
+    if (doc == nullptr) return;
+    if (const auto id = doc->last_added(); id && doc->entity(*id) != nullptr) {
+      doc->selection.insert(*id);
+      ++doc->selection_generation;
+      done = true;
+    }
+  }
+  notice(app, done ? "Last entity selected." : "No last entity.");
+}
+
+void deselect_all(App& app) {
+  auto docs = app.documents->write();
+  if (Document* doc = docs->active_document()) doc->clear_selection();
 }
 
 void start_transform(App& app, TransformKind kind) {

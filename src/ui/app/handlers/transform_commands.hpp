@@ -1,5 +1,5 @@
 #pragma once
-// ERASE and the transform commands MOVE, COPY, ROTATE, SCALE and MIRROR: the objects come from the
+// The selection commands, ERASE and OOPS, and the transform commands MOVE, COPY, ROTATE, SCALE and MIRROR: the objects come from the
 // selection (or are picked at "Select objects:" and ended with Enter), then a base point and a
 // second point (or a typed angle or factor) carry the transformation out, recorded for undo.
 
@@ -17,6 +17,13 @@ namespace orvo::ui::app::handlers {
 enum class TransformKind : std::uint8_t { Move, Copy, Rotate, Scale, Mirror };
 
 void erase_selection(App& app);
+// OOPS: what the last ERASE removed comes back, under fresh ids.
+void oops(App& app);
+// SELECTALL, SELECTPREVIOUS, SELECTLAST and DESELECT.
+void select_all_entities(App& app);
+void select_previous(App& app);
+void select_last(App& app);
+void deselect_all(App& app);
 void start_transform(App& app, TransformKind kind);
 
 // True while a transform command waits for objects or points.
