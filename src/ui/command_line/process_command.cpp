@@ -172,6 +172,14 @@ void CommandLineState::process_command(std::string_view line) {
     } else if (cmd == "CAL") {
       cal_answer(*this, line);
       return;
+    } else if ((cmd == "ROTATE" || cmd == "SCALE") && (key == "C" || key == "COPY")) {
+      return events.emplace_back(ev::TransformCopyToggle{}), void();
+    } else if ((cmd == "ROTATE" || cmd == "SCALE") && (key == "R" || key == "REFERENCE")) {
+      return events.emplace_back(ev::TransformReference{}), void();
+    } else if (cmd == "COPY" && (key == "U" || key == "UNDO")) {
+      return events.emplace_back(ev::TransformUndo{}), void();
+    } else if (cmd == "COPY" && (key == "E" || key == "EXIT" || key == "X")) {
+      return events.emplace_back(ev::TransformExit{}), void();
     } else if (cmd == "MIRROR" && (key == "Y" || key == "YES" || key == "N" || key == "NO")) {
       // The answer to "Erase source objects?"; a stray one before it is ignored by the handler.
       return events.emplace_back(ev::MirrorEraseConfirm{key.front() == 'Y'}), void();

@@ -148,6 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "SCALE: factor=2.0000"},
         EditCase{"mirror_keeping_sources", {"LINE 0,0 10,0", ""}, {"MIRROR", "5,0", "", "0,-1", "10,-1", ""},
                  {"line 0.00,-2.00 10.00,-2.00 @0", "line 0.00,0.00 10.00,0.00 @0"}, "MIRROR: 1 object(s) selected"},
+        EditCase{"rotate_reference", {"LINE 0,0 10,0", ""}, {"ROTATE", "5,0", "", "0,0", "R", "45", "90"},
+                 {"line 0.00,0.00 7.07,7.07 @0"}, "ROTATE: 45.00 degrees"},
+        EditCase{"scale_reference_points", {"LINE 0,0 10,0", ""},
+                 {"SCALE", "5,0", "", "0,0", "R", "0,0", "10,0", "5"}, {"line 0.00,0.00 5.00,0.00 @0"},
+                 "SCALE: factor=0.5000"},
         // CHAMFER: each line is cut its own distance from the corner and a bevel joins the cuts.
         EditCase{"chamfer_lines", {"LINE 0,0 10,0", "", "LINE 0,0 0,10", ""}, {"CHAMFER", "1", "2", "5,0", "0,5"},
                  {"line 0.00,2.00 0.00,10.00 @0", "line 1.00,0.00 0.00,2.00 @0", "line 1.00,0.00 10.00,0.00 @0"},
@@ -270,6 +275,28 @@ TEST(EditCommands, SelectionCommandsEraseAndOops) {
   EXPECT_EQ(s.entities(), (std::vector<std::string>{"circle 20.00,0.00 r2.00 @0", "line 0.00,0.00 10.00,0.00 @0"}));
   s.run({"UNDO"});  // OOPS is one step
   EXPECT_TRUE(s.entities().empty());
+}
+
+TEST(EditCommands, TransformOptions) {
+  Session s;
+  s.run({"LINE 0,0 10,0", "", "ROTATE", "5,0", "", "0,0", "C", "90"});
+  EXPECT_TRUE(s.has("ROTATE/SCALE: Copy mode ON (original kept)", HistoryKind::Notice));
+  EXPECT_EQ(s.entities(), (std::vector<std::string>{"line 0.00,0.00 0.00,10.00 @0", "line 0.00,0.00 10.00,0.00 @0"}));
+  // The Copy mode stays for the next run until it is toggled off.
+  s.run({"SELECTALL", "ROTATE", "0,0", "C"});
+  EXPECT_TRUE(s.has("ROTATE/SCALE: Copy mode OFF", HistoryKind::Notice));
+  s.run({"180"});
+  EXPECT_EQ(s.entities(), (std::vector<std::string>{"line 0.00,0.00 -10.00,0.00 @0", "line 0.00,0.00 0.00,-10.00 @0"}));
+
+  s.run({"DESELECT", "COPY", "-5,0", "", "0,0", "0,5", "U"});
+  EXPECT_TRUE(s.has("COPY: undid last copy/copies (1)", HistoryKind::Notice));
+  s.run({"U"});
+  EXPECT_EQ(s.last(), "Specify second point or [Exit/Undo] <Exit>:");
+  EXPECT_TRUE(s.has("COPY: nothing to undo", HistoryKind::Notice));
+  s.run({"E"});
+  EXPECT_EQ(s.last(), "Transform: command completed");
+  EXPECT_EQ(s.entities().size(), 2u);
+  EXPECT_FALSE(s.app.command_line.active_command.has_value());
 }
 
 TEST(EditCommands, EscapeEndsTheCommandAndKeepsWhatWasDone) {

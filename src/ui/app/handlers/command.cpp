@@ -318,6 +318,10 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::StartMirror: start_transform(app, TransformKind::Mirror); return;
     case CommandEventKind::MirrorEraseConfirm: mirror_erase_answer(app, event.get<ev::MirrorEraseConfirm>()->f0); return;
     case CommandEventKind::Delete: erase_selection(app); return;
+    case CommandEventKind::TransformCopyToggle: toggle_rotate_scale_copy(app); return;
+    case CommandEventKind::TransformReference: start_transform_reference(app); return;
+    case CommandEventKind::TransformUndo: undo_last_copy(app); return;
+    case CommandEventKind::TransformExit: exit_transform(app); return;
     case CommandEventKind::Oops: oops(app); return;
     case CommandEventKind::SelectAll: select_all_entities(app); return;
     case CommandEventKind::SelectPrevious: select_previous(app); return;

@@ -21,6 +21,10 @@ struct TransformState {
   std::vector<cad::entities::EntityId> ids;
   std::optional<kit::Vec2> base;
   std::optional<kit::Vec2> mirror_end;
+  std::vector<cad::entities::EntityId> last_copy_ids;  // COPY's last placement, for its Undo
+  std::uint8_t reference_step = 0;                     // ROTATE/SCALE Reference: 1 the reference, 2 the new value
+  std::optional<kit::Vec2> reference_point;            // the first reference point
+  double reference_value = 0.0;                        // the reference angle (radians) or length
 };
 
 // Which pick or value the running modify command waits for.

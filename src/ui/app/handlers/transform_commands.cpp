@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 #include <algorithm>
 #include <cmath>
@@ -135,7 +136,7 @@ void second_point(App& app, Vec2 p) {
       finish(app);
       return;
     case TransformKind::Copy:
-      add_copies(app, [&](ent::Entity& e) { e.translate(d.x, d.y); });
+      st.last_copy_ids = add_copies(app, [&](ent::Entity& e) { e.translate(d.x, d.y); });
       notice(app, fmt::format("COPY: {} object(s) copied, dx={:.4f}, dy={:.4f}", st.ids.size(), d.x, d.y));
       say(app, "Specify second point or [Exit/Undo] <Exit>:");
       return;
@@ -154,7 +155,97 @@ void second_point(App& app, Vec2 p) {
   }
 }
 
+void ask_new_value(App& app) {
+  tf(app).reference_step = 2;
+  say(app, kind_of(app) == TransformKind::Scale ? "Specify new length:" : "Specify new angle:");
+}
+
+// The second reference point, or the first one.
+void reference_point(App& app, Vec2 p) {
+  TransformState& st = tf(app);
+  if (!st.reference_point) {
+    st.reference_point = p;
+    say(app, "Specify second point:");
+    return;
+  }
+  const Vec2 d = p - *st.reference_point;
+  if (kind_of(app) == TransformKind::Scale) {
+    const double len = std::hypot(d.x, d.y);
+    if (len < 1e-10) {
+      app.command_line.push_error("Reference length cannot be zero");
+      return;
+    }
+    st.reference_value = len;
+  } else {
+    st.reference_value = std::atan2(d.y, d.x);
+  }
+  st.reference_point.reset();
+  ask_new_value(app);
+}
+
+// The new angle (radians) or length against the reference.
+void reference_new_value(App& app, double v) {
+  TransformState& st = tf(app);
+  st.reference_step = 0;
+  if (kind_of(app) == TransformKind::Scale) {
+    if (!(v > 0.0)) {
+      app.command_line.push_error("Scale factor must be positive.");
+      st.reference_step = 2;
+      return;
+    }
+    scale_by(app, v / st.reference_value);
+  } else {
+    rotate_by(app, v - st.reference_value);
+  }
+}
+
 }  // namespace
+
+void toggle_rotate_scale_copy(App& app) {
+  const TransformKind k = kind_of(app);
+  if (!transform_active(app) || (k != TransformKind::Rotate && k != TransformKind::Scale)) return;
+  app.handlers.transform_copy = !app.handlers.transform_copy;
+  notice(app, fmt::format("ROTATE/SCALE: {}", app.handlers.transform_copy ? "Copy mode ON (original kept)" : "Copy mode OFF"));
+  say(app, k == TransformKind::Scale ? "Specify scale factor or [Copy/Reference]:"
+                                     : "Specify rotation angle or [Copy/Reference]:");
+}
+
+void start_transform_reference(App& app) {
+  TransformState& st = tf(app);
+  const TransformKind k = kind_of(app);
+  if (st.step != Step::Second || (k != TransformKind::Rotate && k != TransformKind::Scale)) return;
+  st.reference_step = 1;
+  st.reference_point.reset();
+  say(app, k == TransformKind::Scale ? "Specify reference length <1>:" : "Specify reference angle <0>:");
+}
+
+void undo_last_copy(App& app) {
+  TransformState& st = tf(app);
+  if (!transform_active(app) || kind_of(app) != TransformKind::Copy) return;
+  if (st.last_copy_ids.empty()) {
+    notice(app, "COPY: nothing to undo");
+  } else {
+    const std::size_t n = st.last_copy_ids.size();
+    std::vector<std::unique_ptr<ent::Entity>> removed;
+    auto docs = app.documents->write();
+    if (Document* doc = docs->active_document()) {
+      for (EntityId id : std::exchange(st.last_copy_ids, {})) {
+        if (auto gone = doc->remove_entity(id)) removed.push_back(std::move(gone));
+      }
+      if (!removed.empty()) {
+        app.handlers.undo.of(*doc).push(UndoRecord::deleted(std::move(removed), "COPY"));
+        app.command_line.push_history(fmt::format("COPY: undid last copy/copies ({})", n), HistoryKind::Notice);
+      }
+    }
+  }
+  say(app, "Specify second point or [Exit/Undo] <Exit>:");
+}
+
+void exit_transform(App& app) {
+  if (!transform_active(app)) return;
+  finish(app);
+  notice(app, "Transform: command completed");
+}
 
 void erase_selection(App& app) {
   app.has_unsaved = true;
@@ -269,7 +360,6 @@ void start_transform(App& app, TransformKind kind) {
   TransformState& st = tf(app);
   st = TransformState{};
   st.kind = static_cast<std::uint8_t>(kind);
-  app.handlers.transform_copy = false;
   st.ids = selected_ids(app);
   if (st.ids.empty()) {
     st.step = Step::Select;  // the command line asked "Select objects:"
@@ -282,6 +372,15 @@ bool transform_active(const App& app) { return app.handlers.transform.step != St
 
 void transform_point(App& app, Vec2 p) {
   TransformState& st = tf(app);
+  if (st.step == Step::Second && st.reference_step == 1) {
+    reference_point(app, p);
+    return;
+  }
+  if (st.step == Step::Second && st.reference_step == 2) {
+    const Vec2 d = p - *st.base;
+    reference_new_value(app, kind_of(app) == TransformKind::Scale ? std::hypot(d.x, d.y) : std::atan2(d.y, d.x));
+    return;
+  }
   switch (st.step) {
     case Step::Select: select_at_click(app, p, false, 1e-6); return;
     case Step::Base: {
@@ -305,6 +404,21 @@ void transform_point(App& app, Vec2 p) {
 bool transform_number(App& app, double x) {
   TransformState& st = tf(app);
   if (st.step != Step::Second || !std::isfinite(x)) return transform_active(app);
+  const bool scale = kind_of(app) == TransformKind::Scale;
+  if (st.reference_step == 1) {
+    if (scale && !(x > 0.0)) {
+      app.command_line.push_error("Reference length cannot be zero");
+      return true;
+    }
+    st.reference_value = scale ? x : x * 3.141592653589793 / 180.0;
+    st.reference_point.reset();
+    ask_new_value(app);
+    return true;
+  }
+  if (st.reference_step == 2) {
+    reference_new_value(app, scale ? x : x * 3.141592653589793 / 180.0);
+    return true;
+  }
   if (kind_of(app) == TransformKind::Rotate) {
     rotate_by(app, x * 3.141592653589793 / 180.0);
     return true;
@@ -333,6 +447,13 @@ bool transform_accept_default(App& app) {
       return true;
     case Step::MirrorAnswer: mirror_erase_answer(app, false); return true;
     case Step::Second:
+      if (st.reference_step == 1) {
+        // The default reference: angle 0, length 1.
+        st.reference_value = kind_of(app) == TransformKind::Scale ? 1.0 : 0.0;
+        st.reference_point.reset();
+        ask_new_value(app);
+        return true;
+      }
       if (kind_of(app) == TransformKind::Copy) finish(app);
       return true;
     case Step::Base: finish(app); return true;
@@ -345,14 +466,20 @@ void mirror_erase_answer(App& app, bool erase) {
   TransformState& st = tf(app);
   if (st.step != Step::MirrorAnswer) return;
   if (erase) {
-    auto docs = app.documents->write();
-    if (Document* doc = docs->active_document()) {
-      std::vector<std::unique_ptr<ent::Entity>> removed;
-      for (EntityId id : st.ids) {
-        if (auto gone = doc->remove_entity(id)) removed.push_back(std::move(gone));
+    {
+      auto docs = app.documents->write();
+      if (Document* doc = docs->active_document()) {
+        std::vector<std::unique_ptr<ent::Entity>> removed;
+        for (EntityId id : st.ids) {
+          if (auto gone = doc->remove_entity(id)) removed.push_back(std::move(gone));
+        }
+        doc->clear_selection();
+        if (!removed.empty()) app.handlers.undo.of(*doc).push(UndoRecord::deleted(std::move(removed), "MIRROR"));
       }
-      if (!removed.empty()) app.handlers.undo.of(*doc).push(UndoRecord::deleted(std::move(removed), "MIRROR"));
     }
+    notice(app, "MIRROR: Source objects erased");
+  } else {
+    notice(app, "MIRROR: Objects mirrored");
   }
   finish(app);
 }

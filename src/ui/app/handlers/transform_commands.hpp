@@ -33,6 +33,11 @@ void transform_point(App& app, kit::Vec2 p);
 bool transform_number(App& app, double x);
 // Enter: ends the object selection, COPY's repeats, or MIRROR's question (keeping the sources).
 bool transform_accept_default(App& app);
+// ROTATE and SCALE options Copy and Reference, COPY's Undo and Exit.
+void toggle_rotate_scale_copy(App& app);
+void start_transform_reference(App& app);
+void undo_last_copy(App& app);
+void exit_transform(App& app);
 // MIRROR's answer to "Erase source objects?".
 void mirror_erase_answer(App& app, bool erase);
 void cancel_transform(App& app);
