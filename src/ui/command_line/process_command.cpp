@@ -183,6 +183,10 @@ void CommandLineState::process_command(std::string_view line) {
     } else if (cmd == "MIRROR" && (key == "Y" || key == "YES" || key == "N" || key == "NO")) {
       // The answer to "Erase source objects?"; a stray one before it is ignored by the handler.
       return events.emplace_back(ev::MirrorEraseConfirm{key.front() == 'Y'}), void();
+    } else if (cmd == "OFFSET" && pending.offset_prompt_pending && (key == "T" || key == "THROUGH")) {
+      // Through: the distance comes from a point picked after the object.
+      pending.offset_through = true;
+      return events.emplace_back(ev::AcceptDefault{}), void();
     } else if (cmd == "OFFSET" && !pending.offset_prompt_pending) {
       // The options of OFFSET's object and side prompts.
       if (key == "M" || key == "MULTIPLE") return events.emplace_back(ev::OffsetSetMultiple{}), void();

@@ -122,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         // OFFSET: the copy goes to the side of the point.
         EditCase{"offset_line", {"LINE 0,0 10,0", ""}, {"OFFSET", "2", "5,0", "5,3", ""},
                  {"line 0.00,0.00 10.00,0.00 @0", "line 0.00,2.00 10.00,2.00 @0"}, "OFFSET: Object created"},
+        EditCase{"offset_through_point", {"LINE 0,0 10,0", ""}, {"OFFSET", "T", "5,0", "5,-3", ""},
+                 {"line 0.00,-3.00 10.00,-3.00 @0", "line 0.00,0.00 10.00,0.00 @0"}, "OFFSET: Object created"},
         EditCase{"offset_circle_inside", {"CIRCLE 0,0 5"}, {"OFFSET", "1.5", "5,0", "1,0", ""},
                  {"circle 0.00,0.00 r3.50 @0", "circle 0.00,0.00 r5.00 @0"}, "OFFSET: Object created"},
         // FILLET: radius 0 meets the lines; a radius puts an arc between them.

@@ -385,6 +385,7 @@ void offset_accept_distance(App& app, double d) {
   st.offset_distance = d;
   st.offset_last_distance = d;
   st.offset_through = false;
+  app.command_line.pending.offset_through = false;
   st.step = EditStep::OffsetObject;
   app.command_line.pending.offset_prompt_pending = false;
   offset_object_prompt(app);
@@ -990,6 +991,7 @@ bool edit_accept_default(App& app) {
     case EditStep::TrimEdges: accept_edges(app, false); return true;
     case EditStep::ExtendEdges: accept_edges(app, true); return true;
     case EditStep::OffsetDistance:
+      if (app.command_line.pending.offset_through) st.offset_through = true;
       if (st.offset_last_distance && !st.offset_through) {
         offset_accept_distance(app, *st.offset_last_distance);
       } else {
