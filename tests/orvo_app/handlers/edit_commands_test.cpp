@@ -301,6 +301,13 @@ TEST(EditCommands, TransformOptions) {
   EXPECT_FALSE(s.app.command_line.active_command.has_value());
 }
 
+TEST(EditCommands, ANewDrawingEndsTheModifyCommand) {
+  Session s;
+  s.run({"LINE 0,0 10,0", "", "TRIM", "", "NEW", "5,0"});
+  EXPECT_NE(s.last(), "TRIM: No entity found at click point");
+  EXPECT_FALSE(s.app.command_line.active_command.has_value());
+}
+
 TEST(EditCommands, EscapeEndsTheCommandAndKeepsWhatWasDone) {
   Session s;
   s.run({"LINE 0,0 10,0", "", "OFFSET", "1", "5,0", "5,1"});

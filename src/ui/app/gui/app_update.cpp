@@ -187,6 +187,7 @@ void poll_loads(App& app, gui::Frame& frame) {
 // waits for, within a few pixels.
 void edit_pick_from_click(App& app) {
   if (!app.frame_result.click || !handlers::edit_pick_pending(app)) return;
+  app.frame_result.click = false;  // answered once, even when the drawing area is not drawn next frame
   double zoom = 1.0;
   {
     const auto docs = app.documents->read();

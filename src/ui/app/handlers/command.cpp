@@ -106,6 +106,9 @@ void new_drawing(App& app) {
   }
   sync_unsaved_flag(app);
   reset_draw_state(app.handlers.draw);
+  // A modify command's edges and objects belonged to the drawing that was active.
+  cancel_edit(app);
+  cancel_transform(app);
   app.command_line.clear_active_command();
   KIT_LOG_INFO(kLogTarget, "new drawing {}", name);
   app.command_line.push_history("New document created", HistoryKind::Notice);
@@ -133,6 +136,9 @@ void close_drawing(App& app) {
     }
   }
   reset_draw_state(app.handlers.draw);
+  // A modify command's edges and objects belonged to the drawing that was active.
+  cancel_edit(app);
+  cancel_transform(app);
   app.command_line.clear_active_command();
   if (asked) {
     app.pending_close = PendingClose::CloseActive;
