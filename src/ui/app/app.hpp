@@ -112,6 +112,7 @@ class App {
   bool exit_confirmed = false;
   bool close_sent = false;
   std::optional<PendingClose> pending_close;
+  std::optional<PendingClose> close_after_save;  // a Yes to the Unsaved Changes prompt that waits for Save As
   std::optional<std::string> block_editor_block;
   float content_width = 0.0f;
   std::uint32_t perf_frame_counter = 0;

@@ -230,6 +230,49 @@ TEST(SaveCommands, DxfOutWritesACopyAndLeavesTheDrawingsFileAlone) {
             "Current DXF settings: Format= Binary Version= AutoCAD 2000 DXF (*.dxf)");
 }
 
+TEST(UnsavedChanges, YesClosesOnlyOnceTheDrawingIsWritten) {
+  TempDir dir;
+  Session s;
+  s.run({"CIRCLE", "0,0", "1,0", "SAVEAS"});
+  ASSERT_TRUE(confirm_file_dialog(s.app, dir / "a.dxf", std::nullopt));
+  s.run({"LINE 0,0 5,5", "", "NEW", "CLOSE"});  // the new, clean drawing closes at once
+  ASSERT_EQ(s.app.documents->read()->documents.size(), 1u);
+
+  // A save that fails keeps the drawing open with its changes.
+  fs::create_directories(dir / "a.dxf.orvotmp");
+  write_file(dir / "a.dxf.orvotmp" / "x", "x");
+  s.run({"CLOSE"});
+  ASSERT_EQ(s.app.pending_close, PendingClose::CloseActive);
+  answer_unsaved_changes(s.app, true);
+  EXPECT_EQ(s.last_line().kind, HistoryKind::Error);
+  EXPECT_EQ(s.app.documents->read()->documents.size(), 1u);
+  EXPECT_TRUE(s.doc().modified());
+
+  // Once the file can be written, Yes saves and then closes.
+  fs::remove_all(dir / "a.dxf.orvotmp");
+  s.run({"CLOSE"});
+  answer_unsaved_changes(s.app, true);
+  EXPECT_TRUE(s.app.documents->read()->documents.empty());
+  EXPECT_EQ(reopen(dir / "a.dxf").size(), 2u);
+}
+
+TEST(UnsavedChanges, YesWithoutAFileWaitsForSaveAsAndNoDropsTheChanges) {
+  TempDir dir;
+  Session s;
+  s.run({"CIRCLE", "0,0", "1,0", "EXIT"});
+  ASSERT_EQ(s.app.pending_close, PendingClose::ExitApp);
+  answer_unsaved_changes(s.app, true);
+  ASSERT_TRUE(s.app.file_dialog.open());
+  EXPECT_FALSE(s.app.exit_confirmed);
+  ASSERT_TRUE(confirm_file_dialog(s.app, dir / "b.dxf", std::nullopt));
+  EXPECT_TRUE(s.app.exit_confirmed);
+
+  Session t;
+  t.run({"CIRCLE", "0,0", "1,0", "CLOSE"});
+  answer_unsaved_changes(t.app, false);
+  EXPECT_TRUE(t.app.documents->read()->documents.empty());
+}
+
 TEST(OpenCommand, TheChosenFileLoadsAndASecondOpenWaits) {
   TALVERN_REQUIRE_TESTDATA(path, "dxf/2000_entities-2d.dxf");
   Session s;

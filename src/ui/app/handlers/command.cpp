@@ -116,13 +116,13 @@ void new_drawing(App& app) {
 
 // Closes the active drawing; one with unsaved changes asks first (the Unsaved Changes prompt),
 // decided by that drawing's own modified flag.
-void close_drawing(App& app) {
+void close_drawing(App& app, bool ask = true) {
   bool asked = false;
   {
     auto docs = app.documents->write();
     core::document::Document* doc = docs->active_document();
     if (doc == nullptr) return;
-    if (doc->modified()) {
+    if (ask && doc->modified()) {
       asked = true;
     } else {
       app.handlers.undo.forget(*doc);
@@ -146,6 +146,24 @@ void close_drawing(App& app) {
     sync_unsaved_flag(app);
     app.command_line.push_history("Document closed", HistoryKind::Notice);
   }
+}
+
+// Makes the first drawing with unsaved changes active; false when there is none.
+bool activate_first_modified(App& app) {
+  auto docs = app.documents->write();
+  for (std::size_t i = 0; i < docs->documents.size(); ++i) {
+    if (docs->documents[i]->modified()) {
+      docs->active = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool active_modified(const App& app) {
+  auto docs = app.documents->read();
+  const core::document::Document* doc = docs->active_document();
+  return doc != nullptr && doc->modified();
 }
 
 // EXIT asks first when any drawing has unsaved changes.
@@ -229,6 +247,7 @@ void cancel(App& app) {
   app.handlers.donut_step = 0;
   app.handlers.polygon_sides_given = false;
   app.file_dialog.close();  // Escape also dismisses the file browser
+  app.close_after_save.reset();
   cancel_edit(app);
   cancel_transform(app);
   app.handlers.tangent_points = {};
@@ -370,6 +389,41 @@ void handle_command_event(App& app, CommandEvent event) {
       KIT_LOG_DEBUG(kLogTarget, "command event without a handler yet: {}", event.debug_text());
       return;
   }
+}
+
+void carry_out_pending_close(App& app, PendingClose action) {
+  if (action == PendingClose::ExitApp) {
+    // Every drawing with changes is asked about in turn before the program ends.
+    if (activate_first_modified(app)) {
+      app.pending_close = PendingClose::ExitApp;
+      return;
+    }
+    app.exit_confirmed = true;
+    return;
+  }
+  close_drawing(app, false);
+}
+
+void answer_unsaved_changes(App& app, bool save) {
+  if (!app.pending_close) return;
+  const PendingClose action = *app.pending_close;
+  app.pending_close.reset();
+  if (!save) {
+    if (action == PendingClose::ExitApp) {
+      app.exit_confirmed = true;
+      return;
+    }
+    close_drawing(app, false);
+    return;
+  }
+  handle_save(app);
+  if (app.file_dialog.open()) {
+    // Save As asks for the file first; the close follows once the drawing is written.
+    app.close_after_save = action;
+    return;
+  }
+  // A failed save keeps the drawing open: its error is on the command line and nothing is lost.
+  if (!active_modified(app)) carry_out_pending_close(app, action);
 }
 
 void drain_command_events(App& app) {

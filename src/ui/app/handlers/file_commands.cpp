@@ -2,6 +2,7 @@
 
 #include <orvo/cad/dxf/export/save_dxf.hpp>
 #include <orvo/ui/app/app.hpp>
+#include <orvo/ui/app/handlers/command.hpp>
 #include <orvo/ui/app/handlers/file_dialog.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 
@@ -11,6 +12,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace orvo::ui::app::handlers {
 
@@ -251,8 +253,13 @@ void save_as_to_path(App& app, const SaveAsRequest& request, fs::path path, std:
   }
   // Only a file that was written becomes the drawing's file: after a failed Save As, SAVE asks again.
   if (saved) {
-    auto docs = app.documents->write();
-    if (core::document::Document* doc = docs->active_document()) doc->file_path = path.string();
+    {
+      auto docs = app.documents->write();
+      if (core::document::Document* doc = docs->active_document()) doc->file_path = path.string();
+    }
+    if (const auto action = std::exchange(app.close_after_save, std::nullopt)) carry_out_pending_close(app, *action);
+  } else {
+    app.close_after_save.reset();  // the drawing stays open with its changes
   }
 }
 
