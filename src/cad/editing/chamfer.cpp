@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace orvo::cad::editing {
 
@@ -47,6 +48,7 @@ std::string_view chamfer_error_text(ChamferError e) {
     case ChamferError::NotAdjacent: return "CHAMFER: Selected segments must be adjacent";
     case ChamferError::DegenerateSegment: return "CHAMFER: Degenerate segment";
     case ChamferError::DistancesTooLarge: return "CHAMFER: Distances too large for these segments";
+    case ChamferError::ArcsDoNotIntersect: return "CHAMFER: Arcs do not intersect";
   }
   return "";
 }
@@ -111,6 +113,45 @@ kit::Result<LineArcChamfer, ChamferError> chamfer_line_arc(LineEnds line, Point2
   out.line = move_nearer_end(line, *x, ql);
   out.arc_cut_angle = theta;
   out.bevel = LineEnds{ql, qa};
+  return out;
+}
+
+kit::Result<ArcArcChamfer, ChamferError> chamfer_arc_arc(const ArcShape& first, Point2 first_pick,
+                                                        double first_distance, const ArcShape& second,
+                                                        Point2 second_pick, double second_distance) {
+  const std::vector<Point2> all = circle_circle_intersections(first.center, first.radius, second.center, second.radius);
+  if (all.empty()) return kit::Err(ChamferError::ArcsDoNotIntersect);
+  auto on = [](const ArcShape& a, Point2 q) {
+    return std::abs(a.end - a.start - kTwoPi) < 1e-9 || angle_on_arc(polar(a.center, q), a.start, a.end);
+  };
+  // Meeting points on both arcs come first; only without one do the others count.
+  std::vector<Point2> preferred;
+  for (Point2 q : all) {
+    if (on(first, q) && on(second, q)) preferred.push_back(q);
+  }
+  const std::vector<Point2>& candidates = preferred.empty() ? all : preferred;
+  Point2 x = candidates.front();
+  double best = std::numeric_limits<double>::max();
+  for (Point2 q : candidates) {
+    const double sum = q.distance(first_pick) + q.distance(second_pick);
+    if (sum < best) best = sum, x = q;
+  }
+  const double a1 = polar(first.center, x), a2 = polar(second.center, x);
+  ArcArcChamfer out;
+  if (first_distance < 1e-6 && second_distance < 1e-6) {
+    out.first_cut_angle = a1;
+    out.second_cut_angle = a2;
+    return out;
+  }
+  // Along each arc towards the side of its pick.
+  auto towards_pick = [](const ArcShape& a, double alpha, Point2 pick, double d) {
+    const double w = normalize_angle(polar(a.center, pick) - alpha);
+    return normalize_angle(w < std::numbers::pi ? alpha + d / a.radius : alpha - d / a.radius);
+  };
+  out.first_cut_angle = towards_pick(first, a1, first_pick, first_distance);
+  out.second_cut_angle = towards_pick(second, a2, second_pick, second_distance);
+  auto at = [](const ArcShape& a, double t) { return a.center + Point2{std::cos(t), std::sin(t)} * a.radius; };
+  out.bevel = LineEnds{at(first, out.first_cut_angle), at(second, out.second_cut_angle)};
   return out;
 }
 

@@ -24,6 +24,7 @@ enum class ChamferError {
   NotAdjacent,
   DegenerateSegment,
   DistancesTooLarge,
+  ArcsDoNotIntersect,
 };
 
 std::string_view chamfer_error_text(ChamferError e);
@@ -47,6 +48,16 @@ struct LineArcChamfer {
 [[nodiscard]] kit::Result<LineArcChamfer, ChamferError> chamfer_line_arc(LineEnds line, Point2 line_pick,
                                                                        double line_distance, const ArcShape& arc,
                                                                        Point2 arc_pick, double arc_distance);
+
+// The angles the two arcs (or circles, passed as 0 to 2 pi) are cut at, and the bevel.
+struct ArcArcChamfer {
+  double first_cut_angle = 0.0;
+  double second_cut_angle = 0.0;
+  std::optional<LineEnds> bevel;
+};
+[[nodiscard]] kit::Result<ArcArcChamfer, ChamferError> chamfer_arc_arc(const ArcShape& first, Point2 first_pick,
+                                                                     double first_distance, const ArcShape& second,
+                                                                     Point2 second_pick, double second_distance);
 
 // The vertex list with the corner between the two picked segments cut: the corner vertex moves
 // back along the segment before it by the first distance and a vertex is inserted the second

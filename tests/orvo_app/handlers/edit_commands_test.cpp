@@ -220,6 +220,20 @@ TEST(EditCommands, FilletOfALineAndAFullEllipseOpensTheEllipse) {
   EXPECT_EQ(s.entities(), after);
 }
 
+TEST(EditCommands, ChamferOfAnArcAndACircle) {
+  Session s;
+  s.run({"ARC C 0,0 5,0 -5,0", "CIRCLE 8,0 5"});
+  const auto before = s.entities();
+  s.run({"CHAMFER", "0", "", "0,5", "8,5"});
+  EXPECT_TRUE(s.has("CHAMFER: Arcs trimmed to intersection", HistoryKind::Notice)) << s.last();
+  const auto after = s.entities();
+  ASSERT_EQ(after.size(), 2u);  // the arc cut at (4,3) and the circle opened there
+  EXPECT_EQ(after[0], "arc 0.00,0.00 r5.00 36.87..180.00 @0");
+  EXPECT_EQ(after[1], "arc 8.00,0.00 r5.00 143.70..502.56 @0");  // a 0.02 rad gap round (4,3)
+  s.run({"UNDO"});
+  EXPECT_EQ(s.entities(), before);
+}
+
 TEST(EditCommands, ChamferRefusesWhatItCannotCut) {
   Session s;
   s.run({"CIRCLE 0,0 5", "LINE 10,0 20,0", "", "CHAMFER", "-1"});

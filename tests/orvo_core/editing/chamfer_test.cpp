@@ -67,6 +67,32 @@ TEST(ChamferLineArc, ArcDistanceIsMeasuredAlongTheArc) {
             ChamferError::LineArcNoIntersectionExtended);
 }
 
+TEST(ChamferArcArc, MeetingPointOnBothArcsAndDistancesAlongThem) {
+  // An arc and a circle of radius 1, centres 1.5 apart, picked near their upper meeting point.
+  const ArcShape arc{{0, 0}, 1, 0.0, 3.0}, circle{{1.5, 0}, 1, 0.0, 6.283185307179586};
+  const double h = std::sqrt(1 - 0.75 * 0.75);
+  const Point2 x{0.75, h};
+  const double a1 = std::atan2(h, 0.75), a2 = std::atan2(h, -0.75);
+  const auto got = chamfer_arc_arc(arc, {0.3, 0.95}, 0.5, circle, {1.9, 0.9}, 0.5);
+  ASSERT_TRUE(got.has_value());
+  // Each point 0.5 radians from the meeting point towards its pick.
+  expect_angle(got->first_cut_angle, a1 + 0.5);
+  expect_angle(got->second_cut_angle, a2 - 0.5);
+  ASSERT_TRUE(got->bevel.has_value());
+  expect_point(got->bevel->start, {std::cos(a1 + 0.5), std::sin(a1 + 0.5)});
+  const auto trimmed = chamfer_arc_arc(arc, {0.3, 0.95}, 0, circle, {1.9, 0.9}, 0);
+  ASSERT_TRUE(trimmed.has_value());
+  EXPECT_FALSE(trimmed->bevel.has_value());
+  expect_angle(trimmed->first_cut_angle, std::atan2(x.y, x.x));
+  // The meeting point on both arcs wins over a nearer one that is on neither.
+  const ArcShape lower{{0, 0}, 1, 3.5, 5.8}, lower2{{1.5, 0}, 1, 3.5, 5.0};
+  const auto below = chamfer_arc_arc(lower, {0.75, 0.9}, 0, lower2, {0.75, 0.9}, 0);
+  ASSERT_TRUE(below.has_value());
+  expect_angle(below->first_cut_angle, std::atan2(-h, 0.75));
+  EXPECT_EQ(chamfer_arc_arc(arc, {1, 0}, 1, ArcShape{{0, 0}, 2, 0, 1}, {2, 0}, 1).error(),
+            ChamferError::ArcsDoNotIntersect);
+}
+
 TEST(ChamferPolyline, CornersAndRefusals) {
   const Verts open{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
   // Segments 2 and 1 picked: vertex 2 moves back along segment 1, the new vertex sits on segment 2.

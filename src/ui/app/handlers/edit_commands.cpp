@@ -743,6 +743,21 @@ void chamfer_curves(App& app, const FilletPick& first, double d1, const FilletPi
     if (ok) notice(app, res->bevel ? "CHAMFER: Line-Arc chamfer created" : "CHAMFER: Entities trimmed to intersection");
     return;
   }
+  if (how.pair == ed::FilletPair::ArcArc) {
+    // Arcs keep the order they were picked in.
+    auto res = ed::chamfer_arc_arc(*ed::picked_arc(first.curve), first.at, d1, *ed::picked_arc(second.curve), second.at, d2);
+    if (!res) return error(app, ed::chamfer_error_text(res.error()));
+    const bool ok = commit(app, "CHAMFER", [&](Document& doc, Commit& c) {
+      cut_round(doc, c, first, res->first_cut_angle);
+      if (second.id != first.id) cut_round(doc, c, second, res->second_cut_angle);
+      if (res->bevel) c.added.push_back(piece<ent::Line>(doc, first.curve.properties, res->bevel->start.x,
+                                                         res->bevel->start.y, res->bevel->end.x, res->bevel->end.y));
+      return true;
+    });
+    if (ok) notice(app, res->bevel ? "CHAMFER: Arc-Arc chamfer created" : "CHAMFER: Arcs trimmed to intersection");
+    return;
+  }
+  // Chamfers with an ellipse are not offered yet.
   error(app, "CHAMFER: Unsupported entity type");
 }
 
