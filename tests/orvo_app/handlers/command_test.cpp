@@ -199,6 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
              {"ellipse 0.00,0.00 axis 5.00,0.00 ratio 0.50 @0 bylayer"}, "Ellipse rotation set to 60.0deg"},
         Case{"polygon_circumscribed", {"POLYGON", "4", "C", "0,0", "10,0"},
              {"closed-pline 10.00,-10.00 10.00,10.00 -10.00,10.00 -10.00,-10.00 @0 bylayer"}, ""},
+        // LINE's Angle and Length: the angle and length typed one after the other.
+        Case{"line_angle_length", {"LINE", "1,1", "A", "90", "10", ""}, {"line 1.00,1.00 1.00,11.00 @0 bylayer"}, ""},
+        Case{"line_length_towards_cursor", {"LINE", "0,0", "L", "5", ""}, {"line 0.00,0.00 5.00,0.00 @0 bylayer"},
+             "Line at 0.0\u00b0, length 5.00"},
         Case{"polygon_edge", {"POLYGON", "4", "E", "0,0", "10,0"},
              {"closed-pline 0.00,0.00 10.00,0.00 10.00,10.00 0.00,10.00 @0 bylayer"}, ""}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });

@@ -13,6 +13,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 namespace orvo::ui::app::handlers {
 
 namespace ev = command_line::ev;
@@ -360,6 +362,24 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::OffsetSetMultiple: offset_set_multiple(app); return;
     case CommandEventKind::OffsetExit: offset_exit(app); return;
     case CommandEventKind::OffsetUndo: offset_undo(app); return;
+    case CommandEventKind::AngleLengthInput: {
+      const auto& e = *event.get<ev::AngleLengthInput>();
+      if (transform_active(app)) {
+        const double t = e.f0 * 3.141592653589793 / 180.0;
+        const kit::Vec2 base = app.handlers.transform.base.value_or(kit::Vec2{0, 0});
+        transform_point(app, base + kit::Vec2{std::cos(t), std::sin(t)} * e.f1);
+        return;
+      }
+      handle_polar_input(app, e.f0, e.f1);
+      return;
+    }
+    case CommandEventKind::LengthOnlyInput: handle_length_input(app, event.get<ev::LengthOnlyInput>()->f0); return;
+    case CommandEventKind::AngleConstraint: app.handlers.draw.typed_angle = event.get<ev::AngleConstraint>()->f0; return;
+    case CommandEventKind::LineFromPoint: {
+      const auto& e = *event.get<ev::LineFromPoint>();
+      handle_line_from_point(app, e.f0, e.f1);
+      return;
+    }
     case CommandEventKind::CloseShape: close_current_shape(app); return;
     case CommandEventKind::UndoPoint: undo_last_point(app); return;
     case CommandEventKind::FinishDrawing: finish_drawing(app); return;

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace orvo::ui::app::handlers {
 
@@ -106,6 +107,20 @@ void push_pline_vertex(DrawState& s, Vec2 p) {
   s.pline_vertices.push_back({p.x, p.y, 0.0, s.pline_width, s.pline_width});
 }
 
+// A point already appended to the collected points: the LINE sequence or the polyline takes it,
+// and the shape is made once it has enough points.
+void take_collected_point(App& app, Vec2 p) {
+  DrawState& s = app.handlers.draw;
+  if (s.mode == ViewportMode::DrawLine) {
+    push_line_sequence(s, p);
+    KIT_LOG_INFO(kLogTarget, "Added to line_sequence, count={}", s.seq_points.size());
+  } else if (s.mode == ViewportMode::DrawPolyline) {
+    push_pline_vertex(s, p);
+  }
+  if (has_enough_points(s)) create_entity_from_draw_points(app);
+  write_prompt(app);
+}
+
 }  // namespace
 
 // One donut centred on the typed point, with the diameters DONUT was given; the mode stays for
@@ -154,14 +169,68 @@ void handle_point_input(App& app, double x, double y, bool relative) {
     return;
   }
   KIT_LOG_INFO(kLogTarget, "handle_point_input: point=({}, {}), mode={}", p.x, p.y, draw_mode_name(s.mode));
-  if (s.mode == ViewportMode::DrawLine) {
-    push_line_sequence(s, p);
-    KIT_LOG_INFO(kLogTarget, "Added to line_sequence, count={}", s.seq_points.size());
-  } else if (s.mode == ViewportMode::DrawPolyline) {
-    push_pline_vertex(s, p);
+  take_collected_point(app, p);
+}
+
+void handle_polar_input(App& app, double angle_deg, double length) {
+  DrawState& s = app.handlers.draw;
+  s.typed_angle.reset();
+  const auto ucs = active_ucs(app);
+  const double t = angle_deg * std::numbers::pi / 180.0;
+  const Vec2 v = Vec2{ucs.x_axis.x, ucs.x_axis.y} * (length * std::cos(t)) +
+                 Vec2{ucs.y_axis.x, ucs.y_axis.y} * (length * std::sin(t));
+  if (s.mode != ViewportMode::DrawLine && s.mode != ViewportMode::DrawPolyline) {
+    app.command_line.push_error("Polar input valid for LINE, POLYLINE and transform commands");
+    return;
   }
-  if (has_enough_points(s)) create_entity_from_draw_points(app);
-  write_prompt(app);
+  const Vec2 base = s.draw_points.empty() ? Vec2{0, 0} : s.draw_points.back();
+  const Vec2 p = base + v;
+  KIT_LOG_INFO(kLogTarget, "Polar input: {}@{:.1f}\u00b0 (UCS) from WCS({:.2f},{:.2f}) -> WCS({:.2f},{:.2f})", length,
+               angle_deg, base.x, base.y, p.x, p.y);
+  s.draw_points.push_back(p);
+  take_collected_point(app, p);
+}
+
+void handle_length_input(App& app, double length) {
+  DrawState& s = app.handlers.draw;
+  if (s.mode != ViewportMode::DrawLine && s.mode != ViewportMode::DrawPolyline) {
+    app.command_line.push_error("Length input only valid for LINE and POLYLINE");
+    return;
+  }
+  if (s.draw_points.empty()) {
+    app.command_line.push_error("No base point - click first point");
+    return;
+  }
+  const Vec2 last = s.draw_points.back();
+  const Vec2 cursor = app.viewport.cursor_world;
+  const double a = std::atan2(cursor.y - last.y, cursor.x - last.x);
+  const Vec2 p = last + Vec2{std::cos(a), std::sin(a)} * length;
+  app.command_line.push_history(fmt::format("Line at {:.1f}\u00b0, length {:.2f}", a * 180.0 / std::numbers::pi, length),
+                                HistoryKind::Notice);
+  s.draw_points.push_back(p);
+  take_collected_point(app, p);
+}
+
+void handle_line_from_point(App& app, double x, double y) {
+  DrawState& s = app.handlers.draw;
+  if (s.mode != ViewportMode::DrawLine) {
+    app.command_line.push_error("From only available in LINE command");
+    return;
+  }
+  const auto ucs = active_ucs(app);
+  const Vec2 p = Vec2{ucs.origin.x, ucs.origin.y} + Vec2{ucs.x_axis.x, ucs.x_axis.y} * x + Vec2{ucs.y_axis.x, ucs.y_axis.y} * y;
+  if (!s.draw_points.empty()) {
+    s.draw_points.push_back(p);
+    push_line_sequence(s, p);
+    app.command_line.push_history(fmt::format("Point: ({:.4f},{:.4f})", x, y), HistoryKind::Message);
+    // The collected points make a segment as a typed point would.
+    if (has_enough_points(s)) create_entity_from_draw_points(app);
+    return;
+  }
+  s.draw_points = {p};
+  push_line_sequence(s, p);
+  app.command_line.push_history(fmt::format("First point: ({:.4f},{:.4f})", x, y), HistoryKind::Message);
+  app.command_line.push_history("Specify next point or [Angle/Length/Close/Undo]:", HistoryKind::Message);
 }
 
 void close_current_shape(App& app) {
