@@ -203,6 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"line_angle_length", {"LINE", "1,1", "A", "90", "10", ""}, {"line 1.00,1.00 1.00,11.00 @0 bylayer"}, ""},
         Case{"line_length_towards_cursor", {"LINE", "0,0", "L", "5", ""}, {"line 0.00,0.00 5.00,0.00 @0 bylayer"},
              "Line at 0.0\u00b0, length 5.00"},
+        // FROM: a base point, then the offset from it; M2P: the point midway between two.
+        Case{"line_from", {"LINE", "0,0", "FROM", "10,10", "@5,-2", ""}, {"line 0.00,0.00 15.00,8.00 @0 bylayer"}, ""},
+        Case{"line_m2p", {"LINE", "0,0", "M2P", "10,0", "10,10", ""}, {"line 0.00,0.00 10.00,5.00 @0 bylayer"}, ""},
         Case{"polygon_edge", {"POLYGON", "4", "E", "0,0", "10,0"},
              {"closed-pline 0.00,0.00 10.00,0.00 10.00,10.00 0.00,10.00 @0 bylayer"}, ""}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });

@@ -380,6 +380,16 @@ void handle_command_event(App& app, CommandEvent event) {
       handle_line_from_point(app, e.f0, e.f1);
       return;
     }
+    case CommandEventKind::FromBasePoint:
+      KIT_LOG_INFO(kLogTarget, "FROM mode activated - waiting for base point");
+      app.handlers.draw.from_pending = true;
+      app.handlers.draw.from_base.reset();
+      return;
+    case CommandEventKind::MidBetweenTwoPointsStart:
+      KIT_LOG_INFO(kLogTarget, "M2P mode activated - waiting for first point");
+      app.handlers.draw.m2p_pending = true;
+      app.handlers.draw.m2p_first.reset();
+      return;
     case CommandEventKind::CloseShape: close_current_shape(app); return;
     case CommandEventKind::UndoPoint: undo_last_point(app); return;
     case CommandEventKind::FinishDrawing: finish_drawing(app); return;

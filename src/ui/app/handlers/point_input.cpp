@@ -161,7 +161,37 @@ void handle_point_input(App& app, double x, double y, bool relative) {
     place_donut(app, base + Vec2{ucs.x_axis.x, ucs.x_axis.y} * x + Vec2{ucs.y_axis.x, ucs.y_axis.y} * y);
     return;
   }
-  const Vec2 p = push_typed_point(s, x, y, relative, active_ucs(app));
+  if (s.from_pending) {
+    if (!s.from_base) {
+      // FROM: this point is the base; the next one is the offset from it.
+      s.from_base = push_typed_point(s, x, y, relative, active_ucs(app));
+      s.draw_points.pop_back();
+      app.command_line.push_history("Specify offset <Offset>:", HistoryKind::Message);
+      return;
+    }
+    // The offset is in drawing coordinates, as typed (with or without @).
+    const Vec2 p = *s.from_base + Vec2{x, y};
+    s.from_pending = false;
+    s.from_base.reset();
+    KIT_LOG_INFO(kLogTarget, "FROM offset applied: base + ({}, {}) = ({:.2f}, {:.2f})", x, y, p.x, p.y);
+    s.draw_points.push_back(p);
+    take_collected_point(app, p);
+    return;
+  }
+  Vec2 p = push_typed_point(s, x, y, relative, active_ucs(app));
+  if (s.m2p_pending) {
+    s.draw_points.pop_back();
+    if (!s.m2p_first) {
+      s.m2p_first = p;
+      app.command_line.push_history("Second point of mid:", HistoryKind::Message);
+      return;
+    }
+    // M2P: the point midway between the two given.
+    p = (*s.m2p_first + p) * 0.5;
+    s.m2p_pending = false;
+    s.m2p_first.reset();
+    s.draw_points.push_back(p);
+  }
   if (s.mode == ViewportMode::DrawCircle && s.circle_submode == 4) {
     // A typed tangent point carries no object.
     s.draw_points.pop_back();
