@@ -49,6 +49,9 @@ std::string_view chamfer_error_text(ChamferError e) {
     case ChamferError::DegenerateSegment: return "CHAMFER: Degenerate segment";
     case ChamferError::DistancesTooLarge: return "CHAMFER: Distances too large for these segments";
     case ChamferError::ArcsDoNotIntersect: return "CHAMFER: Arcs do not intersect";
+    case ChamferError::LineEllipseParallel: return "CHAMFER: Line and ellipse tangent are parallel";
+    case ChamferError::ArcEllipseParallel: return "CHAMFER: Arc and ellipse tangents are parallel";
+    case ChamferError::EllipsesParallel: return "CHAMFER: Ellipse tangents are parallel";
   }
   return "";
 }
@@ -152,6 +155,92 @@ kit::Result<ArcArcChamfer, ChamferError> chamfer_arc_arc(const ArcShape& first, 
   out.second_cut_angle = towards_pick(second, a2, second_pick, second_distance);
   auto at = [](const ArcShape& a, double t) { return a.center + Point2{std::cos(t), std::sin(t)} * a.radius; };
   out.bevel = LineEnds{at(first, out.first_cut_angle), at(second, out.second_cut_angle)};
+  return out;
+}
+
+namespace {
+
+using Kind = ChamferOperand::Kind;
+
+struct Tangent {
+  Point2 point;
+  Point2 dir;  // unit
+  double t = 0.0;      // ellipse parameter at the point
+  double phi = 0.0;    // arc angle at the point
+  double reach = 0.0;  // half length of the stand-in segment's share
+};
+
+Tangent tangent_of(const ChamferOperand& o) {
+  Tangent tg;
+  if (o.kind == Kind::Ellipse) {
+    tg.t = closest_ellipse_param(o.ellipse, o.pick);
+    tg.point = o.ellipse.point_at(tg.t);
+    tg.dir = ellipse_tangent(o.ellipse, tg.t);
+    const double a = o.ellipse.major_axis.length();
+    tg.reach = std::max(a, a * o.ellipse.ratio);
+  } else if (o.kind == Kind::Arc) {
+    tg.phi = polar(o.arc.center, o.pick);
+    tg.point = o.arc.center + Point2{std::cos(tg.phi), std::sin(tg.phi)} * o.arc.radius;
+    tg.dir = {-std::sin(tg.phi), std::cos(tg.phi)};
+    tg.reach = o.arc.radius;
+  } else {
+    tg.point = o.line.start;
+    tg.dir = unit(o.line.end - o.line.start);
+  }
+  return tg;
+}
+
+}  // namespace
+
+kit::Result<EllipseChamfer, ChamferError> chamfer_with_ellipse(const ChamferOperand& first,
+                                                              const ChamferOperand& second) {
+  const ChamferError parallel = first.kind == Kind::Line  ? ChamferError::LineEllipseParallel
+                                : first.kind == Kind::Arc ? ChamferError::ArcEllipseParallel
+                                                          : ChamferError::EllipsesParallel;
+  const Tangent ta = tangent_of(first), tb = tangent_of(second);
+  const double h = 10.0 * (ta.reach + tb.reach);
+  // The stand-in segments: the line itself, or 2h along the tangent centred on the tangent point.
+  auto segment = [h](const ChamferOperand& o, const Tangent& t) {
+    return o.kind == Kind::Line ? LineEnds{o.line.start, o.line.end} : LineEnds{t.point - t.dir * h, t.point + t.dir * h};
+  };
+  const LineEnds sa = segment(first, ta), sb = segment(second, tb);
+  const Point2 da = sa.end - sa.start, db = sb.end - sb.start;
+  const double c = da.cross(db);
+  // The tangent at an ellipse pick comes from a parameter search good to about 1e-4 rad, so
+  // directions within that angle count as parallel; otherwise they would meet far away.
+  const double la = da.length(), lb = db.length();
+  if (std::abs(c) < 1e-10 || la < 1e-10 || lb < 1e-10 || std::abs(c) / (la * lb) < 1e-4) return kit::Err(parallel);
+  const Point2 x = sa.start + da * ((sb.start - sa.start).cross(db) / c);
+  EllipseChamfer out;
+  const bool trim_only = first.distance < 1e-6 && second.distance < 1e-6;
+  auto cut = [&](const ChamferOperand& o, const Tangent& t, Point2& chamfer_point) {
+    OperandCut oc;
+    if (o.kind == Kind::Line) {
+      const Point2 p = trim_only ? x : along(o.line, x, o.pick, o.distance);
+      oc.line = move_nearer_end(o.line, x, p);
+      chamfer_point = p;
+      return oc;
+    }
+    if (trim_only) {
+      oc.arc_angle = t.phi;
+      oc.ellipse_param = t.t;
+      chamfer_point = t.point;
+      return oc;
+    }
+    const Point2 q = x + t.dir * ((o.pick - x).dot(t.dir) > 0.0 ? o.distance : -o.distance);
+    if (o.kind == Kind::Ellipse) {
+      oc.ellipse_param = closest_ellipse_param(o.ellipse, q);
+      chamfer_point = o.ellipse.point_at(oc.ellipse_param);
+    } else {
+      oc.arc_angle = polar(o.arc.center, q);
+      chamfer_point = o.arc.center + Point2{std::cos(oc.arc_angle), std::sin(oc.arc_angle)} * o.arc.radius;
+    }
+    return oc;
+  };
+  Point2 pa, pb;
+  out.first = cut(first, ta, pa);
+  out.second = cut(second, tb, pb);
+  if (!trim_only) out.bevel = LineEnds{pa, pb};
   return out;
 }
 

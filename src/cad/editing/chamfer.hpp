@@ -4,11 +4,13 @@
 // from where the curves meet, on the side where it was picked. Pure functions; the command writes
 // the result back.
 
+#include <orvo/cad/editing/ellipse_cut.hpp>
 #include <orvo/cad/editing/fillet.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 
 #include <kit/result.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,9 @@ enum class ChamferError {
   DegenerateSegment,
   DistancesTooLarge,
   ArcsDoNotIntersect,
+  LineEllipseParallel,
+  ArcEllipseParallel,
+  EllipsesParallel,
 };
 
 std::string_view chamfer_error_text(ChamferError e);
@@ -58,6 +63,30 @@ struct ArcArcChamfer {
 [[nodiscard]] kit::Result<ArcArcChamfer, ChamferError> chamfer_arc_arc(const ArcShape& first, Point2 first_pick,
                                                                      double first_distance, const ArcShape& second,
                                                                      Point2 second_pick, double second_distance);
+
+// Chamfers with an ellipse: an ellipse (and an arc against it) stands in by its tangent line at
+// the pick; each chamfer point lies the curve's distance along that line towards the pick, taken
+// back onto the curve. The line operand, when there is one, comes first; then an arc; then ellipses.
+struct ChamferOperand {
+  enum class Kind : std::uint8_t { Line, Arc, Ellipse };
+  Kind kind = Kind::Line;
+  LineEnds line;           // Line
+  ArcShape arc;            // Arc (its span is not used)
+  EllipseShape ellipse;    // Ellipse
+  Point2 pick;
+  double distance = 0.0;
+};
+struct OperandCut {
+  LineEnds line;              // Line: the line afterwards
+  double arc_angle = 0.0;     // Arc: where it is cut
+  double ellipse_param = 0.0; // Ellipse: where it is cut
+};
+struct EllipseChamfer {
+  OperandCut first, second;
+  std::optional<LineEnds> bevel;  // none when both distances are 0
+};
+[[nodiscard]] kit::Result<EllipseChamfer, ChamferError> chamfer_with_ellipse(const ChamferOperand& first,
+                                                                           const ChamferOperand& second);
 
 // The vertex list with the corner between the two picked segments cut: the corner vertex moves
 // back along the segment before it by the first distance and a vertex is inserted the second

@@ -234,6 +234,20 @@ TEST(EditCommands, ChamferOfAnArcAndACircle) {
   EXPECT_EQ(s.entities(), before);
 }
 
+TEST(EditCommands, ChamferOfALineAndAnEllipse) {
+  Session s;
+  s.run({"ELLIPSE C 0,0 10,0 0,5", "LINE 12,-10 20,10", ""});
+  const auto before = s.entities();
+  s.run({"CHAMFER", "1", "", "16,0", "10,0"});
+  EXPECT_TRUE(s.has("CHAMFER: Line-Ellipse chamfer created", HistoryKind::Notice)) << s.last();
+  const auto after = s.entities();
+  EXPECT_EQ(after.size(), 3u);  // the bevel, the line and the opened ellipse
+  s.run({"UNDO"});
+  EXPECT_EQ(s.entities(), before);
+  s.run({"REDO"});
+  EXPECT_EQ(s.entities(), after);
+}
+
 TEST(EditCommands, ChamferRefusesWhatItCannotCut) {
   Session s;
   s.run({"CIRCLE 0,0 5", "LINE 10,0 20,0", "", "CHAMFER", "-1"});

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace orvo::cad::editing {
 namespace {
@@ -91,6 +92,35 @@ TEST(ChamferArcArc, MeetingPointOnBothArcsAndDistancesAlongThem) {
   expect_angle(below->first_cut_angle, std::atan2(-h, 0.75));
   EXPECT_EQ(chamfer_arc_arc(arc, {1, 0}, 1, ArcShape{{0, 0}, 2, 0, 1}, {2, 0}, 1).error(),
             ChamferError::ArcsDoNotIntersect);
+}
+
+TEST(ChamferWithEllipse, TheTangentAtThePickStandsIn) {
+  // A circle given as an ellipse of ratio 1 (radius 5 about the origin) and a vertical line x = 7:
+  // picked at the right-hand end, the tangent there is x = 5, parallel to the line.
+  ChamferOperand line{ChamferOperand::Kind::Line, {{7, -10}, {7, 10}}, {}, {}, {7, 5}, 1};
+  ChamferOperand round{ChamferOperand::Kind::Ellipse, {}, {}, EllipseShape{{0, 0}, {5, 0}, 1.0, 0.0, 6.283185307179586, true},
+                       {5, 0}, 1};
+  EXPECT_EQ(chamfer_with_ellipse(line, round).error(), ChamferError::LineEllipseParallel);
+  // Picked at the top instead: the tangent is y = 5, meeting the line at (7,5).
+  round.pick = {0, 5};
+  const auto got = chamfer_with_ellipse(line, round);
+  ASSERT_TRUE(got.has_value());
+  // The ellipse parameter is found by a search good to about 1e-4, hence the looser tolerance.
+  constexpr double kSearch = 1e-3;
+  EXPECT_NEAR(got->first.line.end.x, 7, kSearch);
+  EXPECT_NEAR(got->first.line.end.y, 4, kSearch);  // the end nearer (7,5) moves 1 towards the pick
+  ASSERT_TRUE(got->bevel.has_value());
+  // On the tangent 1 from (7,5) towards the pick is (6,5); taken back onto the circle.
+  const double t = std::atan2(5.0, 6.0);
+  EXPECT_NEAR(got->bevel->end.x, 5 * std::cos(t), kSearch);
+  EXPECT_NEAR(got->bevel->end.y, 5 * std::sin(t), kSearch);
+  // Distances 0: the line ends where the tangent meets it, the ellipse is cut at its tangent point.
+  line.distance = round.distance = 0;
+  const auto trimmed = chamfer_with_ellipse(line, round);
+  ASSERT_TRUE(trimmed.has_value());
+  EXPECT_FALSE(trimmed->bevel.has_value());
+  EXPECT_NEAR(trimmed->first.line.end.y, 5, kSearch);
+  EXPECT_NEAR(trimmed->second.ellipse_param, std::numbers::pi / 2, kSearch);
 }
 
 TEST(ChamferPolyline, CornersAndRefusals) {

@@ -757,8 +757,49 @@ void chamfer_curves(App& app, const FilletPick& first, double d1, const FilletPi
     if (ok) notice(app, res->bevel ? "CHAMFER: Arc-Arc chamfer created" : "CHAMFER: Arcs trimmed to intersection");
     return;
   }
-  // Chamfers with an ellipse are not offered yet.
-  error(app, "CHAMFER: Unsupported entity type");
+  // An ellipse takes part: the line first, then an arc or circle, then the ellipses.
+  auto operand = [](const FilletPick& p, double d) {
+    ed::ChamferOperand o;
+    o.pick = p.at;
+    o.distance = d;
+    if (const auto as_line = ed::picked_line(p.curve)) {
+      o.kind = ed::ChamferOperand::Kind::Line;
+      o.line = *as_line;
+    } else if (const auto as_arc = ed::picked_arc(p.curve)) {
+      o.kind = ed::ChamferOperand::Kind::Arc;
+      o.arc = *as_arc;
+    } else {
+      o.kind = ed::ChamferOperand::Kind::Ellipse;
+      o.ellipse = *ed::picked_ellipse(p.curve);
+    }
+    return o;
+  };
+  const ed::ChamferOperand oa = operand(a, da), ob = operand(b, db);
+  auto res = ed::chamfer_with_ellipse(oa, ob);
+  if (!res) return error(app, ed::chamfer_error_text(res.error()));
+  auto apply = [&](Document& doc, Commit& c, const FilletPick& p, const ed::ChamferOperand& o, const ed::OperandCut& cut) {
+    switch (o.kind) {
+      case ed::ChamferOperand::Kind::Line: set_line(c, doc, p.id, cut.line); break;
+      case ed::ChamferOperand::Kind::Arc: cut_round(doc, c, p, cut.arc_angle); break;
+      case ed::ChamferOperand::Kind::Ellipse: cut_ellipse(doc, c, p, cut.ellipse_param); break;
+    }
+  };
+  const bool ok = commit(app, "CHAMFER", [&](Document& doc, Commit& c) {
+    apply(doc, c, a, oa, res->first);
+    if (b.id != a.id) apply(doc, c, b, ob, res->second);
+    if (res->bevel) c.added.push_back(piece<ent::Line>(doc, a.curve.properties, res->bevel->start.x,
+                                                       res->bevel->start.y, res->bevel->end.x, res->bevel->end.y));
+    return true;
+  });
+  if (!ok) return;
+  const bool line = oa.kind == ed::ChamferOperand::Kind::Line, arc = oa.kind == ed::ChamferOperand::Kind::Arc;
+  if (res->bevel) {
+    notice(app, line ? "CHAMFER: Line-Ellipse chamfer created"
+                     : (arc ? "CHAMFER: Arc-Ellipse chamfer created" : "CHAMFER: Ellipse-Ellipse chamfer created"));
+  } else {
+    notice(app, line ? "CHAMFER: Trimmed to intersection"
+                     : (arc ? "CHAMFER: Trimmed to tangent points" : "CHAMFER: Ellipses trimmed"));
+  }
 }
 
 void chamfer_pick(App& app, Vec2 at, double tolerance) {
