@@ -346,6 +346,22 @@ std::optional<double> sweep_fraction(double g, const SegGeom& s) {
   return std::clamp(a / s.sigma, 0.0, 1.0);
 }
 
+// Where along the segment the click falls: 0 at its start, 1 at its end.
+double click_fraction(const SegGeom& s, Point2 p) {
+  if (s.kind == SegKind::Bulged && std::abs(s.sigma) >= 1e-10) {
+    double a = normalize_angle(std::atan2(p.y - s.center.y, p.x - s.center.x) - s.theta);
+    if (s.sigma < 0.0 && a > 0.0) a -= kTwoPi;
+    // Outside the sweep: the nearer end.
+    if ((s.sigma > 0.0 && a > s.sigma) || (s.sigma < 0.0 && a < s.sigma)) {
+      return p.distance(s.a) <= p.distance(s.b) ? 0.0 : 1.0;
+    }
+    return std::clamp(a / s.sigma, 0.0, 1.0);
+  }
+  const Point2 d = s.b - s.a;
+  const double l2 = d.length_squared();
+  return l2 <= 1e-20 ? 0.0 : std::clamp((p - s.a).dot(d) / l2, 0.0, 1.0);
+}
+
 double click_distance(const SegGeom& s, Point2 p) {
   auto to_chord = [&] {
     const Point2 d = s.b - s.a;
@@ -431,21 +447,57 @@ kit::Result<std::vector<std::vector<PolylineVertex>>, TrimError> trim_polyline(
   }
   if (!any) return kit::Err(TrimError::NoIntersectionOnPolyline);
 
+  // The removed span runs between the cuts nearest the click on either side: on the clicked
+  // segment itself the cuts below and above the click, elsewhere the last cut of the nearest
+  // segment before it and the first cut of the nearest segment after it.
+  const double tc = click_fraction(segs[j], click);
+  struct Cut {
+    std::size_t segment;
+    double t;
+  };
+  auto cut_before = [&](bool wrap) -> std::optional<Cut> {
+    for (auto it = cuts[j].rbegin(); it != cuts[j].rend(); ++it) {
+      if (*it < tc) return Cut{j, *it};
+    }
+    for (std::size_t step = 1; step <= (wrap ? n : j); ++step) {
+      const std::size_t i = (j + n - step) % n;
+      if (!cuts[i].empty()) return Cut{i, cuts[i].back()};
+    }
+    return std::nullopt;
+  };
+  auto cut_after = [&](bool wrap) -> std::optional<Cut> {
+    for (double t : cuts[j]) {
+      if (t > tc) return Cut{j, t};
+    }
+    for (std::size_t step = 1; step <= (wrap ? n : n - 1 - j); ++step) {
+      const std::size_t i = (j + step) % n;
+      if (!cuts[i].empty()) return Cut{i, cuts[i].front()};
+    }
+    return std::nullopt;
+  };
+
   if (closed) {
     // A closed outline keeps everything outside the removed span as one open polyline running
     // from the cut after the click, through the first vertex, round to the cut before it, so
     // the closing segment is not lost.
-    std::size_t kc = j;
-    while (cuts[kc].empty()) kc = (kc + n - 1) % n;
-    std::size_t mc = j;
-    while (cuts[mc].empty()) mc = (mc + 1) % n;
-    const SegmentSplit from = polyline_point_at(vertices, mc, cuts[mc].back());
-    const SegmentSplit to = polyline_point_at(vertices, kc, cuts[kc].front());
+    const Cut to_cut = *cut_before(true);
+    const Cut from_cut = *cut_after(true);
+    const SegmentSplit from = polyline_point_at(vertices, from_cut.segment, from_cut.t);
+    const SegmentSplit to = polyline_point_at(vertices, to_cut.segment, to_cut.t);
     std::vector<PolylineVertex> rest{{from.point.x, from.point.y, from.second_bulge, 0.0, 0.0}};
-    std::size_t i = (mc + 1) % n;
+    if (from_cut.segment == to_cut.segment && to_cut.t > from_cut.t) {
+      // Both cuts on one segment: what remains is the piece between them.
+      const double part = (to_cut.t - from_cut.t) / (1.0 - from_cut.t);
+      rest.front().bulge = polyline_point_at({rest.front(), vertices[(from_cut.segment + 1) % n]}, 0, part).first_bulge;
+      rest.push_back({to.point.x, to.point.y, 0.0, 0.0, 0.0});
+      std::vector<std::vector<PolylineVertex>> out;
+      out.push_back(std::move(rest));
+      return out;
+    }
+    std::size_t i = (from_cut.segment + 1) % n;
     while (true) {
       rest.push_back(vertices[i]);
-      if (i == kc) break;
+      if (i == to_cut.segment) break;
       i = (i + 1) % n;
     }
     rest.back().bulge = to.first_bulge;
@@ -456,16 +508,9 @@ kit::Result<std::vector<std::vector<PolylineVertex>>, TrimError> trim_polyline(
   }
 
   std::vector<PolylineVertex> before;
-  std::optional<std::size_t> k;
-  for (std::size_t i = j + 1; i-- > 0;) {
-    if (!cuts[i].empty()) {
-      k = i;
-      break;
-    }
-  }
-  if (k) {
-    before.assign(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(*k + 1));
-    const SegmentSplit split = polyline_point_at(vertices, *k, cuts[*k].front());
+  if (const auto k = cut_before(false)) {
+    before.assign(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(k->segment + 1));
+    const SegmentSplit split = polyline_point_at(vertices, k->segment, k->t);
     before.back().bulge = split.first_bulge;
     before.push_back({split.point.x, split.point.y, 0.0, 0.0, 0.0});
   } else {
@@ -473,19 +518,12 @@ kit::Result<std::vector<std::vector<PolylineVertex>>, TrimError> trim_polyline(
   }
 
   std::vector<PolylineVertex> after;
-  std::optional<std::size_t> m;
-  for (std::size_t i = j; i < n; ++i) {
-    if (!cuts[i].empty()) {
-      m = i;
-      break;
-    }
-  }
-  if (m) {
-    const SegmentSplit split = polyline_point_at(vertices, *m, cuts[*m].back());
+  if (const auto m = cut_after(false)) {
+    const SegmentSplit split = polyline_point_at(vertices, m->segment, m->t);
     after.push_back({split.point.x, split.point.y, split.second_bulge, 0.0, 0.0});
-    for (std::size_t i = *m + 1; i < vertices.size(); ++i) after.push_back(vertices[i]);
+    for (std::size_t i = m->segment + 1; i < vertices.size(); ++i) after.push_back(vertices[i]);
   } else {
-    for (std::size_t i = n; i < vertices.size(); ++i) after.push_back(vertices[i]);
+    after.push_back(vertices.back());
   }
 
   std::vector<std::vector<PolylineVertex>> out;

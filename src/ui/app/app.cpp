@@ -2,6 +2,7 @@
 
 #include <orvo/platform/storage.hpp>
 #include <orvo/ui/app/file_readers.hpp>
+#include <orvo/ui/app/handlers/save_format.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 #include <orvo/ui/settings/value_text.hpp>
 #include <orvo/ui/theme/theme_colors.hpp>
@@ -118,6 +119,10 @@ App::App(AppInit init)
   show_welcome_at_start = !automation || kit::env::is_exactly("ORVO_WELCOME_ON_START", "1");
   show_command_line = restore<bool>(storage, "show_command_line", settings::parse_bool).value_or(true);
 
+  // The save format is stored as its label; an unknown label keeps the default.
+  if (const auto label = restore<std::string>(storage, "save_dxf_version", settings::parse_string)) {
+    save_dxf_version = handlers::save_as_format_by_label(*label).value_or(command_line::SaveFormat::DxfR2018);
+  }
   loads.set_reader_lookup(drawing_reader_for);
   theme::theme_index().store(theme::theme_index_of(theme_choice, theme_tone));
 
@@ -147,6 +152,7 @@ void App::save(platform::KvStorage& storage) const {
   storage.set("cmdline_prompt_lines", settings::integer_text(panel.prompt_lines));
   storage.set("cmdline_opacity", settings::number_text(panel.opacity));
   storage.set("cmdline_floating", settings::bool_text(panel.floating));
+  storage.set("save_dxf_version", settings::string_text(handlers::save_format_label(save_dxf_version)));
   storage.set("options_settings", settings::OptionsSettings::current().to_text());
 }
 

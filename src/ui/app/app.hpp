@@ -6,6 +6,7 @@
 #include <orvo/core/document/open_documents.hpp>
 #include <orvo/ui/app/command_line_panel_state.hpp>
 #include <orvo/ui/app/file_loads.hpp>
+#include <orvo/ui/app/handlers/file_dialog.hpp>
 #include <orvo/ui/app/handlers/handler_state.hpp>
 #include <orvo/ui/app/lisp_exchange.hpp>
 #include <orvo/ui/command_line/command_line_state.hpp>
@@ -15,6 +16,7 @@
 
 #include <kit/vec.hpp>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -69,6 +71,11 @@ class App {
   CommandLinePanelState panel;
   FileLoads loads;
   handlers::HandlerState handlers;  // drawing input and the undo history of each drawing
+  handlers::FileDialogHandOff file_dialog;  // the file browser's request and what runs on its choice
+  command_line::SaveFormat save_dxf_version = command_line::SaveFormat::DxfR2018;  // SAVE's format
+  bool dxf_binary = false;  // DXF saves are written binary (set by DXFOUT binary, cleared by a DWG Save As)
+  std::uint8_t pickadd = 2;  // PICKADD: nonzero, a click adds to the selection (Shift removes)
+  std::optional<std::array<double, 4>> last_crossing_window;  // x1, y1, x2, y2 of the last crossing selection
 
   // --- Drafting modes and keyboard state ---
   bool osnap_on = true, grid_on = false, ortho_on = false, snap_on = false, polar_on = false, otrack_on = false;
@@ -106,6 +113,7 @@ class App {
   bool exit_confirmed = false;
   bool close_sent = false;
   std::optional<PendingClose> pending_close;
+  std::optional<PendingClose> close_after_save;  // a Yes to the Unsaved Changes prompt that waits for Save As
   std::optional<std::string> block_editor_block;
   float content_width = 0.0f;
   std::uint32_t perf_frame_counter = 0;

@@ -70,6 +70,9 @@ struct PendingPrompt {
   std::uint8_t rect_area_stage = 0;
   std::uint8_t rect_dimensions_stage = 0;
   std::uint8_t circle_ttr_stage = 0;
+  std::optional<double> rect_first_chamfer;  // chamfer distance typed at stage 1
+  std::optional<double> rect_area;           // area typed at Area stage 1
+  std::optional<double> rect_length;         // length typed at Dimensions stage 1
   // ZOOM Center.
   std::optional<kit::Vec2> zoom_center;
   // 3D prompts answered when the line is submitted.

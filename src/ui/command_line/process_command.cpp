@@ -172,21 +172,38 @@ void CommandLineState::process_command(std::string_view line) {
     } else if (cmd == "CAL") {
       cal_answer(*this, line);
       return;
+    } else if ((cmd == "ROTATE" || cmd == "SCALE") && (key == "C" || key == "COPY")) {
+      return events.emplace_back(ev::TransformCopyToggle{}), void();
+    } else if ((cmd == "ROTATE" || cmd == "SCALE") && (key == "R" || key == "REFERENCE")) {
+      return events.emplace_back(ev::TransformReference{}), void();
+    } else if (cmd == "COPY" && (key == "U" || key == "UNDO")) {
+      return events.emplace_back(ev::TransformUndo{}), void();
+    } else if (cmd == "COPY" && (key == "E" || key == "EXIT" || key == "X")) {
+      return events.emplace_back(ev::TransformExit{}), void();
+    } else if (cmd == "MIRROR" && (key == "Y" || key == "YES" || key == "N" || key == "NO")) {
+      // The answer to "Erase source objects?"; a stray one before it is ignored by the handler.
+      return events.emplace_back(ev::MirrorEraseConfirm{key.front() == 'Y'}), void();
+    } else if (cmd == "OFFSET" && pending.offset_prompt_pending && (key == "T" || key == "THROUGH")) {
+      // Through: the distance comes from a point picked after the object.
+      pending.offset_through = true;
+      return events.emplace_back(ev::AcceptDefault{}), void();
+    } else if (cmd == "OFFSET" && !pending.offset_prompt_pending) {
+      // The options of OFFSET's object and side prompts.
+      if (key == "M" || key == "MULTIPLE") return events.emplace_back(ev::OffsetSetMultiple{}), void();
+      if (key == "U" || key == "UNDO") return events.emplace_back(ev::OffsetUndo{}), void();
+      if (key == "E" || key == "EXIT" || key == "X") return events.emplace_back(ev::OffsetExit{}), void();
     }
 
     const bool drawing = is_drawing_command(cmd);
     if (drawing) {
       KIT_LOG_INFO(kLogTarget, "{} command active, checking subcommands for: '{}'", cmd, line);
-      const bool length_before = pending.length_input;
-      if (auto e = handle_subcommand(*this, line)) {
-        KIT_LOG_INFO(kLogTarget, "Subcommand returned event: {}", e->debug_text());
-        events.push_back(std::move(*e));
+      StepResult r = route_subcommand(*this, line);
+      if (r.event) {
+        KIT_LOG_INFO(kLogTarget, "Subcommand returned event: {}", r.event->debug_text());
+        events.push_back(std::move(*r.event));
         return;
       }
-      if (!length_before && (pending.angle_input || pending.length_input)) {
-        KIT_LOG_INFO(kLogTarget, "Entered angle/length mode, returning early");
-        return;
-      }
+      if (r.kind == StepResult::Kind::Handled) return;
       KIT_LOG_INFO(kLogTarget, "No subcommand match, continuing to other parsers");
     }
     if (auto p = parse_point_input(line)) {

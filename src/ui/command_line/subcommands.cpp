@@ -2,6 +2,7 @@
 
 #include <orvo/ui/command_line/command_line_state.hpp>
 #include <orvo/ui/command_line/argument_readers.hpp>
+#include <orvo/ui/command_line/drawing_options.hpp>
 #include <orvo/ui/command_line/typed_values.hpp>
 
 #include <kit/log.hpp>
@@ -93,40 +94,40 @@ std::optional<CommandEvent> figure_word(CommandLineState& state, std::string_vie
 // Typed widths and lengths become geometry: only finite numbers count.
 std::optional<double> typed_number(std::string_view u) { return parse_finite(u); }
 
-std::optional<CommandEvent> typed_value(CommandLineState& state, std::string_view u) {
+StepResult typed_value_step(CommandLineState& state, std::string_view u) {
   PendingPrompt& p = state.pending;
   auto say = [&state](std::string text) { state.push_history(text, HistoryKind::Message); };
   if (p.angle_input) {
     const auto a = typed_number(u);
     if (!a) {
       state.report_error("Invalid angle value. Enter a number or U to undo.");
-      return std::nullopt;
+      return StepResult::handled();
     }
     p.angle_input = false;
     if (p.pending_length) {
       const double l = *p.pending_length;
       p.pending_length.reset();
-      return CommandEvent(ev::AngleLengthInput{*a, l});
+      return StepResult::queued(CommandEvent(ev::AngleLengthInput{*a, l}));
     }
     p.pending_angle = *a;
     p.length_input = true;
     say("Angle: " + kit::fixed(*a, 1) + "\u00b0");
     say("Specify length (or click to place point):");
-    return CommandEvent(ev::AngleConstraint{*a});
+    return StepResult::queued(CommandEvent(ev::AngleConstraint{*a}));
   }
   if (p.length_input) {
     const auto l = typed_number(u);
     if (!l) {
       state.report_error("Invalid length value. Enter a number or U to undo.");
-      return std::nullopt;
+      return StepResult::handled();
     }
     p.length_input = false;
     if (p.pending_angle) {
       const double a = *p.pending_angle;
       p.pending_angle.reset();
-      return CommandEvent(ev::AngleLengthInput{a, *l});
+      return StepResult::queued(CommandEvent(ev::AngleLengthInput{a, *l}));
     }
-    return CommandEvent(ev::LengthOnlyInput{*l});
+    return StepResult::queued(CommandEvent(ev::LengthOnlyInput{*l}));
   }
   if (p.from_wait_base || p.from_wait_offset) {
     std::optional<kit::Vec2> point = parse_plain_point(u);
@@ -134,25 +135,25 @@ std::optional<CommandEvent> typed_value(CommandLineState& state, std::string_vie
     if (p.from_wait_base) {
       if (!point) {
         state.report_error("Invalid point. Enter X,Y coordinates.");
-        return std::nullopt;
+        return StepResult::handled();
       }
       p.from_base = *point;
       p.from_wait_base = false;
       p.from_wait_offset = true;
       say("Base point: (" + kit::fixed(point->x, 4) + "," + kit::fixed(point->y, 4) + ")");
       say("Specify offset <Offset>:");
-      return std::nullopt;
+      return StepResult::handled();
     }
     if (!point) {
       state.report_error("Invalid offset. Enter X,Y offset values.");
-      return std::nullopt;
+      return StepResult::handled();
     }
     p.from_wait_offset = false;
-    if (!p.from_base) return std::nullopt;
+    if (!p.from_base) return StepResult::handled();
     const kit::Vec2 target = *p.from_base + *point;
     p.from_base.reset();
     say("From point: (" + kit::fixed(target.x, 4) + "," + kit::fixed(target.y, 4) + ")");
-    return CommandEvent(ev::LineFromPoint{target.x, target.y});
+    return StepResult::queued(CommandEvent(ev::LineFromPoint{target.x, target.y}));
   }
   if (p.width_input || p.half_width_input) {
     const bool half = p.half_width_input;
@@ -165,7 +166,7 @@ std::optional<CommandEvent> typed_value(CommandLineState& state, std::string_vie
       p.start_width = *w * scale;
       say(title + kit::disp(*w));
       say("Specify ending " + std::string(word) + " <" + kit::fixed(*w, 4) + ">:");
-      return std::nullopt;
+      return StepResult::handled();
     }
     if (w && p.start_width) {
       const double s = *p.start_width;
@@ -173,7 +174,7 @@ std::optional<CommandEvent> typed_value(CommandLineState& state, std::string_vie
       p.width_input = false;
       p.half_width_input = false;
       say(ending + kit::disp(*w));
-      return CommandEvent(ev::PolylineWidthValue{s, *w * scale});
+      return StepResult::queued(CommandEvent(ev::PolylineWidthValue{s, *w * scale}));
     }
     if (u.empty() && p.start_width) {
       const double s = *p.start_width;
@@ -181,12 +182,12 @@ std::optional<CommandEvent> typed_value(CommandLineState& state, std::string_vie
       p.width_input = false;
       p.half_width_input = false;
       say(ending + kit::disp(s / scale));
-      return CommandEvent(ev::PolylineWidthValue{s, s});
+      return StepResult::queued(CommandEvent(ev::PolylineWidthValue{s, s}));
     }
     state.report_error(half ? "Invalid half-width value. Enter a number." : "Invalid width value. Enter a number.");
-    return std::nullopt;
+    return StepResult::handled();
   }
-  return std::nullopt;
+  return StepResult::not_mine();
 }
 
 }  // namespace
@@ -197,7 +198,7 @@ bool is_point_expected(const CommandLineState& state) {
   return is_point_command(*state.active_command);
 }
 
-std::optional<CommandEvent> handle_subcommand(CommandLineState& state, std::string_view text) {
+StepResult route_subcommand(CommandLineState& state, std::string_view text) {
   const std::string u = kit::utf8::to_upper(kit::utf8::trim(text));
   const std::string cmd = state.active_command.value_or("");
   const bool expected = is_point_expected(state);
@@ -209,10 +210,18 @@ std::optional<CommandEvent> handle_subcommand(CommandLineState& state, std::stri
     KIT_LOG_INFO(kLogTarget, "is_point_expected: {} (cmd=Some(\"{}\"))", expected, cmd);
   }
   if (expected) {
-    if (auto e = snap_word(state, u, cmd)) return e;
+    if (auto e = snap_word(state, u, cmd)) return StepResult::queued(std::move(*e));
   }
-  if (auto e = figure_word(state, u, cmd)) return e;
-  return typed_value(state, u);
+  if (auto e = figure_word(state, u, cmd)) return StepResult::queued(std::move(*e));
+  if (StepResult r = typed_value_step(state, u); r.kind != StepResult::Kind::NotMine) return r;
+  if (state.pending.ellipse_rotation_pending) return ellipse_rotation_step(state, u);
+  if (StepResult r = rectangle_value_step(state, u); r.kind != StepResult::Kind::NotMine) return r;
+  if (state.pending.circle_ttr_stage == 3 && !state.pending.circle_ttt_pending) return ttr_radius_step(state, u);
+  return drawing_option_keyword(state, u, cmd);
+}
+
+std::optional<CommandEvent> handle_subcommand(CommandLineState& state, std::string_view text) {
+  return route_subcommand(state, text).event;
 }
 
 }  // namespace orvo::ui::command_line

@@ -3,6 +3,7 @@
 
 #include <orvo/ui/command_line/command_line_state.hpp>
 
+#include <orvo/ui/command_line/subcommands.hpp>
 #include <orvo/ui/command_line/typed_values.hpp>
 
 #include <kit/text/utf8.hpp>
@@ -21,6 +22,13 @@ std::optional<double> non_zero(std::string_view t) {
 }
 
 std::array<double, 3> arr(kit::Vec3 v) { return {v.x, v.y, v.z}; }
+
+// A drawing command's value prompt that gives an empty answer a meaning (or an error).
+bool value_prompt_open(const PendingPrompt& p) {
+  return p.width_input || p.half_width_input || p.ellipse_rotation_pending || p.rect_fillet_pending ||
+         p.rect_width_pending || p.rect_rotation_pending || p.rect_chamfer_stage != 0 || p.rect_area_stage != 0 ||
+         p.rect_dimensions_stage != 0 || p.circle_ttr_stage == 3;
+}
 
 }  // namespace
 
@@ -228,6 +236,10 @@ void CommandLineState::submit_empty_enter() {
   } else if (pending.centermark_layer_pending) {
     pending.centermark_layer_pending = false;
     events.emplace_back(ev::CenterMarkLayer{std::string()});
+  } else if (active_command && value_prompt_open(pending)) {
+    // An open option value prompt takes Enter as its default answer.
+    StepResult r = route_subcommand(*this, "");
+    if (r.event) events.push_back(std::move(*r.event));
   } else if (!active_command) {
     // nothing to accept
   } else if (*active_command == "DIM") {

@@ -402,8 +402,10 @@ TEST(Subcommands, SnapsFiguresAnglesFromAndWidths) {
   EXPECT_EQ(handle_subcommand(f.state, "cen")->debug_text(), "SnapOverride(\"CEN\")");
   EXPECT_FALSE(handle_subcommand(f.state, "C"));
   EXPECT_EQ(handle_subcommand(f.state, "CL")->debug_text(), "CloseShape");
+  // Under RECTANGLE, F is the Fillet option rather than Finish.
   f.state.active_command = "RECTANGLE";
-  EXPECT_FALSE(handle_subcommand(f.state, "F"));
+  EXPECT_EQ(handle_subcommand(f.state, "F")->debug_text(), "RectangleFillet");
+  f.state.pending.rect_fillet_pending = false;
   f.state.active_command.reset();
   EXPECT_FALSE(handle_subcommand(f.state, "END"));
 

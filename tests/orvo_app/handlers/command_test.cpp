@@ -4,6 +4,7 @@
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/app/handlers/command.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
+#include <orvo/ui/app/handlers/tangent_circle.hpp>
 
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
@@ -161,6 +162,97 @@ INSTANTIATE_TEST_SUITE_P(
              {"closed-pline 0.00,0.00 10.00,0.00 10.00,5.00 0.00,5.00 @0 bylayer"},
              "Rectangle: (0.00,0.00) to (10.00,5.00)"}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// Option words typed at the prompts, as the command line turns them into the handlers' events.
+INSTANTIATE_TEST_SUITE_P(
+    Options, ScriptedSession,
+    ::testing::Values(
+        Case{"circle_2p", {"CIRCLE", "2P", "0,0", "10,0"}, {"circle 5.00,0.00 r5.00 @0 bylayer"}, ""},
+        Case{"circle_3p", {"CIRCLE", "3p", "10,0", "0,10", "-10,0"}, {"circle 0.00,0.00 r10.00 @0 bylayer"}, ""},
+        Case{"circle_diameter", {"CIRCLE", "5,5", "D", "10"}, {"circle 5.00,5.00 r5.00 @0 bylayer"}, ""},
+        Case{"circle_ttr_points", {"CIRCLE", "TTR", "0,0", "10,0", "6"}, {"circle 5.00,3.32 r6.00 @0 bylayer"},
+             "Circle created: center=(5.0000,3.3166) R=6.0000"},
+        Case{"circle_ttr_too_small", {"CIRCLE", "T", "0,0", "10,0", "4"}, {}, ""},
+        Case{"arc_centre", {"ARC", "C", "0,0", "10,0", "0,10"}, {"arc 0.00,0.00 r10.00 0.00..90.00 @0 bylayer"}, ""},
+        Case{"arc_start_end_centre", {"ARC", "10,0", "E", "0,10", "0,0"},
+             {"arc 0.00,0.00 r10.00 0.00..90.00 @0 bylayer"}, ""},
+        Case{"pline_width", {"PLINE", "0,0", "W", "2", "4", "10,0", ""},
+             {"pline 0.00,0.00w3.00/3.00 10.00,0.00w3.00/3.00 @0 bylayer"}, "Polyline width set to 3.0000"},
+        Case{"pline_arc", {"PLINE", "0,0", "10,0", "ARC", "10,10", "L", "0,10", ""},
+             {"pline 0.00,0.00 10.00,0.00b1.00 10.00,10.00 0.00,10.00 @0 bylayer"}, ""},
+        Case{"rect_fillet", {"RECTANG", "F", "2", "0,0", "10,5"},
+             {"closed-pline 2.00,0.00 8.00,0.00b0.41 10.00,2.00 10.00,3.00b0.41 8.00,5.00 2.00,5.00b0.41 0.00,3.00 "
+              "0.00,2.00b0.41 @0 bylayer"},
+             "Fillet radius: 2.0000"},
+        Case{"rect_chamfer", {"RECTANG", "C", "1", "", "0,0", "10,5"},
+             {"closed-pline 1.00,0.00 9.00,0.00 10.00,1.00 10.00,4.00 9.00,5.00 1.00,5.00 0.00,4.00 0.00,1.00 @0 bylayer"},
+             "Chamfer distances: 1.0000, 1.0000"},
+        Case{"rect_dimensions", {"RECTANG", "0,0", "D", "4", "3", "1,1"},
+             {"closed-pline 0.00,0.00 4.00,0.00 4.00,3.00 0.00,3.00 @0 bylayer"}, "Fixed dimensions: 4.0000 x 3.0000"},
+        Case{"rect_area", {"RECTANG", "0,0", "A", "20", "L", "5", "1,1"},
+             {"closed-pline 0.00,0.00 5.00,0.00 5.00,4.00 0.00,4.00 @0 bylayer"}, ""},
+        Case{"rect_rotation", {"RECTANG", "0,0", "R", "30", "10,5"},
+             {"closed-pline 0.00,0.00 8.66,5.00 6.16,9.33 -2.50,4.33 @0 bylayer"}, "Rotation angle: 30.00\u00b0"},
+        Case{"ellipse_center", {"ELLIPSE", "C", "0,0", "5,0", "0,2"},
+             {"ellipse 0.00,0.00 axis 5.00,0.00 ratio 0.40 @0 bylayer"}, ""},
+        Case{"ellipse_rotation", {"ELLIPSE", "-5,0", "5,0", "R", "60"},
+             {"ellipse 0.00,0.00 axis 5.00,0.00 ratio 0.50 @0 bylayer"}, "Ellipse rotation set to 60.0deg"},
+        Case{"polygon_circumscribed", {"POLYGON", "4", "C", "0,0", "10,0"},
+             {"closed-pline 10.00,-10.00 10.00,10.00 -10.00,10.00 -10.00,-10.00 @0 bylayer"}, ""},
+        // LINE's Angle and Length: the angle and length typed one after the other.
+        Case{"line_angle_length", {"LINE", "1,1", "A", "90", "10", ""}, {"line 1.00,1.00 1.00,11.00 @0 bylayer"}, ""},
+        Case{"line_length_towards_cursor", {"LINE", "0,0", "L", "5", ""}, {"line 0.00,0.00 5.00,0.00 @0 bylayer"},
+             "Line at 0.0\u00b0, length 5.00"},
+        // FROM: a base point, then the offset from it; M2P: the point midway between two.
+        Case{"line_from", {"LINE", "0,0", "FROM", "10,10", "@5,-2", ""}, {"line 0.00,0.00 15.00,8.00 @0 bylayer"}, ""},
+        Case{"line_m2p", {"LINE", "0,0", "M2P", "10,0", "10,10", ""}, {"line 0.00,0.00 10.00,5.00 @0 bylayer"}, ""},
+        Case{"polygon_edge", {"POLYGON", "4", "E", "0,0", "10,0"},
+             {"closed-pline 0.00,0.00 10.00,0.00 10.00,10.00 0.00,10.00 @0 bylayer"}, ""}),
+    [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+TEST(DrawCommands, OptionValuePromptsRefuseBadAnswersAndKeepAsking) {
+  Session s;
+  s.run({"RECTANG", "F", "abc"});
+  EXPECT_EQ(s.app.command_line.history.back().text, "Invalid fillet radius. Enter a number.");
+  EXPECT_EQ(s.app.command_line.history.back().kind, HistoryKind::Error);
+  s.run({"inf", "1.5"});  // an infinite radius is no radius
+  EXPECT_EQ(s.app.handlers.draw.rect_fillet, 1.5);
+  s.run({"A", "-3"});
+  EXPECT_EQ(s.app.command_line.history.back().text, "Area must be positive.");
+  s.run({"9", "X"});
+  EXPECT_EQ(s.app.command_line.history.back().text, "Enter L(ength) or W(idth).");
+  s.run({"W", "0"});  // a zero side would make the other infinite
+  EXPECT_EQ(s.app.command_line.history.back().text, "Invalid width.");
+  s.run({"3", "0,0", "1,1"});
+  EXPECT_EQ(s.entities().size(), 1u);
+
+  // The TTR radius must be positive; a radius too small for the points ends CIRCLE with the reason.
+  s.run({"CIRCLE", "TTR", "0,0", "10,0", "-1"});
+  EXPECT_EQ(s.app.command_line.history.back().text, "Radius must be positive.");
+  s.type("4");
+  EXPECT_EQ(s.app.command_line.history.back().text,
+            "Radius 4.0000 is too small. Minimum radius for these points is 5.0000");
+  EXPECT_EQ(s.app.handlers.draw.mode, ViewportMode::Select);
+  EXPECT_FALSE(s.app.command_line.active_command.has_value());
+}
+
+TEST(DrawCommands, TangentRadiusCircleTouchesTwoPickedCircles) {
+  // Circles of radius 1 at (0,0) and (4,0), radius 2, picks above both: the upper outside solution.
+  const TangentPick a{{0, 1}, TangentCircle{{0, 0}, 1}}, b{{4, 1}, TangentCircle{{4, 0}, 1}};
+  const auto c = ttr_centre(a, b, 2.0);
+  ASSERT_TRUE(c.has_value());
+  EXPECT_NEAR(c->x, 2.0, 1e-9);
+  EXPECT_NEAR(c->y, std::sqrt(5.0), 1e-7);
+  // Radius 1: the two outside candidates meet at (2,0).
+  const auto touching = ttr_centre(a, b, 1.0);
+  ASSERT_TRUE(touching.has_value());
+  EXPECT_NEAR(touching->x, 2.0, 1e-9);
+  EXPECT_NEAR(touching->y, 0.0, 1e-9);
+  EXPECT_EQ(ttr_centre(a, b, 0.5).error(), "No valid tangent circle with radius 0.5000 exists");
+  EXPECT_EQ(ttr_centre(a, TangentPick{{1, 0}, TangentCircle{{0, 0}, 3}}, 1.0).error(),
+            "Circles are concentric - cannot find tangent circle");
+  EXPECT_EQ(ttr_centre(TangentPick{{1, 1}, {}}, TangentPick{{1, 1}, {}}, 2.0).error(), "Points are too close together");
+}
 
 TEST(DrawCommands, PointStaysActiveAndTakesCurrentLayerAndColour) {
   Session s;

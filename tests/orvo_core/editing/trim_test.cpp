@@ -133,8 +133,13 @@ TEST(TrimPolyline, CaseTable) {
   const Verts ell{{0, 0}, {10, 0}, {10, 10}};
   const Verts bowl{{0, 0, 1.0}, {10, 0}, {10, 10}};  // half circle below (0,0)-(10,0), then up
   const std::vector<Case> cases = {
-      {"single cut on the picked segment splits", ell, false, {seg(5, -5, 5, 5)}, {2, 0},
-       {{{0, 0}, {5, 0}}, {{5, 0}, {10, 0}, {10, 10}}}},
+      // On the picked segment the span runs between the cuts on either side of the pick.
+      {"single cut on the picked segment removes the picked side", ell, false, {seg(5, -5, 5, 5)}, {2, 0},
+       {{{5, 0}, {10, 0}, {10, 10}}}},
+      {"two cuts on the picked segment remove the middle", ell, false, {seg(3, -5, 3, 5), seg(7, -5, 7, 5)},
+       {5, 0}, {{{0, 0}, {3, 0}}, {{7, 0}, {10, 0}, {10, 10}}}},
+      {"the nearest cut of an earlier segment bounds the span", {{0, 0}, {10, 0}, {10, 10}}, false,
+       {seg(3, -5, 3, 5), seg(7, -5, 7, 5)}, {10, 5}, {{{0, 0}, {7, 0}}}},
       {"cut before the picked segment removes towards the end", ell, false, {seg(5, -5, 5, 5)}, {10, 5},
        {{{0, 0}, {5, 0}}}},
       {"cut after the picked segment removes towards the start", ell, false, {seg(5, 5, 15, 5)}, {3, 0},
@@ -149,8 +154,8 @@ TEST(TrimPolyline, CaseTable) {
        {{{0, 0, q}, {5, -5}}}},
       {"straight segment against a circle", ell, false, {circle(10, 5, 2)}, {10, 5},
        {{{0, 0}, {10, 0}, {10, 3}}, {{10, 7}, {10, 10}}}},
-      {"bulged segment split at the pick", bowl, false, {seg(5, -10, 5, -1)}, {1, -3},
-       {{{0, 0, q}, {5, -5}}, {{5, -5, q}, {10, 0}, {10, 10}}}},
+      {"bulged segment trimmed on the picked side", bowl, false, {seg(5, -10, 5, -1)}, {1, -3},
+       {{{5, -5, q}, {10, 0}, {10, 10}}}},
       {"closed outline cut once opens there", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true, {seg(5, -5, 5, 5)},
        {2, 0}, {{{5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {5, 0}}}},
       {"closed outline opens round its first vertex", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true,
@@ -173,7 +178,7 @@ TEST(TrimPolyline, WidthsOfCopiedVerticesSurvive) {
   const Verts v{{0, 0, 0, 1, 2}, {10, 0, 0, 3, 4}, {10, 10}};
   const auto got = trim_polyline(v, false, {10, 8}, {seg(9, 5, 11, 5)});
   ASSERT_TRUE(got.has_value());
-  ASSERT_EQ(got->size(), 2u);
+  ASSERT_EQ(got->size(), 1u);
   const Verts& kept = (*got)[0];
   ASSERT_EQ(kept.size(), 3u);
   EXPECT_EQ(kept[0].start_width, 1.0);

@@ -2,6 +2,7 @@
 
 #include <orvo/ui/app/automation.hpp>
 #include <orvo/ui/app/file_readers.hpp>
+#include <orvo/ui/app/handlers/edit_commands.hpp>
 #include <orvo/ui/app/image_file.hpp>
 #include <orvo/ui/gui/imgui_painter.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
@@ -182,6 +183,19 @@ void poll_loads(App& app, gui::Frame& frame) {
   }
 }
 
+// A click in the drawing area answers the pick a modify command (TRIM, EXTEND, OFFSET, FILLET)
+// waits for, within a few pixels.
+void edit_pick_from_click(App& app) {
+  if (!app.frame_result.click || !handlers::edit_pick_pending(app)) return;
+  app.frame_result.click = false;  // answered once, even when the drawing area is not drawn next frame
+  double zoom = 1.0;
+  {
+    const auto docs = app.documents->read();
+    if (const auto* doc = docs->active_document()) zoom = std::max<double>(doc->view.zoom, 1e-9);
+  }
+  handlers::handle_edit_pick(app, app.viewport.cursor_world, 5.0 / zoom);
+}
+
 void interface_zoom(gui::Frame& frame) {
   const float scale = std::clamp(settings::OptionsSettings::current().ui_font_scale, 0.75f, 1.75f);
   if (std::fabs(scale - frame.zoom_factor()) > 0.001f) frame.set_zoom_factor(scale);
@@ -272,6 +286,7 @@ void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
   interface_zoom(frame);
   const kit::Stopwatch watch;
   render_main_ui(app, ctx, frame);
+  edit_pick_from_click(app);
   ++app.perf_frame_counter;
   if (app.perf_frame_counter % 60 == 0) {
     kit::diag::eprintln("[PERF-APP] render_main_ui: {}ms", kit::fixed(watch.elapsed_ms(), 1));

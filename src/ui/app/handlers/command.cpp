@@ -4,11 +4,16 @@
 #include <orvo/ui/app/handlers/creation.hpp>
 #include <orvo/ui/app/handlers/draw_options.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
+#include <orvo/ui/app/handlers/edit_commands.hpp>
+#include <orvo/ui/app/handlers/file_commands.hpp>
 #include <orvo/ui/app/handlers/point_input.hpp>
+#include <orvo/ui/app/handlers/transform_commands.hpp>
 
 #include <kit/log.hpp>
 
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace orvo::ui::app::handlers {
 
@@ -88,13 +93,24 @@ void undo_or_redo(App& app, bool redo) {
   }
 }
 
+// The application's unsaved flag follows the drawing that is active now.
+void sync_unsaved_flag(App& app) {
+  auto docs = app.documents->read();
+  const core::document::Document* doc = docs->active_document();
+  app.has_unsaved = doc != nullptr && doc->modified();
+}
+
 void new_drawing(App& app) {
   std::string name;
   {
     auto docs = app.documents->write();
     name = docs->new_drawing().name;
   }
+  sync_unsaved_flag(app);
   reset_draw_state(app.handlers.draw);
+  // A modify command's edges and objects belonged to the drawing that was active.
+  cancel_edit(app);
+  cancel_transform(app);
   app.command_line.clear_active_command();
   KIT_LOG_INFO(kLogTarget, "new drawing {}", name);
   app.command_line.push_history("New document created", HistoryKind::Notice);
@@ -102,13 +118,13 @@ void new_drawing(App& app) {
 
 // Closes the active drawing; one with unsaved changes asks first (the Unsaved Changes prompt),
 // decided by that drawing's own modified flag.
-void close_drawing(App& app) {
+void close_drawing(App& app, bool ask = true) {
   bool asked = false;
   {
     auto docs = app.documents->write();
     core::document::Document* doc = docs->active_document();
     if (doc == nullptr) return;
-    if (doc->modified()) {
+    if (ask && doc->modified()) {
       asked = true;
     } else {
       app.handlers.undo.forget(*doc);
@@ -122,12 +138,34 @@ void close_drawing(App& app) {
     }
   }
   reset_draw_state(app.handlers.draw);
+  // A modify command's edges and objects belonged to the drawing that was active.
+  cancel_edit(app);
+  cancel_transform(app);
   app.command_line.clear_active_command();
   if (asked) {
     app.pending_close = PendingClose::CloseActive;
   } else {
+    sync_unsaved_flag(app);
     app.command_line.push_history("Document closed", HistoryKind::Notice);
   }
+}
+
+// Makes the first drawing with unsaved changes active; false when there is none.
+bool activate_first_modified(App& app) {
+  auto docs = app.documents->write();
+  for (std::size_t i = 0; i < docs->documents.size(); ++i) {
+    if (docs->documents[i]->modified()) {
+      docs->active = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool active_modified(const App& app) {
+  auto docs = app.documents->read();
+  const core::document::Document* doc = docs->active_document();
+  return doc != nullptr && doc->modified();
 }
 
 // EXIT asks first when any drawing has unsaved changes.
@@ -210,6 +248,12 @@ void cancel(App& app) {
   KIT_LOG_INFO(kTarget, "CommandEvent::Cancel received, clearing selection and canceling draw");
   app.handlers.donut_step = 0;
   app.handlers.polygon_sides_given = false;
+  app.file_dialog.close();  // Escape also dismisses the file browser
+  app.close_after_save.reset();
+  cancel_edit(app);
+  cancel_transform(app);
+  app.handlers.tangent_points = {};
+  app.handlers.tangent_entities = {};
   DrawState& s = app.handlers.draw;
   reset_draw_state(s);
   s.seq_points.clear();
@@ -226,6 +270,8 @@ void cancel(App& app) {
 }
 
 void accept_default(App& app) {
+  if (edit_accept_default(app)) return;
+  if (transform_accept_default(app)) return;
   if (donut_active(app)) {
     donut_diameter(app, std::nullopt);
     return;
@@ -290,32 +336,133 @@ void handle_command_event(App& app, CommandEvent event) {
       return;
     case CommandEventKind::PointInput: {
       const auto& p = *event.get<ev::PointInput>();
+      if (edit_pick_pending(app)) {
+        handle_edit_pick(app, {p.f0, p.f1}, typed_pick_tolerance(app));
+        return;
+      }
+      if (transform_active(app)) {
+        transform_point(app, {p.f0, p.f1});
+        return;
+      }
       handle_point_input(app, p.f0, p.f1, p.f2);
       return;
     }
+    case CommandEventKind::StartMove: start_transform(app, TransformKind::Move); return;
+    case CommandEventKind::StartCopy: start_transform(app, TransformKind::Copy); return;
+    case CommandEventKind::StartRotate: start_transform(app, TransformKind::Rotate); return;
+    case CommandEventKind::StartScale: start_transform(app, TransformKind::Scale); return;
+    case CommandEventKind::StartMirror: start_transform(app, TransformKind::Mirror); return;
+    case CommandEventKind::MirrorEraseConfirm: mirror_erase_answer(app, event.get<ev::MirrorEraseConfirm>()->f0); return;
+    case CommandEventKind::Delete: erase_selection(app); return;
+    case CommandEventKind::TransformCopyToggle: toggle_rotate_scale_copy(app); return;
+    case CommandEventKind::TransformReference: start_transform_reference(app); return;
+    case CommandEventKind::TransformUndo: undo_last_copy(app); return;
+    case CommandEventKind::TransformExit: exit_transform(app); return;
+    case CommandEventKind::Oops: oops(app); return;
+    case CommandEventKind::SelectAll: select_all_entities(app); return;
+    case CommandEventKind::SelectPrevious: select_previous(app); return;
+    case CommandEventKind::SelectLast: select_last(app); return;
+    case CommandEventKind::DeselectAll: deselect_all(app); return;
+    case CommandEventKind::StartTrim: start_trim(app); return;
+    case CommandEventKind::StartExtend: start_extend(app); return;
+    case CommandEventKind::StartOffset: start_offset(app, event.get<ev::StartOffset>()->f0); return;
+    case CommandEventKind::StartFillet: start_fillet(app); return;
+    case CommandEventKind::StartChamfer: start_chamfer(app); return;
+    case CommandEventKind::OffsetSetMultiple: offset_set_multiple(app); return;
+    case CommandEventKind::OffsetExit: offset_exit(app); return;
+    case CommandEventKind::OffsetUndo: offset_undo(app); return;
+    case CommandEventKind::AngleLengthInput: {
+      const auto& e = *event.get<ev::AngleLengthInput>();
+      if (transform_active(app)) {
+        const double t = e.f0 * 3.141592653589793 / 180.0;
+        const kit::Vec2 base = app.handlers.transform.base.value_or(kit::Vec2{0, 0});
+        transform_point(app, base + kit::Vec2{std::cos(t), std::sin(t)} * e.f1);
+        return;
+      }
+      handle_polar_input(app, e.f0, e.f1);
+      return;
+    }
+    case CommandEventKind::LengthOnlyInput: handle_length_input(app, event.get<ev::LengthOnlyInput>()->f0); return;
+    case CommandEventKind::AngleConstraint: app.handlers.draw.typed_angle = event.get<ev::AngleConstraint>()->f0; return;
+    case CommandEventKind::LineFromPoint: {
+      const auto& e = *event.get<ev::LineFromPoint>();
+      handle_line_from_point(app, e.f0, e.f1);
+      return;
+    }
+    case CommandEventKind::FromBasePoint:
+      KIT_LOG_INFO(kLogTarget, "FROM mode activated - waiting for base point");
+      app.handlers.draw.from_pending = true;
+      app.handlers.draw.from_base.reset();
+      return;
+    case CommandEventKind::MidBetweenTwoPointsStart:
+      KIT_LOG_INFO(kLogTarget, "M2P mode activated - waiting for first point");
+      app.handlers.draw.m2p_pending = true;
+      app.handlers.draw.m2p_first.reset();
+      return;
     case CommandEventKind::CloseShape: close_current_shape(app); return;
     case CommandEventKind::UndoPoint: undo_last_point(app); return;
     case CommandEventKind::FinishDrawing: finish_drawing(app); return;
     case CommandEventKind::AcceptDefault: accept_default(app); return;
-    case CommandEventKind::NumericInput: numeric_input(app, event.get<ev::NumericInput>()->f0); return;
+    case CommandEventKind::NumericInput:
+      if (edit_numeric_input(app, event.get<ev::NumericInput>()->f0)) return;
+      if (transform_number(app, event.get<ev::NumericInput>()->f0)) return;
+      numeric_input(app, event.get<ev::NumericInput>()->f0);
+      return;
     case CommandEventKind::Cancel: cancel(app); return;
     case CommandEventKind::Undo: undo_or_redo(app, false); return;
     case CommandEventKind::Redo: undo_or_redo(app, true); return;
     case CommandEventKind::New: new_drawing(app); return;
     case CommandEventKind::Close: close_drawing(app); return;
-    case CommandEventKind::Open:
-      if (app.loads.in_progress()) {
-        app.command_line.push_error("A file is already being loaded. Please wait.");
-        return;
-      }
-      // The file dialog hands its choice to the background open; there is no dialog yet.
-      KIT_LOG_INFO(kLogTarget, "OPEN: no file dialog available");
+    case CommandEventKind::Open: open_drawing_dialog(app); return;
+    case CommandEventKind::Save: handle_save(app); return;
+    case CommandEventKind::SaveAs: handle_save_as(app); return;
+    case CommandEventKind::DxfIn: import_drawing_dialog(app); return;
+    case CommandEventKind::DxfOut: {
+      const auto& e = *event.get<ev::DxfOut>();
+      handle_dxfout(app, e.f0, e.f1);
       return;
+    }
+    case CommandEventKind::DwgConvert: handle_dwgconvert(app, event.get<ev::DwgConvert>()->f0); return;
     case CommandEventKind::Exit: exit_app(app); return;
     default:
       KIT_LOG_DEBUG(kLogTarget, "command event without a handler yet: {}", event.debug_text());
       return;
   }
+}
+
+void carry_out_pending_close(App& app, PendingClose action) {
+  if (action == PendingClose::ExitApp) {
+    // Every drawing with changes is asked about in turn before the program ends.
+    if (activate_first_modified(app)) {
+      app.pending_close = PendingClose::ExitApp;
+      return;
+    }
+    app.exit_confirmed = true;
+    return;
+  }
+  close_drawing(app, false);
+}
+
+void answer_unsaved_changes(App& app, bool save) {
+  if (!app.pending_close) return;
+  const PendingClose action = *app.pending_close;
+  app.pending_close.reset();
+  if (!save) {
+    if (action == PendingClose::ExitApp) {
+      app.exit_confirmed = true;
+      return;
+    }
+    close_drawing(app, false);
+    return;
+  }
+  handle_save(app);
+  if (app.file_dialog.open()) {
+    // Save As asks for the file first; the close follows once the drawing is written.
+    app.close_after_save = action;
+    return;
+  }
+  // A failed save keeps the drawing open: its error is on the command line and nothing is lost.
+  if (!active_modified(app)) carry_out_pending_close(app, action);
 }
 
 void drain_command_events(App& app) {

@@ -6,13 +6,22 @@
 
 #include <orvo/ui/command_line/command_event.hpp>
 
+#include <cstdint>
+
 namespace orvo::ui::app {
 class App;
+enum class PendingClose : std::uint8_t;
 }
 
 namespace orvo::ui::app::handlers {
 
 void handle_command_event(App& app, command_line::CommandEvent event);
+
+// The answer to the Unsaved Changes prompt for the pending close: Yes saves first and closes (or
+// exits) only once the drawing is written; No drops the changes.
+void answer_unsaved_changes(App& app, bool save);
+// Carries out a close or exit whose drawing has just been saved.
+void carry_out_pending_close(App& app, PendingClose action);
 
 // Runs every event the command line has queued, in order (handlers may queue more).
 void drain_command_events(App& app);

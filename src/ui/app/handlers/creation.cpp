@@ -108,6 +108,14 @@ Outcome arc_step(core::document::Document& doc, const DrawState& s) {
       fit = viewport::input::ArcFit{centre, r, std::atan2(st.y - centre.y, st.x - centre.x),
                                     std::atan2(en.y - centre.y, en.x - centre.x)};
     }
+  } else if (s.arc_submode == 3) {
+    // Start, end, centre: counter-clockwise from the start to the direction of the end.
+    const Vec2 centre = p[2];
+    const double r = dist(p[0], centre);
+    if (r > kTiny) {
+      fit = viewport::input::ArcFit{centre, r, std::atan2(p[0].y - centre.y, p[0].x - centre.x),
+                                    std::atan2(p[1].y - centre.y, p[1].x - centre.x)};
+    }
   } else {
     fit = viewport::input::arc_through_three_points(p[0], p[1], p[2]);
   }

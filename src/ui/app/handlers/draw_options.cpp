@@ -1,9 +1,14 @@
 #include <orvo/ui/app/handlers/draw_options.hpp>
 
 #include <orvo/ui/app/app.hpp>
+#include <orvo/ui/app/handlers/creation.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
+#include <orvo/ui/app/handlers/tangent_circle.hpp>
 
 #include <fmt/format.h>
+
+#include <cmath>
+#include <numbers>
 
 namespace orvo::ui::app::handlers {
 
@@ -28,9 +33,41 @@ void circle_method(App& app, std::uint8_t method) {
   DrawState& s = app.handlers.draw;
   if (s.mode != ViewportMode::DrawCircle) enter_mode(s, ViewportMode::DrawCircle);
   s.circle_submode = method;
-  s.draw_points.clear();
+  // Diameter answers the radius question: the centre stays.
+  if (method != 1) s.draw_points.clear();
   if (method == 2) say(app, "Specify first point on circle:");
   if (method == 3) say(app, "Specify first end point of circle's diameter:");
+}
+
+// TTR (4) and TTT (5): the tangent picks start over.
+void circle_tangent_method(App& app, std::uint8_t method) {
+  if (!running(app, ViewportMode::DrawCircle, "CIRCLE")) return;
+  DrawState& s = app.handlers.draw;
+  if (method == 5) app.command_line.pending.circle_ttt_pending = true;
+  if (s.mode != ViewportMode::DrawCircle) enter_mode(s, ViewportMode::DrawCircle);
+  s.circle_submode = method;
+  s.draw_points.clear();
+  app.handlers.tangent_points = {};
+  app.handlers.tangent_entities = {};
+}
+
+// ELLIPSE's Rotation answer: with both ends of the major axis given, the minor axis is the major
+// one seen turned by that angle about the axis.
+void ellipse_rotation(App& app, double radians) {
+  DrawState& s = app.handlers.draw;
+  app.handlers.ellipse_rotation = radians;
+  notice(app, fmt::format("Ellipse rotation set to {:.1f}deg", radians * 57.29577951308232));
+  if (s.mode != ViewportMode::DrawEllipse || s.draw_points.size() != 2) return;
+  const double ratio = std::abs(std::cos(radians));
+  // Beyond 89.4 degrees the ellipse would be a line.
+  if (ratio < std::cos(89.4 * std::numbers::pi / 180.0)) {
+    app.command_line.push_error("Rotation must be between 0 and 89.4 degrees.");
+    return;
+  }
+  const kit::Vec2 c = s.ellipse_submode == 1 ? s.draw_points[0] : (s.draw_points[0] + s.draw_points[1]) * 0.5;
+  const kit::Vec2 major = s.draw_points[1] - c;
+  s.draw_points.push_back(c + kit::Vec2{-major.y, major.x} * ratio);
+  create_entity_from_draw_points(app);
 }
 
 void polygon_method(App& app, std::uint8_t method, std::string_view prompt) {
@@ -56,6 +93,58 @@ bool handle_draw_option(App& app, const command_line::CommandEvent& event) {
     case CommandEventKind::CircleDiameter: circle_method(app, 1); return true;
     case CommandEventKind::Circle3Point: circle_method(app, 2); return true;
     case CommandEventKind::Circle2Point: circle_method(app, 3); return true;
+    case CommandEventKind::CircleTtr: circle_tangent_method(app, 4); return true;
+    case CommandEventKind::CircleTtt: circle_tangent_method(app, 5); return true;
+    case CommandEventKind::CircleTtrTangent: {
+      if (s.mode != ViewportMode::DrawCircle || s.circle_submode != 4) return true;
+      const auto& t = *event.get<ev::CircleTtrTangent>();
+      circle_ttr_tangent(app, {t.f0, t.f1});
+      return true;
+    }
+    case CommandEventKind::CircleTtrRadius: circle_ttr_radius(app, event.get<ev::CircleTtrRadius>()->f0); return true;
+    case CommandEventKind::RectangleChamfer:
+      if (!rect) return true;
+      app.command_line.pending.rect_chamfer_stage = 1;
+      s.rect_fillet = 0.0;
+      say(app, fmt::format("Specify first chamfer distance for rectangles <{:.4f}>:", s.rect_chamfer1));
+      return true;
+    case CommandEventKind::RectangleFillet:
+      if (!rect) return true;
+      app.command_line.pending.rect_fillet_pending = true;
+      s.rect_chamfer1 = s.rect_chamfer2 = 0.0;
+      say(app, fmt::format("Specify fillet radius for rectangles <{:.4f}>:", s.rect_fillet));
+      return true;
+    case CommandEventKind::RectangleWidth:
+      if (!rect) return true;
+      app.command_line.pending.rect_width_pending = true;
+      say(app, fmt::format("Specify line width for rectangles <{:.4f}>:", s.rect_width));
+      return true;
+    case CommandEventKind::RectangleDimensions:
+      if (!rect) return true;
+      app.command_line.pending.rect_dimensions_stage = 1;
+      say(app, "Specify length for rectangles:");
+      return true;
+    case CommandEventKind::RectangleArea:
+      if (!rect) return true;
+      app.command_line.pending.rect_area_stage = 1;
+      say(app, "Enter area of rectangle:");
+      return true;
+    case CommandEventKind::RectangleRotation:
+      if (!rect) return true;
+      app.command_line.pending.rect_rotation_pending = true;
+      say(app, fmt::format("Specify rotation angle or pick points <{:.2f}>:", s.rect_rotation));
+      return true;
+    case CommandEventKind::EllipseRotationValue:
+      if (!running(app, ViewportMode::DrawEllipse, "ELLIPSE")) return true;
+      ellipse_rotation(app, event.get<ev::EllipseRotationValue>()->f0);
+      return true;
+    case CommandEventKind::ArcEnd:
+      // Start, end, centre: the start point stays and the end point comes next.
+      if (s.mode != ViewportMode::DrawArc || s.draw_points.empty()) return true;
+      s.arc_submode = 3;
+      s.draw_points.resize(1);
+      say(app, "Specify end point of arc:");
+      return true;
     case CommandEventKind::RectangleChamferValue: {
       if (!rect) return true;
       const auto& v = *event.get<ev::RectangleChamferValue>();

@@ -5,12 +5,69 @@
 #include <orvo/core/undo/undo_manager.hpp>
 #include <orvo/ui/viewport/input/draw_state.hpp>
 
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+#include <optional>
+
 namespace orvo::ui::app::handlers {
+
+// MOVE, COPY, ROTATE, SCALE and MIRROR between their steps.
+struct TransformState {
+  enum class Step : std::uint8_t { None, Select, Base, Second, MirrorAnswer };
+  Step step = Step::None;
+  std::uint8_t kind = 0;  // TransformKind
+  std::vector<cad::entities::EntityId> ids;
+  std::optional<kit::Vec2> base;
+  std::optional<kit::Vec2> mirror_end;
+  std::vector<cad::entities::EntityId> last_copy_ids;  // COPY's last placement, for its Undo
+  std::uint8_t reference_step = 0;                     // ROTATE/SCALE Reference: 1 the reference, 2 the new value
+  std::optional<kit::Vec2> reference_point;            // the first reference point
+  double reference_value = 0.0;                        // the reference angle (radians) or length
+};
+
+// Which pick or value the running modify command waits for.
+enum class EditStep : std::uint8_t {
+  None, TrimEdges, TrimObjects, ExtendEdges, ExtendObjects, OffsetDistance, OffsetObject, OffsetSide,
+  FilletRadius, FilletFirst, FilletSecond, ChamferFirstDistance, ChamferSecondDistance, ChamferFirst, ChamferSecond,
+};
+
+// TRIM, EXTEND, OFFSET and FILLET between their picks. The OFFSET settings and the fillet radius
+// live on between runs.
+struct EditState {
+  EditStep step = EditStep::None;
+  std::vector<cad::entities::EntityId> edges;  // cutting or boundary edges of the running TRIM or EXTEND
+  bool all_edges = false;                      // Enter took every entity as an edge
+  std::optional<double> offset_distance;
+  std::optional<double> offset_last_distance;
+  bool offset_through = false;
+  bool offset_erase = false;
+  bool offset_layer_current = false;
+  bool offset_multiple = false;
+  std::optional<cad::entities::EntityId> offset_source;
+  std::vector<cad::entities::EntityId> offset_created;
+  double fillet_radius = 0.0;
+  std::optional<cad::entities::EntityId> fillet_first;
+  std::optional<kit::Vec2> fillet_first_point;
+  double chamfer_distance1 = 0.0;  // along the curve picked first (the segment before a polyline corner)
+  double chamfer_distance2 = 0.0;
+  std::optional<cad::entities::EntityId> chamfer_first;
+  std::optional<kit::Vec2> chamfer_first_point;
+};
 
 struct HandlerState {
   viewport::input::DrawState draw;
   core::undo::UndoStacks undo;
   bool polygon_sides_given = false;
+  // CIRCLE tangent-tangent-radius: the two tangent points and the objects picked there, if any.
+  std::array<std::optional<kit::Vec2>, 2> tangent_points;
+  std::array<std::optional<cad::entities::EntityId>, 2> tangent_entities;
+  double ellipse_rotation = 0.0;  // radians, ELLIPSE's Rotation answer
+  EditState edit;
+  TransformState transform;
+  bool transform_copy = false;
+  std::vector<std::unique_ptr<cad::entities::Entity>> last_erased;  // what the last ERASE removed, for OOPS  // ROTATE or SCALE Copy: copies are transformed, the objects stay
   std::uint8_t donut_step = 0;  // 0 inside diameter, 1 outside diameter, 2 placing
 };
 

@@ -3,6 +3,7 @@
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/app/handlers/creation.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
+#include <orvo/ui/app/handlers/tangent_circle.hpp>
 #include <orvo/ui/viewport/input/shape_builders.hpp>
 
 #include <orvo/cad/entities/line.hpp>
@@ -13,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace orvo::ui::app::handlers {
 
@@ -105,6 +107,20 @@ void push_pline_vertex(DrawState& s, Vec2 p) {
   s.pline_vertices.push_back({p.x, p.y, 0.0, s.pline_width, s.pline_width});
 }
 
+// A point already appended to the collected points: the LINE sequence or the polyline takes it,
+// and the shape is made once it has enough points.
+void take_collected_point(App& app, Vec2 p) {
+  DrawState& s = app.handlers.draw;
+  if (s.mode == ViewportMode::DrawLine) {
+    push_line_sequence(s, p);
+    KIT_LOG_INFO(kLogTarget, "Added to line_sequence, count={}", s.seq_points.size());
+  } else if (s.mode == ViewportMode::DrawPolyline) {
+    push_pline_vertex(s, p);
+  }
+  if (has_enough_points(s)) create_entity_from_draw_points(app);
+  write_prompt(app);
+}
+
 }  // namespace
 
 // One donut centred on the typed point, with the diameters DONUT was given; the mode stays for
@@ -145,16 +161,106 @@ void handle_point_input(App& app, double x, double y, bool relative) {
     place_donut(app, base + Vec2{ucs.x_axis.x, ucs.x_axis.y} * x + Vec2{ucs.y_axis.x, ucs.y_axis.y} * y);
     return;
   }
-  const Vec2 p = push_typed_point(s, x, y, relative, active_ucs(app));
-  KIT_LOG_INFO(kLogTarget, "handle_point_input: point=({}, {}), mode={}", p.x, p.y, draw_mode_name(s.mode));
-  if (s.mode == ViewportMode::DrawLine) {
-    push_line_sequence(s, p);
-    KIT_LOG_INFO(kLogTarget, "Added to line_sequence, count={}", s.seq_points.size());
-  } else if (s.mode == ViewportMode::DrawPolyline) {
-    push_pline_vertex(s, p);
+  if (s.from_pending) {
+    if (!s.from_base) {
+      // FROM: this point is the base; the next one is the offset from it.
+      s.from_base = push_typed_point(s, x, y, relative, active_ucs(app));
+      s.draw_points.pop_back();
+      app.command_line.push_history("Specify offset <Offset>:", HistoryKind::Message);
+      return;
+    }
+    // The offset is in drawing coordinates, as typed (with or without @).
+    const Vec2 p = *s.from_base + Vec2{x, y};
+    s.from_pending = false;
+    s.from_base.reset();
+    KIT_LOG_INFO(kLogTarget, "FROM offset applied: base + ({}, {}) = ({:.2f}, {:.2f})", x, y, p.x, p.y);
+    s.draw_points.push_back(p);
+    take_collected_point(app, p);
+    return;
   }
-  if (has_enough_points(s)) create_entity_from_draw_points(app);
-  write_prompt(app);
+  Vec2 p = push_typed_point(s, x, y, relative, active_ucs(app));
+  if (s.m2p_pending) {
+    s.draw_points.pop_back();
+    if (!s.m2p_first) {
+      s.m2p_first = p;
+      app.command_line.push_history("Second point of mid:", HistoryKind::Message);
+      return;
+    }
+    // M2P: the point midway between the two given.
+    p = (*s.m2p_first + p) * 0.5;
+    s.m2p_pending = false;
+    s.m2p_first.reset();
+    s.draw_points.push_back(p);
+  }
+  if (s.mode == ViewportMode::DrawCircle && s.circle_submode == 4) {
+    // A typed tangent point carries no object.
+    s.draw_points.pop_back();
+    circle_ttr_tangent(app, p);
+    return;
+  }
+  KIT_LOG_INFO(kLogTarget, "handle_point_input: point=({}, {}), mode={}", p.x, p.y, draw_mode_name(s.mode));
+  take_collected_point(app, p);
+}
+
+void handle_polar_input(App& app, double angle_deg, double length) {
+  DrawState& s = app.handlers.draw;
+  s.typed_angle.reset();
+  const auto ucs = active_ucs(app);
+  const double t = angle_deg * std::numbers::pi / 180.0;
+  const Vec2 v = Vec2{ucs.x_axis.x, ucs.x_axis.y} * (length * std::cos(t)) +
+                 Vec2{ucs.y_axis.x, ucs.y_axis.y} * (length * std::sin(t));
+  if (s.mode != ViewportMode::DrawLine && s.mode != ViewportMode::DrawPolyline) {
+    app.command_line.push_error("Polar input valid for LINE, POLYLINE and transform commands");
+    return;
+  }
+  const Vec2 base = s.draw_points.empty() ? Vec2{0, 0} : s.draw_points.back();
+  const Vec2 p = base + v;
+  KIT_LOG_INFO(kLogTarget, "Polar input: {}@{:.1f}\u00b0 (UCS) from WCS({:.2f},{:.2f}) -> WCS({:.2f},{:.2f})", length,
+               angle_deg, base.x, base.y, p.x, p.y);
+  s.draw_points.push_back(p);
+  take_collected_point(app, p);
+}
+
+void handle_length_input(App& app, double length) {
+  DrawState& s = app.handlers.draw;
+  if (s.mode != ViewportMode::DrawLine && s.mode != ViewportMode::DrawPolyline) {
+    app.command_line.push_error("Length input only valid for LINE and POLYLINE");
+    return;
+  }
+  if (s.draw_points.empty()) {
+    app.command_line.push_error("No base point - click first point");
+    return;
+  }
+  const Vec2 last = s.draw_points.back();
+  const Vec2 cursor = app.viewport.cursor_world;
+  const double a = std::atan2(cursor.y - last.y, cursor.x - last.x);
+  const Vec2 p = last + Vec2{std::cos(a), std::sin(a)} * length;
+  app.command_line.push_history(fmt::format("Line at {:.1f}\u00b0, length {:.2f}", a * 180.0 / std::numbers::pi, length),
+                                HistoryKind::Notice);
+  s.draw_points.push_back(p);
+  take_collected_point(app, p);
+}
+
+void handle_line_from_point(App& app, double x, double y) {
+  DrawState& s = app.handlers.draw;
+  if (s.mode != ViewportMode::DrawLine) {
+    app.command_line.push_error("From only available in LINE command");
+    return;
+  }
+  const auto ucs = active_ucs(app);
+  const Vec2 p = Vec2{ucs.origin.x, ucs.origin.y} + Vec2{ucs.x_axis.x, ucs.x_axis.y} * x + Vec2{ucs.y_axis.x, ucs.y_axis.y} * y;
+  if (!s.draw_points.empty()) {
+    s.draw_points.push_back(p);
+    push_line_sequence(s, p);
+    app.command_line.push_history(fmt::format("Point: ({:.4f},{:.4f})", x, y), HistoryKind::Message);
+    // The collected points make a segment as a typed point would.
+    if (has_enough_points(s)) create_entity_from_draw_points(app);
+    return;
+  }
+  s.draw_points = {p};
+  push_line_sequence(s, p);
+  app.command_line.push_history(fmt::format("First point: ({:.4f},{:.4f})", x, y), HistoryKind::Message);
+  app.command_line.push_history("Specify next point or [Angle/Length/Close/Undo]:", HistoryKind::Message);
 }
 
 void close_current_shape(App& app) {

@@ -1,0 +1,38 @@
+#pragma once
+// Selecting with the pointer in a plan view: a click (PICKADD and Shift decide whether it adds,
+// removes or replaces) and a window or crossing rectangle, both widened to whole groups and, when
+// asked for, to the boundaries of associative hatches.
+
+#include <orvo/core/document/document.hpp>
+
+#include <kit/vec.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvo::ui::app {
+
+class App;
+
+// The first group (in the groups' order) that holds the entity.
+std::optional<std::string> group_of_entity(const core::document::Document& doc, cad::entities::EntityId id);
+
+// The ids with the other members of their groups (group selection on) and the boundary objects of
+// associative hatches (associative hatch on), first seen first, each once.
+std::vector<cad::entities::EntityId> expand_selection_by_pickstyle(const core::document::Document& doc,
+                                                                   const std::vector<cad::entities::EntityId>& ids);
+
+// Takes the ids out of the selection; the generation advances once, also for none.
+void deselect_ids(core::document::Document& doc, const std::vector<cad::entities::EntityId>& ids);
+
+// A click at `p` within `tolerance` drawing units: with PICKADD on it adds (Shift: removes) the
+// entity there; with PICKADD off it replaces the selection (Shift: adds). Empty space clears
+// the selection unless Shift is held.
+void select_at_click(App& app, kit::Vec2 p, bool shift, double tolerance);
+
+// A plan-view rectangle (min corner x1, y1; max corner x2, y2): window mode takes what lies
+// inside, crossing mode what touches it; `remove` takes them out of the selection instead.
+void select_by_window_plan(App& app, double x1, double y1, double x2, double y2, bool crossing, bool remove);
+
+}  // namespace orvo::ui::app
