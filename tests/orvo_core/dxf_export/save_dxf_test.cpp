@@ -6,13 +6,17 @@
 #include <orvo/cad/dxf/export/save_dxf.hpp>
 #include <orvo/cad/dxf/import/import.hpp>
 
+#include <orvo/cad/entities/acis_body.hpp>
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/ellipse.hpp>
 #include <orvo/cad/entities/hatch.hpp>
+#include <orvo/cad/entities/image.hpp>
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/mline.hpp>
 #include <orvo/cad/entities/mtext.hpp>
+#include <orvo/cad/entities/ole_frame.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/text.hpp>
@@ -28,6 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -141,6 +146,7 @@ TEST(SaveDxf, EveryOpenableTestFileKeepsItsEntityCountsThroughR2018) {
     }
   }
   EXPECT_GT(opened, 50u);
+  EXPECT_FALSE(block_left_out_total.contains("Dimension"));
   audit_with_ezdxf(tmp.path(), opened);
   for (const auto& [kind, n] : left_out_total) std::cout << "[ left out ] " << kind << ": " << n << "\n";
   for (const auto& [kind, n] : block_left_out_total) std::cout << "[ left out in blocks ] " << kind << ": " << n << "\n";
@@ -274,6 +280,99 @@ TEST(SaveDxf, GeometryComesBackWithin1e9) {
     EXPECT_NEAR(w->vertices[i].x, mask[i].x, kTol) << i;
     EXPECT_NEAR(w->vertices[i].y, mask[i].y, kTol) << i;
   }
+}
+
+// Kinds whose records point at objects (image definitions, multiline styles) or carry data the
+// program keeps without modelling it (ACIS text, handles, extended data).
+TEST(SaveDxf, ImagesMultilinesSolidsFramesHandlesAndExtendedDataComeBack) {
+  constexpr double kTol = 1e-9;
+  Document doc("objects");
+  auto image = std::make_unique<ent::Image>(doc.next_entity_id(), ent::Point2{3, 4}, "/srv/pictures/site plan.png");
+  image->u_vector = {0.5, 0.25};
+  image->v_vector = {-0.25, 0.5};
+  image->width_px = 640;
+  image->height_px = 480;
+  image->brightness = 70;
+  image->contrast = 40;
+  image->fade = 10;
+  doc.add_entity(std::move(image));
+  const std::vector<ent::Point2> path{{0, 0}, {10, 0}, {10, 10}};
+  const double r = std::sqrt(0.5);
+  auto mline = std::make_unique<ent::MLine>(doc.next_entity_id(), path,
+                                            std::vector<ent::Point2>{{0, 1}, {-r, r}, {-1, 0}},
+                                            std::vector<double>{0.5, -0.5});
+  mline->scale_factor = 2.0;
+  mline->style_name = "WALLS";
+  doc.add_entity(std::move(mline));
+  ent::AcisRecord acis;
+  acis.version = 1;
+  acis.acis_data = {"21200 115 1 0", "16 Autodesk AutoCAD 19 ASM 223.0.1.1930 NT 24 Tue Jan 01 00:00:00 2026",
+                    "1 9.9999999999999995e-07 1e-10"};
+  doc.add_entity(std::make_unique<ent::AcisEntity>(doc.next_entity_id(), acis));
+  acis.kind = ent::AcisRecordKind::Region;
+  doc.add_entity(std::make_unique<ent::AcisEntity>(doc.next_entity_id(), acis));
+  doc.add_entity(std::make_unique<ent::OleFrameEntity>(doc.next_entity_id(), ent::Point2{1, 9}, ent::Point2{6, 2}));
+  auto line = std::make_unique<ent::Line>(doc.next_entity_id(), 0, 0, 1, 1);
+  line->properties_mut().handle = "1A2B";
+  line->properties_mut().xdata = {
+      {"SURVEY_TOOL", {{1000, std::string("north wall")}, {1040, 2.75}, {1070, std::int16_t{12}},
+                       {1010, kit::Vec3{1, 2, 3}}}}};
+  doc.add_entity(std::move(line));
+
+  TempDir tmp;
+  auto saved = dx::save_dxf(doc, tmp / "objects.dxf", tarsk::DxfVersion::R2018);
+  ASSERT_TRUE(saved) << saved.error().message;
+  EXPECT_TRUE(saved->left_out.empty());
+  auto back = imp::import_dxf((tmp / "objects.dxf").string(), {});
+  ASSERT_TRUE(back);
+  const Document& d = back->document;
+
+  const auto* im = only<ent::Image>(d);
+  ASSERT_NE(im, nullptr);
+  EXPECT_EQ(im->file_path, "/srv/pictures/site plan.png");
+  EXPECT_NEAR(im->insertion.x, 3.0, kTol);
+  EXPECT_NEAR(im->u_vector.y, 0.25, kTol);
+  EXPECT_NEAR(im->v_vector.x, -0.25, kTol);
+  EXPECT_NEAR(im->width_px, 640.0, kTol);
+  EXPECT_EQ(im->brightness, 70);
+  EXPECT_EQ(im->contrast, 40);
+  EXPECT_EQ(im->fade, 10);
+  const auto* ml = only<ent::MLine>(d);
+  ASSERT_NE(ml, nullptr);
+  EXPECT_EQ(ml->style_name, "WALLS");
+  EXPECT_NEAR(ml->scale_factor, 2.0, kTol);
+  ASSERT_EQ(ml->vertices.size(), 3u);
+  EXPECT_NEAR(ml->vertices[2].y, 10.0, kTol);
+  ASSERT_EQ(ml->element_offsets.size(), 2u);
+  EXPECT_NEAR(ml->element_offsets[0], 0.5, kTol);
+  EXPECT_NEAR(ml->element_offsets[1], -0.5, kTol);
+  ASSERT_EQ(ml->miter_directions.size(), 3u);
+  EXPECT_NEAR(ml->miter_directions[1].x, -r, kTol);
+  std::vector<ent::AcisRecordKind> kinds;
+  for (const auto& [id, e] : d.entities()) {
+    if (const auto* a = ent::entity_cast<ent::AcisEntity>(*e)) {
+      kinds.push_back(a->record.kind);
+      EXPECT_EQ(a->record.acis_data, acis.acis_data);
+    }
+  }
+  std::sort(kinds.begin(), kinds.end());
+  EXPECT_EQ(kinds, (std::vector{ent::AcisRecordKind::Solid3D, ent::AcisRecordKind::Region}));
+  const auto* ole = only<ent::OleFrameEntity>(d);
+  ASSERT_NE(ole, nullptr);
+  EXPECT_NEAR(std::min(ole->corner1.x, ole->corner2.x), 1.0, kTol);
+  EXPECT_NEAR(std::max(ole->corner1.y, ole->corner2.y), 9.0, kTol);
+  const auto* ln = only<ent::Line>(d);
+  ASSERT_NE(ln, nullptr);
+  EXPECT_EQ(ln->properties().handle, "1A2B");
+  ASSERT_EQ(ln->properties().xdata.size(), 1u);
+  const ent::XDataGroup& x = ln->properties().xdata[0];
+  EXPECT_EQ(x.app_name, "SURVEY_TOOL");
+  ASSERT_EQ(x.values.size(), 4u);
+  EXPECT_EQ(x.values[0], (ent::XDataValue{1000, std::string("north wall")}));
+  EXPECT_EQ(x.values[1], (ent::XDataValue{1040, 2.75}));
+  EXPECT_EQ(x.values[2], (ent::XDataValue{1070, std::int16_t{12}}));
+  EXPECT_EQ(x.values[3], (ent::XDataValue{1010, kit::Vec3{1, 2, 3}}));
+  audit_with_ezdxf(tmp.path(), 1);
 }
 
 std::vector<std::string> object_types(const tarsk::DxfDocument& d) {

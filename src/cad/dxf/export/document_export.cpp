@@ -156,8 +156,33 @@ tarsk::DxfEntityBox block_quad(const auto& r) {
   return tarsk::make_entity(std::move(q));
 }
 
+// A dimension inside a block keeps only its points: two make a radial dimension (centre, chord
+// point), three a linear one (definition point, both extension-line origins), four or more a
+// linear one whose second point is the text's middle.
+std::optional<tarsk::DxfEntityBox> block_dimension(std::string_view block_name, const docs::block::Dimension& r) {
+  const auto& p = r.points;
+  if (p.size() < 2) {
+    KIT_LOG_WARN("orvo::cad::dxf::export", "block '{}': a dimension with {} point(s) was not written (2 needed)",
+                 block_name, p.size());
+    return std::nullopt;
+  }
+  tarsk::Dimension d;
+  if (p.size() == 2) {
+    d = tarsk::Dimension::radius(p3(p[0]), p3(p[1]));
+  } else if (p.size() == 3) {
+    d = tarsk::Dimension::linear(p3(p[0]), p3(p[1]), p3(p[2]));
+  } else {
+    d = tarsk::Dimension::linear(p3(p[0]), p3(p[2]), p3(p[3]));
+    d.text_midpoint = p3(p[1]);
+  }
+  d.common = block_common(r);
+  d.block_name = r.block_name;
+  return tarsk::make_entity(std::move(d));
+}
+
 // Block records that have no live form of their own, written from the record itself.
-std::optional<tarsk::DxfEntityBox> block_record_entity(const docs::BlockEntity& record) {
+std::optional<tarsk::DxfEntityBox> block_record_entity(std::string_view block_name, const docs::BlockEntity& record) {
+  if (const auto* r = std::get_if<docs::block::Dimension>(&record)) return block_dimension(block_name, *r);
   if (const auto* r = std::get_if<docs::block::Solid>(&record)) return block_quad<tarsk::Solid>(*r);
   if (const auto* r = std::get_if<docs::block::Trace>(&record)) return block_quad<tarsk::Trace>(*r);
   if (const auto* r = std::get_if<docs::block::Attrib>(&record)) {
@@ -387,7 +412,7 @@ void export_blocks(const docs::Document& doc, ObjectPlan& plan, ExportedDxf& out
     for (std::size_t i = 0; i < def.entities.size(); ++i) {
       const std::unique_ptr<ent::Entity> live = doc.block_sub_entity(name, i);
       if (live == nullptr) {
-        if (auto record = block_record_entity(def.entities[i])) {
+        if (auto record = block_record_entity(name, def.entities[i])) {
           block.entities.push_back(std::move(*record));
           continue;
         }
