@@ -491,6 +491,92 @@ TEST(SaveDxf, LayersTextStylesAndLinetypesComeBack) {
   EXPECT_DOUBLE_EQ(notes->width_factor, 0.8);
 }
 
+TEST(SaveDxf, DimensionStylesUcsViewsAndViewportsComeBack) {
+  constexpr double kTol = 1e-9;
+  Document doc("tables");
+  orvo::core::document::DimensionStyle arch("ARCH");
+  arch.arrows.arrow_size = 3.5;
+  arch.arrows.separate_arrows = true;
+  arch.arrows.first = orvo::core::document::ArrowheadKind::Dot;
+  arch.arrows.second = orvo::core::document::ArrowheadKind::Open;
+  arch.text.text_height = 4.0;
+  arch.primary_units.prefix = "L=";
+  arch.primary_units.suffix = " mm";
+  arch.arrows.radius_jog_angle = 45.0;
+  doc.dimension_styles.styles.emplace("ARCH", arch);
+  doc.dimension_styles.current = "ARCH";
+  orvo::core::document::UserCoordinateSystem tilted;
+  tilted.name = "TILTED";
+  tilted.origin = {5, 6, 0};
+  tilted.x_axis = {0, 1, 0};
+  tilted.y_axis = {-1, 0, 0};
+  doc.ucs.systems.emplace("TILTED", tilted);
+  doc.ucs.current = "TILTED";
+  orvo::core::document::SavedView north;
+  north.name = "NORTH";
+  north.center = {100, 200, 0};
+  north.view_height = 50;
+  north.view_width = 80;
+  doc.views.emplace("NORTH", north);
+  doc.viewport_configs.push_back({"TWO", {{"TWO", {0, 0}, {0.5, 1}}, {"TWO", {0.5, 0}, {1, 1}}}});
+  doc.add_entity(std::make_unique<ent::Line>(doc.next_entity_id(), 0, 0, 1, 1));
+
+  TempDir tmp;
+  dx::DxfSaveOptions options;
+  options.active_view = dx::ActiveView{12.5, -3.0, 40.0};
+  ASSERT_TRUE(dx::save_dxf(doc, tmp / "tables.dxf", tarsk::DxfVersion::R2018, options));
+  auto file = imp::read_dxf_file(tmp / "tables.dxf");
+  ASSERT_TRUE(file);
+  const tarsk::DxfDimStyle* ds = file->dim_style_mut("ARCH");
+  ASSERT_NE(ds, nullptr);
+  EXPECT_NEAR(ds->dimasz, 3.5, kTol);
+  EXPECT_NEAR(ds->dimtxt, 4.0, kTol);
+  EXPECT_EQ(ds->dimpost, "L=<> mm");
+  EXPECT_EQ(ds->dimsah, 1);
+  EXPECT_NEAR(ds->dimjogang, 0.7853981633974483, kTol);
+  EXPECT_EQ(file->header.dimstyle, "ARCH");
+  EXPECT_NEAR(file->header.dimasz, 3.5, kTol);
+  std::size_t standards = 0;
+  for (const auto& [name, style] : file->dim_styles) standards += kit::iequals_ascii(name, "STANDARD") ? 1 : 0;
+  EXPECT_EQ(standards, 1u);
+  ASSERT_TRUE(file->ucs_table.contains("TILTED"));
+  EXPECT_NEAR(file->ucs_table.at("TILTED").origin.y, 6.0, kTol);
+  EXPECT_NEAR(file->ucs_table.at("TILTED").y_axis.x, -1.0, kTol);
+  EXPECT_EQ(file->header.ucsname, "TILTED");
+  ASSERT_TRUE(file->views.contains("NORTH"));
+  EXPECT_NEAR(file->views.at("NORTH").view_center.y, 200.0, kTol);
+  EXPECT_NEAR(file->views.at("NORTH").view_width, 80.0, kTol);
+  std::vector<const tarsk::DxfVPort*> two, active;
+  for (const tarsk::DxfVPort& v : file->vports) {
+    if (v.name == "TWO") two.push_back(&v);
+    if (v.name == "*ACTIVE") active.push_back(&v);
+  }
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_NEAR(two[1]->lower_left.x, 0.5, kTol);
+  ASSERT_EQ(active.size(), 1u);
+  EXPECT_NEAR(active[0]->view_center.x, 12.5, kTol);
+  EXPECT_NEAR(active[0]->view_height, 40.0, kTol);
+
+  auto back = imp::import_dxf((tmp / "tables.dxf").string(), {});
+  ASSERT_TRUE(back);
+  const auto* style = back->document.dimension_styles.get("ARCH");
+  ASSERT_NE(style, nullptr);
+  EXPECT_NEAR(style->arrows.arrow_size, 3.5, kTol);
+  ASSERT_TRUE(back->document.ucs.systems.contains("TILTED"));
+  EXPECT_EQ(back->document.ucs.current, "TILTED");
+  ASSERT_TRUE(back->document.views.contains("NORTH"));
+  audit_with_ezdxf(tmp.path(), 1);
+
+  // R12 names the arrow blocks in the style itself (later versions point at block records).
+  ASSERT_TRUE(dx::save_dxf(doc, tmp / "tables12.dxf", tarsk::DxfVersion::R12));
+  auto r12 = imp::read_dxf_file(tmp / "tables12.dxf");
+  ASSERT_TRUE(r12);
+  const tarsk::DxfDimStyle* ds12 = r12->dim_style_mut("ARCH");
+  ASSERT_NE(ds12, nullptr);
+  EXPECT_EQ(ds12->dimblk1, "_DOT");
+  EXPECT_EQ(ds12->dimblk2, "_OPEN");
+}
+
 TEST(SaveDxf, UnchangedDrawingPassesThroughWithEveryObjectAndAChangedOneIsExported) {
   TALVERN_REQUIRE_TESTDATA(file, "dxf/2000_TS1.dxf");
   auto opened = imp::import_dxf(file.string(), {});

@@ -463,7 +463,7 @@ void export_entities(const docs::Document& doc, const docs::EntityMap& map, bool
 
 }  // namespace
 
-ExportedDxf export_dxf_document(const docs::Document& doc) {
+ExportedDxf export_dxf_document(const docs::Document& doc, const std::optional<ActiveView>& active) {
   ExportedDxf out;
   ObjectPlan plan;
   export_header(doc, out.document.header);
@@ -477,7 +477,10 @@ ExportedDxf export_dxf_document(const docs::Document& doc) {
 
   export_linetypes(doc, out.document);
   export_layers(doc, out.document);
+  export_dimension_styles(doc, out.document);
   export_text_styles(doc, out.document);
+  export_ucs_table(doc, out.document);
+  export_named_views(doc, out.document);
   for (const auto& [key, name] : doc.registered_appids) {
     tarsk::DxfAppId app;
     app.name = name;
@@ -485,6 +488,7 @@ ExportedDxf export_dxf_document(const docs::Document& doc) {
   }
   register_xdata_apps(out.document);
   add_planned_objects(plan, out.document);
+  export_viewports(doc, active, out.document);
   return out;
 }
 

@@ -140,7 +140,7 @@ kit::Result<DxfSaveReport, DxfSaveError> save_road(const core::document::Documen
     report.entities = doc.entities().size() + doc.paper_entities.size();
     to_write = source;
   } else {
-    exported = export_dxf_document(doc);
+    exported = export_dxf_document(doc, options.active_view);
     report.entities = exported->entities;
     report.left_out = std::move(exported->left_out);
     report.block_left_out = std::move(exported->block_left_out);

@@ -11,6 +11,7 @@
 // from another format goes through Save As), and never writes a partly opened drawing over the
 // file it came from: that would drop everything that was not loaded.
 
+#include <orvo/cad/dxf/export/tables_export.hpp>
 #include <orvo/core/document/document.hpp>
 
 #include <tarsk/sections/document.hpp>
@@ -32,6 +33,7 @@ struct DxfSaveOptions {
   bool create_backup = true;
   bool replace_other_format = false;    // the user confirmed replacing a file of another format
   std::string configured_autosave_dir;  // blank: the default autosave folder
+  std::optional<ActiveView> active_view;  // written as the "*ACTIVE" viewport when given
 };
 
 struct DxfSaveReport {
