@@ -602,6 +602,129 @@ TEST(SaveDxf, UnchangedDrawingPassesThroughWithEveryObjectAndAChangedOneIsExport
   EXPECT_FALSE(exported->pass_through);
 }
 
+// The records of one section of an ASCII DXF file, each as its pairs' text, keyed by handle
+// (records without one under "#<index>").
+std::map<std::string, std::string> section_records(const std::string& text, std::string_view section) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  std::size_t at = 0;
+  auto line = [&] {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string l = text.substr(at, end - at);
+    at = std::min(text.size(), end + 1);
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    return l;
+  };
+  while (at < text.size()) {
+    std::string code = line();
+    code.erase(0, code.find_first_not_of(' '));
+    pairs.emplace_back(code, line());
+  }
+  std::map<std::string, std::string> out;
+  bool inside = false;
+  std::string key, body;
+  std::size_t index = 0;
+  auto flush = [&] {
+    if (!body.empty()) out[key.empty() ? "#" + std::to_string(index) : key] += body;
+    body.clear();
+    key.clear();
+    ++index;
+  };
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const auto& [code, value] = pairs[i];
+    if (!inside) {
+      inside = code == "2" && value == section && i > 0 && pairs[i - 1].second == "SECTION";
+      continue;
+    }
+    if (code == "0") {
+      flush();
+      if (value == "ENDSEC") break;
+    }
+    if (code == "5" && key.empty()) key = value;
+    body += code + "|" + value + "\n";
+  }
+  return out;
+}
+
+TEST(SaveDxf, DeltaSaveChangesOnlyTheEditedEntitysRecords) {
+  TALVERN_REQUIRE_TESTDATA(file, "dxf/2000_TS1.dxf");
+  auto opened = imp::import_dxf(file.string(), {});
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(opened->source_dxf);
+  Document& doc = opened->document;
+  doc.mark_saved();
+  std::optional<dx::ChangeBaseline> baseline = dx::build_change_baseline(doc);
+  dx::DxfSaveOptions options;
+  options.change_baseline = &baseline;
+
+  TempDir tmp;
+  auto kept = dx::save_dxf(doc, *opened->source_dxf, tmp / "kept.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(kept) << kept.error().message;
+  EXPECT_EQ(kept->road, dx::DxfSaveRoad::Delta);
+  EXPECT_EQ(kept->delta_added + kept->delta_removed + kept->delta_modified, 0u);
+
+  // Move one line that came from the file.
+  ent::EntityId moved{};
+  std::string moved_handle;
+  for (const auto& [id, e] : doc.entities()) {
+    if (ent::entity_cast<ent::Line>(*e) != nullptr && !e->properties().handle.empty()) {
+      moved = id;
+      moved_handle = e->properties().handle;
+      break;
+    }
+  }
+  ASSERT_FALSE(moved_handle.empty());
+  doc.entity_mut(moved)->translate(0.0, 0.0);  // touched but unchanged: not a change
+  auto* line = ent::entity_cast<ent::Line>(*doc.entity_mut(moved));
+  line->end.x += 0.001;  // stays inside the drawing's box and near its old bounds
+  doc.mark_dirty();
+  auto edited = dx::save_dxf(doc, *opened->source_dxf, tmp / "edited.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(edited) << edited.error().message;
+  EXPECT_EQ(edited->road, dx::DxfSaveRoad::Delta);
+  EXPECT_EQ(edited->delta_modified, 1u);
+  EXPECT_EQ(edited->delta_added + edited->delta_removed, 0u);
+
+  const std::string before = read_file(tmp / "kept.dxf"), after = read_file(tmp / "edited.dxf");
+  EXPECT_EQ(section_records(before, "OBJECTS"), section_records(after, "OBJECTS"));
+  const auto a = section_records(before, "ENTITIES"), b = section_records(after, "ENTITIES");
+  ASSERT_EQ(a.size(), b.size());
+  std::vector<std::string> changed;
+  for (const auto& [key, body] : a) {
+    const auto it = b.find(key);
+    if (it == b.end() || it->second != body) changed.push_back(key);
+  }
+  EXPECT_EQ(changed, std::vector<std::string>{moved_handle});
+
+  // A new entity is added with a handle of its own; editing it again replaces it, not duplicates it.
+  const ent::EntityId fresh = doc.next_entity_id();
+  doc.add_entity(std::make_unique<ent::Circle>(fresh, 1.0, 2.0, 3.0));
+  auto added = dx::save_dxf(doc, *opened->source_dxf, tmp / "added.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(added) << added.error().message;
+  EXPECT_EQ(added->delta_added, 1u);
+  ent::entity_cast<ent::Circle>(*doc.entity_mut(fresh))->radius = 4.0;
+  auto again = dx::save_dxf(doc, *opened->source_dxf, tmp / "again.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(again) << again.error().message;
+  EXPECT_EQ(again->delta_modified, 1u);
+  EXPECT_EQ(again->delta_added, 0u);
+  auto reopened = imp::import_dxf((tmp / "again.dxf").string(), {});
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(counts_by_type(reopened->document), counts_by_type(doc));
+  audit_with_ezdxf(tmp.path(), 4);
+
+  // Removing an entity drops its record; a layer change cannot travel as a delta: the full
+  // export writes the drawing and the baseline goes.
+  ASSERT_NE(doc.remove_entity(moved), nullptr);
+  auto removed = dx::save_dxf(doc, *opened->source_dxf, tmp / "removed.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(removed) << removed.error().message;
+  EXPECT_EQ(removed->delta_removed, 1u);
+  EXPECT_FALSE(section_records(read_file(tmp / "removed.dxf"), "ENTITIES").contains(moved_handle));
+  doc.layers.layers.front().color = {1, 2, 3};
+  auto full = dx::save_dxf(doc, *opened->source_dxf, tmp / "layer.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(full) << full.error().message;
+  EXPECT_EQ(full->road, dx::DxfSaveRoad::Full);
+  EXPECT_FALSE(baseline);
+}
+
 TEST(SaveDxf, BackupIsTheFormerFileAndNoneOnFirstSave) {
   TempDir tmp;
   const Document doc = small_drawing();
