@@ -431,15 +431,16 @@ void export_blocks(const docs::Document& doc, ObjectPlan& plan, ExportedDxf& out
 
 // Entities in drawing order (the order the user sees them stacked in), then by id.
 std::vector<const ent::Entity*> ordered(const docs::Document& doc, const docs::EntityMap& map) {
-  std::vector<const ent::Entity*> list;
-  list.reserve(map.size());
+  // Keys looked up once: the draw order is a search per entity, too dear inside the comparison.
+  std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, const ent::Entity*>> keyed;
+  keyed.reserve(map.size());
   for (const auto& [id, e] : map) {
-    if (e != nullptr) list.push_back(e.get());
+    if (e != nullptr) keyed.push_back({{doc.draw_order_of(e->id()).value_or(UINT64_MAX), e->id().value}, e.get()});
   }
-  auto key = [&](const ent::Entity* e) {
-    return std::pair{doc.draw_order_of(e->id()).value_or(UINT64_MAX), e->id().value};
-  };
-  std::sort(list.begin(), list.end(), [&](const ent::Entity* a, const ent::Entity* b) { return key(a) < key(b); });
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<const ent::Entity*> list;
+  list.reserve(keyed.size());
+  for (const auto& [key, e] : keyed) list.push_back(e);
   return list;
 }
 
