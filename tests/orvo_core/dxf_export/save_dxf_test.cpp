@@ -29,7 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cmath>
@@ -845,6 +848,50 @@ TEST(SaveDxf, FailedWriteLeavesThePreviousFileByteIdentical) {
   EXPECT_EQ(failed.error().kind, dx::DxfSaveErrorKind::Write);
   EXPECT_NE(failed.error().message.find("plan.dxf"), std::string::npos);
   EXPECT_EQ(read_file(target), before);
+}
+
+
+// A disk that fills up midway: the process may write only so many bytes to one file (the
+// write fails with EFBIG once the limit is reached, as on a full disk).
+TEST(SaveDxf, WriteFailingMidwayLeavesThePreviousFileByteIdenticalAndNoTemporaryFile) {
+  TempDir tmp;
+  const fs::path target = tmp / "plan.dxf";
+  ASSERT_TRUE(dx::save_dxf(small_drawing(), target, tarsk::DxfVersion::R2018));
+  const std::string before = read_file(target);
+  Document big("big");
+  for (int i = 0; i < 20000; ++i) {
+    big.add_entity(std::make_unique<ent::Line>(big.next_entity_id(), i, 0, i + 1, 1));
+  }
+
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = static_cast<rlim_t>(before.size() * 2 + 4096);
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  dx::DxfSaveOptions options;
+  options.create_backup = false;
+  auto failed = dx::save_dxf(big, target, tarsk::DxfVersion::R2018, options);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+
+  ASSERT_FALSE(failed) << "the limit did not stop the write";
+  EXPECT_EQ(failed.error().kind, dx::DxfSaveErrorKind::Write);
+  EXPECT_EQ(failed.error().message.rfind("Failed to save 'plan.dxf': ", 0), 0u) << failed.error().message;
+  EXPECT_EQ(read_file(target), before);
+  EXPECT_FALSE(fs::exists(tmp / "plan.dxf.orvotmp"));
+}
+
+TEST(SaveDxf, NoBackupWhenTheOptionIsOff) {
+  TempDir tmp;
+  const fs::path target = tmp / "plan.dxf";
+  dx::DxfSaveOptions options;
+  options.create_backup = false;
+  ASSERT_TRUE(dx::save_dxf(small_drawing(), target, tarsk::DxfVersion::R2018, options));
+  auto second = dx::save_dxf(small_drawing(), target, tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(second->backup);
+  EXPECT_FALSE(fs::exists(tmp / "plan.bak"));
 }
 
 }  // namespace
