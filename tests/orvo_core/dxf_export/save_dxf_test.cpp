@@ -35,6 +35,7 @@
 #include <csignal>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -64,6 +65,44 @@ std::map<std::string, std::uint64_t> counts_by_type(const Document& doc) {
   add(doc.entities());
   add(doc.paper_entities);
   for (const auto& [name, map] : doc.layout_entities) add(map);
+  return out;
+}
+
+// Each kind's entity boxes, sorted: a geometry fingerprint of a drawing that needs no matching
+// of entities between two opens.
+std::map<std::string, std::vector<std::array<double, 4>>> boxes_by_type(const Document& doc) {
+  std::map<std::string, std::vector<std::array<double, 4>>> out;
+  auto add = [&](const orvo::core::document::EntityMap& map) {
+    for (const auto& [id, e] : map) {
+      const auto b = e->bounds();
+      out[std::string(e->type_name())].push_back({b.min.x, b.min.y, b.max.x, b.max.y});
+    }
+  };
+  add(doc.entities());
+  add(doc.paper_entities);
+  for (const auto& [name, map] : doc.layout_entities) add(map);
+  for (auto& [kind, list] : out) std::sort(list.begin(), list.end());
+  return out;
+}
+
+// Kinds whose boxes differ between the two opens, with the largest difference (relative to the
+// coordinate's size, at least 1).
+std::map<std::string, double> box_differences(const Document& a, const Document& b) {
+  std::map<std::string, double> out;
+  const auto x = boxes_by_type(a), y = boxes_by_type(b);
+  for (const auto& [kind, list] : x) {
+    const auto it = y.find(kind);
+    if (it == y.end() || it->second.size() != list.size()) continue;  // counts are checked apart
+    double worst = 0.0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      for (std::size_t k = 0; k < 4; ++k) {
+        const double u = list[i][k], v = it->second[i][k];
+        if (!std::isfinite(u) && !std::isfinite(v)) continue;
+        worst = std::max(worst, std::abs(u - v) / std::max(1.0, std::abs(u)));
+      }
+    }
+    if (!(worst <= 1e-9)) out[kind] = worst;
+  }
   return out;
 }
 
@@ -146,6 +185,15 @@ TEST(SaveDxf, EveryOpenableTestFileKeepsItsEntityCountsThroughR2018) {
     }
     for (const auto& [kind, n] : got) {
       EXPECT_TRUE(expected.contains(kind)) << "unexpected " << n << " " << kind;
+    }
+    for (const auto& [kind, worst] : box_differences(first->document, second->document)) {
+      // A dimension's box includes its text, measured with dimension-style settings the
+      // drawing does not keep all of; the rest must come back exactly.
+      if (kind.find("Dimension") != std::string::npos && worst < 0.02) {
+        std::cout << "[ dimension boxes differ ] " << file.filename().string() << " " << kind << ": " << worst << "\n";
+        continue;
+      }
+      ADD_FAILURE() << kind << " boxes moved by up to " << worst;
     }
   }
   EXPECT_GT(opened, 50u);

@@ -303,6 +303,45 @@ tarsk::DimensionType dimension_type_of(ent::DimensionKind k) {
   return tarsk::DimensionType::Linear;
 }
 
+// Arc length and jogged radius dimensions are records of their own kind (ARC_DIMENSION,
+// LARGE_RADIAL_DIMENSION), which the writer gives back from their pairs: the pairs are made here
+// from the fields, in the order a reader expects them.
+void kind_pairs(tarsk::Dimension& r) {
+  auto real = [](double v) { return fmt::format("{}", v); };
+  auto point = [&](std::int32_t code, const tarsk::Point3D& p) {
+    r.raw_pairs.push_back({code, real(p.x)});
+    r.raw_pairs.push_back({code + 10, real(p.y)});
+    r.raw_pairs.push_back({code + 20, real(p.z)});
+  };
+  const bool arc = r.dimension_type == tarsk::DimensionType::ArcLength;
+  const int type = static_cast<int>(r.dimension_type) | 32 | (r.flags.user_text_position ? 128 : 0);
+  r.raw_pairs.push_back({100, "AcDbDimension"});
+  r.raw_pairs.push_back({2, r.block_name});
+  point(10, r.definition_point);
+  point(11, r.text_midpoint);
+  r.raw_pairs.push_back({70, std::to_string(type)});
+  r.raw_pairs.push_back({71, "5"});
+  if (r.actual_measurement != 0.0) r.raw_pairs.push_back({42, real(r.actual_measurement)});
+  if (!r.text.empty()) r.raw_pairs.push_back({1, r.text});
+  r.raw_pairs.push_back({3, r.style_name});
+  if (arc) {
+    r.raw_pairs.push_back({100, "AcDbArcDimension"});
+    point(13, r.ext_line1_start);
+    point(14, r.ext_line2_start);
+    point(15, r.chord_point);
+    point(16, r.arc_center);
+    r.raw_pairs.push_back({71, r.arc_has_leader ? "1" : "0"});
+  } else {
+    r.raw_pairs.push_back({100, "AcDbRadialDimensionLarge"});
+    point(13, r.ext_line1_start);
+    point(14, r.ext_line2_start);
+    point(15, r.chord_point);
+    point(16, r.arc_center);
+    point(12, r.jog_override_center);
+    r.raw_pairs.push_back({40, real(r.leader_length)});
+  }
+}
+
 tarsk::DxfEntityBox dimension_record(const ent::Dimension& d) {
   tarsk::Dimension r;
   r.dimension_type = dimension_type_of(d.kind);
@@ -318,6 +357,7 @@ tarsk::DxfEntityBox dimension_record(const ent::Dimension& d) {
   r.text_midpoint = {d.text_position_x, d.text_position_y, 0.0};
   r.flags.ordinate_y_type = d.kind == ent::DimensionKind::Ordinate && !d.ordinate_x;
   r.flags.user_text_position = d.text_moved;
+  r.flags.block_exclusive = !d.block_name.empty();  // its *D block draws this dimension alone
   if (d.stored_measurement) r.actual_measurement = *d.stored_measurement;
   r.text_rotation = d.text_rotation;
   r.suppress_ext1 = d.suppress_ext1;
@@ -329,6 +369,7 @@ tarsk::DxfEntityBox dimension_record(const ent::Dimension& d) {
   r.jog_angle = d.jog_angle;
   r.arc_has_leader = d.arc_has_leader;
   r.leader_length = d.leader_length;
+  if (r.dimension_type == tarsk::DimensionType::ArcLength || r.jogged) kind_pairs(r);
   return boxed(std::move(r), d.properties());
 }
 
