@@ -20,6 +20,7 @@
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/text.hpp>
+#include <orvo/cad/entities/tolerance.hpp>
 #include <orvo/cad/entities/wipeout.hpp>
 
 #include <kit/text/ascii.hpp>
@@ -229,6 +230,15 @@ TEST(SaveDxf, EveryOpenableTestFileOpensAgainAfterAnR12Save) {
     for (const auto& [kind, n] : diff) {
       if (n != 0) changed[kind] += n;
     }
+    // Kinds that R12 keeps as they are come back in place (those it writes in another form
+    // change their counts and are left to the lines printed below).
+    for (const auto& [kind, worst] : box_differences(first->document, second->document)) {
+      if (kind.find("Dimension") != std::string::npos) {  // text measured by style settings R12 lacks
+        std::cout << "[ R12 dimension boxes differ ] " << file.filename().string() << " " << kind << ": " << worst << "\n";
+        continue;
+      }
+      ADD_FAILURE() << kind << " boxes moved by up to " << worst;
+    }
   }
   EXPECT_GT(opened, 50u);
   // Not audited by ezdxf: it refuses the "\U+" escapes R12 names need for characters outside
@@ -363,6 +373,11 @@ TEST(SaveDxf, ImagesMultilinesSolidsFramesHandlesAndExtendedDataComeBack) {
   acis.kind = ent::AcisRecordKind::Region;
   doc.add_entity(std::make_unique<ent::AcisEntity>(doc.next_entity_id(), acis));
   doc.add_entity(std::make_unique<ent::OleFrameEntity>(doc.next_entity_id(), ent::Point2{1, 9}, ent::Point2{6, 2}));
+  auto frame = std::make_unique<ent::Tolerance>(doc.next_entity_id(), ent::Point2{20, 30});
+  frame->symbol = ent::GeometricSymbol::Perpendicularity;
+  frame->tolerance1 = "0.05";
+  frame->datum2 = "B";
+  doc.add_entity(std::move(frame));
   auto line = std::make_unique<ent::Line>(doc.next_entity_id(), 0, 0, 1, 1);
   line->properties_mut().handle = "1A2B";
   line->properties_mut().xdata = {
@@ -412,6 +427,13 @@ TEST(SaveDxf, ImagesMultilinesSolidsFramesHandlesAndExtendedDataComeBack) {
   ASSERT_NE(ole, nullptr);
   EXPECT_NEAR(std::min(ole->corner1.x, ole->corner2.x), 1.0, kTol);
   EXPECT_NEAR(std::max(ole->corner1.y, ole->corner2.y), 9.0, kTol);
+  const auto* tol = only<ent::Tolerance>(d);
+  ASSERT_NE(tol, nullptr);
+  EXPECT_EQ(tol->symbol, ent::GeometricSymbol::Perpendicularity);
+  EXPECT_EQ(tol->tolerance1, "0.05");
+  EXPECT_EQ(tol->datum1, "");
+  EXPECT_EQ(tol->datum2, "B");
+  EXPECT_NEAR(tol->insertion.y, 30.0, kTol);
   const auto* ln = only<ent::Line>(d);
   ASSERT_NE(ln, nullptr);
   EXPECT_EQ(ln->properties().handle, "1A2B");
@@ -760,20 +782,35 @@ TEST(SaveDxf, DeltaSaveChangesOnlyTheEditedEntitysRecords) {
   auto reopened = imp::import_dxf((tmp / "again.dxf").string(), {});
   ASSERT_TRUE(reopened);
   EXPECT_EQ(counts_by_type(reopened->document), counts_by_type(doc));
-  audit_with_ezdxf(tmp.path(), 4);
 
-  // Removing an entity drops its record; a layer change cannot travel as a delta: the full
-  // export writes the drawing and the baseline goes.
+  // Removing an entity drops its record.
   ASSERT_NE(doc.remove_entity(moved), nullptr);
   auto removed = dx::save_dxf(doc, *opened->source_dxf, tmp / "removed.dxf", tarsk::DxfVersion::R2018, options);
   ASSERT_TRUE(removed) << removed.error().message;
   EXPECT_EQ(removed->delta_removed, 1u);
   EXPECT_FALSE(section_records(read_file(tmp / "removed.dxf"), "ENTITIES").contains(moved_handle));
+  // A layer's colour is written over the source's layer record; the objects stay as read.
+  const std::string layer_name = doc.layers.layers.front().name;
   doc.layers.layers.front().color = {1, 2, 3};
-  auto full = dx::save_dxf(doc, *opened->source_dxf, tmp / "layer.dxf", tarsk::DxfVersion::R2018, options);
+  auto recoloured = dx::save_dxf(doc, *opened->source_dxf, tmp / "layer.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(recoloured) << recoloured.error().message;
+  EXPECT_EQ(recoloured->road, dx::DxfSaveRoad::Delta);
+  auto layer_file = imp::read_dxf_file(tmp / "layer.dxf");
+  ASSERT_TRUE(layer_file);
+  const tarsk::DxfLayer* layer = layer_file->layer_mut(layer_name);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->true_color, 0x010203);
+  EXPECT_EQ(section_records(read_file(tmp / "layer.dxf"), "OBJECTS"), section_records(before, "OBJECTS"));
+
+  // A block edit cannot travel (the source's blocks are written as read): the full export
+  // writes the drawing and the baseline goes.
+  ASSERT_FALSE(doc.blocks.empty());
+  doc.blocks.begin()->second.base_point.x += 1.0;
+  auto full = dx::save_dxf(doc, *opened->source_dxf, tmp / "block.dxf", tarsk::DxfVersion::R2018, options);
   ASSERT_TRUE(full) << full.error().message;
   EXPECT_EQ(full->road, dx::DxfSaveRoad::Full);
   EXPECT_FALSE(baseline);
+  audit_with_ezdxf(tmp.path(), 7);
 }
 
 TEST(SaveDxf, BackupIsTheFormerFileAndNoneOnFirstSave) {
@@ -844,6 +881,20 @@ TEST(SaveDxf, AutosaveFiresOnItsIntervalAndWritesATimestampedCopy) {
   EXPECT_FALSE(fs::exists(folder / "site plan_1700000000.bak"));
   EXPECT_TRUE(doc.modified());
   EXPECT_EQ(dx::autosave_file_name(fs::path("/x/"), 5), "untitled_5.dxf");
+
+  // The frame loop's step: frames add up to the interval, then one copy is written; switched off,
+  // nothing runs however long it waits.
+  dx::AutosaveClock frames;
+  const std::string dir = (tmp / "frames").string();
+  dx::AutosaveFrame frame{true, 0.5, 1.0, dir, 1700000100};
+  EXPECT_FALSE(dx::autosave_on_frame(frames, frame, doc, fs::path("/work/a.dxf")));
+  auto ran = dx::autosave_on_frame(frames, frame, doc, fs::path("/work/a.dxf"));
+  ASSERT_TRUE(ran);
+  ASSERT_TRUE(*ran) << ran->error().message;
+  EXPECT_TRUE(fs::is_regular_file(tmp / "frames" / "a_1700000100.dxf"));
+  frame.enabled = false;
+  frame.frame_seconds = 1000.0;
+  EXPECT_FALSE(dx::autosave_on_frame(frames, frame, doc, fs::path("/work/a.dxf")));
 }
 
 TEST(SaveDxf, RefusesToReplaceAFileOfAnotherFormatOrThePartlyOpenedSource) {

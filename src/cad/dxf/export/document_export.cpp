@@ -70,24 +70,35 @@ std::optional<std::uint8_t> palette_index(const std::array<std::uint8_t, 3>& rgb
   return std::nullopt;
 }
 
+// The layer's own values onto a record (a kept record keeps its handle and what the drawing does
+// not model).
+void apply_layer(const docs::Layer& l, tarsk::DxfLayer& layer) {
+  layer.name = l.name;
+  if (!l.linetype.empty()) layer.linetype = l.linetype;
+  if (const auto index = palette_index(l.color)) {
+    layer.color = tarsk::color::Index{*index};
+    layer.true_color.reset();
+  } else {
+    layer.color = tarsk::color::Index{7};
+    layer.true_color = static_cast<std::int32_t>((std::uint32_t{l.color[0]} << 16) | (std::uint32_t{l.color[1]} << 8) |
+                                                 l.color[2]);
+  }
+  layer.on = l.on;
+  layer.frozen = l.frozen;
+  layer.locked = l.locked;
+  layer.plottable = l.plottable;
+  layer.lineweight = l.lineweight >= 0.0f ? static_cast<std::int16_t>(std::lround(l.lineweight * 100.0f)) : -1;
+  if (l.transparency) {
+    layer.transparency = static_cast<std::int32_t>(0x02000000u | *l.transparency);
+  } else {
+    layer.transparency.reset();
+  }
+}
+
 void export_layers(const docs::Document& doc, tarsk::DxfDocument& out) {
   for (const docs::Layer& l : doc.layers.layers) {
     tarsk::DxfLayer layer;
-    layer.name = l.name;
-    layer.linetype = l.linetype.empty() ? std::string("Continuous") : l.linetype;
-    if (const auto index = palette_index(l.color)) {
-      layer.color = tarsk::color::Index{*index};
-    } else {
-      layer.color = tarsk::color::Index{7};
-      layer.true_color = static_cast<std::int32_t>((std::uint32_t{l.color[0]} << 16) | (std::uint32_t{l.color[1]} << 8) |
-                                                   l.color[2]);
-    }
-    layer.on = l.on;
-    layer.frozen = l.frozen;
-    layer.locked = l.locked;
-    layer.plottable = l.plottable;
-    layer.lineweight = l.lineweight >= 0.0f ? static_cast<std::int16_t>(std::lround(l.lineweight * 100.0f)) : -1;
-    if (l.transparency) layer.transparency = static_cast<std::int32_t>(0x02000000u | *l.transparency);
+    apply_layer(l, layer);
     out.add_layer(std::move(layer));
   }
 }
@@ -113,9 +124,7 @@ void export_linetypes(const docs::Document& doc, tarsk::DxfDocument& out) {
   }
 }
 
-void export_text_styles(const docs::Document& doc, tarsk::DxfDocument& out) {
-  for (const auto& [key, s] : doc.text_styles.styles) {
-    tarsk::DxfTextStyle style;
+void apply_text_style(const std::string& key, const docs::TextStyle& s, tarsk::DxfTextStyle& style) {
     style.name = s.name.empty() ? key : s.name;
     style.font = s.font.empty() ? std::string("txt") : s.font;
     style.big_font = s.bigfont;
@@ -125,6 +134,12 @@ void export_text_styles(const docs::Document& doc, tarsk::DxfDocument& out) {
     style.flags = s.flags;
     style.generation_flags = s.generation_flags;
     if (s.last_height > 0.0) style.last_height = s.last_height;
+}
+
+void export_text_styles(const docs::Document& doc, tarsk::DxfDocument& out) {
+  for (const auto& [key, s] : doc.text_styles.styles) {
+    tarsk::DxfTextStyle style;
+    apply_text_style(key, s, style);
     out.add_text_style(std::move(style));
   }
 }
@@ -463,6 +478,70 @@ void export_entities(const docs::Document& doc, const docs::EntityMap& map, bool
 }
 
 }  // namespace
+
+void reauthor_tables(const docs::Document& doc, tarsk::DxfDocument& source) {
+  export_header(doc, source.header);
+  for (const docs::Layer& l : doc.layers.layers) {
+    if (tarsk::DxfLayer* kept = source.layer_mut(l.name)) {
+      const std::string name = kept->name;  // the file's spelling stays
+      apply_layer(l, *kept);
+      kept->name = name;
+      continue;
+    }
+    tarsk::DxfLayer layer;
+    apply_layer(l, layer);
+    source.add_layer(std::move(layer));
+  }
+  for (const auto& [name, dashes] : doc.linetype_dashes) {
+    bool known = false;
+    for (const auto& [key, lt] : source.linetypes) known = known || kit::iequals_ascii(lt.name, name);
+    if (known || kit::iequals_ascii(name, "BYLAYER") || kit::iequals_ascii(name, "BYBLOCK")) continue;
+    tarsk::DxfLinetype lt;
+    lt.name = name;
+    for (const double d : dashes) {
+      tarsk::DxfLinetypeElement element;
+      element.length = d;
+      lt.elements.push_back(std::move(element));
+      lt.pattern_length += std::fabs(d);
+    }
+    source.add_linetype(std::move(lt));
+  }
+  for (const auto& [key, s] : doc.text_styles.styles) {
+    const std::string name = s.name.empty() ? key : s.name;
+    if (tarsk::DxfTextStyle* kept = source.text_style_mut(name)) {
+      const std::string spelled = kept->name;
+      apply_text_style(key, s, *kept);
+      kept->name = spelled;
+      continue;
+    }
+    tarsk::DxfTextStyle style;
+    apply_text_style(key, s, style);
+    source.add_text_style(std::move(style));
+  }
+  for (const auto& [key, style] : doc.dimension_styles.styles) {
+    tarsk::DxfDimStyle record = dimstyle_to_record(style);
+    if (tarsk::DxfDimStyle* kept = source.dim_style_mut(record.name)) {
+      // The kept record keeps its name, handle and references into the file.
+      record.name = kept->name;
+      record.handle = kept->handle;
+      record.dimtxsty_handle = kept->dimtxsty_handle;
+      record.dimldrblk_handle = kept->dimldrblk_handle;
+      record.dimblk_handle = kept->dimblk_handle;
+      record.dimblk1_handle = kept->dimblk1_handle;
+      record.dimblk2_handle = kept->dimblk2_handle;
+      record.dimltype_handle = kept->dimltype_handle;
+      record.dimltex1_handle = kept->dimltex1_handle;
+      record.dimltex2_handle = kept->dimltex2_handle;
+      record.extra_codes = kept->extra_codes;
+      *kept = std::move(record);
+      continue;
+    }
+    source.add_dimstyle(std::move(record));
+  }
+  if (!doc.dimension_styles.current.empty()) source.header.dimstyle = doc.dimension_styles.current;
+  export_ucs_table(doc, source);
+  export_named_views(doc, source);
+}
 
 ExportedDxf export_dxf_document(const docs::Document& doc, const std::optional<ActiveView>& active) {
   ExportedDxf out;

@@ -31,4 +31,9 @@ struct ExportedDxf {
 [[nodiscard]] ExportedDxf export_dxf_document(const core::document::Document& doc,
                                              const std::optional<ActiveView>& active = std::nullopt);
 
+// The drawing's tables written over a parsed source file's: header settings, layers (colour,
+// flags, linetype, weight), text styles, dimension styles, UCSs and views. Records the source
+// already has keep their handles and spelling; new ones are added. Nothing is removed.
+void reauthor_tables(const core::document::Document& doc, tarsk::DxfDocument& source);
+
 }  // namespace orvo::cad::dxf::dxf_export

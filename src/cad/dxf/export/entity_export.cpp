@@ -23,6 +23,7 @@
 #include <orvo/cad/entities/solid.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/text.hpp>
+#include <orvo/cad/entities/tolerance.hpp>
 #include <orvo/cad/entities/viewport.hpp>
 #include <orvo/cad/entities/wipeout.hpp>
 
@@ -535,6 +536,31 @@ std::optional<tarsk::XDataValue> xdata_value_of(const ent::XDataValue& v) {
   return std::nullopt;
 }
 
+// The frame's text: the symbol as its letter of the GDT font, then the fields at their places
+// ("%%v" between them), trailing empty ones left off.
+std::string tolerance_text(const ent::Tolerance& t) {
+  static constexpr std::string_view kLetters = "jeuhgbfadkrtin";
+  const auto symbol = static_cast<std::size_t>(t.symbol);
+  std::string out = "{\\Fgdt;";
+  out += symbol < kLetters.size() ? kLetters[symbol] : 'j';
+  out += "}%%v";
+  out += t.tolerance1;
+  std::vector<const std::string*> rest{&t.datum1, &t.datum2, &t.datum3};
+  while (!rest.empty() && rest.back()->empty()) rest.pop_back();
+  for (const std::string* field : rest) out += "%%v" + *field;
+  return out;
+}
+
+tarsk::DxfEntityBox tolerance_record(const ent::Tolerance& t) {
+  tarsk::Tolerance r;
+  r.dim_style = t.dimension_style.empty() ? std::string("STANDARD") : t.dimension_style;
+  r.insertion_point = p3(t.insertion);
+  r.direction = p3(t.direction);
+  r.tolerance_string = tolerance_text(t);
+  if (t.properties().extrusion) r.extrusion = p3(*t.properties().extrusion);
+  return boxed(std::move(r), t.properties());
+}
+
 // The frame only: the embedded object's data is not kept by the program.
 tarsk::DxfEntityBox ole_record(const ent::OleFrameEntity& o) {
   tarsk::Ole2Frame r;
@@ -773,6 +799,7 @@ std::optional<tarsk::DxfEntityBox> export_entity(const ent::Entity& e) {
     return wipeout_record(*w);
   }
   if (const auto* o = ent::entity_cast<ent::OleFrameEntity>(e)) return ole_record(*o);
+  if (const auto* t = ent::entity_cast<ent::Tolerance>(e)) return tolerance_record(*t);
   if (const auto* a = ent::entity_cast<ent::AcisEntity>(e)) return acis_record(*a);
   if (const auto* sh = ent::entity_cast<ent::Shape>(e)) {
     tarsk::Shape r;

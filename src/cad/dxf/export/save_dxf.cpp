@@ -72,6 +72,21 @@ void register_xdata_apps(const std::vector<tarsk::DxfEntityBox>& records, tarsk:
   for (const tarsk::DxfEntityBox& r : records) register_xdata_apps(r, doc);
 }
 
+template <class Map>
+bool keeps_every_name(const Map& before, const Map& now) {
+  return std::all_of(before.begin(), before.end(), [&](const auto& kv) { return now.contains(kv.first); });
+}
+
+bool tables_can_travel(const TablesSnapshot& before, const TablesSnapshot& now) {
+  if (before.blocks != now.blocks) return false;
+  for (const auto& l : before.layers) {
+    if (std::none_of(now.layers.begin(), now.layers.end(), [&](const auto& m) { return m.name == l.name; })) return false;
+  }
+  return keeps_every_name(before.linetypes, now.linetypes) && keeps_every_name(before.text_styles, now.text_styles) &&
+         keeps_every_name(before.dimension_styles, now.dimension_styles) && keeps_every_name(before.ucs, now.ucs) &&
+         keeps_every_name(before.views, now.views);
+}
+
 }  // namespace
 
 fs::path default_autosave_folder() {
@@ -156,13 +171,18 @@ kit::Result<DxfSaveReport, DxfSaveError> save_road(const core::document::Documen
   std::vector<std::pair<core::document::EntityId, tarsk::Handle>> assigned;
   if (source != nullptr && baseline != nullptr && *baseline && !doc.partial_load_layers) {
     const EntityDiff diff = diff_against_baseline(**baseline, doc);
-    const bool tables_changed = (*baseline)->tables != snapshot_tables(doc);
+    const TablesSnapshot now = snapshot_tables(doc);
+    const bool tables_changed = (*baseline)->tables != now;
+    // Changed or added table records are written over the source's; a removed one or a block
+    // edit (the source's block definitions are written as read) needs the full export.
+    const bool tables_travel = !tables_changed || tables_can_travel((*baseline)->tables, now);
     std::optional<DxfDelta> delta;
-    if (diff.unmatched == 0 && !tables_changed) delta = build_dxf_delta(diff, doc, *source);
+    if (diff.unmatched == 0 && tables_travel) delta = build_dxf_delta(diff, doc, *source);
     if (delta && delta->unconvertible.empty()) {
       register_xdata_apps(delta->delta.added, *source);
       for (const auto& [h, record] : delta->delta.modified) register_xdata_apps(record, *source);
       const tarsk::DeltaReport applied = source->apply_delta(std::move(delta->delta));
+      if (tables_changed) reauthor_tables(doc, *source);
       KIT_LOG_INFO(kExportTarget, "delta-save: {} added, {} removed, {} modified (not_found {}, deferred {})",
                    applied.added, applied.removed, applied.modified, applied.not_found.size(), applied.deferred.size());
       report.road = DxfSaveRoad::Delta;
@@ -176,7 +196,7 @@ kit::Result<DxfSaveReport, DxfSaveError> save_road(const core::document::Documen
       KIT_LOG_WARN(kExportTarget,
                    "delta-save: falling back to a full export ({} unconvertible entity change(s){}{}) so no edit is lost",
                    delta ? delta->unconvertible.size() : 0, diff.unmatched > 0 ? " + entities without a handle" : "",
-                   tables_changed ? " + layer/header/style/block table edit" : "");
+                   tables_travel ? "" : " + a removed table record or a block edit");
     }
   } else if (source != nullptr && !doc.modified() && !doc.partial_load_layers) {
     // A partly opened drawing lacks what was not loaded, so its parsed source (which has it all)
