@@ -13,6 +13,7 @@
 #include <orvo/cad/entities/hatch.hpp>
 #include <orvo/cad/entities/image.hpp>
 #include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/light.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/mline.hpp>
 #include <orvo/cad/entities/mtext.hpp>
@@ -378,6 +379,12 @@ TEST(SaveDxf, ImagesMultilinesSolidsFramesHandlesAndExtendedDataComeBack) {
   frame->tolerance1 = "0.05";
   frame->datum2 = "B";
   doc.add_entity(std::move(frame));
+  auto spot = std::make_unique<ent::LightEntity>(doc.next_entity_id(), ent::LightType::Spot, kit::Vec3{1, 2, 30},
+                                                 kit::Vec3{1, 2, 0});
+  spot->name = "Desk";
+  spot->hotspot_angle = 30.0f;
+  spot->falloff_angle = 40.0f;
+  doc.add_entity(std::move(spot));
   auto line = std::make_unique<ent::Line>(doc.next_entity_id(), 0, 0, 1, 1);
   line->properties_mut().handle = "1A2B";
   line->properties_mut().xdata = {
@@ -434,6 +441,12 @@ TEST(SaveDxf, ImagesMultilinesSolidsFramesHandlesAndExtendedDataComeBack) {
   EXPECT_EQ(tol->datum1, "");
   EXPECT_EQ(tol->datum2, "B");
   EXPECT_NEAR(tol->insertion.y, 30.0, kTol);
+  const auto* light = only<ent::LightEntity>(d);
+  ASSERT_NE(light, nullptr);
+  EXPECT_EQ(light->name, "Desk");
+  EXPECT_EQ(light->light_type, static_cast<std::uint8_t>(ent::LightType::Spot));
+  EXPECT_NEAR(light->position.z, 30.0, kTol);
+  EXPECT_FLOAT_EQ(light->falloff_angle, 40.0f);
   const auto* ln = only<ent::Line>(d);
   ASSERT_NE(ln, nullptr);
   EXPECT_EQ(ln->properties().handle, "1A2B");

@@ -15,6 +15,7 @@
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/ole_frame.hpp>
 #include <orvo/cad/entities/leader.hpp>
+#include <orvo/cad/entities/light.hpp>
 #include <orvo/cad/entities/point.hpp>
 #include <orvo/cad/entities/polyface_mesh.hpp>
 #include <orvo/cad/entities/polygon_mesh.hpp>
@@ -561,6 +562,22 @@ tarsk::DxfEntityBox tolerance_record(const ent::Tolerance& t) {
   return boxed(std::move(r), t.properties());
 }
 
+tarsk::DxfEntityBox light_record(const ent::LightEntity& l) {
+  tarsk::Light r;
+  r.name = l.name.empty() ? std::string("Light1") : l.name;
+  switch (static_cast<ent::LightType>(l.light_type)) {
+    case ent::LightType::Point: r.light_type = tarsk::LightType::Point; break;
+    case ent::LightType::Spot: r.light_type = tarsk::LightType::Spot; break;
+    case ent::LightType::Distant: r.light_type = tarsk::LightType::Distant; break;
+    default: r.light_type = tarsk::LightType::Distant; break;  // drawn as a distant light
+  }
+  r.position = p3(l.position);
+  r.target = p3(l.target);
+  r.hotspot_angle = l.hotspot_angle;
+  r.falloff_angle = l.falloff_angle;
+  return boxed(std::move(r), l.properties());
+}
+
 // The frame only: the embedded object's data is not kept by the program.
 tarsk::DxfEntityBox ole_record(const ent::OleFrameEntity& o) {
   tarsk::Ole2Frame r;
@@ -800,6 +817,7 @@ std::optional<tarsk::DxfEntityBox> export_entity(const ent::Entity& e) {
   }
   if (const auto* o = ent::entity_cast<ent::OleFrameEntity>(e)) return ole_record(*o);
   if (const auto* t = ent::entity_cast<ent::Tolerance>(e)) return tolerance_record(*t);
+  if (const auto* l = ent::entity_cast<ent::LightEntity>(e)) return light_record(*l);
   if (const auto* a = ent::entity_cast<ent::AcisEntity>(e)) return acis_record(*a);
   if (const auto* sh = ent::entity_cast<ent::Shape>(e)) {
     tarsk::Shape r;
