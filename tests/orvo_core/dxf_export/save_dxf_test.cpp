@@ -389,7 +389,7 @@ TEST(SaveDxf, ImagesMultilinesSolidsFramesHandlesAndExtendedDataComeBack) {
   line->properties_mut().handle = "1A2B";
   line->properties_mut().xdata = {
       {"SURVEY_TOOL", {{1000, std::string("north wall")}, {1040, 2.75}, {1070, std::int16_t{12}},
-                       {1010, kit::Vec3{1, 2, 3}}}}};
+                       {1010, kit::Vec3{1, 2, 3}}, {1005, std::string("1A2B")}, {1005, std::string("FFFF0")}}}};
   doc.add_entity(std::move(line));
 
   TempDir tmp;
@@ -453,11 +453,14 @@ TEST(SaveDxf, ImagesMultilinesSolidsFramesHandlesAndExtendedDataComeBack) {
   ASSERT_EQ(ln->properties().xdata.size(), 1u);
   const ent::XDataGroup& x = ln->properties().xdata[0];
   EXPECT_EQ(x.app_name, "SURVEY_TOOL");
-  ASSERT_EQ(x.values.size(), 4u);
+  ASSERT_EQ(x.values.size(), 6u);
   EXPECT_EQ(x.values[0], (ent::XDataValue{1000, std::string("north wall")}));
   EXPECT_EQ(x.values[1], (ent::XDataValue{1040, 2.75}));
   EXPECT_EQ(x.values[2], (ent::XDataValue{1070, std::int16_t{12}}));
   EXPECT_EQ(x.values[3], (ent::XDataValue{1010, kit::Vec3{1, 2, 3}}));
+  // A handle naming a record of the file stays; one naming nothing the file holds becomes 0.
+  EXPECT_EQ(x.values[4], (ent::XDataValue{1005, std::string("1A2B")}));
+  EXPECT_EQ(x.values[5], (ent::XDataValue{1005, std::string("0")}));
   audit_with_ezdxf(tmp.path(), 1);
 }
 

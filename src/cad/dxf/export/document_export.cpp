@@ -20,6 +20,7 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 namespace orvo::cad::dxf::dxf_export {
@@ -409,6 +410,50 @@ void register_xdata_apps(tarsk::DxfDocument& doc) {
   }
 }
 
+// Extended-data handles of a drawing read from a file may name objects of that file which the
+// export does not write; a handle that names nothing in the new file is set to 0.
+void null_dangling_xdata_handles(const docs::Document& doc, tarsk::DxfDocument& out) {
+  bool from_file = false;
+  auto look = [&](const docs::EntityMap& map) {
+    for (const auto& [id, e] : map) from_file = from_file || (e && !kit::utf8::trim(e->properties().handle).empty());
+  };
+  look(doc.entities());
+  look(doc.paper_entities);
+  for (const auto& [layout, map] : doc.layout_entities) look(map);
+  if (!from_file) return;
+  std::unordered_set<tarsk::Handle> known;
+  for (const auto* list : {&out.entities, &out.paper_space_entities}) {
+    for (const tarsk::DxfEntityBox& e : *list) known.insert(e->common().handle);
+  }
+  auto add_table = [&](const auto& map) {
+    for (const auto& [name, record] : map) known.insert(record.handle);
+  };
+  add_table(out.layers);
+  add_table(out.text_styles);
+  add_table(out.linetypes);
+  add_table(out.dim_styles);
+  add_table(out.app_ids);
+  add_table(out.block_records);
+  std::uint64_t nulled = 0;
+  for (auto* list : {&out.entities, &out.paper_space_entities}) {
+    for (tarsk::DxfEntityBox& e : *list) {
+      for (tarsk::XDataBlock& block : e->common_mut().xdata.blocks) {
+        for (tarsk::XDataValue& v : block.values) {
+          auto* h = std::get_if<tarsk::xdata::Handle>(&v);
+          if (h != nullptr && h->value != 0 && !known.contains(h->value)) {
+            h->value = 0;
+            ++nulled;
+          }
+        }
+      }
+    }
+  }
+  if (nulled > 0) {
+    KIT_LOG_INFO("orvo::cad::dxf::export", "[DXF export] {} XDATA handle(s) had no counterpart in the file and were nulled",
+                 nulled);
+  }
+}
+
 bool is_space_block(std::string_view name) {
   return kit::iequals_ascii(name, "*Model_Space") || kit::iequals_ascii(name, "*Paper_Space") ||
          (name.size() > 12 && kit::iequals_ascii(name.substr(0, 12), "*Paper_Space"));
@@ -569,6 +614,7 @@ ExportedDxf export_dxf_document(const docs::Document& doc, const std::optional<A
   register_xdata_apps(out.document);
   add_planned_objects(plan, out.document);
   export_viewports(doc, active, out.document);
+  null_dangling_xdata_handles(doc, out.document);
   return out;
 }
 
