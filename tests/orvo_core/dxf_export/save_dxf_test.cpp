@@ -3,6 +3,7 @@
 
 #include <orvo/cad/dxf/export/autosave.hpp>
 #include <orvo/cad/dxf/export/document_export.hpp>
+#include <orvo/cad/dxf/export/purge.hpp>
 #include <orvo/cad/dxf/export/save_dxf.hpp>
 #include <orvo/cad/dxf/import/import.hpp>
 
@@ -1007,6 +1008,68 @@ TEST(SaveDxf, NoBackupWhenTheOptionIsOff) {
   ASSERT_TRUE(second);
   EXPECT_FALSE(second->backup);
   EXPECT_FALSE(fs::exists(tmp / "plan.bak"));
+}
+
+}  // namespace
+
+namespace {
+
+// What the autopurge before a save may remove: only names nothing uses, looked for in blocks
+// (followed through nested references), every space and the dimension styles too.
+TEST(SaveDxf, PurgeRemovesOnlyWhatNothingUses) {
+  namespace docs = orvo::core::document;
+  Document doc("purge");
+  for (const char* name : {"Walls", "Unused", "InBlock", "Current"}) {
+    docs::Layer l;
+    l.name = name;
+    doc.layers.add(std::move(l));
+  }
+  doc.layers.current = "Current";
+  for (const char* name : {"Notes", "Spare", "DimText"}) {
+    docs::TextStyle style;
+    style.name = name;
+    doc.text_styles.styles.emplace(name, style);
+  }
+  docs::DimensionStyle dims("Plan");
+  dims.text.text_style = "DimText";
+  doc.dimension_styles.styles.emplace("Plan", dims);
+
+  docs::BlockDefinition a;
+  a.name = "A";
+  docs::block::Insert nested;
+  nested.block_name = "b";  // another letter case than the definition's name
+  a.entities.push_back(nested);
+  docs::block::Line on_layer;
+  on_layer.layer = "InBlock";
+  a.entities.push_back(on_layer);
+  doc.blocks.emplace("A", a);
+  docs::BlockDefinition b;
+  b.name = "B";
+  docs::block::Text label;
+  label.style = "Notes";
+  b.entities.push_back(label);
+  doc.blocks.emplace("B", b);
+  docs::BlockDefinition c;
+  c.name = "C";
+  doc.blocks.emplace("C", c);
+  docs::BlockDefinition anonymous;
+  anonymous.name = "*U1";
+  doc.blocks.emplace("*U1", anonymous);
+  auto insert = std::make_unique<ent::Insert>(doc.next_entity_id(), "A", 0.0, 0.0);
+  insert->properties_mut().layer = "walls";
+  doc.add_entity(std::move(insert));
+
+  const dx::PurgeCounts counts = dx::purge_unused(doc);
+  EXPECT_EQ(counts.blocks, 1u);
+  EXPECT_EQ(counts.layers, 1u);
+  EXPECT_EQ(counts.text_styles, 1u);
+  for (const char* kept : {"A", "B", "*U1"}) EXPECT_TRUE(doc.blocks.contains(kept)) << kept;
+  EXPECT_FALSE(doc.blocks.contains("C"));
+  for (const char* kept : {"0", "Walls", "InBlock", "Current"}) EXPECT_NE(doc.layers.get(kept), nullptr) << kept;
+  EXPECT_EQ(doc.layers.get("Unused"), nullptr);
+  for (const char* kept : {"Notes", "DimText"}) EXPECT_TRUE(doc.text_styles.styles.contains(kept)) << kept;
+  EXPECT_FALSE(doc.text_styles.styles.contains("Spare"));
+  EXPECT_EQ(dx::purge_unused(doc).total(), 0u);
 }
 
 }  // namespace
