@@ -3,6 +3,7 @@
 
 #include <orvo/cad/dxf/export/autosave.hpp>
 #include <orvo/cad/dxf/export/document_export.hpp>
+#include <orvo/cad/dxf/export/drawing_history.hpp>
 #include <orvo/cad/dxf/export/purge.hpp>
 #include <orvo/cad/dxf/export/save_dxf.hpp>
 #include <orvo/cad/dxf/import/import.hpp>
@@ -1070,6 +1071,23 @@ TEST(SaveDxf, PurgeRemovesOnlyWhatNothingUses) {
   for (const char* kept : {"Notes", "DimText"}) EXPECT_TRUE(doc.text_styles.styles.contains(kept)) << kept;
   EXPECT_FALSE(doc.text_styles.styles.contains("Spare"));
   EXPECT_EQ(dx::purge_unused(doc).total(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SaveDxf, DrawingHistoryKeepsTheNewestFifty) {
+  std::vector<dx::DrawingHistoryEntry> history;
+  for (int i = 0; i < 51; ++i) {
+    std::string name = std::to_string(i);
+    name.insert(0, 1, 'd');
+    name.append(".dxf");
+    dx::push_drawing_history(history, {fs::path(name), {}});
+  }
+  ASSERT_EQ(history.size(), 50u);
+  EXPECT_EQ(history.front().path, fs::path("d1.dxf"));
+  EXPECT_EQ(history.back().path, fs::path("d50.dxf"));
 }
 
 }  // namespace
