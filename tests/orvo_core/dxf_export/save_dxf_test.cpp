@@ -22,6 +22,7 @@
 #include <orvo/cad/entities/ole_frame.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/spline.hpp>
+#include <orvo/cad/entities/table.hpp>
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/cad/entities/tolerance.hpp>
 #include <orvo/cad/entities/wipeout.hpp>
@@ -387,6 +388,9 @@ TEST(SaveDxf, ImagesMultilinesSolidsFramesHandlesAndExtendedDataComeBack) {
   spot->hotspot_angle = 30.0f;
   spot->falloff_angle = 40.0f;
   doc.add_entity(std::move(spot));
+  auto grid = ent::Table::with_size(doc.next_entity_id(), ent::Point2{50, 60}, 2, 3, 12.5, 4.0);
+  grid.rows[1].cells[2].text = "42";
+  doc.add_entity(std::make_unique<ent::Table>(std::move(grid)));
   auto line = std::make_unique<ent::Line>(doc.next_entity_id(), 0, 0, 1, 1);
   line->properties_mut().handle = "1A2B";
   line->properties_mut().xdata = {
@@ -443,6 +447,14 @@ TEST(SaveDxf, ImagesMultilinesSolidsFramesHandlesAndExtendedDataComeBack) {
   EXPECT_EQ(tol->datum1, "");
   EXPECT_EQ(tol->datum2, "B");
   EXPECT_NEAR(tol->insertion.y, 30.0, kTol);
+  const auto* table = only<ent::Table>(d);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->rows.size(), 2u);
+  ASSERT_EQ(table->rows[1].cells.size(), 3u);
+  EXPECT_EQ(table->rows[1].cells[2].text, "42");
+  ASSERT_EQ(table->column_widths.size(), 3u);
+  EXPECT_NEAR(table->column_widths[0], 12.5, kTol);
+  EXPECT_NEAR(table->insertion.y, 60.0, kTol);
   const auto* light = only<ent::LightEntity>(d);
   ASSERT_NE(light, nullptr);
   EXPECT_EQ(light->name, "Desk");

@@ -23,6 +23,7 @@
 #include <orvo/cad/entities/shape.hpp>
 #include <orvo/cad/entities/solid.hpp>
 #include <orvo/cad/entities/spline.hpp>
+#include <orvo/cad/entities/table.hpp>
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/cad/entities/tolerance.hpp>
 #include <orvo/cad/entities/viewport.hpp>
@@ -33,6 +34,7 @@
 #include <tarsk/entities/modeler.hpp>
 #include <tarsk/entities/ole2frame.hpp>
 #include <tarsk/entities/records.hpp>
+#include <tarsk/entities/table.hpp>
 #include <tarsk/entities/spline_leader_mline.hpp>
 
 #include <kit/overloaded.hpp>
@@ -562,6 +564,55 @@ tarsk::DxfEntityBox tolerance_record(const ent::Tolerance& t) {
   return boxed(std::move(r), t.properties());
 }
 
+// A table with its grid, cells and the block that draws it; what the file gave for each cell
+// travels as it was read.
+tarsk::DxfEntityBox table_record(const ent::Table& t) {
+  tarsk::Table r;
+  r.block_name = t.block_name;
+  r.insertion_point = p3(t.insertion);
+  r.horizontal_direction = p3(t.direction);
+  r.flow_direction = t.flow_up ? tarsk::TableFlowDirection::Up : tarsk::TableFlowDirection::Down;
+  r.column_widths = t.column_widths;
+  r.row_heights = t.row_heights;
+  if (r.row_heights.empty()) {
+    for (const ent::TableRow& row : t.rows) r.row_heights.push_back(row.height);
+  }
+  for (const ent::TableRow& row : t.rows) {
+    tarsk::TableRow made;
+    made.height = row.height;
+    for (const ent::TableCell& c : row.cells) {
+      tarsk::TableCell cell;
+      cell.content_type = c.text.empty() ? tarsk::TableCellContentType::Empty : tarsk::TableCellContentType::Value;
+      cell.text_value = c.text;
+      cell.numeric_value = c.aux_number;
+      cell.text_height = c.text_height;
+      cell.rotation = c.rotation;
+      cell.merge_right = c.col_span;
+      cell.merge_down = c.row_span;
+      made.cells.push_back(std::move(cell));
+    }
+    r.rows.push_back(std::move(made));
+  }
+  for (const auto& cell : t.cell_raw_pairs) {
+    std::vector<tarsk::RawPair> pairs;
+    for (const auto& [code, value] : cell) pairs.push_back({code, value});
+    r.cell_raw_pairs.push_back(std::move(pairs));
+  }
+  r.binary_data = t.binary_data;
+  r.table_style_handle = kept_handle(t.table_style_handle).value_or(0);
+  r.margin_h = t.margin_h;
+  r.margin_v = t.margin_v;
+  r.border_sizes = t.border_sizes;
+  r.table_flags_93 = static_cast<std::int32_t>(t.table_flags_93);
+  r.flags_94 = static_cast<std::int32_t>(t.flags_94);
+  r.flags_95 = static_cast<std::int32_t>(t.flags_95);
+  r.flags_96 = static_cast<std::int32_t>(t.flags_96);
+  r.version = static_cast<std::int32_t>(t.version);
+  r.raw_row_count = static_cast<std::int32_t>(t.raw_row_count);
+  r.raw_merged_count = static_cast<std::int32_t>(t.raw_merged_count);
+  return boxed(std::move(r), t.properties());
+}
+
 tarsk::DxfEntityBox light_record(const ent::LightEntity& l) {
   tarsk::Light r;
   r.name = l.name.empty() ? std::string("Light1") : l.name;
@@ -818,6 +869,7 @@ std::optional<tarsk::DxfEntityBox> export_entity(const ent::Entity& e) {
   if (const auto* o = ent::entity_cast<ent::OleFrameEntity>(e)) return ole_record(*o);
   if (const auto* t = ent::entity_cast<ent::Tolerance>(e)) return tolerance_record(*t);
   if (const auto* l = ent::entity_cast<ent::LightEntity>(e)) return light_record(*l);
+  if (const auto* t = ent::entity_cast<ent::Table>(e)) return table_record(*t);
   if (const auto* a = ent::entity_cast<ent::AcisEntity>(e)) return acis_record(*a);
   if (const auto* sh = ent::entity_cast<ent::Shape>(e)) {
     tarsk::Shape r;
