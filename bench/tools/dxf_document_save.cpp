@@ -1,7 +1,8 @@
 // dxf_document_save: the document road of a DXF save (drawing -> DXF records -> file). Opens the
 // largest real DXF of the test data into a drawing and saves it as ASCII R2018 through the
 // document export; then makes a drawing of 1,000,000 entities, saves it, opens that file and
-// saves it again. Each save prints MB/s beside ezdxf's saveas (python3-ezdxf, the independent
+// saves it again; the real file is also saved by the delta road into its parsed source. Each
+// document save prints MB/s beside ezdxf's saveas (python3-ezdxf, the independent
 // writer) of the same file in the same run (ezdxf's load is not counted; the open is shown apart).
 //   dxf_document_save [FILE] [--out=DIR] [--count=N]
 // Without FILE it takes the largest ASCII DXF of the test data (ORVO_TESTDATA_DIR, else
@@ -135,6 +136,22 @@ int main(int argc, char** argv) {
     fmt::print("{} ({} bytes)\n", input->string(), fs::file_size(*input, ec));
     if (auto doc = open_and_print(*input)) {
       (void)save_and_print(*doc, out_dir / (input->stem().string() + ".document.dxf"), *input, out_dir);
+    }
+    // The road that keeps what the program does not model: the parsed source with the
+    // changed entities replaced (none changed here, so every record is written as read).
+    if (auto opened = imp::import_dxf(input->string(), {}); opened && opened->source_dxf) {
+      std::optional<dx::ChangeBaseline> baseline = dx::build_change_baseline(opened->document);
+      dx::DxfSaveOptions options;
+      options.change_baseline = &baseline;
+      kit::Stopwatch watch;
+      auto saved = dx::save_dxf(opened->document, *opened->source_dxf, out_dir / (input->stem().string() + ".delta.dxf"),
+                                tarsk::DxfVersion::R2018, options);
+      const double seconds = watch.elapsed_seconds();
+      if (saved) {
+        const double mb = static_cast<double>(saved->bytes) / 1e6;
+        fmt::print("  delta save into the parsed source, ASCII R2018: {} MB in {} ms = {} MB/s\n", kit::fixed(mb, 2),
+                   kit::fixed(seconds * 1e3, 1), kit::fixed(mb / seconds, 1));
+      }
     }
   } else {
     fmt::print("no real DXF (no test data at {})\n", talvern::bench::testdata_root().string());
