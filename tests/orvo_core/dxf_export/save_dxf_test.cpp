@@ -3,19 +3,28 @@
 
 #include <orvo/cad/dxf/export/autosave.hpp>
 #include <orvo/cad/dxf/export/document_export.hpp>
+#include <orvo/cad/dxf/export/drawing_history.hpp>
+#include <orvo/cad/dxf/export/purge.hpp>
 #include <orvo/cad/dxf/export/save_dxf.hpp>
 #include <orvo/cad/dxf/import/import.hpp>
 
+#include <orvo/cad/entities/acis_body.hpp>
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/ellipse.hpp>
 #include <orvo/cad/entities/hatch.hpp>
+#include <orvo/cad/entities/image.hpp>
 #include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/light.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/mline.hpp>
 #include <orvo/cad/entities/mtext.hpp>
+#include <orvo/cad/entities/ole_frame.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/spline.hpp>
+#include <orvo/cad/entities/table.hpp>
 #include <orvo/cad/entities/text.hpp>
+#include <orvo/cad/entities/tolerance.hpp>
 #include <orvo/cad/entities/wipeout.hpp>
 
 #include <kit/text/ascii.hpp>
@@ -25,9 +34,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -56,6 +70,44 @@ std::map<std::string, std::uint64_t> counts_by_type(const Document& doc) {
   add(doc.entities());
   add(doc.paper_entities);
   for (const auto& [name, map] : doc.layout_entities) add(map);
+  return out;
+}
+
+// Each kind's entity boxes, sorted: a geometry fingerprint of a drawing that needs no matching
+// of entities between two opens.
+std::map<std::string, std::vector<std::array<double, 4>>> boxes_by_type(const Document& doc) {
+  std::map<std::string, std::vector<std::array<double, 4>>> out;
+  auto add = [&](const orvo::core::document::EntityMap& map) {
+    for (const auto& [id, e] : map) {
+      const auto b = e->bounds();
+      out[std::string(e->type_name())].push_back({b.min.x, b.min.y, b.max.x, b.max.y});
+    }
+  };
+  add(doc.entities());
+  add(doc.paper_entities);
+  for (const auto& [name, map] : doc.layout_entities) add(map);
+  for (auto& [kind, list] : out) std::sort(list.begin(), list.end());
+  return out;
+}
+
+// Kinds whose boxes differ between the two opens, with the largest difference (relative to the
+// coordinate's size, at least 1).
+std::map<std::string, double> box_differences(const Document& a, const Document& b) {
+  std::map<std::string, double> out;
+  const auto x = boxes_by_type(a), y = boxes_by_type(b);
+  for (const auto& [kind, list] : x) {
+    const auto it = y.find(kind);
+    if (it == y.end() || it->second.size() != list.size()) continue;  // counts are checked apart
+    double worst = 0.0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      for (std::size_t k = 0; k < 4; ++k) {
+        const double u = list[i][k], v = it->second[i][k];
+        if (!std::isfinite(u) && !std::isfinite(v)) continue;
+        worst = std::max(worst, std::abs(u - v) / std::max(1.0, std::abs(u)));
+      }
+    }
+    if (!(worst <= 1e-9)) out[kind] = worst;
+  }
   return out;
 }
 
@@ -139,8 +191,18 @@ TEST(SaveDxf, EveryOpenableTestFileKeepsItsEntityCountsThroughR2018) {
     for (const auto& [kind, n] : got) {
       EXPECT_TRUE(expected.contains(kind)) << "unexpected " << n << " " << kind;
     }
+    for (const auto& [kind, worst] : box_differences(first->document, second->document)) {
+      // A dimension's box includes its text, measured with dimension-style settings the
+      // drawing does not keep all of; the rest must come back exactly.
+      if (kind.find("Dimension") != std::string::npos && worst < 0.02) {
+        std::cout << "[ dimension boxes differ ] " << file.filename().string() << " " << kind << ": " << worst << "\n";
+        continue;
+      }
+      ADD_FAILURE() << kind << " boxes moved by up to " << worst;
+    }
   }
   EXPECT_GT(opened, 50u);
+  EXPECT_FALSE(block_left_out_total.contains("Dimension"));
   audit_with_ezdxf(tmp.path(), opened);
   for (const auto& [kind, n] : left_out_total) std::cout << "[ left out ] " << kind << ": " << n << "\n";
   for (const auto& [kind, n] : block_left_out_total) std::cout << "[ left out in blocks ] " << kind << ": " << n << "\n";
@@ -171,6 +233,15 @@ TEST(SaveDxf, EveryOpenableTestFileOpensAgainAfterAnR12Save) {
     for (const auto& [kind, n] : counts_by_type(second->document)) diff[kind] += static_cast<std::int64_t>(n);
     for (const auto& [kind, n] : diff) {
       if (n != 0) changed[kind] += n;
+    }
+    // Kinds that R12 keeps as they are come back in place (those it writes in another form
+    // change their counts and are left to the lines printed below).
+    for (const auto& [kind, worst] : box_differences(first->document, second->document)) {
+      if (kind.find("Dimension") != std::string::npos) {  // text measured by style settings R12 lacks
+        std::cout << "[ R12 dimension boxes differ ] " << file.filename().string() << " " << kind << ": " << worst << "\n";
+        continue;
+      }
+      ADD_FAILURE() << kind << " boxes moved by up to " << worst;
     }
   }
   EXPECT_GT(opened, 50u);
@@ -274,6 +345,137 @@ TEST(SaveDxf, GeometryComesBackWithin1e9) {
     EXPECT_NEAR(w->vertices[i].x, mask[i].x, kTol) << i;
     EXPECT_NEAR(w->vertices[i].y, mask[i].y, kTol) << i;
   }
+}
+
+// Kinds whose records point at objects (image definitions, multiline styles) or carry data the
+// program keeps without modelling it (ACIS text, handles, extended data).
+TEST(SaveDxf, ImagesMultilinesSolidsFramesHandlesAndExtendedDataComeBack) {
+  constexpr double kTol = 1e-9;
+  Document doc("objects");
+  auto image = std::make_unique<ent::Image>(doc.next_entity_id(), ent::Point2{3, 4}, "/srv/pictures/site plan.png");
+  image->u_vector = {0.5, 0.25};
+  image->v_vector = {-0.25, 0.5};
+  image->width_px = 640;
+  image->height_px = 480;
+  image->brightness = 70;
+  image->contrast = 40;
+  image->fade = 10;
+  doc.add_entity(std::move(image));
+  const std::vector<ent::Point2> path{{0, 0}, {10, 0}, {10, 10}};
+  const double r = std::sqrt(0.5);
+  auto mline = std::make_unique<ent::MLine>(doc.next_entity_id(), path,
+                                            std::vector<ent::Point2>{{0, 1}, {-r, r}, {-1, 0}},
+                                            std::vector<double>{0.5, -0.5});
+  mline->scale_factor = 2.0;
+  mline->style_name = "WALLS";
+  doc.add_entity(std::move(mline));
+  ent::AcisRecord acis;
+  acis.version = 1;
+  acis.acis_data = {"21200 115 1 0", "16 Autodesk AutoCAD 19 ASM 223.0.1.1930 NT 24 Tue Jan 01 00:00:00 2026",
+                    "1 9.9999999999999995e-07 1e-10"};
+  doc.add_entity(std::make_unique<ent::AcisEntity>(doc.next_entity_id(), acis));
+  acis.kind = ent::AcisRecordKind::Region;
+  doc.add_entity(std::make_unique<ent::AcisEntity>(doc.next_entity_id(), acis));
+  doc.add_entity(std::make_unique<ent::OleFrameEntity>(doc.next_entity_id(), ent::Point2{1, 9}, ent::Point2{6, 2}));
+  auto frame = std::make_unique<ent::Tolerance>(doc.next_entity_id(), ent::Point2{20, 30});
+  frame->symbol = ent::GeometricSymbol::Perpendicularity;
+  frame->tolerance1 = "0.05";
+  frame->datum2 = "B";
+  doc.add_entity(std::move(frame));
+  auto spot = std::make_unique<ent::LightEntity>(doc.next_entity_id(), ent::LightType::Spot, kit::Vec3{1, 2, 30},
+                                                 kit::Vec3{1, 2, 0});
+  spot->name = "Desk";
+  spot->hotspot_angle = 30.0f;
+  spot->falloff_angle = 40.0f;
+  doc.add_entity(std::move(spot));
+  auto grid = ent::Table::with_size(doc.next_entity_id(), ent::Point2{50, 60}, 2, 3, 12.5, 4.0);
+  grid.rows[1].cells[2].text = "42";
+  doc.add_entity(std::make_unique<ent::Table>(std::move(grid)));
+  auto line = std::make_unique<ent::Line>(doc.next_entity_id(), 0, 0, 1, 1);
+  line->properties_mut().handle = "1A2B";
+  line->properties_mut().xdata = {
+      {"SURVEY_TOOL", {{1000, std::string("north wall")}, {1040, 2.75}, {1070, std::int16_t{12}},
+                       {1010, kit::Vec3{1, 2, 3}}, {1005, std::string("1A2B")}, {1005, std::string("FFFF0")}}}};
+  doc.add_entity(std::move(line));
+
+  TempDir tmp;
+  auto saved = dx::save_dxf(doc, tmp / "objects.dxf", tarsk::DxfVersion::R2018);
+  ASSERT_TRUE(saved) << saved.error().message;
+  EXPECT_TRUE(saved->left_out.empty());
+  auto back = imp::import_dxf((tmp / "objects.dxf").string(), {});
+  ASSERT_TRUE(back);
+  const Document& d = back->document;
+
+  const auto* im = only<ent::Image>(d);
+  ASSERT_NE(im, nullptr);
+  EXPECT_EQ(im->file_path, "/srv/pictures/site plan.png");
+  EXPECT_NEAR(im->insertion.x, 3.0, kTol);
+  EXPECT_NEAR(im->u_vector.y, 0.25, kTol);
+  EXPECT_NEAR(im->v_vector.x, -0.25, kTol);
+  EXPECT_NEAR(im->width_px, 640.0, kTol);
+  EXPECT_EQ(im->brightness, 70);
+  EXPECT_EQ(im->contrast, 40);
+  EXPECT_EQ(im->fade, 10);
+  const auto* ml = only<ent::MLine>(d);
+  ASSERT_NE(ml, nullptr);
+  EXPECT_EQ(ml->style_name, "WALLS");
+  EXPECT_NEAR(ml->scale_factor, 2.0, kTol);
+  ASSERT_EQ(ml->vertices.size(), 3u);
+  EXPECT_NEAR(ml->vertices[2].y, 10.0, kTol);
+  ASSERT_EQ(ml->element_offsets.size(), 2u);
+  EXPECT_NEAR(ml->element_offsets[0], 0.5, kTol);
+  EXPECT_NEAR(ml->element_offsets[1], -0.5, kTol);
+  ASSERT_EQ(ml->miter_directions.size(), 3u);
+  EXPECT_NEAR(ml->miter_directions[1].x, -r, kTol);
+  std::vector<ent::AcisRecordKind> kinds;
+  for (const auto& [id, e] : d.entities()) {
+    if (const auto* a = ent::entity_cast<ent::AcisEntity>(*e)) {
+      kinds.push_back(a->record.kind);
+      EXPECT_EQ(a->record.acis_data, acis.acis_data);
+    }
+  }
+  std::sort(kinds.begin(), kinds.end());
+  EXPECT_EQ(kinds, (std::vector{ent::AcisRecordKind::Solid3D, ent::AcisRecordKind::Region}));
+  const auto* ole = only<ent::OleFrameEntity>(d);
+  ASSERT_NE(ole, nullptr);
+  EXPECT_NEAR(std::min(ole->corner1.x, ole->corner2.x), 1.0, kTol);
+  EXPECT_NEAR(std::max(ole->corner1.y, ole->corner2.y), 9.0, kTol);
+  const auto* tol = only<ent::Tolerance>(d);
+  ASSERT_NE(tol, nullptr);
+  EXPECT_EQ(tol->symbol, ent::GeometricSymbol::Perpendicularity);
+  EXPECT_EQ(tol->tolerance1, "0.05");
+  EXPECT_EQ(tol->datum1, "");
+  EXPECT_EQ(tol->datum2, "B");
+  EXPECT_NEAR(tol->insertion.y, 30.0, kTol);
+  const auto* table = only<ent::Table>(d);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->rows.size(), 2u);
+  ASSERT_EQ(table->rows[1].cells.size(), 3u);
+  EXPECT_EQ(table->rows[1].cells[2].text, "42");
+  ASSERT_EQ(table->column_widths.size(), 3u);
+  EXPECT_NEAR(table->column_widths[0], 12.5, kTol);
+  EXPECT_NEAR(table->insertion.y, 60.0, kTol);
+  const auto* light = only<ent::LightEntity>(d);
+  ASSERT_NE(light, nullptr);
+  EXPECT_EQ(light->name, "Desk");
+  EXPECT_EQ(light->light_type, static_cast<std::uint8_t>(ent::LightType::Spot));
+  EXPECT_NEAR(light->position.z, 30.0, kTol);
+  EXPECT_FLOAT_EQ(light->falloff_angle, 40.0f);
+  const auto* ln = only<ent::Line>(d);
+  ASSERT_NE(ln, nullptr);
+  EXPECT_EQ(ln->properties().handle, "1A2B");
+  ASSERT_EQ(ln->properties().xdata.size(), 1u);
+  const ent::XDataGroup& x = ln->properties().xdata[0];
+  EXPECT_EQ(x.app_name, "SURVEY_TOOL");
+  ASSERT_EQ(x.values.size(), 6u);
+  EXPECT_EQ(x.values[0], (ent::XDataValue{1000, std::string("north wall")}));
+  EXPECT_EQ(x.values[1], (ent::XDataValue{1040, 2.75}));
+  EXPECT_EQ(x.values[2], (ent::XDataValue{1070, std::int16_t{12}}));
+  EXPECT_EQ(x.values[3], (ent::XDataValue{1010, kit::Vec3{1, 2, 3}}));
+  // A handle naming a record of the file stays; one naming nothing the file holds becomes 0.
+  EXPECT_EQ(x.values[4], (ent::XDataValue{1005, std::string("1A2B")}));
+  EXPECT_EQ(x.values[5], (ent::XDataValue{1005, std::string("0")}));
+  audit_with_ezdxf(tmp.path(), 1);
 }
 
 std::vector<std::string> object_types(const tarsk::DxfDocument& d) {
@@ -392,6 +594,92 @@ TEST(SaveDxf, LayersTextStylesAndLinetypesComeBack) {
   EXPECT_DOUBLE_EQ(notes->width_factor, 0.8);
 }
 
+TEST(SaveDxf, DimensionStylesUcsViewsAndViewportsComeBack) {
+  constexpr double kTol = 1e-9;
+  Document doc("tables");
+  orvo::core::document::DimensionStyle arch("ARCH");
+  arch.arrows.arrow_size = 3.5;
+  arch.arrows.separate_arrows = true;
+  arch.arrows.first = orvo::core::document::ArrowheadKind::Dot;
+  arch.arrows.second = orvo::core::document::ArrowheadKind::Open;
+  arch.text.text_height = 4.0;
+  arch.primary_units.prefix = "L=";
+  arch.primary_units.suffix = " mm";
+  arch.arrows.radius_jog_angle = 45.0;
+  doc.dimension_styles.styles.emplace("ARCH", arch);
+  doc.dimension_styles.current = "ARCH";
+  orvo::core::document::UserCoordinateSystem tilted;
+  tilted.name = "TILTED";
+  tilted.origin = {5, 6, 0};
+  tilted.x_axis = {0, 1, 0};
+  tilted.y_axis = {-1, 0, 0};
+  doc.ucs.systems.emplace("TILTED", tilted);
+  doc.ucs.current = "TILTED";
+  orvo::core::document::SavedView north;
+  north.name = "NORTH";
+  north.center = {100, 200, 0};
+  north.view_height = 50;
+  north.view_width = 80;
+  doc.views.emplace("NORTH", north);
+  doc.viewport_configs.push_back({"TWO", {{"TWO", {0, 0}, {0.5, 1}}, {"TWO", {0.5, 0}, {1, 1}}}});
+  doc.add_entity(std::make_unique<ent::Line>(doc.next_entity_id(), 0, 0, 1, 1));
+
+  TempDir tmp;
+  dx::DxfSaveOptions options;
+  options.active_view = dx::ActiveView{12.5, -3.0, 40.0};
+  ASSERT_TRUE(dx::save_dxf(doc, tmp / "tables.dxf", tarsk::DxfVersion::R2018, options));
+  auto file = imp::read_dxf_file(tmp / "tables.dxf");
+  ASSERT_TRUE(file);
+  const tarsk::DxfDimStyle* ds = file->dim_style_mut("ARCH");
+  ASSERT_NE(ds, nullptr);
+  EXPECT_NEAR(ds->dimasz, 3.5, kTol);
+  EXPECT_NEAR(ds->dimtxt, 4.0, kTol);
+  EXPECT_EQ(ds->dimpost, "L=<> mm");
+  EXPECT_EQ(ds->dimsah, 1);
+  EXPECT_NEAR(ds->dimjogang, 0.7853981633974483, kTol);
+  EXPECT_EQ(file->header.dimstyle, "ARCH");
+  EXPECT_NEAR(file->header.dimasz, 3.5, kTol);
+  std::size_t standards = 0;
+  for (const auto& [name, style] : file->dim_styles) standards += kit::iequals_ascii(name, "STANDARD") ? 1 : 0;
+  EXPECT_EQ(standards, 1u);
+  ASSERT_TRUE(file->ucs_table.contains("TILTED"));
+  EXPECT_NEAR(file->ucs_table.at("TILTED").origin.y, 6.0, kTol);
+  EXPECT_NEAR(file->ucs_table.at("TILTED").y_axis.x, -1.0, kTol);
+  EXPECT_EQ(file->header.ucsname, "TILTED");
+  ASSERT_TRUE(file->views.contains("NORTH"));
+  EXPECT_NEAR(file->views.at("NORTH").view_center.y, 200.0, kTol);
+  EXPECT_NEAR(file->views.at("NORTH").view_width, 80.0, kTol);
+  std::vector<const tarsk::DxfVPort*> two, active;
+  for (const tarsk::DxfVPort& v : file->vports) {
+    if (v.name == "TWO") two.push_back(&v);
+    if (v.name == "*ACTIVE") active.push_back(&v);
+  }
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_NEAR(two[1]->lower_left.x, 0.5, kTol);
+  ASSERT_EQ(active.size(), 1u);
+  EXPECT_NEAR(active[0]->view_center.x, 12.5, kTol);
+  EXPECT_NEAR(active[0]->view_height, 40.0, kTol);
+
+  auto back = imp::import_dxf((tmp / "tables.dxf").string(), {});
+  ASSERT_TRUE(back);
+  const auto* style = back->document.dimension_styles.get("ARCH");
+  ASSERT_NE(style, nullptr);
+  EXPECT_NEAR(style->arrows.arrow_size, 3.5, kTol);
+  ASSERT_TRUE(back->document.ucs.systems.contains("TILTED"));
+  EXPECT_EQ(back->document.ucs.current, "TILTED");
+  ASSERT_TRUE(back->document.views.contains("NORTH"));
+  audit_with_ezdxf(tmp.path(), 1);
+
+  // R12 names the arrow blocks in the style itself (later versions point at block records).
+  ASSERT_TRUE(dx::save_dxf(doc, tmp / "tables12.dxf", tarsk::DxfVersion::R12));
+  auto r12 = imp::read_dxf_file(tmp / "tables12.dxf");
+  ASSERT_TRUE(r12);
+  const tarsk::DxfDimStyle* ds12 = r12->dim_style_mut("ARCH");
+  ASSERT_NE(ds12, nullptr);
+  EXPECT_EQ(ds12->dimblk1, "_DOT");
+  EXPECT_EQ(ds12->dimblk2, "_OPEN");
+}
+
 TEST(SaveDxf, UnchangedDrawingPassesThroughWithEveryObjectAndAChangedOneIsExported) {
   TALVERN_REQUIRE_TESTDATA(file, "dxf/2000_TS1.dxf");
   auto opened = imp::import_dxf(file.string(), {});
@@ -415,6 +703,144 @@ TEST(SaveDxf, UnchangedDrawingPassesThroughWithEveryObjectAndAChangedOneIsExport
   auto exported = dx::save_dxf(opened->document, *opened->source_dxf, tmp / "edited.dxf", tarsk::DxfVersion::R2018);
   ASSERT_TRUE(exported) << exported.error().message;
   EXPECT_FALSE(exported->pass_through);
+}
+
+// The records of one section of an ASCII DXF file, each as its pairs' text, keyed by handle
+// (records without one under "#<index>").
+std::map<std::string, std::string> section_records(const std::string& text, std::string_view section) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  std::size_t at = 0;
+  auto line = [&] {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string l = text.substr(at, end - at);
+    at = std::min(text.size(), end + 1);
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    return l;
+  };
+  while (at < text.size()) {
+    std::string code = line();
+    code.erase(0, code.find_first_not_of(' '));
+    pairs.emplace_back(code, line());
+  }
+  std::map<std::string, std::string> out;
+  bool inside = false;
+  std::string key, body;
+  std::size_t index = 0;
+  auto flush = [&] {
+    if (!body.empty()) out[key.empty() ? "#" + std::to_string(index) : key] += body;
+    body.clear();
+    key.clear();
+    ++index;
+  };
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const auto& [code, value] = pairs[i];
+    if (!inside) {
+      inside = code == "2" && value == section && i > 0 && pairs[i - 1].second == "SECTION";
+      continue;
+    }
+    if (code == "0") {
+      flush();
+      if (value == "ENDSEC") break;
+    }
+    if (code == "5" && key.empty()) key = value;
+    body += code + "|" + value + "\n";
+  }
+  return out;
+}
+
+TEST(SaveDxf, DeltaSaveChangesOnlyTheEditedEntitysRecords) {
+  TALVERN_REQUIRE_TESTDATA(file, "dxf/2000_TS1.dxf");
+  auto opened = imp::import_dxf(file.string(), {});
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(opened->source_dxf);
+  Document& doc = opened->document;
+  doc.mark_saved();
+  std::optional<dx::ChangeBaseline> baseline = dx::build_change_baseline(doc);
+  dx::DxfSaveOptions options;
+  options.change_baseline = &baseline;
+
+  TempDir tmp;
+  auto kept = dx::save_dxf(doc, *opened->source_dxf, tmp / "kept.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(kept) << kept.error().message;
+  EXPECT_EQ(kept->road, dx::DxfSaveRoad::Delta);
+  EXPECT_EQ(kept->delta_added + kept->delta_removed + kept->delta_modified, 0u);
+
+  // Move one line that came from the file.
+  ent::EntityId moved{};
+  std::string moved_handle;
+  for (const auto& [id, e] : doc.entities()) {
+    if (ent::entity_cast<ent::Line>(*e) != nullptr && !e->properties().handle.empty()) {
+      moved = id;
+      moved_handle = e->properties().handle;
+      break;
+    }
+  }
+  ASSERT_FALSE(moved_handle.empty());
+  doc.entity_mut(moved)->translate(0.0, 0.0);  // touched but unchanged: not a change
+  auto* line = ent::entity_cast<ent::Line>(*doc.entity_mut(moved));
+  line->end.x += 0.001;  // stays inside the drawing's box and near its old bounds
+  doc.mark_dirty();
+  auto edited = dx::save_dxf(doc, *opened->source_dxf, tmp / "edited.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(edited) << edited.error().message;
+  EXPECT_EQ(edited->road, dx::DxfSaveRoad::Delta);
+  EXPECT_EQ(edited->delta_modified, 1u);
+  EXPECT_EQ(edited->delta_added + edited->delta_removed, 0u);
+
+  const std::string before = read_file(tmp / "kept.dxf"), after = read_file(tmp / "edited.dxf");
+  EXPECT_EQ(section_records(before, "OBJECTS"), section_records(after, "OBJECTS"));
+  const auto a = section_records(before, "ENTITIES"), b = section_records(after, "ENTITIES");
+  ASSERT_EQ(a.size(), b.size());
+  std::vector<std::string> changed;
+  for (const auto& [key, body] : a) {
+    const auto it = b.find(key);
+    if (it == b.end() || it->second != body) changed.push_back(key);
+  }
+  EXPECT_EQ(changed, std::vector<std::string>{moved_handle});
+
+  // A new entity is added with a handle of its own; editing it again replaces it, not duplicates it.
+  const ent::EntityId fresh = doc.next_entity_id();
+  doc.add_entity(std::make_unique<ent::Circle>(fresh, 1.0, 2.0, 3.0));
+  auto added = dx::save_dxf(doc, *opened->source_dxf, tmp / "added.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(added) << added.error().message;
+  EXPECT_EQ(added->delta_added, 1u);
+  ent::entity_cast<ent::Circle>(*doc.entity_mut(fresh))->radius = 4.0;
+  auto again = dx::save_dxf(doc, *opened->source_dxf, tmp / "again.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(again) << again.error().message;
+  EXPECT_EQ(again->delta_modified, 1u);
+  EXPECT_EQ(again->delta_added, 0u);
+  auto reopened = imp::import_dxf((tmp / "again.dxf").string(), {});
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(counts_by_type(reopened->document), counts_by_type(doc));
+
+  // Removing an entity drops its record.
+  ASSERT_NE(doc.remove_entity(moved), nullptr);
+  auto removed = dx::save_dxf(doc, *opened->source_dxf, tmp / "removed.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(removed) << removed.error().message;
+  EXPECT_EQ(removed->delta_removed, 1u);
+  EXPECT_FALSE(section_records(read_file(tmp / "removed.dxf"), "ENTITIES").contains(moved_handle));
+  // A layer's colour is written over the source's layer record; the objects stay as read.
+  const std::string layer_name = doc.layers.layers.front().name;
+  doc.layers.layers.front().color = {1, 2, 3};
+  auto recoloured = dx::save_dxf(doc, *opened->source_dxf, tmp / "layer.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(recoloured) << recoloured.error().message;
+  EXPECT_EQ(recoloured->road, dx::DxfSaveRoad::Delta);
+  auto layer_file = imp::read_dxf_file(tmp / "layer.dxf");
+  ASSERT_TRUE(layer_file);
+  const tarsk::DxfLayer* layer = layer_file->layer_mut(layer_name);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->true_color, 0x010203);
+  EXPECT_EQ(section_records(read_file(tmp / "layer.dxf"), "OBJECTS"), section_records(before, "OBJECTS"));
+
+  // A block edit cannot travel (the source's blocks are written as read): the full export
+  // writes the drawing and the baseline goes.
+  ASSERT_FALSE(doc.blocks.empty());
+  doc.blocks.begin()->second.base_point.x += 1.0;
+  auto full = dx::save_dxf(doc, *opened->source_dxf, tmp / "block.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(full) << full.error().message;
+  EXPECT_EQ(full->road, dx::DxfSaveRoad::Full);
+  EXPECT_FALSE(baseline);
+  audit_with_ezdxf(tmp.path(), 7);
 }
 
 TEST(SaveDxf, BackupIsTheFormerFileAndNoneOnFirstSave) {
@@ -485,6 +911,20 @@ TEST(SaveDxf, AutosaveFiresOnItsIntervalAndWritesATimestampedCopy) {
   EXPECT_FALSE(fs::exists(folder / "site plan_1700000000.bak"));
   EXPECT_TRUE(doc.modified());
   EXPECT_EQ(dx::autosave_file_name(fs::path("/x/"), 5), "untitled_5.dxf");
+
+  // The frame loop's step: frames add up to the interval, then one copy is written; switched off,
+  // nothing runs however long it waits.
+  dx::AutosaveClock frames;
+  const std::string dir = (tmp / "frames").string();
+  dx::AutosaveFrame frame{true, 0.5, 1.0, dir, 1700000100};
+  EXPECT_FALSE(dx::autosave_on_frame(frames, frame, doc, fs::path("/work/a.dxf")));
+  auto ran = dx::autosave_on_frame(frames, frame, doc, fs::path("/work/a.dxf"));
+  ASSERT_TRUE(ran);
+  ASSERT_TRUE(*ran) << ran->error().message;
+  EXPECT_TRUE(fs::is_regular_file(tmp / "frames" / "a_1700000100.dxf"));
+  frame.enabled = false;
+  frame.frame_seconds = 1000.0;
+  EXPECT_FALSE(dx::autosave_on_frame(frames, frame, doc, fs::path("/work/a.dxf")));
 }
 
 TEST(SaveDxf, RefusesToReplaceAFileOfAnotherFormatOrThePartlyOpenedSource) {
@@ -537,6 +977,129 @@ TEST(SaveDxf, FailedWriteLeavesThePreviousFileByteIdentical) {
   EXPECT_EQ(failed.error().kind, dx::DxfSaveErrorKind::Write);
   EXPECT_NE(failed.error().message.find("plan.dxf"), std::string::npos);
   EXPECT_EQ(read_file(target), before);
+}
+
+
+// A disk that fills up midway: the process may write only so many bytes to one file (the
+// write fails with EFBIG once the limit is reached, as on a full disk).
+TEST(SaveDxf, WriteFailingMidwayLeavesThePreviousFileByteIdenticalAndNoTemporaryFile) {
+  TempDir tmp;
+  const fs::path target = tmp / "plan.dxf";
+  ASSERT_TRUE(dx::save_dxf(small_drawing(), target, tarsk::DxfVersion::R2018));
+  const std::string before = read_file(target);
+  Document big("big");
+  for (int i = 0; i < 20000; ++i) {
+    big.add_entity(std::make_unique<ent::Line>(big.next_entity_id(), i, 0, i + 1, 1));
+  }
+
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = static_cast<rlim_t>(before.size() * 2 + 4096);
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  dx::DxfSaveOptions options;
+  options.create_backup = false;
+  auto failed = dx::save_dxf(big, target, tarsk::DxfVersion::R2018, options);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+
+  ASSERT_FALSE(failed) << "the limit did not stop the write";
+  EXPECT_EQ(failed.error().kind, dx::DxfSaveErrorKind::Write);
+  EXPECT_EQ(failed.error().message.rfind("Failed to save 'plan.dxf': ", 0), 0u) << failed.error().message;
+  EXPECT_EQ(read_file(target), before);
+  EXPECT_FALSE(fs::exists(tmp / "plan.dxf.orvotmp"));
+}
+
+TEST(SaveDxf, NoBackupWhenTheOptionIsOff) {
+  TempDir tmp;
+  const fs::path target = tmp / "plan.dxf";
+  dx::DxfSaveOptions options;
+  options.create_backup = false;
+  ASSERT_TRUE(dx::save_dxf(small_drawing(), target, tarsk::DxfVersion::R2018, options));
+  auto second = dx::save_dxf(small_drawing(), target, tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(second->backup);
+  EXPECT_FALSE(fs::exists(tmp / "plan.bak"));
+}
+
+}  // namespace
+
+namespace {
+
+// What the autopurge before a save may remove: only names nothing uses, looked for in blocks
+// (followed through nested references), every space and the dimension styles too.
+TEST(SaveDxf, PurgeRemovesOnlyWhatNothingUses) {
+  namespace docs = orvo::core::document;
+  Document doc("purge");
+  for (const char* name : {"Walls", "Unused", "InBlock", "Current"}) {
+    docs::Layer l;
+    l.name = name;
+    doc.layers.add(std::move(l));
+  }
+  doc.layers.current = "Current";
+  for (const char* name : {"Notes", "Spare", "DimText"}) {
+    docs::TextStyle style;
+    style.name = name;
+    doc.text_styles.styles.emplace(name, style);
+  }
+  docs::DimensionStyle dims("Plan");
+  dims.text.text_style = "DimText";
+  doc.dimension_styles.styles.emplace("Plan", dims);
+
+  docs::BlockDefinition a;
+  a.name = "A";
+  docs::block::Insert nested;
+  nested.block_name = "b";  // another letter case than the definition's name
+  a.entities.push_back(nested);
+  docs::block::Line on_layer;
+  on_layer.layer = "InBlock";
+  a.entities.push_back(on_layer);
+  doc.blocks.emplace("A", a);
+  docs::BlockDefinition b;
+  b.name = "B";
+  docs::block::Text label;
+  label.style = "Notes";
+  b.entities.push_back(label);
+  doc.blocks.emplace("B", b);
+  docs::BlockDefinition c;
+  c.name = "C";
+  doc.blocks.emplace("C", c);
+  docs::BlockDefinition anonymous;
+  anonymous.name = "*U1";
+  doc.blocks.emplace("*U1", anonymous);
+  auto insert = std::make_unique<ent::Insert>(doc.next_entity_id(), "A", 0.0, 0.0);
+  insert->properties_mut().layer = "walls";
+  doc.add_entity(std::move(insert));
+
+  const dx::PurgeCounts counts = dx::purge_unused(doc);
+  EXPECT_EQ(counts.blocks, 1u);
+  EXPECT_EQ(counts.layers, 1u);
+  EXPECT_EQ(counts.text_styles, 1u);
+  for (const char* kept : {"A", "B", "*U1"}) EXPECT_TRUE(doc.blocks.contains(kept)) << kept;
+  EXPECT_FALSE(doc.blocks.contains("C"));
+  for (const char* kept : {"0", "Walls", "InBlock", "Current"}) EXPECT_NE(doc.layers.get(kept), nullptr) << kept;
+  EXPECT_EQ(doc.layers.get("Unused"), nullptr);
+  for (const char* kept : {"Notes", "DimText"}) EXPECT_TRUE(doc.text_styles.styles.contains(kept)) << kept;
+  EXPECT_FALSE(doc.text_styles.styles.contains("Spare"));
+  EXPECT_EQ(dx::purge_unused(doc).total(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SaveDxf, DrawingHistoryKeepsTheNewestFifty) {
+  std::vector<dx::DrawingHistoryEntry> history;
+  for (int i = 0; i < 51; ++i) {
+    std::string name = std::to_string(i);
+    name.insert(0, 1, 'd');
+    name.append(".dxf");
+    dx::push_drawing_history(history, {fs::path(name), {}});
+  }
+  ASSERT_EQ(history.size(), 50u);
+  EXPECT_EQ(history.front().path, fs::path("d1.dxf"));
+  EXPECT_EQ(history.back().path, fs::path("d50.dxf"));
 }
 
 }  // namespace

@@ -39,4 +39,11 @@ kit::Result<std::optional<fs::path>, DxfSaveError> autosave_dxf(const core::docu
   return std::optional<fs::path>{target};
 }
 
+std::optional<kit::Result<std::optional<fs::path>, DxfSaveError>> autosave_on_frame(
+    AutosaveClock& clock, const AutosaveFrame& frame, const core::document::Document& doc,
+    const std::optional<fs::path>& current_file) {
+  if (!frame.enabled || !clock.advance(frame.frame_seconds, frame.interval_seconds)) return std::nullopt;
+  return autosave_dxf(doc, current_file, frame.configured_autosave_dir, frame.unix_seconds);
+}
+
 }  // namespace orvo::cad::dxf::dxf_export

@@ -35,4 +35,18 @@ std::string autosave_file_name(const std::filesystem::path& current_file, std::i
     const core::document::Document& doc, const std::optional<std::filesystem::path>& current_file,
     std::string_view configured_autosave_dir, std::int64_t unix_seconds);
 
+// The per-frame step: adds the frame's time when autosave is on and, once the interval is
+// reached, writes the copy. None when nothing ran this frame; else the copy's outcome (an
+// untitled drawing gives an empty path). The drawing's modified flag is left as it is.
+struct AutosaveFrame {
+  bool enabled = true;
+  double frame_seconds = 0.0;
+  double interval_seconds = 300.0;
+  std::string_view configured_autosave_dir;
+  std::int64_t unix_seconds = 0;
+};
+[[nodiscard]] std::optional<kit::Result<std::optional<std::filesystem::path>, DxfSaveError>> autosave_on_frame(
+    AutosaveClock& clock, const AutosaveFrame& frame, const core::document::Document& doc,
+    const std::optional<std::filesystem::path>& current_file);
+
 }  // namespace orvo::cad::dxf::dxf_export

@@ -1,14 +1,26 @@
 #include <orvo/cad/dxf/export/document_export.hpp>
 
 #include <orvo/cad/dxf/export/entity_export.hpp>
+#include <orvo/cad/entities/image.hpp>
+#include <orvo/cad/entities/mline.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/core/document/render_cache.hpp>
 
+#include <tarsk/entities/records.hpp>
+#include <tarsk/entities/spline_leader_mline.hpp>
+
+#include <kit/log.hpp>
 #include <kit/text/ascii.hpp>
+#include <kit/text/utf8.hpp>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <set>
+#include <unordered_set>
 #include <vector>
 
 namespace orvo::cad::dxf::dxf_export {
@@ -59,24 +71,35 @@ std::optional<std::uint8_t> palette_index(const std::array<std::uint8_t, 3>& rgb
   return std::nullopt;
 }
 
+// The layer's own values onto a record (a kept record keeps its handle and what the drawing does
+// not model).
+void apply_layer(const docs::Layer& l, tarsk::DxfLayer& layer) {
+  layer.name = l.name;
+  if (!l.linetype.empty()) layer.linetype = l.linetype;
+  if (const auto index = palette_index(l.color)) {
+    layer.color = tarsk::color::Index{*index};
+    layer.true_color.reset();
+  } else {
+    layer.color = tarsk::color::Index{7};
+    layer.true_color = static_cast<std::int32_t>((std::uint32_t{l.color[0]} << 16) | (std::uint32_t{l.color[1]} << 8) |
+                                                 l.color[2]);
+  }
+  layer.on = l.on;
+  layer.frozen = l.frozen;
+  layer.locked = l.locked;
+  layer.plottable = l.plottable;
+  layer.lineweight = l.lineweight >= 0.0f ? static_cast<std::int16_t>(std::lround(l.lineweight * 100.0f)) : -1;
+  if (l.transparency) {
+    layer.transparency = static_cast<std::int32_t>(0x02000000u | *l.transparency);
+  } else {
+    layer.transparency.reset();
+  }
+}
+
 void export_layers(const docs::Document& doc, tarsk::DxfDocument& out) {
   for (const docs::Layer& l : doc.layers.layers) {
     tarsk::DxfLayer layer;
-    layer.name = l.name;
-    layer.linetype = l.linetype.empty() ? std::string("Continuous") : l.linetype;
-    if (const auto index = palette_index(l.color)) {
-      layer.color = tarsk::color::Index{*index};
-    } else {
-      layer.color = tarsk::color::Index{7};
-      layer.true_color = static_cast<std::int32_t>((std::uint32_t{l.color[0]} << 16) | (std::uint32_t{l.color[1]} << 8) |
-                                                   l.color[2]);
-    }
-    layer.on = l.on;
-    layer.frozen = l.frozen;
-    layer.locked = l.locked;
-    layer.plottable = l.plottable;
-    layer.lineweight = l.lineweight >= 0.0f ? static_cast<std::int16_t>(std::lround(l.lineweight * 100.0f)) : -1;
-    if (l.transparency) layer.transparency = static_cast<std::int32_t>(0x02000000u | *l.transparency);
+    apply_layer(l, layer);
     out.add_layer(std::move(layer));
   }
 }
@@ -102,9 +125,7 @@ void export_linetypes(const docs::Document& doc, tarsk::DxfDocument& out) {
   }
 }
 
-void export_text_styles(const docs::Document& doc, tarsk::DxfDocument& out) {
-  for (const auto& [key, s] : doc.text_styles.styles) {
-    tarsk::DxfTextStyle style;
+void apply_text_style(const std::string& key, const docs::TextStyle& s, tarsk::DxfTextStyle& style) {
     style.name = s.name.empty() ? key : s.name;
     style.font = s.font.empty() ? std::string("txt") : s.font;
     style.big_font = s.bigfont;
@@ -114,6 +135,12 @@ void export_text_styles(const docs::Document& doc, tarsk::DxfDocument& out) {
     style.flags = s.flags;
     style.generation_flags = s.generation_flags;
     if (s.last_height > 0.0) style.last_height = s.last_height;
+}
+
+void export_text_styles(const docs::Document& doc, tarsk::DxfDocument& out) {
+  for (const auto& [key, s] : doc.text_styles.styles) {
+    tarsk::DxfTextStyle style;
+    apply_text_style(key, s, style);
     out.add_text_style(std::move(style));
   }
 }
@@ -145,8 +172,33 @@ tarsk::DxfEntityBox block_quad(const auto& r) {
   return tarsk::make_entity(std::move(q));
 }
 
+// A dimension inside a block keeps only its points: two make a radial dimension (centre, chord
+// point), three a linear one (definition point, both extension-line origins), four or more a
+// linear one whose second point is the text's middle.
+std::optional<tarsk::DxfEntityBox> block_dimension(std::string_view block_name, const docs::block::Dimension& r) {
+  const auto& p = r.points;
+  if (p.size() < 2) {
+    KIT_LOG_WARN("orvo::cad::dxf::export", "block '{}': a dimension with {} point(s) was not written (2 needed)",
+                 block_name, p.size());
+    return std::nullopt;
+  }
+  tarsk::Dimension d;
+  if (p.size() == 2) {
+    d = tarsk::Dimension::radius(p3(p[0]), p3(p[1]));
+  } else if (p.size() == 3) {
+    d = tarsk::Dimension::linear(p3(p[0]), p3(p[1]), p3(p[2]));
+  } else {
+    d = tarsk::Dimension::linear(p3(p[0]), p3(p[2]), p3(p[3]));
+    d.text_midpoint = p3(p[1]);
+  }
+  d.common = block_common(r);
+  d.block_name = r.block_name;
+  return tarsk::make_entity(std::move(d));
+}
+
 // Block records that have no live form of their own, written from the record itself.
-std::optional<tarsk::DxfEntityBox> block_record_entity(const docs::BlockEntity& record) {
+std::optional<tarsk::DxfEntityBox> block_record_entity(std::string_view block_name, const docs::BlockEntity& record) {
+  if (const auto* r = std::get_if<docs::block::Dimension>(&record)) return block_dimension(block_name, *r);
   if (const auto* r = std::get_if<docs::block::Solid>(&record)) return block_quad<tarsk::Solid>(*r);
   if (const auto* r = std::get_if<docs::block::Trace>(&record)) return block_quad<tarsk::Trace>(*r);
   if (const auto* r = std::get_if<docs::block::Attrib>(&record)) {
@@ -169,12 +221,245 @@ std::optional<tarsk::DxfEntityBox> block_record_entity(const docs::BlockEntity& 
   return std::nullopt;
 }
 
+// Objects that records of the export point at: the image definitions and the multiline styles.
+// Records take their handles once every kept handle of the drawing is known.
+struct ObjectPlan {
+  struct ImageDef {
+    std::string path;
+    double width_px = 0.0, height_px = 0.0, pixel_u = 1.0, pixel_v = 1.0;
+    std::vector<tarsk::Image*> users;
+  };
+  struct MLineStyle {
+    std::string name;
+    std::vector<double> offsets;
+    std::vector<tarsk::MLine*> users;
+  };
+  std::vector<ImageDef> images;
+  std::map<std::string, std::size_t> image_by_path;
+  std::vector<MLineStyle> mline_styles;
+  std::map<std::string, std::size_t> mline_style_by_name;  // upper-cased
+
+  bool empty() const { return images.empty() && mline_styles.empty(); }
+};
+
+std::optional<tarsk::DxfEntityBox> export_with_objects(const ent::Entity& e, ObjectPlan& plan) {
+  if (const auto* image = ent::entity_cast<ent::Image>(e)) {
+    tarsk::DxfEntityBox box = image_record(*image, 0);
+    if (!image->file_path.empty()) {
+      auto [it, fresh] = plan.image_by_path.try_emplace(image->file_path, plan.images.size());
+      if (fresh) {
+        ObjectPlan::ImageDef def;
+        def.path = image->file_path;
+        def.width_px = image->width_px;
+        def.height_px = image->height_px;
+        def.pixel_u = std::hypot(image->u_vector.x, image->u_vector.y);
+        def.pixel_v = std::hypot(image->v_vector.x, image->v_vector.y);
+        plan.images.push_back(std::move(def));
+      }
+      plan.images[it->second].users.push_back(tarsk::entity_cast<tarsk::Image>(*box));
+    }
+    return box;
+  }
+  if (const auto* m = ent::entity_cast<ent::MLine>(e)) {
+    if (m->vertices.empty()) return std::nullopt;
+    tarsk::DxfEntityBox box = mline_record(*m, 0);
+    const std::string name = m->style_name.empty() ? std::string("Standard") : m->style_name;
+    auto [it, fresh] = plan.mline_style_by_name.try_emplace(kit::utf8::to_upper(name), plan.mline_styles.size());
+    if (fresh) {
+      ObjectPlan::MLineStyle style;
+      style.name = name;
+      style.offsets = m->element_offsets;
+      if (style.offsets.empty()) style.offsets = {0.5, -0.5};
+      plan.mline_styles.push_back(std::move(style));
+    }
+    plan.mline_styles[it->second].users.push_back(tarsk::entity_cast<tarsk::MLine>(*box));
+    return box;
+  }
+  return export_entity(e);
+}
+
+std::string real_text(double v) { return fmt::format("{}", v); }
+std::string handle_text(tarsk::Handle h) { return fmt::format("{:X}", h); }
+
+tarsk::DxfObject raw_object(std::string type, tarsk::Handle handle, tarsk::Handle owner, std::string_view subclass) {
+  tarsk::DxfObject o;
+  o.object_type = std::move(type);
+  o.handle = handle;
+  o.owner_handle = owner;
+  o.raw_pairs = {{5, handle_text(handle)}, {330, handle_text(owner)}, {100, std::string(subclass)}};
+  return o;
+}
+
+tarsk::LayoutData space_layout(std::string name, std::int16_t tab, tarsk::Handle record) {
+  tarsk::LayoutData d;
+  d.name = std::move(name);
+  d.tab_order = tab;
+  d.limits_max = {420.0, 297.0, 0.0};
+  d.extents_min = {1e20, 1e20, 1e20};
+  d.extents_max = {-1e20, -1e20, -1e20};
+  d.block_record_handle = record;
+  return d;
+}
+
+// The objects section of a drawing whose records point at objects: root dictionary, groups, the
+// model and paper layouts, the multiline styles ("Standard" always) and the image definitions.
+// A drawing without such records leaves the section to the writer's defaults.
+void add_planned_objects(ObjectPlan& plan, tarsk::DxfDocument& doc) {
+  if (plan.empty()) return;
+  auto take = [&] { return doc.next_handle++; };
+  tarsk::ObjectTable& objects = doc.objects;
+  objects = {};
+  const tarsk::Handle root = take(), groups = take(), layouts = take(), styles = take();
+  const tarsk::Handle image_dict = plan.images.empty() ? 0 : take();
+  std::vector<tarsk::DictionaryEntry> root_entries{{"ACAD_GROUP", groups}, {"ACAD_LAYOUT", layouts}, {"ACAD_MLINESTYLE", styles}};
+  if (image_dict != 0) root_entries.push_back({"ACAD_IMAGE_DICT", image_dict});
+  objects.push_dictionary(std::move(root_entries), root, 0, 0);
+  objects.add(tarsk::DxfObject::dictionary(groups, root, {}, 0));
+
+  // The space block records get their handles here so that the layouts can name them.
+  tarsk::Handle model_record = 0, paper_record = 0;
+  for (auto& [name, block] : doc.blocks) {
+    if (kit::iequals_ascii(name, "*Model_Space")) block.owner_handle = model_record = take();
+    if (kit::iequals_ascii(name, "*Paper_Space")) block.owner_handle = paper_record = take();
+  }
+  const tarsk::Handle model_layout = take(), paper_layout = take();
+  objects.add(tarsk::DxfObject::dictionary(layouts, root, {{"Layout1", paper_layout}, {"Model", model_layout}}, 0));
+  for (auto [handle, data] : {std::pair{model_layout, space_layout("Model", 0, model_record)},
+                              std::pair{paper_layout, space_layout("Layout1", 1, paper_record)}}) {
+    tarsk::DxfObject layout;
+    layout.kind = tarsk::DxfObjectKind::Layout;
+    layout.object_type = "LAYOUT";
+    layout.handle = handle;
+    layout.owner_handle = layouts;
+    layout.layout = std::move(data);
+    objects.add(std::move(layout));
+  }
+
+  if (!plan.mline_style_by_name.contains("STANDARD")) {
+    plan.mline_style_by_name["STANDARD"] = plan.mline_styles.size();
+    plan.mline_styles.push_back({"Standard", {0.5, -0.5}, {}});
+  }
+  std::vector<tarsk::DictionaryEntry> style_entries;
+  std::vector<tarsk::DxfObject> style_objects;
+  for (ObjectPlan::MLineStyle& style : plan.mline_styles) {
+    const tarsk::Handle h = take();
+    style_entries.push_back({style.name, h});
+    tarsk::DxfObject o = raw_object("MLINESTYLE", h, styles, "AcDbMlineStyle");
+    o.raw_pairs.insert(o.raw_pairs.end(), {{2, style.name}, {70, "0"}, {3, ""}, {62, "256"}, {51, "90.0"}, {52, "90.0"},
+                                           {71, std::to_string(style.offsets.size())}});
+    for (const double offset : style.offsets) {
+      o.raw_pairs.insert(o.raw_pairs.end(), {{49, real_text(offset)}, {62, "256"}, {6, "BYLAYER"}});
+    }
+    style_objects.push_back(std::move(o));
+    for (tarsk::MLine* m : style.users) {
+      m->style_handle = h;
+      m->num_style_elements = static_cast<std::int16_t>(style.offsets.size());
+    }
+  }
+  objects.add(tarsk::DxfObject::dictionary(styles, root, std::move(style_entries), 0));
+  for (tarsk::DxfObject& o : style_objects) objects.add(std::move(o));
+
+  if (image_dict == 0) return;
+  std::vector<tarsk::DictionaryEntry> image_entries;
+  std::vector<tarsk::DxfObject> image_objects;
+  std::set<std::string> names;
+  for (ObjectPlan::ImageDef& def : plan.images) {
+    const tarsk::Handle h = take();
+    // The dictionary names each picture by its file's stem, made unique.
+    std::string stem = std::filesystem::path(std::u8string(def.path.begin(), def.path.end())).stem().string();
+    if (stem.empty() || !kit::utf8::is_valid(stem)) stem = "image";
+    std::string name = stem;
+    for (int n = 2; !names.insert(kit::utf8::to_upper(name)).second; ++n) name = fmt::format("{}_{}", stem, n);
+    image_entries.push_back({name, h});
+    tarsk::DxfObject o = raw_object("IMAGEDEF", h, image_dict, "AcDbRasterImageDef");
+    o.raw_pairs.insert(o.raw_pairs.end(), {{90, "0"}, {1, def.path}, {10, real_text(def.width_px)},
+                                           {20, real_text(def.height_px)}, {11, real_text(def.pixel_u)},
+                                           {21, real_text(def.pixel_v)}, {280, "1"}, {281, "0"}});
+    image_objects.push_back(std::move(o));
+    for (tarsk::Image* image : def.users) image->image_def_handle = h;
+  }
+  objects.add(tarsk::DxfObject::dictionary(image_dict, root, std::move(image_entries), 0));
+  for (tarsk::DxfObject& o : image_objects) objects.add(std::move(o));
+  tarsk::DxfClass image_def_class;
+  image_def_class.record_name = "IMAGEDEF";
+  image_def_class.cpp_class_name = "AcDbRasterImageDef";
+  image_def_class.app_name = "ISM";
+  tarsk::DxfDocument::add_class(doc.classes, std::move(image_def_class));
+}
+
+// Every application whose extended data a record carries, registered so that readers accept it.
+void register_xdata_apps(tarsk::DxfDocument& doc) {
+  std::set<std::string> names;
+  auto collect = [&](const std::vector<tarsk::DxfEntityBox>& list) {
+    for (const tarsk::DxfEntityBox& e : list) {
+      for (const tarsk::XDataBlock& b : e->common().xdata.blocks) {
+        if (!b.app_name.empty()) names.insert(b.app_name);
+      }
+    }
+  };
+  collect(doc.entities);
+  collect(doc.paper_space_entities);
+  for (const auto& [name, block] : doc.blocks) collect(block.entities);
+  for (const std::string& name : names) {
+    bool known = false;
+    for (const auto& [key, app] : doc.app_ids) known = known || kit::iequals_ascii(app.name, name);
+    if (known) continue;
+    tarsk::DxfAppId app;
+    app.name = name;
+    doc.add_appid(std::move(app));
+  }
+}
+
+// Extended-data handles of a drawing read from a file may name objects of that file which the
+// export does not write; a handle that names nothing in the new file is set to 0.
+void null_dangling_xdata_handles(const docs::Document& doc, tarsk::DxfDocument& out) {
+  bool from_file = false;
+  auto look = [&](const docs::EntityMap& map) {
+    for (const auto& [id, e] : map) from_file = from_file || (e && !kit::utf8::trim(e->properties().handle).empty());
+  };
+  look(doc.entities());
+  look(doc.paper_entities);
+  for (const auto& [layout, map] : doc.layout_entities) look(map);
+  if (!from_file) return;
+  std::unordered_set<tarsk::Handle> known;
+  for (const auto* list : {&out.entities, &out.paper_space_entities}) {
+    for (const tarsk::DxfEntityBox& e : *list) known.insert(e->common().handle);
+  }
+  auto add_table = [&](const auto& map) {
+    for (const auto& [name, record] : map) known.insert(record.handle);
+  };
+  add_table(out.layers);
+  add_table(out.text_styles);
+  add_table(out.linetypes);
+  add_table(out.dim_styles);
+  add_table(out.app_ids);
+  add_table(out.block_records);
+  std::uint64_t nulled = 0;
+  for (auto* list : {&out.entities, &out.paper_space_entities}) {
+    for (tarsk::DxfEntityBox& e : *list) {
+      for (tarsk::XDataBlock& block : e->common_mut().xdata.blocks) {
+        for (tarsk::XDataValue& v : block.values) {
+          auto* h = std::get_if<tarsk::xdata::Handle>(&v);
+          if (h != nullptr && h->value != 0 && !known.contains(h->value)) {
+            h->value = 0;
+            ++nulled;
+          }
+        }
+      }
+    }
+  }
+  if (nulled > 0) {
+    KIT_LOG_INFO("orvo::cad::dxf::export", "[DXF export] {} XDATA handle(s) had no counterpart in the file and were nulled",
+                 nulled);
+  }
+}
+
 bool is_space_block(std::string_view name) {
   return kit::iequals_ascii(name, "*Model_Space") || kit::iequals_ascii(name, "*Paper_Space") ||
          (name.size() > 12 && kit::iequals_ascii(name.substr(0, 12), "*Paper_Space"));
 }
 
-void export_blocks(const docs::Document& doc, ExportedDxf& out) {
+void export_blocks(const docs::Document& doc, ObjectPlan& plan, ExportedDxf& out) {
   for (const auto& [name, def] : doc.blocks) {
     if (is_space_block(name)) continue;
     tarsk::DxfBlock block;
@@ -187,14 +472,14 @@ void export_blocks(const docs::Document& doc, ExportedDxf& out) {
     for (std::size_t i = 0; i < def.entities.size(); ++i) {
       const std::unique_ptr<ent::Entity> live = doc.block_sub_entity(name, i);
       if (live == nullptr) {
-        if (auto record = block_record_entity(def.entities[i])) {
+        if (auto record = block_record_entity(name, def.entities[i])) {
           block.entities.push_back(std::move(*record));
           continue;
         }
         ++out.block_left_out[std::string(docs::block_entity_variant_name(def.entities[i].index()))];
         continue;
       }
-      if (auto record = export_entity(*live)) {
+      if (auto record = export_with_objects(*live, plan)) {
         block.entities.push_back(std::move(*record));
       } else {
         ++out.block_left_out[std::string(live->type_name())];
@@ -206,21 +491,23 @@ void export_blocks(const docs::Document& doc, ExportedDxf& out) {
 
 // Entities in drawing order (the order the user sees them stacked in), then by id.
 std::vector<const ent::Entity*> ordered(const docs::Document& doc, const docs::EntityMap& map) {
-  std::vector<const ent::Entity*> list;
-  list.reserve(map.size());
+  // Keys looked up once: the draw order is a search per entity, too dear inside the comparison.
+  std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, const ent::Entity*>> keyed;
+  keyed.reserve(map.size());
   for (const auto& [id, e] : map) {
-    if (e != nullptr) list.push_back(e.get());
+    if (e != nullptr) keyed.push_back({{doc.draw_order_of(e->id()).value_or(UINT64_MAX), e->id().value}, e.get()});
   }
-  auto key = [&](const ent::Entity* e) {
-    return std::pair{doc.draw_order_of(e->id()).value_or(UINT64_MAX), e->id().value};
-  };
-  std::sort(list.begin(), list.end(), [&](const ent::Entity* a, const ent::Entity* b) { return key(a) < key(b); });
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<const ent::Entity*> list;
+  list.reserve(keyed.size());
+  for (const auto& [key, e] : keyed) list.push_back(e);
   return list;
 }
 
-void export_entities(const docs::Document& doc, const docs::EntityMap& map, bool paper, ExportedDxf& out) {
+void export_entities(const docs::Document& doc, const docs::EntityMap& map, bool paper, ObjectPlan& plan,
+                     ExportedDxf& out) {
   for (const ent::Entity* e : ordered(doc, map)) {
-    auto record = export_entity(*e);
+    auto record = export_with_objects(*e, plan);
     if (!record) {
       ++out.left_out[std::string(e->type_name())];
       continue;
@@ -237,21 +524,97 @@ void export_entities(const docs::Document& doc, const docs::EntityMap& map, bool
 
 }  // namespace
 
-ExportedDxf export_dxf_document(const docs::Document& doc) {
+void reauthor_tables(const docs::Document& doc, tarsk::DxfDocument& source) {
+  export_header(doc, source.header);
+  for (const docs::Layer& l : doc.layers.layers) {
+    if (tarsk::DxfLayer* kept = source.layer_mut(l.name)) {
+      const std::string name = kept->name;  // the file's spelling stays
+      apply_layer(l, *kept);
+      kept->name = name;
+      continue;
+    }
+    tarsk::DxfLayer layer;
+    apply_layer(l, layer);
+    source.add_layer(std::move(layer));
+  }
+  for (const auto& [name, dashes] : doc.linetype_dashes) {
+    bool known = false;
+    for (const auto& [key, lt] : source.linetypes) known = known || kit::iequals_ascii(lt.name, name);
+    if (known || kit::iequals_ascii(name, "BYLAYER") || kit::iequals_ascii(name, "BYBLOCK")) continue;
+    tarsk::DxfLinetype lt;
+    lt.name = name;
+    for (const double d : dashes) {
+      tarsk::DxfLinetypeElement element;
+      element.length = d;
+      lt.elements.push_back(std::move(element));
+      lt.pattern_length += std::fabs(d);
+    }
+    source.add_linetype(std::move(lt));
+  }
+  for (const auto& [key, s] : doc.text_styles.styles) {
+    const std::string name = s.name.empty() ? key : s.name;
+    if (tarsk::DxfTextStyle* kept = source.text_style_mut(name)) {
+      const std::string spelled = kept->name;
+      apply_text_style(key, s, *kept);
+      kept->name = spelled;
+      continue;
+    }
+    tarsk::DxfTextStyle style;
+    apply_text_style(key, s, style);
+    source.add_text_style(std::move(style));
+  }
+  for (const auto& [key, style] : doc.dimension_styles.styles) {
+    tarsk::DxfDimStyle record = dimstyle_to_record(style);
+    if (tarsk::DxfDimStyle* kept = source.dim_style_mut(record.name)) {
+      // The kept record keeps its name, handle and references into the file.
+      record.name = kept->name;
+      record.handle = kept->handle;
+      record.dimtxsty_handle = kept->dimtxsty_handle;
+      record.dimldrblk_handle = kept->dimldrblk_handle;
+      record.dimblk_handle = kept->dimblk_handle;
+      record.dimblk1_handle = kept->dimblk1_handle;
+      record.dimblk2_handle = kept->dimblk2_handle;
+      record.dimltype_handle = kept->dimltype_handle;
+      record.dimltex1_handle = kept->dimltex1_handle;
+      record.dimltex2_handle = kept->dimltex2_handle;
+      record.extra_codes = kept->extra_codes;
+      *kept = std::move(record);
+      continue;
+    }
+    source.add_dimstyle(std::move(record));
+  }
+  if (!doc.dimension_styles.current.empty()) source.header.dimstyle = doc.dimension_styles.current;
+  export_ucs_table(doc, source);
+  export_named_views(doc, source);
+}
+
+ExportedDxf export_dxf_document(const docs::Document& doc, const std::optional<ActiveView>& active) {
   ExportedDxf out;
+  ObjectPlan plan;
   export_header(doc, out.document.header);
+  // Records first: they keep the handles their entities had in the source file, and every
+  // record made after them must take a handle above all of those.
+  export_blocks(doc, plan, out);
+  export_entities(doc, doc.entities(), false, plan, out);
+  export_entities(doc, doc.paper_entities, true, plan, out);
+  for (const auto& [layout, map] : doc.layout_entities) export_entities(doc, map, true, plan, out);
+  out.document.note_handle(out.document.largest_handle());
+
   export_linetypes(doc, out.document);
   export_layers(doc, out.document);
+  export_dimension_styles(doc, out.document);
   export_text_styles(doc, out.document);
+  export_ucs_table(doc, out.document);
+  export_named_views(doc, out.document);
   for (const auto& [key, name] : doc.registered_appids) {
     tarsk::DxfAppId app;
     app.name = name;
     out.document.add_appid(std::move(app));
   }
-  export_blocks(doc, out);
-  export_entities(doc, doc.entities(), false, out);
-  export_entities(doc, doc.paper_entities, true, out);
-  for (const auto& [layout, map] : doc.layout_entities) export_entities(doc, map, true, out);
+  register_xdata_apps(out.document);
+  add_planned_objects(plan, out.document);
+  export_viewports(doc, active, out.document);
+  null_dangling_xdata_handles(doc, out.document);
   return out;
 }
 

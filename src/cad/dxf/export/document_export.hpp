@@ -5,12 +5,14 @@
 // Entities and block contents of kinds that have no record form yet are left out and counted by
 // type name, so a save can tell the user what the file lacks rather than look complete.
 
+#include <orvo/cad/dxf/export/tables_export.hpp>
 #include <orvo/core/document/document.hpp>
 
 #include <tarsk/sections/document.hpp>
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace orvo::cad::dxf::dxf_export {
@@ -25,6 +27,13 @@ struct ExportedDxf {
   std::map<std::string, std::uint64_t> written_as_polyline;
 };
 
-[[nodiscard]] ExportedDxf export_dxf_document(const core::document::Document& doc);
+// `active`: the view written as the "*ACTIVE" viewport (none keeps the library's default).
+[[nodiscard]] ExportedDxf export_dxf_document(const core::document::Document& doc,
+                                             const std::optional<ActiveView>& active = std::nullopt);
+
+// The drawing's tables written over a parsed source file's: header settings, layers (colour,
+// flags, linetype, weight), text styles, dimension styles, UCSs and views. Records the source
+// already has keep their handles and spelling; new ones are added. Nothing is removed.
+void reauthor_tables(const core::document::Document& doc, tarsk::DxfDocument& source);
 
 }  // namespace orvo::cad::dxf::dxf_export

@@ -1,5 +1,6 @@
 #include <orvo/cad/dxf/export/entity_export.hpp>
 
+#include <orvo/cad/entities/acis_body.hpp>
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/attribute.hpp>
 #include <orvo/cad/entities/circle.hpp>
@@ -7,10 +8,14 @@
 #include <orvo/cad/entities/ellipse.hpp>
 #include <orvo/cad/entities/face3d.hpp>
 #include <orvo/cad/entities/hatch.hpp>
+#include <orvo/cad/entities/image.hpp>
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/mline.hpp>
 #include <orvo/cad/entities/mtext.hpp>
+#include <orvo/cad/entities/ole_frame.hpp>
 #include <orvo/cad/entities/leader.hpp>
+#include <orvo/cad/entities/light.hpp>
 #include <orvo/cad/entities/point.hpp>
 #include <orvo/cad/entities/polyface_mesh.hpp>
 #include <orvo/cad/entities/polygon_mesh.hpp>
@@ -18,15 +23,24 @@
 #include <orvo/cad/entities/shape.hpp>
 #include <orvo/cad/entities/solid.hpp>
 #include <orvo/cad/entities/spline.hpp>
+#include <orvo/cad/entities/table.hpp>
 #include <orvo/cad/entities/text.hpp>
+#include <orvo/cad/entities/tolerance.hpp>
 #include <orvo/cad/entities/viewport.hpp>
 #include <orvo/cad/entities/wipeout.hpp>
 
 #include <tarsk/entities/curves.hpp>
 #include <tarsk/entities/hatch.hpp>
+#include <tarsk/entities/modeler.hpp>
+#include <tarsk/entities/ole2frame.hpp>
+#include <tarsk/entities/records.hpp>
+#include <tarsk/entities/table.hpp>
 #include <tarsk/entities/spline_leader_mline.hpp>
 
 #include <kit/overloaded.hpp>
+#include <kit/text/utf8.hpp>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -293,6 +307,45 @@ tarsk::DimensionType dimension_type_of(ent::DimensionKind k) {
   return tarsk::DimensionType::Linear;
 }
 
+// Arc length and jogged radius dimensions are records of their own kind (ARC_DIMENSION,
+// LARGE_RADIAL_DIMENSION), which the writer gives back from their pairs: the pairs are made here
+// from the fields, in the order a reader expects them.
+void kind_pairs(tarsk::Dimension& r) {
+  auto real = [](double v) { return fmt::format("{}", v); };
+  auto point = [&](std::int32_t code, const tarsk::Point3D& p) {
+    r.raw_pairs.push_back({code, real(p.x)});
+    r.raw_pairs.push_back({code + 10, real(p.y)});
+    r.raw_pairs.push_back({code + 20, real(p.z)});
+  };
+  const bool arc = r.dimension_type == tarsk::DimensionType::ArcLength;
+  const int type = static_cast<int>(r.dimension_type) | 32 | (r.flags.user_text_position ? 128 : 0);
+  r.raw_pairs.push_back({100, "AcDbDimension"});
+  r.raw_pairs.push_back({2, r.block_name});
+  point(10, r.definition_point);
+  point(11, r.text_midpoint);
+  r.raw_pairs.push_back({70, std::to_string(type)});
+  r.raw_pairs.push_back({71, "5"});
+  if (r.actual_measurement != 0.0) r.raw_pairs.push_back({42, real(r.actual_measurement)});
+  if (!r.text.empty()) r.raw_pairs.push_back({1, r.text});
+  r.raw_pairs.push_back({3, r.style_name});
+  if (arc) {
+    r.raw_pairs.push_back({100, "AcDbArcDimension"});
+    point(13, r.ext_line1_start);
+    point(14, r.ext_line2_start);
+    point(15, r.chord_point);
+    point(16, r.arc_center);
+    r.raw_pairs.push_back({71, r.arc_has_leader ? "1" : "0"});
+  } else {
+    r.raw_pairs.push_back({100, "AcDbRadialDimensionLarge"});
+    point(13, r.ext_line1_start);
+    point(14, r.ext_line2_start);
+    point(15, r.chord_point);
+    point(16, r.arc_center);
+    point(12, r.jog_override_center);
+    r.raw_pairs.push_back({40, real(r.leader_length)});
+  }
+}
+
 tarsk::DxfEntityBox dimension_record(const ent::Dimension& d) {
   tarsk::Dimension r;
   r.dimension_type = dimension_type_of(d.kind);
@@ -308,6 +361,7 @@ tarsk::DxfEntityBox dimension_record(const ent::Dimension& d) {
   r.text_midpoint = {d.text_position_x, d.text_position_y, 0.0};
   r.flags.ordinate_y_type = d.kind == ent::DimensionKind::Ordinate && !d.ordinate_x;
   r.flags.user_text_position = d.text_moved;
+  r.flags.block_exclusive = !d.block_name.empty();  // its *D block draws this dimension alone
   if (d.stored_measurement) r.actual_measurement = *d.stored_measurement;
   r.text_rotation = d.text_rotation;
   r.suppress_ext1 = d.suppress_ext1;
@@ -319,6 +373,7 @@ tarsk::DxfEntityBox dimension_record(const ent::Dimension& d) {
   r.jog_angle = d.jog_angle;
   r.arc_has_leader = d.arc_has_leader;
   r.leader_length = d.leader_length;
+  if (r.dimension_type == tarsk::DimensionType::ArcLength || r.jogged) kind_pairs(r);
   return boxed(std::move(r), d.properties());
 }
 
@@ -443,7 +498,259 @@ tarsk::DxfEntityBox wipeout_record(const ent::Wipeout& w) {
   return boxed(std::move(r), w.properties());
 }
 
+// One extended-data value from its group code; none for a value whose kind does not fit its code.
+std::optional<tarsk::XDataValue> xdata_value_of(const ent::XDataValue& v) {
+  namespace xd = tarsk::xdata;
+  const auto* text = std::get_if<std::string>(&v.value);
+  const auto* real = std::get_if<double>(&v.value);
+  const auto* point = std::get_if<kit::Vec3>(&v.value);
+  const auto p = [&] { return tarsk::Point3D{point->x, point->y, point->z}; };
+  switch (v.code) {
+    case 1000: case 1001: if (text) return xd::String{*text}; break;
+    case 1002:
+      if (text) {
+        if (kit::utf8::trim(*text) == "}") return xd::ControlStringClose{};
+        return xd::ControlStringOpen{};
+      }
+      break;
+    case 1003: if (text) return xd::LayerName{*text}; break;
+    case 1004:
+      if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&v.value)) return xd::BinaryChunk{*bytes};
+      break;
+    case 1005:
+      if (text) return xd::Handle{kept_handle(kit::utf8::trim(*text)).value_or(0)};
+      break;
+    case 1010: if (point) return xd::Point3D{p()}; break;
+    case 1011: if (point) return xd::WorldSpacePosition{p()}; break;
+    case 1012: if (point) return xd::WorldSpaceDisplacement{p()}; break;
+    case 1013: if (point) return xd::Direction{p()}; break;
+    case 1040: if (real) return xd::Real{*real}; break;
+    case 1041: if (real) return xd::Distance{*real}; break;
+    case 1042: if (real) return xd::ScaleFactor{*real}; break;
+    case 1070:
+      if (const auto* i = std::get_if<std::int16_t>(&v.value)) return xd::Integer16{*i};
+      break;
+    case 1071:
+      if (const auto* i = std::get_if<std::int32_t>(&v.value)) return xd::Integer32{*i};
+      if (const auto* i = std::get_if<std::int16_t>(&v.value)) return xd::Integer32{*i};
+      break;
+    default: break;
+  }
+  return std::nullopt;
+}
+
+// The frame's text: the symbol as its letter of the GDT font, then the fields at their places
+// ("%%v" between them), trailing empty ones left off.
+std::string tolerance_text(const ent::Tolerance& t) {
+  static constexpr std::string_view kLetters = "jeuhgbfadkrtin";
+  const auto symbol = static_cast<std::size_t>(t.symbol);
+  std::string out = "{\\Fgdt;";
+  out += symbol < kLetters.size() ? kLetters[symbol] : 'j';
+  out += "}%%v";
+  out += t.tolerance1;
+  std::vector<const std::string*> rest{&t.datum1, &t.datum2, &t.datum3};
+  while (!rest.empty() && rest.back()->empty()) rest.pop_back();
+  for (const std::string* field : rest) out += "%%v" + *field;
+  return out;
+}
+
+tarsk::DxfEntityBox tolerance_record(const ent::Tolerance& t) {
+  tarsk::Tolerance r;
+  r.dim_style = t.dimension_style.empty() ? std::string("STANDARD") : t.dimension_style;
+  r.insertion_point = p3(t.insertion);
+  r.direction = p3(t.direction);
+  r.tolerance_string = tolerance_text(t);
+  if (t.properties().extrusion) r.extrusion = p3(*t.properties().extrusion);
+  return boxed(std::move(r), t.properties());
+}
+
+// A table with its grid, cells and the block that draws it; what the file gave for each cell
+// travels as it was read.
+tarsk::DxfEntityBox table_record(const ent::Table& t) {
+  tarsk::Table r;
+  r.block_name = t.block_name;
+  r.insertion_point = p3(t.insertion);
+  r.horizontal_direction = p3(t.direction);
+  r.flow_direction = t.flow_up ? tarsk::TableFlowDirection::Up : tarsk::TableFlowDirection::Down;
+  r.column_widths = t.column_widths;
+  r.row_heights = t.row_heights;
+  if (r.row_heights.empty()) {
+    for (const ent::TableRow& row : t.rows) r.row_heights.push_back(row.height);
+  }
+  for (const ent::TableRow& row : t.rows) {
+    tarsk::TableRow made;
+    made.height = row.height;
+    for (const ent::TableCell& c : row.cells) {
+      tarsk::TableCell cell;
+      cell.content_type = c.text.empty() ? tarsk::TableCellContentType::Empty : tarsk::TableCellContentType::Value;
+      cell.text_value = c.text;
+      cell.numeric_value = c.aux_number;
+      cell.text_height = c.text_height;
+      cell.rotation = c.rotation;
+      cell.merge_right = c.col_span;
+      cell.merge_down = c.row_span;
+      made.cells.push_back(std::move(cell));
+    }
+    r.rows.push_back(std::move(made));
+  }
+  for (const auto& cell : t.cell_raw_pairs) {
+    std::vector<tarsk::RawPair> pairs;
+    for (const auto& [code, value] : cell) pairs.push_back({code, value});
+    r.cell_raw_pairs.push_back(std::move(pairs));
+  }
+  r.binary_data = t.binary_data;
+  r.table_style_handle = kept_handle(t.table_style_handle).value_or(0);
+  r.margin_h = t.margin_h;
+  r.margin_v = t.margin_v;
+  r.border_sizes = t.border_sizes;
+  r.table_flags_93 = static_cast<std::int32_t>(t.table_flags_93);
+  r.flags_94 = static_cast<std::int32_t>(t.flags_94);
+  r.flags_95 = static_cast<std::int32_t>(t.flags_95);
+  r.flags_96 = static_cast<std::int32_t>(t.flags_96);
+  r.version = static_cast<std::int32_t>(t.version);
+  r.raw_row_count = static_cast<std::int32_t>(t.raw_row_count);
+  r.raw_merged_count = static_cast<std::int32_t>(t.raw_merged_count);
+  return boxed(std::move(r), t.properties());
+}
+
+tarsk::DxfEntityBox light_record(const ent::LightEntity& l) {
+  tarsk::Light r;
+  r.name = l.name.empty() ? std::string("Light1") : l.name;
+  switch (static_cast<ent::LightType>(l.light_type)) {
+    case ent::LightType::Point: r.light_type = tarsk::LightType::Point; break;
+    case ent::LightType::Spot: r.light_type = tarsk::LightType::Spot; break;
+    case ent::LightType::Distant: r.light_type = tarsk::LightType::Distant; break;
+    default: r.light_type = tarsk::LightType::Distant; break;  // drawn as a distant light
+  }
+  r.position = p3(l.position);
+  r.target = p3(l.target);
+  r.hotspot_angle = l.hotspot_angle;
+  r.falloff_angle = l.falloff_angle;
+  return boxed(std::move(r), l.properties());
+}
+
+// The frame only: the embedded object's data is not kept by the program.
+tarsk::DxfEntityBox ole_record(const ent::OleFrameEntity& o) {
+  tarsk::Ole2Frame r;
+  r.upper_left = p3(ent::Point2{std::min(o.corner1.x, o.corner2.x), std::max(o.corner1.y, o.corner2.y)});
+  r.lower_right = p3(ent::Point2{std::max(o.corner1.x, o.corner2.x), std::min(o.corner1.y, o.corner2.y)});
+  r.ole_version = "OLE2.0";
+  r.version = 2;
+  r.plot_quality = 100;
+  r.tile_mode = tarsk::OleTileMode::InTiledViewports;
+  r.lock_aspect_ratio = true;
+  r.ole_type = tarsk::OleObjectType::Embedded;
+  return boxed(std::move(r), o.properties());
+}
+
+// The modeler data as it was read: SAT lines when the file had them, else the binary stream in
+// 310 chunks. A solid read from a file that keeps its data apart (ACDSDATA) has neither and
+// keeps its place and properties only.
+template <class R>
+tarsk::DxfEntityBox acis_record_of(const ent::AcisRecord& a, const ent::EntityProperties& props) {
+  R r;
+  r.version = a.version;
+  r.acis_data = a.acis_data;
+  if (a.acis_data.empty() && !a.raw_modeler_data.empty()) {
+    r.raw_modeler_data.push_back({100, "AcDbModelerGeometry"});
+    r.raw_modeler_data.push_back({70, std::to_string(a.version)});
+    constexpr std::size_t kChunk = 127;
+    for (std::size_t at = 0; at < a.raw_modeler_data.size(); at += kChunk) {
+      std::string hex;
+      const std::size_t end = std::min(a.raw_modeler_data.size(), at + kChunk);
+      hex.reserve((end - at) * 2);
+      for (std::size_t i = at; i < end; ++i) fmt::format_to(std::back_inserter(hex), "{:02X}", a.raw_modeler_data[i]);
+      r.raw_modeler_data.push_back({310, std::move(hex)});
+    }
+  }
+  if constexpr (requires { r.history_handle; }) {
+    if (!a.history_handle.empty()) r.history_handle = a.history_handle;
+  }
+  if constexpr (requires { r.acis_guid; }) {
+    if (!a.acis_guid.empty()) r.acis_guid = a.acis_guid;
+  }
+  return boxed(std::move(r), props);
+}
+
+tarsk::DxfEntityBox acis_record(const ent::AcisEntity& a) {
+  switch (a.record.kind) {
+    case ent::AcisRecordKind::Region: return acis_record_of<tarsk::Region>(a.record, a.properties());
+    case ent::AcisRecordKind::Body: return acis_record_of<tarsk::Body>(a.record, a.properties());
+    case ent::AcisRecordKind::Solid3D: break;
+  }
+  return acis_record_of<tarsk::Solid3D>(a.record, a.properties());
+}
+
 }  // namespace
+
+tarsk::DxfEntityBox image_record(const ent::Image& image, tarsk::Handle definition) {
+  tarsk::Image r;
+  r.insertion_point = p3(image.insertion);
+  r.u_vector = p3(image.u_vector);
+  r.v_vector = p3(image.v_vector);
+  r.image_size_u = image.width_px;
+  r.image_size_v = image.height_px;
+  r.flags.show_image = image.display_flags[0] != 0;
+  r.flags.show_when_not_aligned = image.display_flags[1] != 0;
+  r.flags.use_clipping = image.display_flags[2] != 0;
+  r.flags.transparency = image.display_flags[3] != 0;
+  r.clip_boundary_type = image.flag_b ? tarsk::ClipBoundaryType::Polygonal : tarsk::ClipBoundaryType::Rectangular;
+  for (const ent::Point2& p : image.clip_vertices) r.clip_vertices.push_back(p3(p));
+  r.clipping_on = image.clipping_on;
+  r.clip_mode = image.flag_a;
+  r.brightness = static_cast<std::int16_t>(std::min<std::uint16_t>(image.brightness, 100));
+  r.contrast = static_cast<std::int16_t>(std::min<std::uint16_t>(image.contrast, 100));
+  r.fade = static_cast<std::int16_t>(std::min<std::uint16_t>(image.fade, 100));
+  r.image_def_handle = definition;
+  tarsk::DxfEntityBox box = boxed(std::move(r), image.properties());
+  box->common_mut().extrusion = {0.0, 0.0, 1.0};  // placed by its world vectors
+  return box;
+}
+
+tarsk::DxfEntityBox mline_record(const ent::MLine& m, tarsk::Handle style) {
+  tarsk::MLine r;
+  const std::size_t n = m.vertices.size();
+  r.style_name = m.style_name;
+  r.style_handle = style;
+  r.scale = m.scale_factor;
+  r.flags.has_vertices = n > 0;
+  r.flags.closed = m.closed;
+  r.num_style_elements = static_cast<std::int16_t>(std::max<std::size_t>(m.element_offsets.size(), 2));
+  if (n > 0) r.start_point = p3(m.vertices.front());
+  for (std::size_t i = 0; i < n; ++i) {
+    tarsk::MLineVertex v;
+    v.location = p3(m.vertices[i]);
+    ent::Point2 segment{0.0, 0.0};
+    if (i + 1 < n) {
+      segment = m.vertices[i + 1] - m.vertices[i];
+    } else if (n >= 2) {
+      segment = m.closed ? m.vertices[0] - m.vertices[i] : m.vertices[i] - m.vertices[i - 1];
+    }
+    const double length = std::hypot(segment.x, segment.y);
+    const ent::Point2 dir = length > 1e-12 ? ent::Point2{segment.x / length, segment.y / length} : ent::Point2{1.0, 0.0};
+    v.direction = p3(dir);
+    // Without a stored miter the joint is square to the segment.
+    ent::Point2 miter{-dir.y, dir.x};
+    double stretch = 1.0;
+    if (i < m.miter_directions.size()) {
+      miter = m.miter_directions[i];
+      const double sine = std::abs(dir.y * miter.x - dir.x * miter.y);
+      if (sine > 1e-6) stretch = 1.0 / sine;
+    }
+    v.miter_direction = p3(miter);
+    if (i < m.element_params.size() && !m.element_params[i].empty()) {
+      v.element_parameters = m.element_params[i];
+    } else {
+      for (const double offset : m.element_offsets) v.element_parameters.push_back({offset * m.scale_factor * stretch, 0.0});
+    }
+    // Every element carries a (possibly empty) fill list so the record's element count holds.
+    v.area_fill_parameters.assign(v.element_parameters.size(), {});
+    r.vertices.push_back(std::move(v));
+  }
+  tarsk::DxfEntityBox box = boxed(std::move(r), m.properties());
+  box->common_mut().extrusion = {0.0, 0.0, 1.0};
+  return box;
+}
 
 tarsk::EntityCommon common_from_properties(const ent::EntityProperties& props) {
   tarsk::EntityCommon c;
@@ -457,7 +764,45 @@ tarsk::EntityCommon common_from_properties(const ent::EntityProperties& props) {
   c.thickness = props.thickness;
   if (props.transparency) c.transparency = static_cast<std::int32_t>(0x02000000u | *props.transparency);
   if (props.extrusion) c.extrusion = p3(*props.extrusion);
+  if (const auto handle = kept_handle(props.handle)) c.handle = *handle;
+  if (!props.xdata.empty()) c.xdata = xdata_of(props.xdata);
   return c;
+}
+
+std::optional<tarsk::Handle> kept_handle(std::string_view text) {
+  if (text.empty() || text == "+") return std::nullopt;
+  if (text.front() == '+') text.remove_prefix(1);
+  tarsk::Handle value = 0;
+  for (const char ch : text) {
+    unsigned digit = 0;
+    if (ch >= '0' && ch <= '9') {
+      digit = static_cast<unsigned>(ch - '0');
+    } else if (ch >= 'a' && ch <= 'f') {
+      digit = static_cast<unsigned>(ch - 'a' + 10);
+    } else if (ch >= 'A' && ch <= 'F') {
+      digit = static_cast<unsigned>(ch - 'A' + 10);
+    } else {
+      return std::nullopt;
+    }
+    if (value > (UINT64_MAX >> 4)) return std::nullopt;  // a seventeenth significant digit
+    value = (value << 4) | digit;
+  }
+  if (value == 0) return std::nullopt;
+  return value;
+}
+
+tarsk::XData xdata_of(const std::vector<ent::XDataGroup>& groups) {
+  tarsk::XData out;
+  out.blocks.reserve(groups.size());
+  for (const ent::XDataGroup& g : groups) {
+    tarsk::XDataBlock block;
+    block.app_name = g.app_name;
+    for (const ent::XDataValue& v : g.values) {
+      if (auto value = xdata_value_of(v)) block.values.push_back(std::move(*value));
+    }
+    out.blocks.push_back(std::move(block));
+  }
+  return out;
 }
 
 std::optional<tarsk::DxfEntityBox> export_entity(const ent::Entity& e) {
@@ -521,6 +866,11 @@ std::optional<tarsk::DxfEntityBox> export_entity(const ent::Entity& e) {
   if (const auto* w = ent::entity_cast<ent::Wipeout>(e); w != nullptr && w->vertices.size() >= 3) {
     return wipeout_record(*w);
   }
+  if (const auto* o = ent::entity_cast<ent::OleFrameEntity>(e)) return ole_record(*o);
+  if (const auto* t = ent::entity_cast<ent::Tolerance>(e)) return tolerance_record(*t);
+  if (const auto* l = ent::entity_cast<ent::LightEntity>(e)) return light_record(*l);
+  if (const auto* t = ent::entity_cast<ent::Table>(e)) return table_record(*t);
+  if (const auto* a = ent::entity_cast<ent::AcisEntity>(e)) return acis_record(*a);
   if (const auto* sh = ent::entity_cast<ent::Shape>(e)) {
     tarsk::Shape r;
     r.position = p3(sh->insertion);

@@ -5,6 +5,7 @@
 #include <tarsk/writer/writer.hpp>
 
 #include <kit/log.hpp>
+#include <kit/text/ascii.hpp>
 #include <kit/text/utf8.hpp>
 
 #include <fmt/format.h>
@@ -21,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kLogTarget = "orvo::ui::app::file_ops";
+constexpr std::string_view kExportTarget = "orvo::cad::dxf::export";
 
 bool begins_with_folder(const fs::path& path, const fs::path& folder) {
   if (folder.empty()) return false;
@@ -51,6 +53,38 @@ bool same_file(const fs::path& a, const fs::path& b) {
   std::error_code ec;
   if (fs::equivalent(a, b, ec)) return true;
   return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+}
+
+// Applications named by the extended data of records going into `doc`, registered there.
+void register_xdata_apps(const tarsk::DxfEntityBox& record, tarsk::DxfDocument& doc) {
+  for (const tarsk::XDataBlock& b : record->common().xdata.blocks) {
+    if (b.app_name.empty()) continue;
+    bool known = false;
+    for (const auto& [key, app] : doc.app_ids) known = known || kit::iequals_ascii(app.name, b.app_name);
+    if (known) continue;
+    tarsk::DxfAppId app;
+    app.name = b.app_name;
+    doc.add_appid(std::move(app));
+  }
+}
+
+void register_xdata_apps(const std::vector<tarsk::DxfEntityBox>& records, tarsk::DxfDocument& doc) {
+  for (const tarsk::DxfEntityBox& r : records) register_xdata_apps(r, doc);
+}
+
+template <class Map>
+bool keeps_every_name(const Map& before, const Map& now) {
+  return std::all_of(before.begin(), before.end(), [&](const auto& kv) { return now.contains(kv.first); });
+}
+
+bool tables_can_travel(const TablesSnapshot& before, const TablesSnapshot& now) {
+  if (before.blocks != now.blocks) return false;
+  for (const auto& l : before.layers) {
+    if (std::none_of(now.layers.begin(), now.layers.end(), [&](const auto& m) { return m.name == l.name; })) return false;
+  }
+  return keeps_every_name(before.linetypes, now.linetypes) && keeps_every_name(before.text_styles, now.text_styles) &&
+         keeps_every_name(before.dimension_styles, now.dimension_styles) && keeps_every_name(before.ucs, now.ucs) &&
+         keeps_every_name(before.views, now.views);
 }
 
 }  // namespace
@@ -133,27 +167,64 @@ kit::Result<DxfSaveReport, DxfSaveError> save_road(const core::document::Documen
 
   std::optional<ExportedDxf> exported;
   tarsk::DxfDocument* to_write = nullptr;
-  // A partly opened drawing lacks what was not loaded, so its parsed source (which has it all)
-  // is not what the user sees either; only an unchanged, whole drawing passes through.
-  if (source != nullptr && !doc.modified() && !doc.partial_load_layers) {
+  std::optional<ChangeBaseline>* baseline = options.change_baseline;
+  std::vector<std::pair<core::document::EntityId, tarsk::Handle>> assigned;
+  if (source != nullptr && baseline != nullptr && *baseline && !doc.partial_load_layers) {
+    const EntityDiff diff = diff_against_baseline(**baseline, doc);
+    const TablesSnapshot now = snapshot_tables(doc);
+    const bool tables_changed = (*baseline)->tables != now;
+    // Changed or added table records are written over the source's; a removed one or a block
+    // edit (the source's block definitions are written as read) needs the full export.
+    const bool tables_travel = !tables_changed || tables_can_travel((*baseline)->tables, now);
+    std::optional<DxfDelta> delta;
+    if (diff.unmatched == 0 && tables_travel) delta = build_dxf_delta(diff, doc, *source);
+    if (delta && delta->unconvertible.empty()) {
+      register_xdata_apps(delta->delta.added, *source);
+      for (const auto& [h, record] : delta->delta.modified) register_xdata_apps(record, *source);
+      const tarsk::DeltaReport applied = source->apply_delta(std::move(delta->delta));
+      if (tables_changed) reauthor_tables(doc, *source);
+      KIT_LOG_INFO(kExportTarget, "delta-save: {} added, {} removed, {} modified (not_found {}, deferred {})",
+                   applied.added, applied.removed, applied.modified, applied.not_found.size(), applied.deferred.size());
+      report.road = DxfSaveRoad::Delta;
+      report.delta_added = applied.added;
+      report.delta_removed = applied.removed;
+      report.delta_modified = applied.modified;
+      report.entities = source->entities.size() + source->paper_space_entities.size();
+      assigned = std::move(delta->assigned);
+      to_write = source;
+    } else {
+      KIT_LOG_WARN(kExportTarget,
+                   "delta-save: falling back to a full export ({} unconvertible entity change(s){}{}) so no edit is lost",
+                   delta ? delta->unconvertible.size() : 0, diff.unmatched > 0 ? " + entities without a handle" : "",
+                   tables_travel ? "" : " + a removed table record or a block edit");
+    }
+  } else if (source != nullptr && !doc.modified() && !doc.partial_load_layers) {
+    // A partly opened drawing lacks what was not loaded, so its parsed source (which has it all)
+    // is not what the user sees either; only an unchanged, whole drawing passes through.
     report.pass_through = true;
+    report.road = DxfSaveRoad::PassThrough;
     report.entities = doc.entities().size() + doc.paper_entities.size();
     to_write = source;
-  } else {
-    exported = export_dxf_document(doc);
+  }
+  if (to_write == nullptr) {
+    exported = export_dxf_document(doc, options.active_view);
     report.entities = exported->entities;
     report.left_out = std::move(exported->left_out);
     report.block_left_out = std::move(exported->block_left_out);
     report.written_as_polyline = std::move(exported->written_as_polyline);
     for (const auto& [kind, count] : report.left_out) {
-      KIT_LOG_WARN("orvo::cad::dxf::export", "{} {} entit(ies) have no DXF form yet and were not written", count, kind);
+      KIT_LOG_WARN(kExportTarget, "{} {} entit(ies) have no DXF form yet and were not written", count, kind);
     }
     for (const auto& [kind, count] : report.block_left_out) {
-      KIT_LOG_WARN("orvo::cad::dxf::export", "{} {} block entit(ies) have no DXF form yet and were not written", count,
-                   kind);
+      KIT_LOG_WARN(kExportTarget, "{} {} block entit(ies) have no DXF form yet and were not written", count, kind);
     }
     to_write = &exported->document;
   }
+
+  // The writer raises the handle counter above the handle seed it last wrote and numbers the
+  // records that carry no handle of their own (SEQEND, ...) from there: left alone, every save of
+  // the same source would renumber them. The counter already lies above every handle held.
+  if (to_write == source) source->header.handseed = 0;
 
   // The writer puts the bytes in "<target>.orvotmp" and renames it over the target.
   auto written = options.binary ? tarsk::writer::write_binary_dxf(*to_write, target, version)
@@ -164,6 +235,15 @@ kit::Result<DxfSaveReport, DxfSaveError> save_road(const core::document::Documen
     return tl::make_unexpected(DxfSaveError{DxfSaveErrorKind::Write, message});
   }
   report.bytes = written->bytes;
+  if (baseline != nullptr && source != nullptr) {
+    // The file now holds the drawing: the delta road's source matches it, so the baseline is
+    // taken anew; after a full export the source no longer matches what was written.
+    if (report.road == DxfSaveRoad::Delta) {
+      *baseline = build_change_baseline(doc, assigned);
+    } else if (report.road == DxfSaveRoad::Full) {
+      baseline->reset();
+    }
+  }
   report.dropped = std::move(written->dropped);
   report.converted = std::move(written->converted);
   KIT_LOG_INFO(kLogTarget, "Saved DXF file: {} ({} entities)", target.string(), report.entities);

@@ -11,6 +11,8 @@
 // from another format goes through Save As), and never writes a partly opened drawing over the
 // file it came from: that would drop everything that was not loaded.
 
+#include <orvo/cad/dxf/export/change_baseline.hpp>
+#include <orvo/cad/dxf/export/tables_export.hpp>
 #include <orvo/core/document/document.hpp>
 
 #include <tarsk/sections/document.hpp>
@@ -32,7 +34,15 @@ struct DxfSaveOptions {
   bool create_backup = true;
   bool replace_other_format = false;    // the user confirmed replacing a file of another format
   std::string configured_autosave_dir;  // blank: the default autosave folder
+  std::optional<ActiveView> active_view;  // written as the "*ACTIVE" viewport when given
+  // The drawing as opened or last saved (the source overload only). Present, the save writes
+  // only the changed entities into the source; it is renewed after such a save and dropped when
+  // the change cannot travel that way (a table edit, an entity the source cannot match), so
+  // later saves take the full export.
+  std::optional<ChangeBaseline>* change_baseline = nullptr;
 };
+
+enum class DxfSaveRoad : std::uint8_t { Full, PassThrough, Delta };
 
 struct DxfSaveReport {
   std::uint64_t entities = 0;                     // top-level entities written
@@ -44,6 +54,8 @@ struct DxfSaveReport {
   std::map<std::string, std::uint64_t> dropped;   // DXF type name -> the version cannot hold it
   std::map<std::string, std::uint64_t> converted; // DXF type name -> written in an older form
   bool pass_through = false;                      // the parsed source file was written unchanged
+  DxfSaveRoad road = DxfSaveRoad::Full;
+  std::uint64_t delta_added = 0, delta_removed = 0, delta_modified = 0;  // the delta road's changes
 };
 
 enum class DxfSaveErrorKind : std::uint8_t { OtherFormat, PartialDrawing, Write };
@@ -78,8 +90,10 @@ bool looks_like_dxf(std::string_view head);
 
 // As above for a drawing opened from DXF whose parsed file is still at hand: while the document
 // has not been changed since it was opened, the parsed file itself is written, so every record the
-// program does not model (objects, classes, unknown entities, extended data) survives. A changed
-// document takes the full export; `pass_through` in the report tells which road was taken.
+// program does not model (objects, classes, unknown entities, extended data) survives. With a
+// change baseline, the changed entities' records are replaced in the parsed file and the rest
+// stays as read (the delta road). Otherwise a changed document takes the full export; `road` in
+// the report tells which road was taken. The source is changed in place by the delta road.
 [[nodiscard]] kit::Result<DxfSaveReport, DxfSaveError> save_dxf(const core::document::Document& doc,
                                                                 tarsk::DxfDocument& source,
                                                                 const std::filesystem::path& target,
