@@ -288,6 +288,7 @@ DwgToDxfResult dwg_to_dxf(const DwgDocument& dwg) {
   // Linetypes that entities or layers name but the drawing's table lacks get their definitions.
   dxf.add_missing_linetypes();
   result.skipped.assign(skipped.begin(), skipped.end());
+  result.block_names = std::move(ctx.block_names);
   return result;
 }
 

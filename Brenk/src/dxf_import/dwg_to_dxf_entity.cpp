@@ -354,22 +354,28 @@ tarsk::DxfEntityBox image_to_dxf(const DwgDocument& doc, const DwgImage& e) {
   return kept(doc, e.header, "IMAGE", std::move(p));
 }
 
-// WIPEOUT: only the boundary is carried, in a unit frame at the origin.
+// WIPEOUT: the frame (insertion point, pixel vectors, size) and the clip boundary in pixels.
 tarsk::DxfEntityBox wipeout_to_dxf(const DwgDocument& doc, const DwgWipeout& e) {
   tarsk::Wipeout r;
   r.common = dxf_common_from_dwg(doc, e.header);
-  r.u_vector = {1, 0, 0};
-  r.v_vector = {0, 1, 0};
-  r.image_size_u = 1.0;
-  r.image_size_v = 1.0;
+  r.insertion_point = p3(e.insertion_point);
+  r.u_vector = p3(e.u_vector);
+  r.v_vector = p3(e.v_vector);
+  r.image_size_u = e.size_u;
+  r.image_size_v = e.size_v;
   if (const auto* polygon = std::get_if<std::vector<Point2>>(&e.clip_boundary)) {
     for (const auto& v : *polygon) r.clip_vertices.push_back({v.x, v.y, 0});
+    r.clipping_boundary_type = 2;
   } else {
     const auto& rect = std::get<ClipRectangle>(e.clip_boundary);
-    r.clip_vertices = {{rect.x1, rect.y1, 0}, {rect.x2, rect.y1, 0}, {rect.x2, rect.y2, 0}, {rect.x1, rect.y2, 0}};
+    r.clip_vertices = {{rect.x1, rect.y1, 0}, {rect.x2, rect.y2, 0}};
+    r.clipping_boundary_type = 1;
   }
-  r.clipping_boundary_type = 2;
-  r.clipping_on = true;
+  r.clipping_on = e.clipping != 0;
+  r.brightness = e.brightness;
+  r.contrast = e.contrast;
+  r.fade = e.fade;
+  r.show_frame = (e.display_props & 1) != 0;
   return boxed(std::move(r));
 }
 
@@ -393,6 +399,10 @@ tarsk::DxfEntityBox section_to_dxf(const DwgDocument& doc, const DwgSection& e) 
 }
 
 }  // namespace
+
+tarsk::EntityCommon dxf_common_of(const DwgDocument& document, const entities::DwgEntityHeader& header) {
+  return dxf_common_from_dwg(document, header);
+}
 
 tarsk::DxfEntityBox dwg_entity_to_dxf(const DwgToDxfContext& ctx, const DwgEntity& entity) {
   const DwgDocument& doc = ctx.document;

@@ -1,5 +1,6 @@
 #include <orvo/cad/dwg/import.hpp>
 
+#include <orvo/cad/dwg/carried_records.hpp>
 #include <orvo/cad/dwg/views.hpp>
 
 #include <orvo/cad/dxf/import/blocks.hpp>
@@ -79,6 +80,17 @@ std::uint64_t unrecognised_records(const brenk::DwgDocument& d) {
   }));
 }
 
+// The bridge counted every solid it dropped under "ACIS"; those carried since are taken off, and
+// the ones that arrived without their data are listed apart.
+void account_carried_acis(const CarriedAcis& acis, std::vector<std::pair<std::string, std::uint64_t>>& skipped) {
+  for (auto& [label, n] : skipped) {
+    if (label == "ACIS") n -= std::min(n, acis.with_data + acis.without_data);
+  }
+  if (acis.without_data != 0) skipped.emplace_back(std::string(kAcisWithoutData), acis.without_data);
+  std::erase_if(skipped, [](const auto& entry) { return entry.second == 0; });
+  std::sort(skipped.begin(), skipped.end());
+}
+
 }  // namespace
 
 bool ImportedDwgDrawing::incomplete() const {
@@ -128,6 +140,11 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
   }
 
   brenk::dxf_import::DwgToDxfResult bridged = brenk::dxf_import::dwg_to_dxf(dwg);
+  const std::uint64_t retyped = retype_kept_records(bridged.document);
+  const CarriedAcis acis = carry_acis_bodies(dwg, bridged.block_names, bridged.document);
+  account_carried_acis(acis, bridged.skipped);
+  KIT_LOG_INFO(kLogTarget, "[DWG] {} kept record(s) retyped, {} solid(s) with binary data carried, {} without data",
+               retyped, acis.with_data, acis.without_data);
   const tarsk::DxfDocument& dxf = bridged.document;
 
   core::document::Document doc(dxf::import::document_name_for(path_text));

@@ -31,6 +31,9 @@
 
 namespace orvo::cad::dwg {
 
+// The label of solids, regions and bodies that arrived without their modeler data.
+inline constexpr std::string_view kAcisWithoutData = "ACIS without data";
+
 struct ImportedDwgDrawing {
   // The document with everything the DXF passes report (initial view, entity counts per kind,
   // dropped block contents). Its read_warnings hold one line per record the library could not decode.
@@ -45,8 +48,9 @@ struct ImportedDwgDrawing {
   std::uint64_t decode_failures = 0;
   // Records of the object map of no known type (damaged bytes); whatever they were is not read.
   std::uint64_t unrecognised_records = 0;
-  // Entities of the drawing that have no DXF-library form, so never reach the document, per label
-  // ("ACIS": binary or empty solids; "OTHER": helices, surfaces, fields; "UNSUPPORTED": raw records).
+  // Entities of the drawing that did not reach the document whole, per label ("ACIS": solids
+  // not carried; kAcisWithoutData: solids that arrived empty, the drawing holding no data for them;
+  // "OTHER": helices, surfaces, fields; "UNSUPPORTED": raw records).
   std::vector<std::pair<std::string, std::uint64_t>> not_carried{};
 
   // True when anything of the file was not read, not carried or not converted.

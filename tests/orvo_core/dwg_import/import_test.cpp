@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -224,6 +226,37 @@ std::set<std::string> named_blocks(const std::set<std::string>& names) {
 
 bool within_relative(double a, double b, double scale) { return std::abs(a - b) <= 1e-6 * std::max(1.0, scale); }
 
+// The box of every entity of one type in the document, or none.
+std::optional<orvo::cad::entities::Bounds2D> bounds_of_type(const Document& doc, std::string_view type) {
+  std::optional<orvo::cad::entities::Bounds2D> out;
+  for (const auto& [id, e] : doc.entities()) {
+    if (e->type_name() != type) continue;
+    const auto b = e->bounds();
+    if (!out) out = b;
+    out->min.x = std::min(out->min.x, b.min.x);
+    out->min.y = std::min(out->min.y, b.min.y);
+    out->max.x = std::max(out->max.x, b.max.x);
+    out->max.y = std::max(out->max.y, b.max.y);
+  }
+  return out;
+}
+
+// The types whose boxes differ between the two documents, to say where extents part.
+std::string types_with_other_bounds(const Document& a, const Document& b, double scale) {
+  std::string out;
+  for (const auto& [type, n] : entity_types(b)) {
+    const auto ba = bounds_of_type(a, type), bb = bounds_of_type(b, type);
+    if (!ba || !bb) continue;
+    if (within_relative(ba->min.x, bb->min.x, scale) && within_relative(ba->min.y, bb->min.y, scale) &&
+        within_relative(ba->max.x, bb->max.x, scale) && within_relative(ba->max.y, bb->max.y, scale)) {
+      continue;
+    }
+    out += fmt::format("{}{} ({}, {})-({}, {}) against ({}, {})-({}, {})", out.empty() ? "" : "; ", type, ba->min.x,
+                       ba->min.y, ba->max.x, ba->max.y, bb->min.x, bb->min.y, bb->max.x, bb->max.y);
+  }
+  return out;
+}
+
 // The same drawing saved as DWG and as DXF opens as the same document. The differences that remain
 // are listed with their reason, and any other difference fails.
 TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
@@ -295,30 +328,18 @@ TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
     const double scale = std::max({std::abs(eb->min.x), std::abs(eb->min.y), std::abs(eb->max.x), std::abs(eb->max.y)});
     if (!compare_extents) {
       std::cout << stem << ": extents DWG (" << ea->min.x << ", " << ea->min.y << ")-(" << ea->max.x << ", " << ea->max.y
-                << "), DXF (" << eb->min.x << ", " << eb->min.y << ")-(" << eb->max.x << ", " << eb->max.y << ")\n";
+                << "), DXF (" << eb->min.x << ", " << eb->min.y << ")-(" << eb->max.x << ", " << eb->max.y << ")";
+      if (const std::string parts = types_with_other_bounds(a, b, scale); !parts.empty()) std::cout << "; by type: " << parts;
+      std::cout << "\n";
       continue;
     }
     EXPECT_TRUE(within_relative(ea->min.x, eb->min.x, scale) && within_relative(ea->min.y, eb->min.y, scale) &&
                 within_relative(ea->max.x, eb->max.x, scale) && within_relative(ea->max.y, eb->max.y, scale))
         << stem << ": extents (" << ea->min.x << ", " << ea->min.y << ")-(" << ea->max.x << ", " << ea->max.y
-        << ") against (" << eb->min.x << ", " << eb->min.y << ")-(" << eb->max.x << ", " << eb->max.y << ")";
+        << ") against (" << eb->min.x << ", " << eb->min.y << ")-(" << eb->max.x << ", " << eb->max.y
+        << "); by type: " << types_with_other_bounds(a, b, scale);
   }
   EXPECT_GT(pairs, 0);
-}
-
-// The box of every entity of one type in the document, or none.
-std::optional<orvo::cad::entities::Bounds2D> bounds_of_type(const Document& doc, std::string_view type) {
-  std::optional<orvo::cad::entities::Bounds2D> out;
-  for (const auto& [id, e] : doc.entities()) {
-    if (e->type_name() != type) continue;
-    const auto b = e->bounds();
-    if (!out) out = b;
-    out->min.x = std::min(out->min.x, b.min.x);
-    out->min.y = std::min(out->min.y, b.min.y);
-    out->max.x = std::max(out->max.x, b.max.x);
-    out->max.y = std::max(out->max.y, b.max.y);
-  }
-  return out;
 }
 
 // Texts keep their alignment, width factor and second point on the way through the DWG road, so
