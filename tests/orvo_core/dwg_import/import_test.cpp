@@ -162,17 +162,13 @@ struct KnownDifference {
   std::vector<std::string> accounted_by;
 };
 const KnownDifference kKnownTypeDifferences[] = {
-    {"3DSolid", "", "solid data stored apart from the entity (R2004 and later) is not carried yet", {"ACIS"}},
-    {"Region", "", "solid data stored apart from the entity (R2004 and later) is not carried yet", {"ACIS"}},
-    {"MLine", "", "multilines come through as kept-whole records, which the entity pass does not convert yet", {"MLINE"}},
-    {"Leader", "", "leaders come through as kept-whole records, which the entity pass does not convert yet", {"LEADER"}},
-    {"OLE Object", "", "OLE frames come through as kept-whole records, which the entity pass does not convert yet", {"OLE2FRAME"}},
-    {"Table", "", "tables come through as kept-whole records, which the entity pass does not convert yet", {"ACAD_TABLE"}},
     {"ACAD_PROXY_ENTITY", "", "the DXF copy holds proxies the DWG import keeps raw (or, in R13/R14, decodes as the newer kind)", {"UNSUPPORTED", "MULTILEADER"}},
     {"Circle", "2013_gh109_1", "drawn by the proxy graphics of proxy entities, which the DWG import keeps raw", {"UNSUPPORTED"}},
     {"Polyline", "2013_gh109_1", "drawn by the proxy graphics of proxy entities, which the DWG import keeps raw", {"UNSUPPORTED"}},
     {"Arc Length Dimension", "", "R13/R14 DXF copies keep arc length dimensions as proxies drawn by block references", {}},
     {"Light", "", "R13/R14 DXF copies keep lights as proxies", {}},
+    {"Table", "example_r13", "R13/R14 DXF copies keep tables as proxies drawn by block references", {}},
+    {"Table", "example_r14", "R13/R14 DXF copies keep tables as proxies drawn by block references", {}},
     {"Block Reference", "", "R13/R14 DXF copies draw their proxies through extra anonymous block references", {}},
 };
 
@@ -185,8 +181,7 @@ const KnownDifference* known_difference(std::string_view type, std::string_view 
 
 // Drawings whose extents differ although every entity arrived, with the reason.
 const std::map<std::string, std::string> kKnownExtentDifferences = {
-    {"2000_entities-2d", "the aligned dimension's text is \" \" in the DWG and empty in the DXF copy: its box differs"},
-    {"2000_entities-3d", "the aligned dimension's text is \" \" in the DWG and empty in the DXF copy: its box differs"},
+    {"2000_entities-2d", "the aligned dimension's text is \" \" (suppressed) in the DWG and empty (the measured value) in the DXF copy, whose text box reaches higher"},
 };
 
 // Layers one copy has and the other lacks, by file, with the reason.
