@@ -1,6 +1,7 @@
 #include <orvo/cad/dwg/import.hpp>
 
 #include <orvo/cad/dwg/carried_records.hpp>
+#include <orvo/cad/dwg/entities.hpp>
 #include <orvo/cad/dwg/views.hpp>
 
 #include <orvo/cad/dxf/import/blocks.hpp>
@@ -164,6 +165,18 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
                                                                               : dxf::import::EntityRoad::Auto;
   auto stats = dxf::import::import_entities(dxf, doc, entity_options);
   if (!stats) return tl::make_unexpected(stats.error());
+  // Kinds the pass passed over that this import converts itself.
+  for (const auto& [kind, n] : convert_remaining_entities(dwg, dxf, doc)) {
+    auto& unsupported = stats->detail.unsupported;
+    if (auto it = unsupported.find(kind); it != unsupported.end()) {
+      const std::uint64_t taken = std::min(it->second, n);
+      it->second -= taken;
+      stats->skipped -= std::min(stats->skipped, taken);
+      if (it->second == 0) unsupported.erase(it);
+    }
+    stats->imported += n;
+    stats->converted_sources += n;
+  }
 
   dxf::import::resolve_viewport_frozen_layers(dxf, doc);
   if (sequential) {

@@ -2,6 +2,8 @@
 // the DXF copy of the same drawing, and damaged input.
 
 #include <orvo/cad/dwg/import.hpp>
+#include <orvo/cad/entities/acis_body.hpp>
+#include <orvo/cad/entities/mleader.hpp>
 
 #include <kit/text/ascii.hpp>
 
@@ -153,8 +155,8 @@ TEST(DwgImport, VersionCodesOfRealFiles) {
 }
 
 // Entity types whose counts may differ between the DWG and the DXF copy of a drawing, with the
-// reason, and the labels of the import's own report that must account for what the DWG import
-// lacks (none: a difference of the test files themselves). `file` limits an entry to one drawing.
+// reason, and the labels of the import's own report (or the document types) that must account
+// for what the DWG import lacks (none: a difference of the test files themselves). `file` limits an entry to one drawing.
 struct KnownDifference {
   const char* type;
   const char* file;
@@ -162,7 +164,7 @@ struct KnownDifference {
   std::vector<std::string> accounted_by;
 };
 const KnownDifference kKnownTypeDifferences[] = {
-    {"ACAD_PROXY_ENTITY", "", "the DXF copy holds proxies the DWG import keeps raw (or, in R13/R14, decodes as the newer kind)", {"UNSUPPORTED", "MULTILEADER"}},
+    {"ACAD_PROXY_ENTITY", "", "the DXF copy holds proxies the DWG import keeps raw (or, in R13/R14, decodes as the newer kind)", {"UNSUPPORTED", "MULTILEADER", "MLeader"}},
     {"Circle", "2013_gh109_1", "drawn by the proxy graphics of proxy entities, which the DWG import keeps raw", {"UNSUPPORTED"}},
     {"Polyline", "2013_gh109_1", "drawn by the proxy graphics of proxy entities, which the DWG import keeps raw", {"UNSUPPORTED"}},
     {"Arc Length Dimension", "", "R13/R14 DXF copies keep arc length dimensions as proxies drawn by block references", {}},
@@ -170,6 +172,9 @@ const KnownDifference kKnownTypeDifferences[] = {
     {"Table", "example_r13", "R13/R14 DXF copies keep tables as proxies drawn by block references", {}},
     {"Table", "example_r14", "R13/R14 DXF copies keep tables as proxies drawn by block references", {}},
     {"Block Reference", "", "R13/R14 DXF copies draw their proxies through extra anonymous block references", {}},
+    {"MLeader", "", "the DXF import has no conversion for multileaders yet; the DWG import converts them itself", {}},
+    {"Mesh", "", "the DXF import has no conversion for subdivision meshes yet; the DWG import converts them itself", {}},
+    {"Section", "", "the DXF import has no conversion for section planes yet; the DWG import converts them itself", {}},
 };
 
 const KnownDifference* known_difference(std::string_view type, std::string_view file) {
@@ -197,6 +202,8 @@ std::uint64_t reported(const dwg::ImportedDwgDrawing& r, const std::vector<std::
     }
     const auto& unsupported = r.drawing.entity_stats.detail.unsupported;
     if (auto it = unsupported.find(label); it != unsupported.end()) n += it->second;
+    // A kind the DWG import decodes and converts where the other copy holds a proxy.
+    for (const auto& [id, e] : r.drawing.document.entities()) n += e->type_name() == label ? 1 : 0;
   }
   return n;
 }
@@ -395,6 +402,72 @@ TEST(DwgImport, OpensAtTheSavedView) {
     }
   }
   EXPECT_GT(compared, 0);
+}
+
+// Multileaders come straight from the DWG record: leader lines end at the landing's connection
+// point, the landing runs on along the root's direction, the text sits where it was saved. The
+// figures are those of the drawing's DXF copy.
+TEST(DwgImport, MultileadersKeepTheirLeadersLandingAndText) {
+  auto path = talvern::test::testdata_path("dwg/2013_Leader.dwg");
+  if (!path) GTEST_SKIP() << "test data not available: dwg/2013_Leader.dwg";
+  auto r = dwg::import_dwg_document(path->string());
+  ASSERT_TRUE(r.has_value());
+  const orvo::cad::entities::MLeader* m = nullptr;
+  for (const auto& [id, e] : r->drawing.document.entities()) {
+    if (const auto* found = orvo::cad::entities::entity_cast<orvo::cad::entities::MLeader>(*e)) m = found;
+  }
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->content_kind, orvo::cad::entities::MLeaderContent::MText);
+  EXPECT_NE(m->text.find("LEADER"), std::string::npos) << m->text;
+  ASSERT_EQ(m->leaders.size(), 1u);
+  const auto& path0 = m->leaders.front();
+  ASSERT_EQ(path0.vertices.size(), 2u);
+  EXPECT_NEAR(path0.vertices[0].x, 20.35815762854747, 1e-9);
+  EXPECT_NEAR(path0.vertices[0].y, 13.73800829099032, 1e-9);
+  EXPECT_NEAR(path0.vertices[1].x, 18.21036876255964, 1e-9);
+  EXPECT_NEAR(path0.vertices[1].y, 14.54310949558873, 1e-9);
+  ASSERT_TRUE(path0.dogleg_end.has_value());
+  EXPECT_NEAR(path0.dogleg_end->x, 18.21036876255964 - 0.36, 1e-9);
+  EXPECT_NEAR(path0.dogleg_end->y, 14.54310949558873, 1e-9);
+  ASSERT_TRUE(m->text_location.has_value());
+  EXPECT_NEAR(m->text_location->x, 17.76036876255964, 1e-9);
+  EXPECT_NEAR(m->text_location->y, 14.63310949558874, 1e-9);
+  EXPECT_NEAR(m->text_height, 0.18, 1e-12);
+  // Nothing of the drawing is left unconverted for lack of a multileader form.
+  EXPECT_FALSE(r->drawing.entity_stats.detail.unsupported.contains("MULTILEADER"));
+}
+
+// Solids whose data is binary (R2004 and later) arrive with it and show their wireframe; those
+// the drawing holds no data for arrive empty and are reported.
+TEST(DwgImport, BinarySolidsArriveWithTheirData) {
+  const std::pair<const char*, std::uint64_t> cases[] = {{"dwg/2007_ATMOS-DC22S.dwg", 58}, {"dwg/example_2018.dwg", 1}};
+  for (const auto& [relative, solids] : cases) {
+    auto path = talvern::test::testdata_path(relative);
+    if (!path) GTEST_SKIP() << "test data not available: " << relative;
+    auto r = dwg::import_dwg_document(path->string());
+    ASSERT_TRUE(r.has_value()) << relative;
+    std::uint64_t n = 0, shown = 0;
+    for (const auto& [id, e] : r->drawing.document.entities()) {
+      const auto* body = orvo::cad::entities::entity_cast<orvo::cad::entities::AcisEntity>(*e);
+      if (body == nullptr || body->type_name() != "3DSolid") continue;
+      ++n;
+      EXPECT_FALSE(body->record.raw_modeler_data.empty()) << relative;
+      const auto b = body->bounds();
+      if (b.max.x > b.min.x || b.max.y > b.min.y) ++shown;
+    }
+    EXPECT_EQ(n, solids) << relative;
+    EXPECT_EQ(shown, solids) << relative << ": solids without a decoded wireframe";
+    for (const auto& [label, count] : r->not_carried) EXPECT_NE(label, "ACIS") << relative;
+  }
+  auto empty = talvern::test::testdata_path("dwg/sample_AC1032.dwg");
+  if (!empty) GTEST_SKIP() << "test data not available: dwg/sample_AC1032.dwg";
+  auto r = dwg::import_dwg_document(empty->string());
+  ASSERT_TRUE(r.has_value());
+  const auto it = std::find_if(r->not_carried.begin(), r->not_carried.end(),
+                               [](const auto& entry) { return entry.first == dwg::kAcisWithoutData; });
+  ASSERT_NE(it, r->not_carried.end());
+  EXPECT_EQ(it->second, 3u);
+  EXPECT_TRUE(r->incomplete());
 }
 
 TEST(DwgImport, UnreadableInputIsAnError) {
