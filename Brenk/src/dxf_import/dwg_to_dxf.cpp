@@ -256,6 +256,16 @@ DwgToDxfResult dwg_to_dxf(const DwgDocument& dwg) {
 
   std::map<std::string, std::uint64_t> skipped;
   auto convert = [&](const DwgEntity& e) -> tarsk::DxfEntityBox {
+    // A record the reader could not decode stands in with its raw bytes only: no layer, no
+    // geometry. Converted, it would be an empty entity at the origin.
+    const auto* table = std::get_if<kit::Box<DwgTable>>(&e);
+    const auto* mleader = std::get_if<kit::Box<DwgMLeader>>(&e);
+    const bool raw_only = (table && (*table)->raw && (*table)->header.layer == 0) ||
+                          (mleader && (*mleader)->raw && (*mleader)->header.layer == 0);
+    if (raw_only) {
+      ++skipped["UNSUPPORTED"];
+      return nullptr;
+    }
     auto out = convert_dwg_entity(ctx, e);
     if (!out) {
       const char* label = std::holds_alternative<DwgUnknown>(e) ? "UNSUPPORTED"

@@ -172,6 +172,7 @@ const KnownDifference kKnownTypeDifferences[] = {
     {"Table", "example_r13", "R13/R14 DXF copies keep tables as proxies drawn by block references", {}},
     {"Table", "example_r14", "R13/R14 DXF copies keep tables as proxies drawn by block references", {}},
     {"Block Reference", "", "R13/R14 DXF copies draw their proxies through extra anonymous block references", {}},
+    {"Table", "sample_AC1032", "one table of the R2010 and later copies holds a cell content kind the reader does not decode; it is reported, not drawn", {"UNSUPPORTED"}},
     {"MLeader", "", "the DXF import has no conversion for multileaders yet; the DWG import converts them itself", {}},
     {"Mesh", "", "the DXF import has no conversion for subdivision meshes yet; the DWG import converts them itself", {}},
     {"Section", "", "the DXF import has no conversion for section planes yet; the DWG import converts them itself", {}},
