@@ -199,6 +199,7 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
   const std::vector<tarsk::DxfVPort> vports = vport_records(dwg);
   out.drawing.initial_view = dxf::import::select_saved_view(vports);
   carry_viewport_configurations(vports, out.drawing.document);
+  apply_vport_grid(dwg, out.drawing.document);
   out.drawing.missing_shx_fonts = dxf::import::find_missing_shx_fonts(out.drawing.document.text_styles);
   out.drawing.entity_stats = std::move(*stats);
   for (const auto& [name, n] : dropped) out.drawing.dropped_block_entities[name] = n;

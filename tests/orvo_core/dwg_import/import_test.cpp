@@ -471,6 +471,41 @@ TEST(DwgImport, BinarySolidsArriveWithTheirData) {
   EXPECT_TRUE(r->incomplete());
 }
 
+// The grid of the current viewport record arrives in the document's settings; values the record
+// leaves unset keep the document's own.
+TEST(DwgImport, GridComesFromTheCurrentViewport) {
+  TALVERN_REQUIRE_TESTDATA(folder, "dwg");
+  const orvo::core::document::DrawingSettings defaults;
+  int checked = 0;
+  for (const fs::path& file : files_with_extension(folder, ".dwg")) {
+    auto r = dwg::import_dwg_document(file.string());
+    ASSERT_TRUE(r.has_value()) << file;
+    const auto& vports = r->dwg_source->vports;
+    if (vports.empty()) continue;
+    const brenk::VportRecord* chosen = &vports.front().second;
+    for (const auto& [handle, v] : vports) {
+      if (v.name.size() == 7 && kit::iequals_ascii(v.name, "*ACTIVE")) {
+        chosen = &v;
+        break;
+      }
+    }
+    const auto& s = r->drawing.document.settings;
+    const std::string stem = file.stem().string();
+    EXPECT_EQ(s.gridmode, chosen->grid_on) << stem;
+    EXPECT_EQ(s.grid_on, chosen->grid_on) << stem;
+    if (chosen->grid_spacing.x > 0) {
+      EXPECT_EQ(s.gridunit.x, chosen->grid_spacing.x) << stem;
+    }
+    if (chosen->grid_spacing.y > 0) {
+      EXPECT_EQ(s.gridunit.y, chosen->grid_spacing.y) << stem;
+    }
+    const auto major = static_cast<std::int16_t>(chosen->grid_major);
+    EXPECT_EQ(s.grid_major, major >= 1 ? major : defaults.grid_major) << stem;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
 TEST(DwgImport, UnreadableInputIsAnError) {
   talvern::test::TempDir dir;
   auto missing = dwg::import_dwg_document((dir / "absent.dwg").string());
