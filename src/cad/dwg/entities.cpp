@@ -3,6 +3,7 @@
 #include <orvo/cad/dxf/import/properties.hpp>
 #include <orvo/cad/entities/mleader.hpp>
 #include <orvo/cad/entities/section.hpp>
+#include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/subd_mesh.hpp>
 
 #include <kit/hash.hpp>
@@ -132,6 +133,24 @@ std::map<std::string, std::uint64_t> convert_remaining_entities(const brenk::Dwg
   walk(bridged.entities);
   walk(bridged.paper_space_entities);
   return added;
+}
+
+std::uint64_t fit_bare_splines(core::document::Document& doc) {
+  std::vector<ent::EntityId> bare;
+  for (const auto& [id, e] : doc.entities()) {
+    const auto* spline = ent::entity_cast<ent::Spline>(*e);
+    if (spline != nullptr && spline->control_points.empty() && spline->fit_points.size() >= 2) bare.push_back(id);
+  }
+  std::uint64_t fitted = 0;
+  for (const ent::EntityId id : bare) {
+    auto* spline = ent::entity_cast<ent::Spline>(*doc.entity_mut(id));
+    if (spline->fit_control_points()) {
+      ++fitted;
+    } else {
+      KIT_LOG_WARN(kLogTarget, "Spline {} (fit points could not be interpolated)", spline->properties().handle);
+    }
+  }
+  return fitted;
 }
 
 }  // namespace orvo::cad::dwg

@@ -23,4 +23,9 @@ namespace orvo::cad::dwg {
 std::map<std::string, std::uint64_t> convert_remaining_entities(const brenk::DwgDocument& dwg, const tarsk::DxfDocument& bridged,
                                                                 core::document::Document& doc);
 
+// Splines the drawing stores by their fit points alone (the DWG form keeps no control points
+// for them) get control points interpolated through those points; without them the curve has
+// nothing to draw. Returns how many were fitted.
+std::uint64_t fit_bare_splines(core::document::Document& doc);
+
 }  // namespace orvo::cad::dwg

@@ -177,6 +177,7 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
     stats->imported += n;
     stats->converted_sources += n;
   }
+  fit_bare_splines(doc);
 
   dxf::import::resolve_viewport_frozen_layers(dxf, doc);
   if (sequential) {

@@ -4,6 +4,7 @@
 #include <orvo/cad/dwg/import.hpp>
 #include <orvo/cad/entities/acis_body.hpp>
 #include <orvo/cad/entities/mleader.hpp>
+#include <orvo/cad/entities/spline.hpp>
 
 #include <kit/text/ascii.hpp>
 
@@ -504,6 +505,31 @@ TEST(DwgImport, GridComesFromTheCurrentViewport) {
     ++checked;
   }
   EXPECT_GT(checked, 0);
+}
+
+// A spline stored by its fit points alone gets control points through them: it has a curve to
+// draw, and its box covers at least its fit points.
+TEST(DwgImport, FitPointSplinesGetACurve) {
+  int splines = 0;
+  for (const char* relative : {"dwg/example_2000.dwg", "dwg/example_r14.dwg", "dwg/2004_Spline.dwg", "dwg/2018_Spline.dwg", "dwg/sample_AC1032.dwg"}) {
+    auto path = talvern::test::testdata_path(relative);
+    if (!path) GTEST_SKIP() << "test data not available: " << relative;
+    auto r = dwg::import_dwg_document(path->string());
+    ASSERT_TRUE(r.has_value()) << relative;
+    for (const auto& [id, e] : r->drawing.document.entities()) {
+      const auto* s = orvo::cad::entities::entity_cast<orvo::cad::entities::Spline>(*e);
+      if (s == nullptr) continue;
+      ++splines;
+      EXPECT_GE(s->control_points.size(), 2u) << relative << " " << s->properties().handle;
+      EXPECT_GE(s->samples().size(), 2u) << relative << " " << s->properties().handle;
+      const auto box = s->bounds();
+      for (const auto& f : s->fit_points) {
+        EXPECT_TRUE(f.x >= box.min.x - 1e-9 && f.x <= box.max.x + 1e-9 && f.y >= box.min.y - 1e-9 && f.y <= box.max.y + 1e-9)
+            << relative << " " << s->properties().handle;
+      }
+    }
+  }
+  EXPECT_GT(splines, 0);
 }
 
 TEST(DwgImport, UnreadableInputIsAnError) {
