@@ -2,6 +2,7 @@
 
 #include <orvo/cad/dwg/carried_records.hpp>
 #include <orvo/cad/dwg/entities.hpp>
+#include <orvo/cad/dwg/mtext_columns.hpp>
 #include <orvo/cad/dwg/views.hpp>
 
 #include <orvo/cad/dxf/import/blocks.hpp>
@@ -178,6 +179,7 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
     stats->converted_sources += n;
   }
   fit_bare_splines(doc);
+  merge_mtext_columns(doc);
 
   dxf::import::resolve_viewport_frozen_layers(dxf, doc);
   if (sequential) {
