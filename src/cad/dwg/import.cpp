@@ -3,6 +3,7 @@
 #include <orvo/cad/dwg/carried_records.hpp>
 #include <orvo/cad/dwg/entities.hpp>
 #include <orvo/cad/dwg/field_text.hpp>
+#include <orvo/cad/dwg/groups.hpp>
 #include <orvo/cad/dwg/mtext_columns.hpp>
 #include <orvo/cad/dwg/views.hpp>
 
@@ -182,6 +183,7 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
   fit_bare_splines(doc);
   merge_mtext_columns(doc);
   apply_field_texts(dwg, doc);
+  import_groups(dwg, doc);
 
   dxf::import::resolve_viewport_frozen_layers(dxf, doc);
   if (sequential) {

@@ -300,6 +300,16 @@ TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
       EXPECT_TRUE(kind == "*U" || kind == "*X") << stem << ": anonymous blocks " << kind << " differ";
     }
 
+    // Named groups: the same names, each with as many members as arrived in both copies.
+    std::map<std::string, std::size_t> groups_a, groups_b;
+    for (const auto& [name, ids] : a.groups) groups_a[*upper_names({name}).begin()] = ids.size();
+    for (const auto& [name, ids] : b.groups) groups_b[*upper_names({name}).begin()] = ids.size();
+    if (groups_b.empty()) {
+      if (!groups_a.empty()) std::cout << stem << ": " << groups_a.size() << " named group(s) in the DWG import, none in the DXF import (it reads no groups)\n";
+    } else {
+      EXPECT_EQ(groups_a, groups_b) << stem << ": named groups";
+    }
+
     const auto types_a = entity_types(a), types_b = entity_types(b);
     std::set<std::string> types;
     for (const auto& [t, n] : types_a) types.insert(t);
@@ -530,6 +540,30 @@ TEST(DwgImport, FitPointSplinesGetACurve) {
     }
   }
   EXPECT_GT(splines, 0);
+}
+
+// Named groups arrive with their members; the figures are those python3-ezdxf reads from the
+// drawings' DXF copies.
+TEST(DwgImport, NamedGroupsKeepTheirMembers) {
+  const std::pair<const char*, std::map<std::string, std::size_t>> cases[] = {
+      {"dwg/2000_TS1.dwg", {{"GROUPNAME", 2}}},
+      {"dwg/2013_Leader.dwg", {{"*A1", 5}}},
+      {"dwg/example_2000.dwg", {{"*A1", 7}}},
+      {"dwg/example_r14.dwg", {{"*A1", 7}}},
+      {"dwg/sample_AC1032.dwg", {{"*A1", 6}, {"*A2", 6}}},
+  };
+  for (const auto& [relative, expected] : cases) {
+    auto path = talvern::test::testdata_path(relative);
+    if (!path) GTEST_SKIP() << "test data not available: " << relative;
+    auto r = dwg::import_dwg_document(path->string());
+    ASSERT_TRUE(r.has_value()) << relative;
+    std::map<std::string, std::size_t> groups;
+    for (const auto& [name, ids] : r->drawing.document.groups) {
+      groups[name] = ids.size();
+      for (const auto id : ids) EXPECT_NE(r->drawing.document.entity(id), nullptr) << relative << " " << name;
+    }
+    EXPECT_EQ(groups, expected) << relative;
+  }
 }
 
 TEST(DwgImport, UnreadableInputIsAnError) {
