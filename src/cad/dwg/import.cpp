@@ -4,6 +4,7 @@
 #include <orvo/cad/dwg/entities.hpp>
 #include <orvo/cad/dwg/field_text.hpp>
 #include <orvo/cad/dwg/groups.hpp>
+#include <orvo/cad/dwg/layouts.hpp>
 #include <orvo/cad/dwg/mtext_columns.hpp>
 #include <orvo/cad/dwg/views.hpp>
 
@@ -146,6 +147,7 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
   brenk::dxf_import::DwgToDxfResult bridged = brenk::dxf_import::dwg_to_dxf(dwg);
   const std::uint64_t retyped = retype_kept_records(bridged.document);
   const CarriedAcis acis = carry_acis_bodies(dwg, bridged.block_names, bridged.document);
+  add_layout_objects(dwg, bridged.block_names, bridged.document);
   account_carried_acis(acis, bridged.skipped);
   KIT_LOG_INFO(kLogTarget, "[DWG] {} kept record(s) retyped, {} solid(s) with binary data carried, {} without data",
                retyped, acis.with_data, acis.without_data);

@@ -300,6 +300,19 @@ TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
       EXPECT_TRUE(kind == "*U" || kind == "*X") << stem << ": anonymous blocks " << kind << " differ";
     }
 
+    std::set<std::string> layouts_a, layouts_b;
+    for (const auto& l : a.layouts) layouts_a.insert(l.name);
+    for (const auto& l : b.layouts) layouts_b.insert(l.name);
+    if (layouts_a != layouts_b) {
+      // The R13/R14 DXF copies hold no LAYOUT objects (the format had none); the DWG files do.
+      const bool r14_copy = stem.starts_with("example_r1") || stem.starts_with("r14_");
+      if (r14_copy && layouts_b == std::set<std::string>{"Model"}) {
+        std::cout << stem << ": " << layouts_a.size() << " layouts in the DWG, only Model in the R13/R14 DXF copy\n";
+      } else {
+        ADD_FAILURE() << stem << ": layouts differ";
+      }
+    }
+
     // Named groups: the same names, each with as many members as arrived in both copies.
     std::map<std::string, std::size_t> groups_a, groups_b;
     for (const auto& [name, ids] : a.groups) groups_a[*upper_names({name}).begin()] = ids.size();
@@ -330,6 +343,21 @@ TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
             << stem << ": " << t << " missing from the DWG import without being reported";
       }
     }
+    // Entities per layout, where both copies know the same layouts and the same entities.
+    if (layouts_a == layouts_b) {
+      const auto per_layout = [](const Document& doc) {
+        std::map<std::string, std::uint64_t> n;
+        for (const auto& [id, e] : doc.entities()) ++n[e->properties().paper_space ? e->properties().aux_text : std::string("Model")];
+        return n;
+      };
+      const auto pa = per_layout(a), pb = per_layout(b);
+      if (same_types) {
+        EXPECT_EQ(pa, pb) << stem << ": entities per layout";
+      } else if (pa != pb) {
+        std::cout << stem << ": entities per layout DWG " << counts_text(pa) << "; DXF " << counts_text(pb) << "\n";
+      }
+    }
+
     // Same entities, all of them converted: the drawing covers the same area. Otherwise the
     // extents are only listed.
     const bool compare_extents = same_types && !from_dwg->incomplete() && !from_dxf->incomplete() &&
