@@ -5,6 +5,7 @@
 #include <orvo/cad/entities/section.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/subd_mesh.hpp>
+#include <orvo/core/document/block_entity.hpp>
 
 #include <kit/hash.hpp>
 #include <kit/log.hpp>
@@ -142,6 +143,22 @@ std::uint64_t fit_bare_splines(core::document::Document& doc) {
     if (spline != nullptr && spline->control_points.empty() && spline->fit_points.size() >= 2) bare.push_back(id);
   }
   std::uint64_t fitted = 0;
+  // Block contents keep their splines as records; the same fit serves them.
+  for (auto& [name, block] : doc.blocks) {
+    for (core::document::BlockEntity& child : block.entities) {
+      auto* record = std::get_if<core::document::block::Spline>(&child);
+      if (record == nullptr || !record->control_points.empty() || record->fit_points.size() < 2) continue;
+      ent::Spline fit;
+      fit.fit_points = record->fit_points;
+      fit.closed = record->closed;
+      if (!fit.fit_control_points()) continue;
+      record->degree = fit.degree;
+      record->control_points = std::move(fit.control_points);
+      record->knots = std::move(fit.knots);
+      record->weights.clear();
+      ++fitted;
+    }
+  }
   for (const ent::EntityId id : bare) {
     auto* spline = ent::entity_cast<ent::Spline>(*doc.entity_mut(id));
     if (spline->fit_control_points()) {

@@ -24,8 +24,8 @@ std::map<std::string, std::uint64_t> convert_remaining_entities(const brenk::Dwg
                                                                 core::document::Document& doc);
 
 // Splines the drawing stores by their fit points alone (the DWG form keeps no control points
-// for them) get control points interpolated through those points; without them the curve has
-// nothing to draw. Returns how many were fitted.
+// for them), in the drawing and in block definitions, get control points interpolated through
+// those points; without them the curve has nothing to draw. Returns how many were fitted.
 std::uint64_t fit_bare_splines(core::document::Document& doc);
 
 }  // namespace orvo::cad::dwg

@@ -548,7 +548,7 @@ TEST(DwgImport, GridComesFromTheCurrentViewport) {
 // A spline stored by its fit points alone gets control points through them: it has a curve to
 // draw, and its box covers at least its fit points.
 TEST(DwgImport, FitPointSplinesGetACurve) {
-  int splines = 0;
+  int splines = 0, block_splines = 0;
   for (const char* relative : {"dwg/example_2000.dwg", "dwg/example_r14.dwg", "dwg/2004_Spline.dwg", "dwg/2018_Spline.dwg", "dwg/sample_AC1032.dwg"}) {
     auto path = talvern::test::testdata_path(relative);
     if (!path) GTEST_SKIP() << "test data not available: " << relative;
@@ -566,8 +566,17 @@ TEST(DwgImport, FitPointSplinesGetACurve) {
             << relative << " " << s->properties().handle;
       }
     }
+    for (const auto& [name, block] : r->drawing.document.blocks) {
+      for (const auto& child : block.entities) {
+        const auto* s = std::get_if<orvo::core::document::block::Spline>(&child);
+        if (s == nullptr) continue;
+        ++block_splines;
+        EXPECT_GE(s->control_points.size(), 2u) << relative << " block " << name;
+      }
+    }
   }
   EXPECT_GT(splines, 0);
+  std::cout << block_splines << " spline(s) in block definitions\n";
 }
 
 // Named groups arrive with their members; the figures are those python3-ezdxf reads from the
