@@ -4,6 +4,7 @@
 #include <orvo/cad/dwg/entities.hpp>
 #include <orvo/cad/dwg/field_text.hpp>
 #include <orvo/cad/dwg/groups.hpp>
+#include <orvo/cad/dwg/header.hpp>
 #include <orvo/cad/dwg/layouts.hpp>
 #include <orvo/cad/dwg/mtext_columns.hpp>
 #include <orvo/cad/dwg/views.hpp>
@@ -148,6 +149,7 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
   const std::uint64_t retyped = retype_kept_records(bridged.document);
   const CarriedAcis acis = carry_acis_bodies(dwg, bridged.block_names, bridged.document);
   add_layout_objects(dwg, bridged.block_names, bridged.document);
+  carry_header_variables(dwg, bridged.document.header);
   account_carried_acis(acis, bridged.skipped);
   KIT_LOG_INFO(kLogTarget, "[DWG] {} kept record(s) retyped, {} solid(s) with binary data carried, {} without data",
                retyped, acis.with_data, acis.without_data);

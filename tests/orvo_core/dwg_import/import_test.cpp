@@ -23,6 +23,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -311,6 +312,19 @@ TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
       } else {
         ADD_FAILURE() << stem << ": layouts differ";
       }
+    }
+
+    // Header settings the DWG import reads from the header variables (the DXF copies hold their
+    // reals to 16 digits).
+    {
+      const auto& sa = a.settings;
+      const auto& sb = b.settings;
+      EXPECT_NEAR(sa.ltscale, sb.ltscale, 1e-12 * std::abs(sb.ltscale)) << stem;
+      EXPECT_NEAR(sa.textsize, sb.textsize, 1e-12 * std::abs(sb.textsize)) << stem;
+      EXPECT_EQ(std::tie(sa.lunits, sa.luprec, sa.aunits, sa.auprec, sa.pdmode, sa.tilemode, sa.fillmode),
+                std::tie(sb.lunits, sb.luprec, sb.aunits, sb.auprec, sb.pdmode, sb.tilemode, sb.fillmode))
+          << stem;
+      EXPECT_EQ(a.layers.current, b.layers.current) << stem;
     }
 
     // Named groups: the same names, each with as many members as arrived in both copies.
