@@ -1,5 +1,9 @@
 #include <orvo/cad/dwg/header.hpp>
 
+#include <kit/text/ascii.hpp>
+#include <kit/text/utf8.hpp>
+
+#include <charconv>
 #include <cmath>
 
 namespace orvo::cad::dwg {
@@ -17,6 +21,9 @@ const std::string* name_of(const brenk::DwgDocument& dwg, std::uint64_t handle) 
 }  // namespace
 
 void carry_header_variables(const brenk::DwgDocument& dwg, tarsk::DxfHeader& header) {
+  // The library does not read MEASUREMENT; the header pass would take the DXF default
+  // (imperial) for it, so the document's own default stands in.
+  header.measurement = core::document::DrawingSettings{}.measurement;
   if (!dwg.header_vars) return;
   const brenk::reader::HeaderVars& h = *dwg.header_vars;
   if (finite(h.extmin.x) && finite(h.extmin.y) && finite(h.extmax.x) && finite(h.extmax.y) && h.extmax.x >= h.extmin.x &&
@@ -50,6 +57,37 @@ void carry_header_variables(const brenk::DwgDocument& dwg, tarsk::DxfHeader& hea
   if (finite(h.thickness)) header.thickness = h.thickness;
   if (const std::string* layer = name_of(dwg, h.clayer)) header.clayer = *layer;
   if (const std::string* style = name_of(dwg, h.textstyle)) header.textstyle = *style;
+}
+
+std::optional<std::string> dictionary_variable(const brenk::DwgDocument& dwg, std::string_view name) {
+  for (const auto& [handle, dictionary] : dwg.dictionaries) {
+    for (const auto& [entry, target] : dictionary.entries) {
+      if (!kit::iequals_ascii(entry, name)) continue;
+      for (const auto& [var_handle, var] : dwg.dictionary_vars) {
+        if (var_handle == target) return std::string(kit::utf8::trim(var.value));
+      }
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+void apply_centre_mark_variables(const brenk::DwgDocument& dwg, core::document::Document& doc) {
+  if (dwg.dictionaries.empty()) return;
+  const auto number = [](const std::string& text) -> std::optional<double> {
+    double v = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (error != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return v;
+  };
+  core::document::DrawingSettings& s = doc.settings;
+  if (const auto text = dictionary_variable(dwg, "CENTEREXE")) {
+    if (const auto v = number(*text); v && std::isfinite(*v) && !(*v < 0)) s.centerexe = *v;
+  }
+  if (const auto text = dictionary_variable(dwg, "CENTERLTSCALE")) {
+    if (const auto v = number(*text); v && std::isfinite(*v) && *v > 1e-9) s.centerltscale = *v;
+  }
+  if (const auto text = dictionary_variable(dwg, "CENTERMARKEXE")) s.centermarkexe = *text != "0";
 }
 
 }  // namespace orvo::cad::dwg

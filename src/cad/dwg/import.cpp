@@ -157,6 +157,7 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
 
   core::document::Document doc(dxf::import::document_name_for(path_text));
   import_settings_and_tables(dxf, doc);
+  apply_centre_mark_variables(dwg, doc);
   const bool sequential = threading == dxf::import::ImportThreading::Sequential;
   std::map<std::string, std::size_t> dropped;
   if (sequential) {

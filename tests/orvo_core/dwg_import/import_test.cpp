@@ -1,6 +1,7 @@
 // Opening DWG files as documents, end to end: every real file of the test data, the agreement with
 // the DXF copy of the same drawing, and damaged input.
 
+#include <orvo/cad/dwg/header.hpp>
 #include <orvo/cad/dwg/import.hpp>
 #include <orvo/cad/entities/acis_body.hpp>
 #include <orvo/cad/entities/mleader.hpp>
@@ -325,6 +326,14 @@ TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
                 std::tie(sb.lunits, sb.luprec, sb.aunits, sb.auprec, sb.pdmode, sb.tilemode, sb.fillmode))
           << stem;
       EXPECT_EQ(a.layers.current, b.layers.current) << stem;
+      EXPECT_EQ(std::tie(sa.centerltscale, sa.centermarkexe), std::tie(sb.centerltscale, sb.centermarkexe)) << stem << ": centre marks";
+      // Without a CENTEREXE variable the DXF import derives it from MEASUREMENT, which the DWG
+      // reader does not read: the DWG import keeps the document's default then.
+      if (dwg::dictionary_variable(*from_dwg->dwg_source, "CENTEREXE")) {
+        EXPECT_EQ(sa.centerexe, sb.centerexe) << stem << ": CENTEREXE";
+      } else if (sa.centerexe != sb.centerexe) {
+        std::cout << stem << ": CENTEREXE DWG " << sa.centerexe << " (default), DXF " << sb.centerexe << " (from MEASUREMENT)\n";
+      }
     }
 
     // Named groups: the same names, each with as many members as arrived in both copies.
