@@ -1,11 +1,14 @@
 #include <orvo/cad/dwg/entities.hpp>
 
 #include <orvo/cad/dxf/import/properties.hpp>
+#include <orvo/cad/entities/helix.hpp>
 #include <orvo/cad/entities/mleader.hpp>
 #include <orvo/cad/entities/section.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/subd_mesh.hpp>
 #include <orvo/core/document/block_entity.hpp>
+
+#include <brenk/dxf_import/dwg_to_dxf.hpp>
 
 #include <kit/hash.hpp>
 #include <kit/log.hpp>
@@ -168,6 +171,43 @@ std::uint64_t fit_bare_splines(core::document::Document& doc) {
     }
   }
   return fitted;
+}
+
+std::uint64_t convert_helices(const brenk::DwgDocument& dwg, const kit::HashMap<std::uint64_t, std::string>& block_names,
+                              core::document::Document& doc) {
+  const std::vector<tarsk::DxfLinetype> linetypes = dxf::import::installed_linetypes();
+  const std::string paper_layout = active_paper_layout(doc);
+  std::uint64_t added = 0;
+  for (const brenk::entities::DwgEntity& entity : dwg.entities) {
+    const auto* e = std::get_if<brenk::entities::DwgHelix>(&entity);
+    if (e == nullptr || e->decoded == 0 || block_names.contains(e->header.owner)) continue;
+    if (!sane(e->axis_base_point) || !sane(e->start_point) || !std::isfinite(e->radius) || !std::isfinite(e->turns)) {
+      KIT_LOG_WARN(kLogTarget, "Helix {:X} not converted (coordinates out of range)", e->header.handle);
+      continue;
+    }
+    tarsk::Helix r;
+    r.common = brenk::dxf_import::dxf_common_of(dwg, e->header);
+    r.axis_base_point = {e->axis_base_point.x, e->axis_base_point.y, e->axis_base_point.z};
+    r.start_point = {e->start_point.x, e->start_point.y, e->start_point.z};
+    r.axis_vector = {e->axis_vector.x, e->axis_vector.y, e->axis_vector.z};
+    r.radius = e->radius;
+    r.turns = e->turns;
+    r.turn_height = e->turn_height;
+    r.handedness = e->handedness == 0 ? tarsk::HelixHandedness::Left : tarsk::HelixHandedness::Right;
+    r.constraint = e->constraint_type == 1   ? tarsk::HelixConstraint::ConstrainTurns
+                   : e->constraint_type == 2 ? tarsk::HelixConstraint::ConstrainHeight
+                                             : tarsk::HelixConstraint::ConstrainTurnHeight;
+    r.major_version = static_cast<std::int32_t>(e->major_version);
+    r.maint_version = static_cast<std::int32_t>(e->maint_version);
+    const tarsk::DxfEntityBox source = tarsk::make_entity(r);
+    auto made = std::make_unique<ent::HelixEntity>(ent::EntityId{}, std::move(r));
+    made->properties_mut() = dxf::import::properties_from_common(*source, linetypes);
+    if (made->properties().paper_space) made->properties_mut().aux_text = paper_layout;
+    made->set_id(doc.next_entity_id());
+    doc.add_entity(std::move(made));
+    ++added;
+  }
+  return added;
 }
 
 }  // namespace orvo::cad::dwg

@@ -14,6 +14,8 @@
 
 #include <tarsk/sections/document.hpp>
 
+#include <kit/hash.hpp>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -22,6 +24,11 @@ namespace orvo::cad::dwg {
 
 std::map<std::string, std::uint64_t> convert_remaining_entities(const brenk::DwgDocument& dwg, const tarsk::DxfDocument& bridged,
                                                                 core::document::Document& doc);
+
+// Helices of the drawing's spaces, which the bridge has no record for, converted from their DWG
+// records when the library decoded them. Returns how many were added.
+std::uint64_t convert_helices(const brenk::DwgDocument& dwg, const kit::HashMap<std::uint64_t, std::string>& block_names,
+                              core::document::Document& doc);
 
 // Splines the drawing stores by their fit points alone (the DWG form keeps no control points
 // for them), in the drawing and in block definitions, get control points interpolated through

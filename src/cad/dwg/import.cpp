@@ -185,6 +185,15 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
     stats->imported += n;
     stats->converted_sources += n;
   }
+  if (const std::uint64_t helices = convert_helices(dwg, bridged.block_names, doc); helices != 0) {
+    // The bridge counted them under "OTHER".
+    for (auto& [label, n] : bridged.skipped) {
+      if (label == "OTHER") n -= std::min(n, helices);
+    }
+    std::erase_if(bridged.skipped, [](const auto& entry) { return entry.second == 0; });
+    stats->imported += helices;
+    stats->converted_sources += helices;
+  }
   fit_bare_splines(doc);
   merge_mtext_columns(doc);
   apply_field_texts(dwg, doc);

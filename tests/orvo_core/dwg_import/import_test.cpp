@@ -4,6 +4,7 @@
 #include <orvo/cad/dwg/header.hpp>
 #include <orvo/cad/dwg/import.hpp>
 #include <orvo/cad/entities/acis_body.hpp>
+#include <orvo/cad/entities/helix.hpp>
 #include <orvo/cad/entities/mleader.hpp>
 #include <orvo/cad/entities/spline.hpp>
 
@@ -178,6 +179,7 @@ const KnownDifference kKnownTypeDifferences[] = {
     {"Table", "sample_AC1032", "one table of the R2010 and later copies holds a cell content kind the reader does not decode; it is reported, not drawn", {"UNSUPPORTED"}},
     {"MLeader", "", "the DXF import has no conversion for multileaders yet; the DWG import converts them itself", {}},
     {"Mesh", "", "the DXF import has no conversion for subdivision meshes yet; the DWG import converts them itself", {}},
+    {"Helix", "", "the DXF import has no conversion for helices yet; the DWG import converts them itself", {}},
     {"Section", "", "the DXF import has no conversion for section planes yet; the DWG import converts them itself", {}},
 };
 
@@ -623,6 +625,33 @@ TEST(DwgImport, NamedGroupsKeepTheirMembers) {
       for (const auto id : ids) EXPECT_NE(r->drawing.document.entity(id), nullptr) << relative << " " << name;
     }
     EXPECT_EQ(groups, expected) << relative;
+  }
+}
+
+// Helices come from their DWG records: one per drawing here, turned as saved, nothing left over.
+TEST(DwgImport, HelicesArrive) {
+  for (const char* relative : {"dwg/2007_Helix.dwg", "dwg/2013_Helix.dwg", "dwg/2018_Helix.dwg"}) {
+    auto path = talvern::test::testdata_path(relative);
+    if (!path) GTEST_SKIP() << "test data not available: " << relative;
+    auto r = dwg::import_dwg_document(path->string());
+    ASSERT_TRUE(r.has_value()) << relative;
+    const orvo::cad::entities::HelixEntity* helix = nullptr;
+    for (const auto& [id, e] : r->drawing.document.entities()) {
+      if (const auto* h = orvo::cad::entities::entity_cast<orvo::cad::entities::HelixEntity>(*e)) helix = h;
+    }
+    ASSERT_NE(helix, nullptr) << relative;
+    const brenk::entities::DwgHelix* source = nullptr;
+    for (const auto& e : r->dwg_source->entities) {
+      if (const auto* h = std::get_if<brenk::entities::DwgHelix>(&e)) source = h;
+    }
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(helix->helix.radius, source->radius) << relative;
+    EXPECT_EQ(helix->helix.turns, source->turns) << relative;
+    EXPECT_EQ(helix->helix.axis_base_point.x, source->axis_base_point.x) << relative;
+    EXPECT_GT(helix->helix.radius, 0) << relative;
+    const auto b = helix->bounds();
+    EXPECT_GT(b.max.x - b.min.x, 0) << relative;
+    EXPECT_TRUE(r->not_carried.empty()) << relative;
   }
 }
 
