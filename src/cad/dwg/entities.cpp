@@ -6,6 +6,8 @@
 #include <orvo/cad/entities/section.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/subd_mesh.hpp>
+#include <orvo/cad/entities/surface.hpp>
+#include <orvo/cad/entities/surface_wireframe.hpp>
 #include <orvo/core/document/block_entity.hpp>
 
 #include <brenk/dxf_import/dwg_to_dxf.hpp>
@@ -201,6 +203,42 @@ std::uint64_t convert_helices(const brenk::DwgDocument& dwg, const kit::HashMap<
     r.maint_version = static_cast<std::int32_t>(e->maint_version);
     const tarsk::DxfEntityBox source = tarsk::make_entity(r);
     auto made = std::make_unique<ent::HelixEntity>(ent::EntityId{}, std::move(r));
+    made->properties_mut() = dxf::import::properties_from_common(*source, linetypes);
+    if (made->properties().paper_space) made->properties_mut().aux_text = paper_layout;
+    made->set_id(doc.next_entity_id());
+    doc.add_entity(std::move(made));
+    ++added;
+  }
+  return added;
+}
+
+std::uint64_t convert_surfaces(const brenk::DwgDocument& dwg, const kit::HashMap<std::uint64_t, std::string>& block_names,
+                               core::document::Document& doc) {
+  const std::vector<tarsk::DxfLinetype> linetypes = dxf::import::installed_linetypes();
+  const std::string paper_layout = active_paper_layout(doc);
+  std::uint64_t added = 0;
+  for (const brenk::entities::DwgEntity& entity : dwg.entities) {
+    const auto* e = std::get_if<brenk::entities::DwgSurface>(&entity);
+    if (e == nullptr || e->decoded == 0 || e->is_empty != 0 || e->modeler_data.empty() || block_names.contains(e->header.owner)) {
+      continue;
+    }
+    ent::SurfaceKind kind;
+    kind.tag = static_cast<ent::SurfaceTag>(std::min<std::uint8_t>(e->surface_kind, 6));
+    kind.version = static_cast<std::int16_t>(e->format_version);
+    if (e->format_version == 1) {
+      std::string_view text(reinterpret_cast<const char*>(e->modeler_data.data()), e->modeler_data.size());
+      for (std::string& line : brenk::dxf_import::split_lines(text)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        kind.acis_data.push_back(kit::utf8::sanitize(line));
+      }
+    } else {
+      kind.raw_modeler_data = e->modeler_data;
+    }
+    auto made = std::make_unique<ent::SurfaceEntity>(ent::EntityId{}, std::move(kind));
+    ent::ensure_surface_wireframe(*made);
+    tarsk::ProxyEntity carrier;
+    carrier.common = brenk::dxf_import::dxf_common_of(dwg, e->header);
+    const tarsk::DxfEntityBox source = tarsk::make_entity(std::move(carrier));
     made->properties_mut() = dxf::import::properties_from_common(*source, linetypes);
     if (made->properties().paper_space) made->properties_mut().aux_text = paper_layout;
     made->set_id(doc.next_entity_id());

@@ -30,6 +30,11 @@ std::map<std::string, std::uint64_t> convert_remaining_entities(const brenk::Dwg
 std::uint64_t convert_helices(const brenk::DwgDocument& dwg, const kit::HashMap<std::uint64_t, std::string>& block_names,
                               core::document::Document& doc);
 
+// Surfaces of the drawing's spaces that hold modeler data (text or binary), which the bridge has
+// no record for: their data is kept and their display wireframe decoded. Returns how many.
+std::uint64_t convert_surfaces(const brenk::DwgDocument& dwg, const kit::HashMap<std::uint64_t, std::string>& block_names,
+                               core::document::Document& doc);
+
 // Splines the drawing stores by their fit points alone (the DWG form keeps no control points
 // for them), in the drawing and in block definitions, get control points interpolated through
 // those points; without them the curve has nothing to draw. Returns how many were fitted.

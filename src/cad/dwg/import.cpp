@@ -185,8 +185,9 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
     stats->imported += n;
     stats->converted_sources += n;
   }
-  if (const std::uint64_t helices = convert_helices(dwg, bridged.block_names, doc); helices != 0) {
-    // The bridge counted them under "OTHER".
+  if (const std::uint64_t helices = convert_helices(dwg, bridged.block_names, doc) + convert_surfaces(dwg, bridged.block_names, doc);
+      helices != 0) {
+    // The bridge counted helices and surfaces under "OTHER".
     for (auto& [label, n] : bridged.skipped) {
       if (label == "OTHER") n -= std::min(n, helices);
     }

@@ -7,6 +7,7 @@
 #include <orvo/cad/entities/helix.hpp>
 #include <orvo/cad/entities/mleader.hpp>
 #include <orvo/cad/entities/spline.hpp>
+#include <orvo/cad/entities/surface.hpp>
 
 #include <kit/text/ascii.hpp>
 
@@ -179,6 +180,11 @@ const KnownDifference kKnownTypeDifferences[] = {
     {"Table", "sample_AC1032", "one table of the R2010 and later copies holds a cell content kind the reader does not decode; it is reported, not drawn", {"UNSUPPORTED"}},
     {"MLeader", "", "the DXF import has no conversion for multileaders yet; the DWG import converts them itself", {}},
     {"Mesh", "", "the DXF import has no conversion for subdivision meshes yet; the DWG import converts them itself", {}},
+    {"PlaneSurface", "", "the DXF import has no conversion for surfaces yet; the DWG import converts them itself", {}},
+    {"ExtrudedSurface", "", "the DXF import has no conversion for surfaces yet; the DWG import converts them itself", {}},
+    {"RevolvedSurface", "", "the DXF import has no conversion for surfaces yet; the DWG import converts them itself", {}},
+    {"SweptSurface", "", "the DXF import has no conversion for surfaces yet; the DWG import converts them itself", {}},
+    {"LoftedSurface", "", "the DXF import has no conversion for surfaces yet; the DWG import converts them itself", {}},
     {"Helix", "", "the DXF import has no conversion for helices yet; the DWG import converts them itself", {}},
     {"Section", "", "the DXF import has no conversion for section planes yet; the DWG import converts them itself", {}},
 };
@@ -653,6 +659,26 @@ TEST(DwgImport, HelicesArrive) {
     EXPECT_GT(b.max.x - b.min.x, 0) << relative;
     EXPECT_TRUE(r->not_carried.empty()) << relative;
   }
+}
+
+// Surfaces keep their modeler data and show the wireframe decoded from it.
+TEST(DwgImport, SurfacesArriveWithTheirData) {
+  auto path = talvern::test::testdata_path("dwg/2004_Surface.dwg");
+  if (!path) GTEST_SKIP() << "test data not available: dwg/2004_Surface.dwg";
+  auto r = dwg::import_dwg_document(path->string());
+  ASSERT_TRUE(r.has_value());
+  std::set<std::string> kinds;
+  int shown = 0;
+  for (const auto& [id, e] : r->drawing.document.entities()) {
+    const auto* s = orvo::cad::entities::entity_cast<orvo::cad::entities::SurfaceEntity>(*e);
+    if (s == nullptr) continue;
+    kinds.insert(std::string(s->type_name()));
+    EXPECT_TRUE(!s->surface.acis_data.empty() || !s->surface.raw_modeler_data.empty()) << s->type_name();
+    shown += s->segments.empty() ? 0 : 1;
+  }
+  EXPECT_EQ(kinds, (std::set<std::string>{"ExtrudedSurface", "LoftedSurface", "PlaneSurface", "RevolvedSurface", "SweptSurface"}));
+  EXPECT_EQ(shown, 5);
+  EXPECT_TRUE(r->not_carried.empty());
 }
 
 TEST(DwgImport, UnreadableInputIsAnError) {
