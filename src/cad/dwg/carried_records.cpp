@@ -20,7 +20,8 @@ namespace {
 
 constexpr std::string_view kLogTarget = "orvo::cad::dwg::import";
 
-constexpr std::array<std::string_view, 5> kRetypedKinds = {"LEADER", "MLINE", "OLE2FRAME", "ACAD_TABLE", "MULTILEADER"};
+// Multileaders are left kept whole: this import converts them from their DWG records.
+constexpr std::array<std::string_view, 4> kRetypedKinds = {"LEADER", "MLINE", "OLE2FRAME", "ACAD_TABLE"};
 
 // The record as DXF text: its type, its pairs, the end of the section. A line break inside a
 // value would split the pair stream, so it becomes the text's own paragraph mark.

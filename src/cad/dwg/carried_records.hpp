@@ -2,8 +2,8 @@
 // Entities of a DWG drawing that the library's DXF bridge cannot give a typed DXF record, carried
 // into the bridged drawing so the DXF import's own conversions take them like any DXF file's.
 //
-//   retype_kept_records: leaders, multilines, OLE frames, tables and multileaders come out of the
-//     bridge as kept-whole records (type name and group codes). Their codes are read back through
+//   retype_kept_records: leaders, multilines, OLE frames and tables come out of the bridge as
+//     kept-whole records (type name and group codes). Their codes are read back through
 //     the DXF library's entity parser; a record it parses into its own kind replaces the kept one.
 //   carry_acis_bodies: 3D solids, regions and bodies whose modeler data is binary (R2004 and
 //     later) have no DXF text form, so the bridge drops them. They are added with the binary data

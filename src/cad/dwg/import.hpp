@@ -6,7 +6,11 @@
 // The file is read and parsed by the DWG library; the library's own bridge turns the parsed
 // drawing into a DXF-library document, and the DXF import's passes (linetypes, layers, styles,
 // header, tables, layouts, blocks, entities, placement, views) carry it into the Document, so a
-// drawing arrives the same way whichever of the two formats it was saved in.
+// drawing arrives the same way whichever of the two formats it was saved in. What the bridge
+// cannot express is completed from the DWG records themselves: header variables, layouts,
+// binary solids, the kept-whole leaders, multilines, OLE frames and tables (read back into their
+// records), multileaders, helices, surfaces, meshes and section planes, fit-point splines,
+// multi-column texts, field codes, named groups, centre-mark variables and the grid.
 //
 // Errors: IoError when the file cannot be read; TarskError with the library's message when the
 // header or the drawing cannot be parsed, or when the parse found no drawing at all. A drawing
