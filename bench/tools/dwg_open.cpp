@@ -8,6 +8,7 @@
 #include "support/bench_files.hpp"
 
 #include <orvo/cad/dwg/import.hpp>
+#include <orvo/core/document/document.hpp>
 
 #include <kit/num_text.hpp>
 #include <kit/stopwatch.hpp>
@@ -60,19 +61,30 @@ void report(const fs::path& path) {
   const double mb = static_cast<double>(size) / 1e6;
   for (const auto& [mode, threading] : {std::pair{"sequential", imp::ImportThreading::Sequential},
                                         std::pair{"parallel", imp::ImportThreading::Parallel}}) {
-    // The best of three runs, so the first run's cold caches do not count.
-    double best = 0;
+    // The best of three runs, so the first run's cold caches do not count. The import builds
+    // the render cache once; a rebuild of it is timed apart as the "render" column.
+    double best = 0, best_render = 0;
     kit::Result<dwg::ImportedDwgDrawing, imp::DxfImportError> result = tl::make_unexpected(imp::DxfImportError::IoError{"not run"});
     for (int i = 0; i < 3; ++i) {
       kit::Stopwatch watch;
       auto r = dwg::import_dwg_document(path.string(), threading);
       const double seconds = watch.elapsed_seconds();
+      double render = 0;
+      if (r) {
+        kit::Stopwatch render_watch;
+        r->drawing.document.update_render_cache(threading == imp::ImportThreading::Sequential
+                                                    ? orvo::core::document::BuildMode::Sequential
+                                                    : orvo::core::document::BuildMode::Parallel);
+        render = render_watch.elapsed_seconds();
+      }
       if (i == 0 || seconds < best) best = seconds;
+      if (i == 0 || render < best_render) best_render = render;
       if (i == 0) result = std::move(r);
       if (!result) break;
     }
-    std::string line = fmt::format("{}  {}  {} MB  {} {} s ({} MB/s)", path.filename().string(), version_tag(path),
-                                   kit::fixed(mb, 2), mode, kit::fixed(best, 3), kit::fixed(mb / best, 1));
+    std::string line = fmt::format("{}  {}  {} MB  {} read+import {} s ({} MB/s), render cache {} s", path.filename().string(),
+                                   version_tag(path), kit::fixed(mb, 2), mode, kit::fixed(best, 3), kit::fixed(mb / best, 1),
+                                   kit::fixed(best_render, 3));
     if (!result) {
       fmt::print("{}  error: {}\n", line, result.error().to_string());
       continue;
@@ -83,9 +95,11 @@ void report(const fs::path& path) {
     for (const auto& [t, n] : types) listed += fmt::format("{}{} {}", listed.empty() ? "" : ", ", t, n);
     std::string missing;
     for (const auto& [label, n] : result->not_carried) missing += fmt::format(" {} {}", label, n);
-    fmt::print("{}  entities: {}  | not decoded {}, unknown type {}, no document form:{}, skipped {}, failed {}\n", line,
-               listed.empty() ? "-" : listed, result->decode_failures, result->unrecognised_records,
-               missing.empty() ? " -" : missing, result->skipped, result->failed);
+    std::string unsupported;
+    for (const auto& [kind, n] : result->drawing.entity_stats.detail.unsupported) unsupported += fmt::format(" {} {}", kind, n);
+    fmt::print("{}  entities: {}  | placeholders: not decoded {}, unknown type {}, no document form:{}, no document kind:{}, failed {}\n",
+               line, listed.empty() ? "-" : listed, result->decode_failures, result->unrecognised_records,
+               missing.empty() ? " -" : missing, unsupported.empty() ? " -" : unsupported, result->failed);
   }
 }
 

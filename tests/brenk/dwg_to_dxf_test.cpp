@@ -98,8 +98,9 @@ const std::map<std::string, std::pair<std::string, std::string>> kKnownDifferenc
     {"example_2010", {"3DSOLID=0/1;REGION=0/2", "binary (SAB) solids are not converted (counted as ACIS)"}},
     {"example_2013", {"3DSOLID=0/1;REGION=0/2", "binary (SAB) solids are not converted (counted as ACIS)"}},
     {"example_2018", {"3DSOLID=0/1;REGION=0/2", "binary (SAB) solids are not converted (counted as ACIS)"}},
-    {"sample_AC1032", {"3DSOLID=0/2;IMAGE=0/1;PDFUNDERLAY=0/1;REGION=0/1",
-                       "SAB solids, an IMAGE without definition and a raw underlay, as above"}},
+    {"sample_AC1032", {"3DSOLID=0/2;ACAD_TABLE=1/2;IMAGE=0/1;PDFUNDERLAY=0/1;REGION=0/1",
+                       "SAB solids, an IMAGE without definition and a raw underlay, as above; one table the reader "
+                       "cannot decode is left out (counted as UNSUPPORTED), not written empty at the origin"}},
     {"example_r13", {"", "the DXF was saved from a later state of the drawing"}},
     {"example_r14", {"", "the DXF was saved from a later state of the drawing"}},
     {"r14_Leader", {"", "the DXF was saved from another state of the drawing (more lines, arcs, images)"}},

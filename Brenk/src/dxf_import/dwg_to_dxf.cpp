@@ -210,9 +210,27 @@ DwgToDxfResult dwg_to_dxf(const DwgDocument& dwg) {
   kit::HashMap<std::uint64_t, Point3> base_points;
   std::vector<std::uint64_t> block_order;
   std::map<char, int> anonymous_blocks;  // per letter: *D1, *D2, ..., *U1, ...
+  // Every layout's paper space is a block record named "*Paper_Space". The current layout's
+  // entities are flagged as paper space and name no owner; those of the other layouts name their
+  // block, which becomes "*Paper_Space0", "*Paper_Space1", ... as DXF numbers them. Left out, their
+  // entities would land in model space.
+  std::unordered_set<std::uint64_t, kit::Hash> owning_blocks;
+  for (const auto& e : dwg.entities) {
+    if (common(e).entity_mode == 0 && common(e).owner != 0) owning_blocks.insert(common(e).owner);
+  }
+  int paper_blocks = 0;
   for (const auto& [handle, block] : dwg.block_records) {
     if (block.is_xref) continue;
-    if (block.name == "*Model_Space" || block.name == "*Paper_Space") continue;
+    if (block.name == "*Model_Space") continue;
+    if (block.name == "*Paper_Space") {
+      if (!owning_blocks.contains(handle)) continue;
+      const std::string numbered = "*Paper_Space" + std::to_string(paper_blocks++);
+      if (ctx.block_names.try_emplace(handle, numbered).second) {
+        base_points.try_emplace(handle, block.base_point);
+        block_order.push_back(handle);
+      }
+      continue;
+    }
     std::string name = block.name;
     // Anonymous blocks are stored without their number; left so, every "*U" (or "*D", "*T")
     // would replace the one before it in the DXF block table.
@@ -256,6 +274,16 @@ DwgToDxfResult dwg_to_dxf(const DwgDocument& dwg) {
 
   std::map<std::string, std::uint64_t> skipped;
   auto convert = [&](const DwgEntity& e) -> tarsk::DxfEntityBox {
+    // A record the reader could not decode stands in with its raw bytes only: no layer, no
+    // geometry. Converted, it would be an empty entity at the origin.
+    const auto* table = std::get_if<kit::Box<DwgTable>>(&e);
+    const auto* mleader = std::get_if<kit::Box<DwgMLeader>>(&e);
+    const bool raw_only = (table && (*table)->raw && (*table)->header.layer == 0) ||
+                          (mleader && (*mleader)->raw && (*mleader)->header.layer == 0);
+    if (raw_only) {
+      ++skipped["UNSUPPORTED"];
+      return nullptr;
+    }
     auto out = convert_dwg_entity(ctx, e);
     if (!out) {
       const char* label = std::holds_alternative<DwgUnknown>(e) ? "UNSUPPORTED"
@@ -269,7 +297,7 @@ DwgToDxfResult dwg_to_dxf(const DwgDocument& dwg) {
     tarsk::DxfBlock block;
     block.name = ctx.block_names.at(handle);
     block.layer = "0";
-    if (block.name.starts_with('*')) block.flags |= 1;
+    if (block.name.starts_with('*') && !block.name.starts_with("*Paper_Space")) block.flags |= 1;
     const Point3 base = base_points.at(handle);
     block.base_point = {base.x, base.y, base.z};
     if (const auto it = block_contents.find(handle); it != block_contents.end()) {
@@ -288,6 +316,7 @@ DwgToDxfResult dwg_to_dxf(const DwgDocument& dwg) {
   // Linetypes that entities or layers name but the drawing's table lacks get their definitions.
   dxf.add_missing_linetypes();
   result.skipped.assign(skipped.begin(), skipped.end());
+  result.block_names = std::move(ctx.block_names);
   return result;
 }
 

@@ -25,6 +25,7 @@ namespace brenk::dxf_import {
 struct DwgToDxfResult {
   tarsk::DxfDocument document;
   std::vector<std::pair<std::string, std::uint64_t>> skipped;  // (label, count), labels ascending
+  kit::HashMap<std::uint64_t, std::string> block_names;        // block record -> DXF block name
 };
 
 [[nodiscard]] DwgToDxfResult dwg_to_dxf(const DwgDocument& dwg);
@@ -43,6 +44,9 @@ struct DwgToDxfContext {
 
 // The name a handle carries in the drawing (table records, registered applications), or nullopt.
 [[nodiscard]] std::optional<std::string> dwg_name_of_handle(const DwgDocument& document, std::uint64_t handle);
+
+// The DXF common properties (layer, linetype, colour, space, extended data) of an entity header.
+[[nodiscard]] tarsk::EntityCommon dxf_common_of(const DwgDocument& document, const entities::DwgEntityHeader& header);
 
 // The lines of a text split at each line feed, without the line feeds.
 [[nodiscard]] std::vector<std::string> split_lines(std::string_view text);

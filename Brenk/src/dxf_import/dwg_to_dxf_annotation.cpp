@@ -150,13 +150,24 @@ tarsk::DxfEntityBox dimension_to_dxf(const DwgToDxfContext& ctx, const DwgDimens
       tarsk::DimensionType::Diameter,      tarsk::DimensionType::ArcLength, tarsk::DimensionType::Radius};
   const auto type = kTypes[std::min<int>(e.kind, 8)];
   tarsk::Dimension d;
+  // The points go where a DXF reader puts the same group codes (15 the chord point or vertex,
+  // 16 the arc location), so both roads give one dimension.
   if (type == tarsk::DimensionType::Radius) {
-    d = tarsk::Dimension::radius(p3(e.definition_point), {e.arc_point.x, e.arc_point.y, e.elevation});
+    d = tarsk::Dimension::radius(p3(e.definition_point), p3(e.chord_point));
   } else if (type == tarsk::DimensionType::Diameter) {
-    d = tarsk::Dimension::diameter(p3(e.definition_point), {e.arc_point.x, e.arc_point.y, e.elevation});
+    d = tarsk::Dimension::diameter(p3(e.definition_point), p3(e.chord_point));
   } else {
     d = tarsk::Dimension::linear(p3(e.definition_point), p3(e.ext_line1_point), p3(e.ext_line2_point));
     d.dimension_type = type;
+    if (type == tarsk::DimensionType::Angular3Point) d.chord_point = p3(e.chord_point);
+    if (type == tarsk::DimensionType::Angular) {
+      d.chord_point = p3(e.chord_point);
+      d.arc_center = {e.arc_point.x, e.arc_point.y, e.elevation};
+    }
+    if (type == tarsk::DimensionType::ArcLength) {
+      d.chord_point = p3(e.arc_center);
+      d.arc_center = p3(e.leader_point_1);
+    }
   }
   d.common = std::move(common);
   d.text_midpoint = {e.text_midpoint.x, e.text_midpoint.y, e.elevation};

@@ -15,7 +15,9 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <span>
 
 namespace brenk::dxf_import {
 
@@ -265,9 +267,24 @@ tarsk::DxfEntityBox mline_to_dxf(const DwgDocument& doc, const DwgMLine& e) {
   p.real(40, e.scale).integer(70, justification).integer(71, flags);
   p.integer(72, static_cast<std::int64_t>(e.vertices.size())).integer(73, e.line_count);
   p.point(10, e.vertices.empty() ? e.base_point : e.vertices.front().point).point(210, e.extrusion);
-  for (const auto& v : e.vertices) {
+  // Per vertex and style line: the element parameters (74 count, 41 values; the first is the
+  // line's distance along the miter) and the area fill parameters (75 count, 42 values).
+  const auto parameters = [](const std::vector<std::vector<std::vector<double>>>& all, std::size_t vertex,
+                             std::size_t line) -> std::span<const double> {
+    if (vertex >= all.size() || line >= all[vertex].size()) return {};
+    return all[vertex][line];
+  };
+  for (std::size_t vi = 0; vi < e.vertices.size(); ++vi) {
+    const auto& v = e.vertices[vi];
     p.point(11, v.point).point(12, v.vertex_direction).point(13, v.miter_direction);
-    for (int i = 0; i < e.line_count; ++i) p.integer(74, 0).integer(75, 0);
+    for (std::size_t li = 0; li < e.line_count; ++li) {
+      const auto segment = parameters(e.segment_parameters, vi, li);
+      p.integer(74, static_cast<std::int64_t>(segment.size()));
+      for (const double x : segment) p.real(41, x);
+      const auto fill = parameters(e.area_fill_parameters, vi, li);
+      p.integer(75, static_cast<std::int64_t>(fill.size()));
+      for (const double x : fill) p.real(42, x);
+    }
   }
   return kept(doc, e.header, "MLINE", std::move(p));
 }
@@ -307,7 +324,23 @@ std::vector<std::string> hex_lines(const std::vector<std::uint8_t>& bytes) {
 tarsk::DxfEntityBox ole2_to_dxf(const DwgDocument& doc, const DwgOle2Frame& e) {
   RawPairs p;
   p.marker("AcDbOle2Frame").integer(70, 2).text(3, "OLE2.0");
-  p.point(10, 0, 1, 0).point(11, 1, 0, 0);
+  // The data opens with a two-byte tag and the frame's four corners (x, y, z doubles) from the
+  // upper left clockwise; without them the frame is the unit square.
+  const auto corner = [&](std::size_t i) {
+    double xyz[3];
+    std::memcpy(xyz, e.data.data() + 2 + 24 * i, sizeof xyz);
+    return Point3{xyz[0], xyz[1], xyz[2]};
+  };
+  bool framed = e.data.size() >= 2 + 24 * 4;
+  for (std::size_t i = 0; framed && i < 4; ++i) {
+    const Point3 c = corner(i);
+    framed = std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z) && std::abs(c.x) < 1e12 && std::abs(c.y) < 1e12;
+  }
+  if (framed) {
+    p.point(10, corner(0)).point(11, corner(2));
+  } else {
+    p.point(10, 0, 1, 0).point(11, 1, 0, 0);
+  }
   p.integer(71, e.ole_type < 4 && e.ole_type > 0 ? e.ole_type : 2).integer(72, e.mode == 1 ? 1 : 0);
   p.integer(90, static_cast<std::int64_t>(e.data.size()));
   for (auto& line : hex_lines(e.data)) p.text(310, std::move(line));
@@ -354,22 +387,28 @@ tarsk::DxfEntityBox image_to_dxf(const DwgDocument& doc, const DwgImage& e) {
   return kept(doc, e.header, "IMAGE", std::move(p));
 }
 
-// WIPEOUT: only the boundary is carried, in a unit frame at the origin.
+// WIPEOUT: the frame (insertion point, pixel vectors, size) and the clip boundary in pixels.
 tarsk::DxfEntityBox wipeout_to_dxf(const DwgDocument& doc, const DwgWipeout& e) {
   tarsk::Wipeout r;
   r.common = dxf_common_from_dwg(doc, e.header);
-  r.u_vector = {1, 0, 0};
-  r.v_vector = {0, 1, 0};
-  r.image_size_u = 1.0;
-  r.image_size_v = 1.0;
+  r.insertion_point = p3(e.insertion_point);
+  r.u_vector = p3(e.u_vector);
+  r.v_vector = p3(e.v_vector);
+  r.image_size_u = e.size_u;
+  r.image_size_v = e.size_v;
   if (const auto* polygon = std::get_if<std::vector<Point2>>(&e.clip_boundary)) {
     for (const auto& v : *polygon) r.clip_vertices.push_back({v.x, v.y, 0});
+    r.clipping_boundary_type = 2;
   } else {
     const auto& rect = std::get<ClipRectangle>(e.clip_boundary);
-    r.clip_vertices = {{rect.x1, rect.y1, 0}, {rect.x2, rect.y1, 0}, {rect.x2, rect.y2, 0}, {rect.x1, rect.y2, 0}};
+    r.clip_vertices = {{rect.x1, rect.y1, 0}, {rect.x2, rect.y2, 0}};
+    r.clipping_boundary_type = 1;
   }
-  r.clipping_boundary_type = 2;
-  r.clipping_on = true;
+  r.clipping_on = e.clipping != 0;
+  r.brightness = e.brightness;
+  r.contrast = e.contrast;
+  r.fade = e.fade;
+  r.show_frame = (e.display_props & 1) != 0;
   return boxed(std::move(r));
 }
 
@@ -393,6 +432,10 @@ tarsk::DxfEntityBox section_to_dxf(const DwgDocument& doc, const DwgSection& e) 
 }
 
 }  // namespace
+
+tarsk::EntityCommon dxf_common_of(const DwgDocument& document, const entities::DwgEntityHeader& header) {
+  return dxf_common_from_dwg(document, header);
+}
 
 tarsk::DxfEntityBox dwg_entity_to_dxf(const DwgToDxfContext& ctx, const DwgEntity& entity) {
   const DwgDocument& doc = ctx.document;

@@ -318,6 +318,9 @@ DwgResult<DwgVertex> decode_vertex(BitReader& r, DwgEntityHeader header, DwgVers
   DwgVertex e;
   e.header = std::move(header);
   if (kind == VertexKind::PFaceFace) {
+    // The record stores no flags; it is a face record of a polyface mesh, which its flag says
+    // (left 0, a reader takes it for a vertex at the origin).
+    e.flags = 128;
     for (auto& index : e.face_indices) {
       KIT_TRY_ASSIGN(auto value, r.read_bs());
       index = static_cast<std::int16_t>(value);

@@ -1,5 +1,12 @@
 #include <orvo/cad/dwg/import.hpp>
 
+#include <orvo/cad/dwg/carried_records.hpp>
+#include <orvo/cad/dwg/entities.hpp>
+#include <orvo/cad/dwg/field_text.hpp>
+#include <orvo/cad/dwg/groups.hpp>
+#include <orvo/cad/dwg/header.hpp>
+#include <orvo/cad/dwg/layouts.hpp>
+#include <orvo/cad/dwg/mtext_columns.hpp>
 #include <orvo/cad/dwg/views.hpp>
 
 #include <orvo/cad/dxf/import/blocks.hpp>
@@ -83,6 +90,17 @@ std::uint64_t unrecognised_records(const brenk::DwgDocument& d) {
   }));
 }
 
+// The bridge counted every solid it dropped under "ACIS"; those carried since are taken off, and
+// the ones that arrived without their data are listed apart.
+void account_carried_acis(const CarriedAcis& acis, std::vector<std::pair<std::string, std::uint64_t>>& skipped) {
+  for (auto& [label, n] : skipped) {
+    if (label == "ACIS") n -= std::min(n, acis.with_data + acis.without_data);
+  }
+  if (acis.without_data != 0) skipped.emplace_back(std::string(kAcisWithoutData), acis.without_data);
+  std::erase_if(skipped, [](const auto& entry) { return entry.second == 0; });
+  std::sort(skipped.begin(), skipped.end());
+}
+
 }  // namespace
 
 bool ImportedDwgDrawing::incomplete() const {
@@ -132,10 +150,18 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
   }
 
   brenk::dxf_import::DwgToDxfResult bridged = brenk::dxf_import::dwg_to_dxf(dwg);
+  const std::uint64_t retyped = retype_kept_records(bridged.document);
+  const CarriedAcis acis = carry_acis_bodies(dwg, bridged.block_names, bridged.document);
+  add_layout_objects(dwg, bridged.block_names, bridged.document);
+  carry_header_variables(dwg, bridged.document.header);
+  account_carried_acis(acis, bridged.skipped);
+  KIT_LOG_INFO(kLogTarget, "[DWG] {} kept record(s) retyped, {} solid(s) with binary data carried, {} without data",
+               retyped, acis.with_data, acis.without_data);
   const tarsk::DxfDocument& dxf = bridged.document;
 
   core::document::Document doc(dxf::import::document_name_for(path_text));
   import_settings_and_tables(dxf, doc);
+  apply_centre_mark_variables(dwg, doc);
   const bool sequential = threading == dxf::import::ImportThreading::Sequential;
   std::map<std::string, std::size_t> dropped;
   if (sequential) {
@@ -151,6 +177,32 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
                                                                               : dxf::import::EntityRoad::Auto;
   auto stats = dxf::import::import_entities(dxf, doc, entity_options);
   if (!stats) return tl::make_unexpected(stats.error());
+  // Kinds the pass passed over that this import converts itself.
+  for (const auto& [kind, n] : convert_remaining_entities(dwg, dxf, doc)) {
+    auto& unsupported = stats->detail.unsupported;
+    if (auto it = unsupported.find(kind); it != unsupported.end()) {
+      const std::uint64_t taken = std::min(it->second, n);
+      it->second -= taken;
+      stats->skipped -= std::min(stats->skipped, taken);
+      if (it->second == 0) unsupported.erase(it);
+    }
+    stats->imported += n;
+    stats->converted_sources += n;
+  }
+  if (const std::uint64_t helices = convert_helices(dwg, bridged.block_names, doc) + convert_surfaces(dwg, bridged.block_names, doc);
+      helices != 0) {
+    // The bridge counted helices and surfaces under "OTHER".
+    for (auto& [label, n] : bridged.skipped) {
+      if (label == "OTHER") n -= std::min(n, helices);
+    }
+    std::erase_if(bridged.skipped, [](const auto& entry) { return entry.second == 0; });
+    stats->imported += helices;
+    stats->converted_sources += helices;
+  }
+  fit_bare_splines(doc);
+  merge_mtext_columns(doc);
+  apply_field_texts(dwg, doc);
+  import_groups(dwg, doc);
 
   dxf::import::resolve_viewport_frozen_layers(dxf, doc);
   if (sequential) {
@@ -173,6 +225,7 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
   const std::vector<tarsk::DxfVPort> vports = vport_records(dwg);
   out.drawing.initial_view = dxf::import::select_saved_view(vports);
   carry_viewport_configurations(vports, out.drawing.document);
+  apply_vport_grid(dwg, out.drawing.document);
   out.drawing.missing_shx_fonts = dxf::import::find_missing_shx_fonts(out.drawing.document.text_styles);
   out.drawing.entity_stats = std::move(*stats);
   for (const auto& [name, n] : dropped) out.drawing.dropped_block_entities[name] = n;

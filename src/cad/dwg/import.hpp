@@ -6,7 +6,11 @@
 // The file is read and parsed by the DWG library; the library's own bridge turns the parsed
 // drawing into a DXF-library document, and the DXF import's passes (linetypes, layers, styles,
 // header, tables, layouts, blocks, entities, placement, views) carry it into the Document, so a
-// drawing arrives the same way whichever of the two formats it was saved in.
+// drawing arrives the same way whichever of the two formats it was saved in. What the bridge
+// cannot express is completed from the DWG records themselves: header variables, layouts,
+// binary solids, the kept-whole leaders, multilines, OLE frames and tables (read back into their
+// records), multileaders, helices, surfaces, meshes and section planes, fit-point splines,
+// multi-column texts, field codes, named groups, centre-mark variables and the grid.
 //
 // Errors: IoError when the file cannot be read; TarskError with the library's message when the
 // header or the drawing cannot be parsed, or when the parse found no drawing at all. A drawing
@@ -31,6 +35,9 @@
 
 namespace orvo::cad::dwg {
 
+// The label of solids, regions and bodies that arrived without their modeler data.
+inline constexpr std::string_view kAcisWithoutData = "ACIS without data";
+
 struct ImportedDwgDrawing {
   // The document with everything the DXF passes report (initial view, entity counts per kind,
   // dropped block contents). Its read_warnings hold one line per record the library could not decode.
@@ -45,8 +52,9 @@ struct ImportedDwgDrawing {
   std::uint64_t decode_failures = 0;
   // Records of the object map of no known type (damaged bytes); whatever they were is not read.
   std::uint64_t unrecognised_records = 0;
-  // Entities of the drawing that have no DXF-library form, so never reach the document, per label
-  // ("ACIS": binary or empty solids; "OTHER": helices, surfaces, fields; "UNSUPPORTED": raw records).
+  // Entities of the drawing that did not reach the document whole, per label ("ACIS": solids
+  // not carried; kAcisWithoutData: solids that arrived empty, the drawing holding no data for them;
+  // "OTHER": helices, surfaces, fields; "UNSUPPORTED": raw records).
   std::vector<std::pair<std::string, std::uint64_t>> not_carried{};
 
   // True when anything of the file was not read, not carried or not converted.

@@ -200,7 +200,9 @@ Bounds2D Dimension::bounds() const {
   const bool automatic = text_is_automatic();
   if (!automatic) pts.push_back(text_midpoint());
   if (has_center()) pts.push_back(third);
-  if (!automatic) {
+  // A text of blanks only (" ") suppresses the dimension text: it has no box to take room.
+  const bool suppressed = !user_text.empty() && kit::utf8::trim(user_text).empty();
+  if (!automatic && !suppressed) {
     const double n = static_cast<double>(std::max<std::size_t>(
         text_char_count ? *text_char_count : kit::utf8::code_point_count(core::document::default_text(*this)), 1));
     const double h = text_height > kTiny ? text_height : 2.5;

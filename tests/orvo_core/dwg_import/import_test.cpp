@@ -1,7 +1,13 @@
 // Opening DWG files as documents, end to end: every real file of the test data, the agreement with
 // the DXF copy of the same drawing, and damaged input.
 
+#include <orvo/cad/dwg/header.hpp>
 #include <orvo/cad/dwg/import.hpp>
+#include <orvo/cad/entities/acis_body.hpp>
+#include <orvo/cad/entities/helix.hpp>
+#include <orvo/cad/entities/mleader.hpp>
+#include <orvo/cad/entities/spline.hpp>
+#include <orvo/cad/entities/surface.hpp>
 
 #include <kit/text/ascii.hpp>
 
@@ -9,6 +15,8 @@
 #include "support/testdata.hpp"
 
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +26,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -151,8 +160,8 @@ TEST(DwgImport, VersionCodesOfRealFiles) {
 }
 
 // Entity types whose counts may differ between the DWG and the DXF copy of a drawing, with the
-// reason, and the labels of the import's own report that must account for what the DWG import
-// lacks (none: a difference of the test files themselves). `file` limits an entry to one drawing.
+// reason, and the labels of the import's own report (or the document types) that must account
+// for what the DWG import lacks (none: a difference of the test files themselves). `file` limits an entry to one drawing.
 struct KnownDifference {
   const char* type;
   const char* file;
@@ -160,19 +169,24 @@ struct KnownDifference {
   std::vector<std::string> accounted_by;
 };
 const KnownDifference kKnownTypeDifferences[] = {
-    {"3DSolid", "", "solid data stored apart from the entity (R2004 and later) is not carried yet", {"ACIS"}},
-    {"Region", "", "solid data stored apart from the entity (R2004 and later) is not carried yet", {"ACIS"}},
-    {"MLine", "", "multilines come through as kept-whole records, which the entity pass does not convert yet", {"MLINE"}},
-    {"Leader", "", "leaders come through as kept-whole records, which the entity pass does not convert yet", {"LEADER"}},
-    {"OLE Object", "", "OLE frames come through as kept-whole records, which the entity pass does not convert yet", {"OLE2FRAME"}},
-    {"Table", "", "tables come through as kept-whole records, which the entity pass does not convert yet", {"ACAD_TABLE"}},
-    {"MLeader", "", "the DXF import makes multileaders; the DWG import keeps them as records it does not convert yet", {"MULTILEADER"}},
-    {"ACAD_PROXY_ENTITY", "", "the DXF copy holds proxies the DWG import keeps raw (or, in R13/R14, decodes as the newer kind)", {"UNSUPPORTED", "MULTILEADER"}},
+    {"ACAD_PROXY_ENTITY", "", "the DXF copy holds proxies the DWG import keeps raw (or, in R13/R14, decodes as the newer kind)", {"UNSUPPORTED", "MULTILEADER", "MLeader"}},
     {"Circle", "2013_gh109_1", "drawn by the proxy graphics of proxy entities, which the DWG import keeps raw", {"UNSUPPORTED"}},
     {"Polyline", "2013_gh109_1", "drawn by the proxy graphics of proxy entities, which the DWG import keeps raw", {"UNSUPPORTED"}},
     {"Arc Length Dimension", "", "R13/R14 DXF copies keep arc length dimensions as proxies drawn by block references", {}},
     {"Light", "", "R13/R14 DXF copies keep lights as proxies", {}},
+    {"Table", "example_r13", "R13/R14 DXF copies keep tables as proxies drawn by block references", {}},
+    {"Table", "example_r14", "R13/R14 DXF copies keep tables as proxies drawn by block references", {}},
     {"Block Reference", "", "R13/R14 DXF copies draw their proxies through extra anonymous block references", {}},
+    {"Table", "sample_AC1032", "one table of the R2010 and later copies holds a cell content kind the reader does not decode; it is reported, not drawn", {"UNSUPPORTED"}},
+    {"MLeader", "", "the DXF import has no conversion for multileaders yet; the DWG import converts them itself", {}},
+    {"Mesh", "", "the DXF import has no conversion for subdivision meshes yet; the DWG import converts them itself", {}},
+    {"PlaneSurface", "", "the DXF import has no conversion for surfaces yet; the DWG import converts them itself", {}},
+    {"ExtrudedSurface", "", "the DXF import has no conversion for surfaces yet; the DWG import converts them itself", {}},
+    {"RevolvedSurface", "", "the DXF import has no conversion for surfaces yet; the DWG import converts them itself", {}},
+    {"SweptSurface", "", "the DXF import has no conversion for surfaces yet; the DWG import converts them itself", {}},
+    {"LoftedSurface", "", "the DXF import has no conversion for surfaces yet; the DWG import converts them itself", {}},
+    {"Helix", "", "the DXF import has no conversion for helices yet; the DWG import converts them itself", {}},
+    {"Section", "", "the DXF import has no conversion for section planes yet; the DWG import converts them itself", {}},
 };
 
 const KnownDifference* known_difference(std::string_view type, std::string_view file) {
@@ -184,8 +198,7 @@ const KnownDifference* known_difference(std::string_view type, std::string_view 
 
 // Drawings whose extents differ although every entity arrived, with the reason.
 const std::map<std::string, std::string> kKnownExtentDifferences = {
-    {"2000_entities-2d", "the aligned dimension's text is \" \" in the DWG and empty in the DXF copy: its box differs"},
-    {"2000_entities-3d", "the aligned dimension's text is \" \" in the DWG and empty in the DXF copy: its box differs"},
+    {"2000_entities-2d", "the aligned dimension's text is \" \" (suppressed) in the DWG and empty (the measured value) in the DXF copy, whose text box reaches higher"},
 };
 
 // Layers one copy has and the other lacks, by file, with the reason.
@@ -201,6 +214,8 @@ std::uint64_t reported(const dwg::ImportedDwgDrawing& r, const std::vector<std::
     }
     const auto& unsupported = r.drawing.entity_stats.detail.unsupported;
     if (auto it = unsupported.find(label); it != unsupported.end()) n += it->second;
+    // A kind the DWG import decodes and converts where the other copy holds a proxy.
+    for (const auto& [id, e] : r.drawing.document.entities()) n += e->type_name() == label ? 1 : 0;
   }
   return n;
 }
@@ -224,6 +239,37 @@ std::set<std::string> named_blocks(const std::set<std::string>& names) {
 }
 
 bool within_relative(double a, double b, double scale) { return std::abs(a - b) <= 1e-6 * std::max(1.0, scale); }
+
+// The box of every entity of one type in the document, or none.
+std::optional<orvo::cad::entities::Bounds2D> bounds_of_type(const Document& doc, std::string_view type) {
+  std::optional<orvo::cad::entities::Bounds2D> out;
+  for (const auto& [id, e] : doc.entities()) {
+    if (e->type_name() != type) continue;
+    const auto b = e->bounds();
+    if (!out) out = b;
+    out->min.x = std::min(out->min.x, b.min.x);
+    out->min.y = std::min(out->min.y, b.min.y);
+    out->max.x = std::max(out->max.x, b.max.x);
+    out->max.y = std::max(out->max.y, b.max.y);
+  }
+  return out;
+}
+
+// The types whose boxes differ between the two documents, to say where extents part.
+std::string types_with_other_bounds(const Document& a, const Document& b, double scale) {
+  std::string out;
+  for (const auto& [type, n] : entity_types(b)) {
+    const auto ba = bounds_of_type(a, type), bb = bounds_of_type(b, type);
+    if (!ba || !bb) continue;
+    if (within_relative(ba->min.x, bb->min.x, scale) && within_relative(ba->min.y, bb->min.y, scale) &&
+        within_relative(ba->max.x, bb->max.x, scale) && within_relative(ba->max.y, bb->max.y, scale)) {
+      continue;
+    }
+    out += fmt::format("{}{} ({}, {})-({}, {}) against ({}, {})-({}, {})", out.empty() ? "" : "; ", type, ba->min.x,
+                       ba->min.y, ba->max.x, ba->max.y, bb->min.x, bb->min.y, bb->max.x, bb->max.y);
+  }
+  return out;
+}
 
 // The same drawing saved as DWG and as DXF opens as the same document. The differences that remain
 // are listed with their reason, and any other difference fails.
@@ -264,6 +310,50 @@ TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
       EXPECT_TRUE(kind == "*U" || kind == "*X") << stem << ": anonymous blocks " << kind << " differ";
     }
 
+    std::set<std::string> layouts_a, layouts_b;
+    for (const auto& l : a.layouts) layouts_a.insert(l.name);
+    for (const auto& l : b.layouts) layouts_b.insert(l.name);
+    if (layouts_a != layouts_b) {
+      // The R13/R14 DXF copies hold no LAYOUT objects (the format had none); the DWG files do.
+      const bool r14_copy = stem.starts_with("example_r1") || stem.starts_with("r14_");
+      if (r14_copy && layouts_b == std::set<std::string>{"Model"}) {
+        std::cout << stem << ": " << layouts_a.size() << " layouts in the DWG, only Model in the R13/R14 DXF copy\n";
+      } else {
+        ADD_FAILURE() << stem << ": layouts differ";
+      }
+    }
+
+    // Header settings the DWG import reads from the header variables (the DXF copies hold their
+    // reals to 16 digits).
+    {
+      const auto& sa = a.settings;
+      const auto& sb = b.settings;
+      EXPECT_NEAR(sa.ltscale, sb.ltscale, 1e-12 * std::abs(sb.ltscale)) << stem;
+      EXPECT_NEAR(sa.textsize, sb.textsize, 1e-12 * std::abs(sb.textsize)) << stem;
+      EXPECT_EQ(std::tie(sa.lunits, sa.luprec, sa.aunits, sa.auprec, sa.pdmode, sa.tilemode, sa.fillmode),
+                std::tie(sb.lunits, sb.luprec, sb.aunits, sb.auprec, sb.pdmode, sb.tilemode, sb.fillmode))
+          << stem;
+      EXPECT_EQ(a.layers.current, b.layers.current) << stem;
+      EXPECT_EQ(std::tie(sa.centerltscale, sa.centermarkexe), std::tie(sb.centerltscale, sb.centermarkexe)) << stem << ": centre marks";
+      // Without a CENTEREXE variable the DXF import derives it from MEASUREMENT, which the DWG
+      // reader does not read: the DWG import keeps the document's default then.
+      if (dwg::dictionary_variable(*from_dwg->dwg_source, "CENTEREXE")) {
+        EXPECT_EQ(sa.centerexe, sb.centerexe) << stem << ": CENTEREXE";
+      } else if (sa.centerexe != sb.centerexe) {
+        std::cout << stem << ": CENTEREXE DWG " << sa.centerexe << " (default), DXF " << sb.centerexe << " (from MEASUREMENT)\n";
+      }
+    }
+
+    // Named groups: the same names, each with as many members as arrived in both copies.
+    std::map<std::string, std::size_t> groups_a, groups_b;
+    for (const auto& [name, ids] : a.groups) groups_a[*upper_names({name}).begin()] = ids.size();
+    for (const auto& [name, ids] : b.groups) groups_b[*upper_names({name}).begin()] = ids.size();
+    if (groups_b.empty()) {
+      if (!groups_a.empty()) std::cout << stem << ": " << groups_a.size() << " named group(s) in the DWG import, none in the DXF import (it reads no groups)\n";
+    } else {
+      EXPECT_EQ(groups_a, groups_b) << stem << ": named groups";
+    }
+
     const auto types_a = entity_types(a), types_b = entity_types(b);
     std::set<std::string> types;
     for (const auto& [t, n] : types_a) types.insert(t);
@@ -284,6 +374,21 @@ TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
             << stem << ": " << t << " missing from the DWG import without being reported";
       }
     }
+    // Entities per layout, where both copies know the same layouts and the same entities.
+    if (layouts_a == layouts_b) {
+      const auto per_layout = [](const Document& doc) {
+        std::map<std::string, std::uint64_t> n;
+        for (const auto& [id, e] : doc.entities()) ++n[e->properties().paper_space ? e->properties().aux_text : std::string("Model")];
+        return n;
+      };
+      const auto pa = per_layout(a), pb = per_layout(b);
+      if (same_types) {
+        EXPECT_EQ(pa, pb) << stem << ": entities per layout";
+      } else if (pa != pb) {
+        std::cout << stem << ": entities per layout DWG " << counts_text(pa) << "; DXF " << counts_text(pb) << "\n";
+      }
+    }
+
     // Same entities, all of them converted: the drawing covers the same area. Otherwise the
     // extents are only listed.
     const bool compare_extents = same_types && !from_dwg->incomplete() && !from_dxf->incomplete() &&
@@ -296,30 +401,18 @@ TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
     const double scale = std::max({std::abs(eb->min.x), std::abs(eb->min.y), std::abs(eb->max.x), std::abs(eb->max.y)});
     if (!compare_extents) {
       std::cout << stem << ": extents DWG (" << ea->min.x << ", " << ea->min.y << ")-(" << ea->max.x << ", " << ea->max.y
-                << "), DXF (" << eb->min.x << ", " << eb->min.y << ")-(" << eb->max.x << ", " << eb->max.y << ")\n";
+                << "), DXF (" << eb->min.x << ", " << eb->min.y << ")-(" << eb->max.x << ", " << eb->max.y << ")";
+      if (const std::string parts = types_with_other_bounds(a, b, scale); !parts.empty()) std::cout << "; by type: " << parts;
+      std::cout << "\n";
       continue;
     }
     EXPECT_TRUE(within_relative(ea->min.x, eb->min.x, scale) && within_relative(ea->min.y, eb->min.y, scale) &&
                 within_relative(ea->max.x, eb->max.x, scale) && within_relative(ea->max.y, eb->max.y, scale))
         << stem << ": extents (" << ea->min.x << ", " << ea->min.y << ")-(" << ea->max.x << ", " << ea->max.y
-        << ") against (" << eb->min.x << ", " << eb->min.y << ")-(" << eb->max.x << ", " << eb->max.y << ")";
+        << ") against (" << eb->min.x << ", " << eb->min.y << ")-(" << eb->max.x << ", " << eb->max.y
+        << "); by type: " << types_with_other_bounds(a, b, scale);
   }
   EXPECT_GT(pairs, 0);
-}
-
-// The box of every entity of one type in the document, or none.
-std::optional<orvo::cad::entities::Bounds2D> bounds_of_type(const Document& doc, std::string_view type) {
-  std::optional<orvo::cad::entities::Bounds2D> out;
-  for (const auto& [id, e] : doc.entities()) {
-    if (e->type_name() != type) continue;
-    const auto b = e->bounds();
-    if (!out) out = b;
-    out->min.x = std::min(out->min.x, b.min.x);
-    out->min.y = std::min(out->min.y, b.min.y);
-    out->max.x = std::max(out->max.x, b.max.x);
-    out->max.y = std::max(out->max.y, b.max.y);
-  }
-  return out;
 }
 
 // Texts keep their alignment, width factor and second point on the way through the DWG road, so
@@ -380,6 +473,212 @@ TEST(DwgImport, OpensAtTheSavedView) {
     }
   }
   EXPECT_GT(compared, 0);
+}
+
+// Multileaders come straight from the DWG record: leader lines end at the landing's connection
+// point, the landing runs on along the root's direction, the text sits where it was saved. The
+// figures are those of the drawing's DXF copy.
+TEST(DwgImport, MultileadersKeepTheirLeadersLandingAndText) {
+  auto path = talvern::test::testdata_path("dwg/2013_Leader.dwg");
+  if (!path) GTEST_SKIP() << "test data not available: dwg/2013_Leader.dwg";
+  auto r = dwg::import_dwg_document(path->string());
+  ASSERT_TRUE(r.has_value());
+  const orvo::cad::entities::MLeader* m = nullptr;
+  for (const auto& [id, e] : r->drawing.document.entities()) {
+    if (const auto* found = orvo::cad::entities::entity_cast<orvo::cad::entities::MLeader>(*e)) m = found;
+  }
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->content_kind, orvo::cad::entities::MLeaderContent::MText);
+  EXPECT_NE(m->text.find("LEADER"), std::string::npos) << m->text;
+  ASSERT_EQ(m->leaders.size(), 1u);
+  const auto& path0 = m->leaders.front();
+  ASSERT_EQ(path0.vertices.size(), 2u);
+  EXPECT_NEAR(path0.vertices[0].x, 20.35815762854747, 1e-9);
+  EXPECT_NEAR(path0.vertices[0].y, 13.73800829099032, 1e-9);
+  EXPECT_NEAR(path0.vertices[1].x, 18.21036876255964, 1e-9);
+  EXPECT_NEAR(path0.vertices[1].y, 14.54310949558873, 1e-9);
+  ASSERT_TRUE(path0.dogleg_end.has_value());
+  EXPECT_NEAR(path0.dogleg_end->x, 18.21036876255964 - 0.36, 1e-9);
+  EXPECT_NEAR(path0.dogleg_end->y, 14.54310949558873, 1e-9);
+  ASSERT_TRUE(m->text_location.has_value());
+  EXPECT_NEAR(m->text_location->x, 17.76036876255964, 1e-9);
+  EXPECT_NEAR(m->text_location->y, 14.63310949558874, 1e-9);
+  EXPECT_NEAR(m->text_height, 0.18, 1e-12);
+  // Nothing of the drawing is left unconverted for lack of a multileader form.
+  EXPECT_FALSE(r->drawing.entity_stats.detail.unsupported.contains("MULTILEADER"));
+}
+
+// Solids whose data is binary (R2004 and later) arrive with it and show their wireframe; those
+// the drawing holds no data for arrive empty and are reported.
+TEST(DwgImport, BinarySolidsArriveWithTheirData) {
+  const std::pair<const char*, std::uint64_t> cases[] = {{"dwg/2007_ATMOS-DC22S.dwg", 58}, {"dwg/example_2018.dwg", 1}};
+  for (const auto& [relative, solids] : cases) {
+    auto path = talvern::test::testdata_path(relative);
+    if (!path) GTEST_SKIP() << "test data not available: " << relative;
+    auto r = dwg::import_dwg_document(path->string());
+    ASSERT_TRUE(r.has_value()) << relative;
+    std::uint64_t n = 0, shown = 0;
+    for (const auto& [id, e] : r->drawing.document.entities()) {
+      const auto* body = orvo::cad::entities::entity_cast<orvo::cad::entities::AcisEntity>(*e);
+      if (body == nullptr || body->type_name() != "3DSolid") continue;
+      ++n;
+      EXPECT_FALSE(body->record.raw_modeler_data.empty()) << relative;
+      const auto b = body->bounds();
+      if (b.max.x > b.min.x || b.max.y > b.min.y) ++shown;
+    }
+    EXPECT_EQ(n, solids) << relative;
+    EXPECT_EQ(shown, solids) << relative << ": solids without a decoded wireframe";
+    for (const auto& [label, count] : r->not_carried) EXPECT_NE(label, "ACIS") << relative;
+  }
+  auto empty = talvern::test::testdata_path("dwg/sample_AC1032.dwg");
+  if (!empty) GTEST_SKIP() << "test data not available: dwg/sample_AC1032.dwg";
+  auto r = dwg::import_dwg_document(empty->string());
+  ASSERT_TRUE(r.has_value());
+  const auto it = std::find_if(r->not_carried.begin(), r->not_carried.end(),
+                               [](const auto& entry) { return entry.first == dwg::kAcisWithoutData; });
+  ASSERT_NE(it, r->not_carried.end());
+  EXPECT_EQ(it->second, 3u);
+  EXPECT_TRUE(r->incomplete());
+}
+
+// The grid of the current viewport record arrives in the document's settings; values the record
+// leaves unset keep the document's own.
+TEST(DwgImport, GridComesFromTheCurrentViewport) {
+  TALVERN_REQUIRE_TESTDATA(folder, "dwg");
+  const orvo::core::document::DrawingSettings defaults;
+  int checked = 0;
+  for (const fs::path& file : files_with_extension(folder, ".dwg")) {
+    auto r = dwg::import_dwg_document(file.string());
+    ASSERT_TRUE(r.has_value()) << file;
+    const auto& vports = r->dwg_source->vports;
+    if (vports.empty()) continue;
+    const brenk::VportRecord* chosen = &vports.front().second;
+    for (const auto& [handle, v] : vports) {
+      if (v.name.size() == 7 && kit::iequals_ascii(v.name, "*ACTIVE")) {
+        chosen = &v;
+        break;
+      }
+    }
+    const auto& s = r->drawing.document.settings;
+    const std::string stem = file.stem().string();
+    EXPECT_EQ(s.gridmode, chosen->grid_on) << stem;
+    EXPECT_EQ(s.grid_on, chosen->grid_on) << stem;
+    if (chosen->grid_spacing.x > 0) {
+      EXPECT_EQ(s.gridunit.x, chosen->grid_spacing.x) << stem;
+    }
+    if (chosen->grid_spacing.y > 0) {
+      EXPECT_EQ(s.gridunit.y, chosen->grid_spacing.y) << stem;
+    }
+    const auto major = static_cast<std::int16_t>(chosen->grid_major);
+    EXPECT_EQ(s.grid_major, major >= 1 ? major : defaults.grid_major) << stem;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// A spline stored by its fit points alone gets control points through them: it has a curve to
+// draw, and its box covers at least its fit points.
+TEST(DwgImport, FitPointSplinesGetACurve) {
+  int splines = 0, block_splines = 0;
+  for (const char* relative : {"dwg/example_2000.dwg", "dwg/example_r14.dwg", "dwg/2004_Spline.dwg", "dwg/2018_Spline.dwg", "dwg/sample_AC1032.dwg"}) {
+    auto path = talvern::test::testdata_path(relative);
+    if (!path) GTEST_SKIP() << "test data not available: " << relative;
+    auto r = dwg::import_dwg_document(path->string());
+    ASSERT_TRUE(r.has_value()) << relative;
+    for (const auto& [id, e] : r->drawing.document.entities()) {
+      const auto* s = orvo::cad::entities::entity_cast<orvo::cad::entities::Spline>(*e);
+      if (s == nullptr) continue;
+      ++splines;
+      EXPECT_GE(s->control_points.size(), 2u) << relative << " " << s->properties().handle;
+      EXPECT_GE(s->samples().size(), 2u) << relative << " " << s->properties().handle;
+      const auto box = s->bounds();
+      for (const auto& f : s->fit_points) {
+        EXPECT_TRUE(f.x >= box.min.x - 1e-9 && f.x <= box.max.x + 1e-9 && f.y >= box.min.y - 1e-9 && f.y <= box.max.y + 1e-9)
+            << relative << " " << s->properties().handle;
+      }
+    }
+    for (const auto& [name, block] : r->drawing.document.blocks) {
+      for (const auto& child : block.entities) {
+        const auto* s = std::get_if<orvo::core::document::block::Spline>(&child);
+        if (s == nullptr) continue;
+        ++block_splines;
+        EXPECT_GE(s->control_points.size(), 2u) << relative << " block " << name;
+      }
+    }
+  }
+  EXPECT_GT(splines, 0);
+  std::cout << block_splines << " spline(s) in block definitions\n";
+}
+
+// Named groups arrive with their members; the figures are those python3-ezdxf reads from the
+// drawings' DXF copies.
+TEST(DwgImport, NamedGroupsKeepTheirMembers) {
+  const std::pair<const char*, std::map<std::string, std::size_t>> cases[] = {
+      {"dwg/2000_TS1.dwg", {{"GROUPNAME", 2}}},
+      {"dwg/2013_Leader.dwg", {{"*A1", 5}}},
+      {"dwg/example_2000.dwg", {{"*A1", 7}}},
+      {"dwg/example_r14.dwg", {{"*A1", 7}}},
+      {"dwg/sample_AC1032.dwg", {{"*A1", 6}, {"*A2", 6}}},
+  };
+  for (const auto& [relative, expected] : cases) {
+    auto path = talvern::test::testdata_path(relative);
+    if (!path) GTEST_SKIP() << "test data not available: " << relative;
+    auto r = dwg::import_dwg_document(path->string());
+    ASSERT_TRUE(r.has_value()) << relative;
+    std::map<std::string, std::size_t> groups;
+    for (const auto& [name, ids] : r->drawing.document.groups) {
+      groups[name] = ids.size();
+      for (const auto id : ids) EXPECT_NE(r->drawing.document.entity(id), nullptr) << relative << " " << name;
+    }
+    EXPECT_EQ(groups, expected) << relative;
+  }
+}
+
+// Helices come from their DWG records: one per drawing here, turned as saved, nothing left over.
+TEST(DwgImport, HelicesArrive) {
+  for (const char* relative : {"dwg/2007_Helix.dwg", "dwg/2013_Helix.dwg", "dwg/2018_Helix.dwg"}) {
+    auto path = talvern::test::testdata_path(relative);
+    if (!path) GTEST_SKIP() << "test data not available: " << relative;
+    auto r = dwg::import_dwg_document(path->string());
+    ASSERT_TRUE(r.has_value()) << relative;
+    const orvo::cad::entities::HelixEntity* helix = nullptr;
+    for (const auto& [id, e] : r->drawing.document.entities()) {
+      if (const auto* h = orvo::cad::entities::entity_cast<orvo::cad::entities::HelixEntity>(*e)) helix = h;
+    }
+    ASSERT_NE(helix, nullptr) << relative;
+    const brenk::entities::DwgHelix* source = nullptr;
+    for (const auto& e : r->dwg_source->entities) {
+      if (const auto* h = std::get_if<brenk::entities::DwgHelix>(&e)) source = h;
+    }
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(helix->helix.radius, source->radius) << relative;
+    EXPECT_EQ(helix->helix.turns, source->turns) << relative;
+    EXPECT_EQ(helix->helix.axis_base_point.x, source->axis_base_point.x) << relative;
+    EXPECT_GT(helix->helix.radius, 0) << relative;
+    const auto b = helix->bounds();
+    EXPECT_GT(b.max.x - b.min.x, 0) << relative;
+    EXPECT_TRUE(r->not_carried.empty()) << relative;
+  }
+}
+
+// Surfaces keep their modeler data and show the wireframe decoded from it.
+TEST(DwgImport, SurfacesArriveWithTheirData) {
+  auto path = talvern::test::testdata_path("dwg/2004_Surface.dwg");
+  if (!path) GTEST_SKIP() << "test data not available: dwg/2004_Surface.dwg";
+  auto r = dwg::import_dwg_document(path->string());
+  ASSERT_TRUE(r.has_value());
+  std::set<std::string> kinds;
+  int shown = 0;
+  for (const auto& [id, e] : r->drawing.document.entities()) {
+    const auto* s = orvo::cad::entities::entity_cast<orvo::cad::entities::SurfaceEntity>(*e);
+    if (s == nullptr) continue;
+    kinds.insert(std::string(s->type_name()));
+    EXPECT_TRUE(!s->surface.acis_data.empty() || !s->surface.raw_modeler_data.empty()) << s->type_name();
+    shown += s->segments.empty() ? 0 : 1;
+  }
+  EXPECT_EQ(kinds, (std::set<std::string>{"ExtrudedSurface", "LoftedSurface", "PlaneSurface", "RevolvedSurface", "SweptSurface"}));
+  EXPECT_EQ(shown, 5);
+  EXPECT_TRUE(r->not_carried.empty());
 }
 
 TEST(DwgImport, UnreadableInputIsAnError) {

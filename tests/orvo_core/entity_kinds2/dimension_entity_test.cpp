@@ -59,6 +59,12 @@ TEST(DimensionEntity, BoundsSnapsAndGrips) {
   EXPECT_NEAR(b.max.x, 10.0, 1e-12);
   d.set_text_midpoint({-5, 20});
   EXPECT_NEAR(d.bounds().min.x, -7.625, 1e-12);
+  // A text of blanks suppresses the text: only the text point counts, no box around it.
+  d.user_text = " ";
+  b = d.bounds();
+  EXPECT_NEAR(b.min.x, -5.0, 1e-12);
+  EXPECT_NEAR(b.max.y, 20.0, 1e-12);
+  d.user_text = "ABC";
   // Graphic items widen the box too.
   d.graphics.push_back(DimensionGraphicChain{{{-30, 0}, {0, -40}}});
   EXPECT_EQ(d.bounds().min, (Point2{-30, -40}));
