@@ -19,6 +19,17 @@ enum class SurfaceTag : std::uint8_t { Generic = 0, Plane = 1, Extruded = 2, Rev
 // "Surface", "PlaneSurface", ... "NurbSurface".
 std::string_view surface_type_name(SurfaceTag tag);
 
+// The control net of a NURBS surface (u the slow index: point (i, j) at i * v_count + j).
+struct NurbSurfaceRecord {
+  std::uint16_t u_degree = 0, v_degree = 0;
+  std::int32_t u_count = 0, v_count = 0;
+  std::vector<kit::Vec3> control_points;
+  std::vector<double> u_knots, v_knots;
+  std::vector<double> weights;
+  bool rational = false;
+  bool operator==(const NurbSurfaceRecord&) const = default;
+};
+
 // The file's record of a surface: the fields common to every kind, the ACIS data and the
 // kind-specific values in file order (group code and value text), so nothing is lost.
 struct SurfaceKind {
@@ -29,6 +40,7 @@ struct SurfaceKind {
   std::vector<std::string> acis_data;          // SAT text lines
   std::vector<std::uint8_t> raw_modeler_data;  // binary chunks
   std::vector<std::pair<std::int32_t, std::string>> kind_fields;
+  std::optional<NurbSurfaceRecord> nurbs;  // NURBS kind made in the program: the net it was fitted to
   bool operator==(const SurfaceKind&) const = default;
 };
 

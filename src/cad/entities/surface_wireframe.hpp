@@ -16,16 +16,6 @@ namespace orvo::cad::entities {
 // True when the entity has wire segments afterwards; an entity that has some is never decoded again.
 bool ensure_surface_wireframe(SurfaceEntity& surface);
 
-// The NURBS surface fields of a drawing's record.
-struct NurbSurfaceRecord {
-  std::uint16_t u_degree = 0, v_degree = 0;
-  std::int32_t u_count = 0, v_count = 0;
-  std::vector<kit::Vec3> control_points;
-  std::vector<double> u_knots, v_knots;
-  std::vector<double> weights;
-  bool rational = false;
-};
-
 // Nothing unless both counts are at least 2, the points fill the net and both degrees are set,
 // or when the kernel refuses the data. Weights that do not match the points are dropped.
 std::optional<hovik::geom::BSplineSurface> nurb_surface_to_bspline(const NurbSurfaceRecord& record);

@@ -103,12 +103,9 @@ constexpr CommandEntry kCommands[] = {
     {"STRETCH", stretch_command},     {"S", stretch_command},           {"REGION", region_command},
     {"UNION", union_command},         {"SUBTRACT", subtract_command},   {"INTERSECT", intersect_command},
     {"POINTCLOUDATTACH", pointcloudattach_command}, {"POINTCLOUDCROP", pointcloudcrop_command},
-    {"POINTCLOUDUNCROP", pointclouduncrop_command},
-};
-
-// Names of the command table whose bridges this build does not carry yet.
-constexpr std::string_view kNotYetBridged[] = {
-    "SURFNETWORK", "SURFEXTEND", "SURFBLEND", "SURFFILLET", "SURFPATCH", "SOLIDEDIT", "IMPRINT",
+    {"POINTCLOUDUNCROP", pointclouduncrop_command}, {"SURFNETWORK", surfnetwork_command},
+    {"SURFPATCH", surfpatch_command}, {"SURFEXTEND", surfextend_command}, {"SURFBLEND", surfblend_command},
+    {"SURFFILLET", surffillet_command}, {"SOLIDEDIT", solidedit_command}, {"IMPRINT", imprint_command},
 };
 
 constexpr std::string_view kNoOps[] = {"ZOOM", "REGEN", "REDRAW", "LINETYPE", "LT", "COLOR", "COLOUR"};
@@ -224,8 +221,6 @@ wirra::LispResult run_command(OrvoBridge& bridge, BridgeArgs args) {
     if (!r) return tl::make_unexpected(LispError::msg(std::move(r.error())));
     return std::move(*r);
   }
-  for (auto pending : kNotYetBridged)
-    if (pending == name) return tl::make_unexpected(LispError::msg("command " + name + ": not available from LISP yet"));
   return tl::make_unexpected(LispError::msg("command: unknown command \"" + name + "\""));
 }
 

@@ -95,6 +95,13 @@ BridgeResult intersect_command(document::Document& doc, BridgeArgs args);
 BridgeResult pointcloudattach_command(document::Document& doc, BridgeArgs args);
 BridgeResult pointcloudcrop_command(document::Document& doc, BridgeArgs args);
 BridgeResult pointclouduncrop_command(document::Document& doc, BridgeArgs args);
+BridgeResult surfnetwork_command(document::Document& doc, BridgeArgs args);
+BridgeResult surfpatch_command(document::Document& doc, BridgeArgs args);
+BridgeResult surfextend_command(document::Document& doc, BridgeArgs args);
+BridgeResult surfblend_command(document::Document& doc, BridgeArgs args);
+BridgeResult surffillet_command(document::Document& doc, BridgeArgs args);
+BridgeResult solidedit_command(document::Document& doc, BridgeArgs args);
+BridgeResult imprint_command(document::Document& doc, BridgeArgs args);
 
 // OFFSET's geometry: the copy at signed distance `delta` (left of a line's direction, outward for
 // circles and arcs) with default properties on `layer`, or nullptr for other kinds and for a line

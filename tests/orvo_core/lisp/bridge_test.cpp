@@ -411,7 +411,8 @@ TEST(LispCommand, ModifyBridges) {
   EXPECT_EQ(line->properties().color, (ent::EntityColor{ent::ColorIndex{3}}));
   EXPECT_FLOAT_EQ(line->properties().lineweight, 0.25f);
   EXPECT_EQ(line->properties().thickness, 0.0);  // reading stopped at "Q"
-  EXPECT_EQ(run_lisp(doc, "(command \"SOLIDEDIT\")").result, "; error: command SOLIDEDIT: not available from LISP yet");
+  EXPECT_EQ(run_lisp(doc, "(command \"SOLIDEDIT\")").result,
+            "; error: command SOLIDEDIT: the F M / F O / F E (face move/offset/extrude) forms are bridged");
 }
 
 }  // namespace

@@ -68,7 +68,9 @@ TEST(LispRealDrawings, EntgetOfEveryEntityAndEntmakeRoundTrip) {
                                 "  (setq e (entnext e)))"
                                 "(list n bad)");
     ASSERT_TRUE(heads.ok) << name << ": " << heads.result;
-    EXPECT_EQ(heads.result, "(" + std::to_string(before) + " 0)") << name;
+    std::string expected = "(";  // appended: a literal + temporary trips a false -Wrestrict in GCC 12
+    expected.append(std::to_string(before)).append(" 0)");
+    EXPECT_EQ(heads.result, expected) << name;
 
     const auto trip = run_lisp(doc, kRoundTrip);
     ASSERT_TRUE(trip.ok) << name << ": " << trip.result;
