@@ -20,8 +20,6 @@ constexpr double kTwoPi = 6.283185307179586;
 // More copies than this would only exhaust memory; such a call is refused before anything is made.
 constexpr std::uint64_t kMaxCopies = 1'000'000;
 
-tl::unexpected<std::string> failure(std::string text) { return tl::make_unexpected(std::move(text)); }
-
 std::uint64_t count_of(const Value& v) {
   const double n = std::max(1.0, v.number());
   if (std::isnan(n)) return 1;

@@ -110,15 +110,6 @@ constexpr CommandEntry kCommands[] = {
 
 constexpr std::string_view kNoOps[] = {"ZOOM", "REGEN", "REDRAW", "LINETYPE", "LT", "COLOR", "COLOUR"};
 
-std::optional<double> parse_real_text(std::string_view s) {
-  if (s.empty()) return std::nullopt;
-  if (s.front() == '+') s.remove_prefix(1);
-  double v = 0.0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
-
 }  // namespace
 
 std::optional<kit::Vec2> value_to_point(const Value& v) {
@@ -148,6 +139,30 @@ std::vector<kit::Vec2> collect_points(BridgeArgs args) {
   for (const Value& v : args)
     if (auto p = value_to_point(v)) out.push_back(*p);
   return out;
+}
+
+std::optional<double> parse_real_text(std::string_view s) {
+  if (s.empty()) return std::nullopt;
+  if (s.front() == '+') s.remove_prefix(1);
+  double v = 0.0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+BridgeArgs skip_empty_strings(BridgeArgs args) {
+  std::size_t i = 0;
+  while (i < args.size() && args[i].tag() == Tag::Str && args[i].as_str().empty()) ++i;
+  return args.subspan(i);
+}
+
+kit::Result<cad::entities::EntityId, std::string> entity_arg(const Value& v, const std::string& command) {
+  if (v.tag() == Tag::Ename) return cad::entities::EntityId{v.as_ename()};
+  if (v.tag() == Tag::Pickset) {
+    if (v.as_pickset()->names.empty()) return failure("command " + command + ": empty selection set");
+    return cad::entities::EntityId{v.as_pickset()->names.front()};
+  }
+  return failure("command " + command + ": expected entity");
 }
 
 std::pair<std::vector<cad::entities::EntityId>, BridgeArgs> collect_entity_args(BridgeArgs args) {

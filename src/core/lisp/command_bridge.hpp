@@ -26,7 +26,16 @@ using BridgeArgs = std::span<const wirra::Value>;
 // The dispatcher of OrvoBridge::command.
 [[nodiscard]] wirra::LispResult run_command(OrvoBridge& bridge, BridgeArgs args);
 
+// A bridge's refusal, with the text the caller sees.
+inline tl::unexpected<std::string> failure(std::string text) { return tl::make_unexpected(std::move(text)); }
+
 // Argument readers shared by the bridges.
+// Leading empty strings (the Enter that ends a selection) skipped.
+BridgeArgs skip_empty_strings(BridgeArgs args);
+// An entity name's id, or a selection set's first id; `command` names the command in messages.
+kit::Result<cad::entities::EntityId, std::string> entity_arg(const wirra::Value& v, const std::string& command);
+// A real written in full ("+" allowed, nothing around it).
+std::optional<double> parse_real_text(std::string_view s);
 std::optional<kit::Vec2> value_to_point(const wirra::Value& v);
 std::vector<kit::Vec2> collect_points(BridgeArgs args);
 // Entity names and selection-set members from the front; an empty string ends and is consumed.

@@ -30,14 +30,6 @@ constexpr double kTwoPi = 6.283185307179586;
 // Keeps the vertex list of a polygon allocatable.
 constexpr std::int64_t kMaxPolygonSides = 1'000'000;
 
-tl::unexpected<std::string> failure(std::string text) { return tl::make_unexpected(std::move(text)); }
-
-BridgeArgs skip_empty_strings(BridgeArgs args) {
-  std::size_t i = 0;
-  while (i < args.size() && args[i].tag() == Tag::Str && args[i].as_str().empty()) ++i;
-  return args.subspan(i);
-}
-
 std::optional<double> number_of(const Value& v) {
   if (v.is_number()) return v.number();
   return std::nullopt;
@@ -49,15 +41,6 @@ void add_created(document::Document& doc, std::unique_ptr<ent::Entity> e) {
   e->properties_mut().layer = doc.layers.current;
   e->properties_mut().lineweight = -1.0f;
   doc.add_entity(std::move(e));
-}
-
-std::optional<double> parse_real_untrimmed(std::string_view s) {
-  if (s.empty()) return std::nullopt;
-  if (s.front() == '+') s.remove_prefix(1);
-  double v = 0.0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
 }
 
 }  // namespace
@@ -114,7 +97,7 @@ BridgeResult arc_command(document::Document& doc, BridgeArgs args) {
         const Value& a = args[++i];
         std::optional<double> angle;
         if (a.is_number()) angle = a.number();
-        else if (a.tag() == Tag::Str) angle = parse_real_untrimmed(a.as_str());
+        else if (a.tag() == Tag::Str) angle = parse_real_text(a.as_str());
         has_angle = angle.has_value();
         included = angle.value_or(0.0);
       }

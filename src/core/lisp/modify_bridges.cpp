@@ -19,14 +19,6 @@ using wirra::Value;
 
 constexpr double kDegToRad = 0.017453292519943295;
 
-tl::unexpected<std::string> failure(std::string text) { return tl::make_unexpected(std::move(text)); }
-
-BridgeArgs skip_empty_strings(BridgeArgs args) {
-  std::size_t i = 0;
-  while (i < args.size() && args[i].tag() == Tag::Str && args[i].as_str().empty()) ++i;
-  return args.subspan(i);
-}
-
 template <class F>
 void change_each(document::Document& doc, const std::vector<ent::EntityId>& ids, F&& change) {
   for (const ent::EntityId id : ids) {

@@ -23,24 +23,6 @@ using wirra::Value;
 
 constexpr double kTwoPi = 6.283185307179586;
 
-tl::unexpected<std::string> failure(std::string text) { return tl::make_unexpected(std::move(text)); }
-
-BridgeArgs skip_empty_strings(BridgeArgs args) {
-  std::size_t i = 0;
-  while (i < args.size() && args[i].tag() == Tag::Str && args[i].as_str().empty()) ++i;
-  return args.subspan(i);
-}
-
-// An entity name's id, or a selection set's first id; `what` names the command in messages.
-kit::Result<ent::EntityId, std::string> one_entity(const Value& v, const std::string& what) {
-  if (v.tag() == Tag::Ename) return ent::EntityId{v.as_ename()};
-  if (v.tag() == Tag::Pickset) {
-    if (v.as_pickset()->names.empty()) return failure("command " + what + ": empty selection set");
-    return ent::EntityId{v.as_pickset()->names.front()};
-  }
-  return failure("command " + what + ": expected entity");
-}
-
 kit::Vec2 unit(kit::Vec2 v) {
   const double len = std::hypot(v.x, v.y);
   return len < 1e-10 ? kit::Vec2{0, 0} : kit::Vec2{v.x / len, v.y / len};
@@ -147,7 +129,7 @@ BridgeResult offset_command(document::Document& doc, BridgeArgs args) {
   }
   std::optional<kit::Vec2> side;
   if (through && args.size() == 2) return failure("command OFFSET T: need entity and through point");
-  KIT_TRY_ASSIGN(const ent::EntityId id, one_entity(args[1], "OFFSET"));
+  KIT_TRY_ASSIGN(const ent::EntityId id, entity_arg(args[1], "OFFSET"));
   if (through) {
     side = value_to_point(args[2]);
     if (!side) return failure("command OFFSET: invalid through point");
@@ -223,7 +205,7 @@ void break_circle(document::Document& doc, ent::EntityId id, const ent::Circle& 
 BridgeResult break_command(document::Document& doc, BridgeArgs args) {
   args = skip_empty_strings(args);
   if (args.empty()) return failure("command BREAK: need entity and two points");
-  KIT_TRY_ASSIGN(const ent::EntityId id, one_entity(args[0], "BREAK"));
+  KIT_TRY_ASSIGN(const ent::EntityId id, entity_arg(args[0], "BREAK"));
   if (args.size() < 3) return failure("command BREAK: need two break points");
   const auto points = collect_points(args.subspan(1));
   if (points.size() < 2) return failure("command BREAK: invalid break points");

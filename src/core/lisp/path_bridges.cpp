@@ -26,23 +26,6 @@ using wirra::Value;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr std::uint64_t kMaxPieces = 32767;
 
-tl::unexpected<std::string> failure(std::string text) { return tl::make_unexpected(std::move(text)); }
-
-BridgeArgs skip_empty_strings(BridgeArgs args) {
-  std::size_t i = 0;
-  while (i < args.size() && args[i].tag() == Tag::Str && args[i].as_str().empty()) ++i;
-  return args.subspan(i);
-}
-
-kit::Result<ent::EntityId, std::string> entity_arg(const Value& v, const std::string& command) {
-  if (v.tag() == Tag::Ename) return ent::EntityId{v.as_ename()};
-  if (v.tag() == Tag::Pickset) {
-    if (v.as_pickset()->names.empty()) return failure("command " + command + ": empty selection set");
-    return ent::EntityId{v.as_pickset()->names.front()};
-  }
-  return failure("command " + command + ": expected entity");
-}
-
 double arc_sweep(const ent::Arc& a) {
   double sweep = std::fmod(a.end_angle - a.start_angle, kTwoPi);
   if (sweep < 0) sweep += kTwoPi;

@@ -13,8 +13,6 @@ namespace ent = cad::entities;
 using wirra::Tag;
 using wirra::Value;
 
-tl::unexpected<std::string> failure(std::string text) { return tl::make_unexpected(std::move(text)); }
-
 // The named point clouds, or every point cloud of the drawing when none is named.
 std::vector<ent::EntityId> point_cloud_targets(const document::Document& doc, BridgeArgs args) {
   std::vector<ent::EntityId> out;

@@ -24,14 +24,6 @@ namespace ent = cad::entities;
 using wirra::Tag;
 using wirra::Value;
 
-tl::unexpected<std::string> failure(std::string text) { return tl::make_unexpected(std::move(text)); }
-
-BridgeArgs skip_empty_strings(BridgeArgs args) {
-  std::size_t i = 0;
-  while (i < args.size() && args[i].tag() == Tag::Str && args[i].as_str().empty()) ++i;
-  return args.subspan(i);
-}
-
 ent::PolylineVertex vertex_at(kit::Vec2 p) { return {p.x, p.y, 0.0, 0.0, 0.0}; }
 
 // JOIN's coincidence.

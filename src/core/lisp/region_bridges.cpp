@@ -19,8 +19,6 @@ using wirra::Value;
 
 constexpr double kTwoPi = 6.283185307179586;
 
-tl::unexpected<std::string> failure(std::string text) { return tl::make_unexpected(std::move(text)); }
-
 std::optional<std::vector<ent::Point2>> profile_of(const ent::Entity& e) {
   if (const auto* pl = ent::entity_cast<ent::Polyline>(e)) {
     if (!pl->closed || pl->vertices.size() < 3) return std::nullopt;

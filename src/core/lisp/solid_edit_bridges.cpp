@@ -24,8 +24,6 @@ using cad::modeling::ModelSolid;
 using wirra::Tag;
 using wirra::Value;
 
-tl::unexpected<std::string> failure(std::string text) { return tl::make_unexpected(std::move(text)); }
-
 std::optional<double> finite_real(std::string_view text) {
   const auto v = kit::parse_f64(kit::utf8::trim(text));
   if (!v || !std::isfinite(*v)) return std::nullopt;

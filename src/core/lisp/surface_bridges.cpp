@@ -21,8 +21,6 @@ using wirra::Value;
 // Every new surface gets a 6 x 6 isoline grid for display.
 constexpr std::uint32_t kDisplaySamples = 6;
 
-tl::unexpected<std::string> failure(std::string text) { return tl::make_unexpected(std::move(text)); }
-
 std::optional<double> number_arg(BridgeArgs rest) {
   if (rest.empty()) return std::nullopt;
   const Value& v = rest.front();
