@@ -5,6 +5,7 @@
 
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/core/document/nested_pick.hpp>
+#include <orvo/core/lisp/entity_alist.hpp>
 
 #include <wirra/interp/list.hpp>
 
@@ -147,6 +148,13 @@ LispResult OrvoBridge::pick_nested(std::string_view prompt, std::optional<wirra:
   const Value point = wirra::list_from_values({Value::real(p.x), Value::real(p.y), Value::real(0.0)});
   const ent::Entity* e = doc.entity(id);
   if (const auto* in = e ? ent::entity_cast<ent::Insert>(*e) : nullptr) {
+    // Attributes lie over the block's contents: the last stored is on top.
+    for (std::size_t i = in->attributes.size(); i-- > 0;) {
+      const ent::Bounds2D b = in->attributes[i].bounds();
+      if (p.x >= b.min.x - tolerance && p.x <= b.max.x + tolerance && p.y >= b.min.y - tolerance &&
+          p.y <= b.max.y + tolerance)
+        return wirra::list_from_values({Value::ename(attribute_name(id.value, i)), point});
+    }
     const double r = in->rotation * 0.017453292519943295;
     document::BlockFrame frame;
     frame.x_axis = {std::cos(r) * in->x_scale, std::sin(r) * in->x_scale};

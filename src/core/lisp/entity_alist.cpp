@@ -327,6 +327,36 @@ std::unique_ptr<ent::Entity> block_member(const document::Document& doc, const d
   return doc.block_sub_entity(b.name, index);
 }
 
+std::uint64_t attribute_name(std::uint64_t insert_id, std::size_t index) {
+  return extension_dictionary_name(insert_id) + std::min<std::uint64_t>(index + 1, kMaxMemberIndex);
+}
+
+std::optional<AttributeRef> attribute_of_name(std::uint64_t name) {
+  if (!is_synthetic(name) || synthetic_kind(name) != SyntheticKind::ExtensionDictionary) return std::nullopt;
+  if (synthetic_index(name) == 0) return std::nullopt;
+  return AttributeRef{synthetic_hash(name), static_cast<std::size_t>(synthetic_index(name) - 1)};
+}
+
+std::optional<Value> attribute_alist(const document::Document& doc, std::uint64_t name) {
+  const auto ref = attribute_of_name(name);
+  if (!ref) return std::nullopt;
+  const ent::Entity* e = doc.entity(ent::EntityId{ref->insert_id});
+  const auto* in = e ? ent::entity_cast<ent::Insert>(*e) : nullptr;
+  if (!in || ref->index >= in->attributes.size()) return std::nullopt;
+  const ent::AttributeRecord& r = in->attributes[ref->index];
+  ent::Attrib at(ent::EntityId{name}, r.tag, r.value, r.insertion, r.height);
+  at.place.alignment_point = r.alignment_point;
+  at.place.rotation = r.rotation;
+  at.place.width_factor = r.width_factor;
+  at.place.halign = r.halign;
+  at.place.valign = r.valign;
+  at.flags = r.flags;
+  at.known_width = r.known_width;
+  at.properties_mut() = in->properties();
+  at.properties_mut().xdata.clear();
+  return entity_alist(at, name, layout_and_owner(doc, in->properties()).layout, ref->insert_id);
+}
+
 std::optional<Value> synthetic_alist(const document::Document& doc, std::uint64_t name) {
   if (!is_synthetic(name)) return std::nullopt;
   const std::uint64_t hash = synthetic_hash(name);

@@ -52,6 +52,19 @@ LayoutOwner layout_and_owner(const document::Document& doc, const cad::entities:
 wirra::Value entity_alist(const cad::entities::Entity& e, std::uint64_t name, const std::optional<std::string>& layout,
                           std::uint64_t owner);
 std::optional<wirra::Value> synthetic_alist(const document::Document& doc, std::uint64_t name);
+
+// Attributes held by a block reference have no id of their own in the drawing: they are named
+// by the reference's id and their position (the dictionary kind with a non-zero index; an
+// extension dictionary's name has index 0).
+std::uint64_t attribute_name(std::uint64_t insert_id, std::size_t index);
+struct AttributeRef {
+  std::uint64_t insert_id = 0;
+  std::size_t index = 0;
+};
+std::optional<AttributeRef> attribute_of_name(std::uint64_t name);
+// The attribute listed as an ATTRIB owned by its block reference; none when the reference or
+// the position does not exist.
+std::optional<wirra::Value> attribute_alist(const document::Document& doc, std::uint64_t name);
 // The block member at `index` as an entity, or none.
 std::unique_ptr<cad::entities::Entity> block_member(const document::Document& doc, const document::BlockDefinition& b,
                                                     std::uint64_t index);

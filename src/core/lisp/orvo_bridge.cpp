@@ -255,6 +255,10 @@ LispResult OrvoBridge::entmakex(Value list) { return entmake(std::move(list)); }
 LispResult OrvoBridge::entget(std::uint64_t id) {
   const DocumentLock lock = lock_document();
   const document::Document& doc = *document_;
+  if (attribute_of_name(id)) {
+    if (auto list = attribute_alist(doc, id)) return *list;
+    return tl::make_unexpected(fail("no entity with that name"));
+  }
   if (is_synthetic(id)) {
     if (auto list = synthetic_alist(doc, id)) return *list;
     return tl::make_unexpected(fail("no entity with that name"));
@@ -357,7 +361,19 @@ LispResult OrvoBridge::entnext(std::optional<std::uint64_t> entity) {
   const DocumentLock lock = lock_document();
   const auto& ids = sorted_ids();
   if (!entity) return ids.empty() ? Value::nil() : Value::ename(ids.front());
-  const std::uint64_t n = *entity;
+  std::uint64_t n = *entity;
+  // A block reference's attributes follow it, then the walk goes on after the reference.
+  if (const auto ref = attribute_of_name(n)) {
+    const ent::Entity* e = document_->entity(ent::EntityId{ref->insert_id});
+    const auto* in = e ? ent::entity_cast<ent::Insert>(*e) : nullptr;
+    if (!in) return Value::nil();
+    if (ref->index + 1 < in->attributes.size()) return Value::ename(attribute_name(ref->insert_id, ref->index + 1));
+    n = ref->insert_id;
+  } else if (!is_synthetic(n)) {
+    const ent::Entity* e = document_->entity(ent::EntityId{n});
+    const auto* in = e ? ent::entity_cast<ent::Insert>(*e) : nullptr;
+    if (in && !in->attributes.empty()) return Value::ename(attribute_name(n, 0));
+  }
   if (is_synthetic(n)) {
     if (synthetic_kind(n) != SyntheticKind::BlockMember) return Value::nil();
     const auto* b = block_of_synthetic(*document_, n);

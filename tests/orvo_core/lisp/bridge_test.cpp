@@ -5,6 +5,7 @@
 
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/text.hpp>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -472,6 +474,61 @@ TEST(LispNentsel, PicksIntoBlockReferences) {
   EXPECT_EQ(plain.result, "(T 2)");
   EXPECT_EQ(run_lisp(doc, "(nentselp \"\" '(500 500))").result, "nil");
   EXPECT_EQ(run_lisp(doc, "(nentsel \"Pick: \")").result, "nil");  // nobody to ask
+}
+
+}  // namespace
+
+namespace {
+
+// A line, a block reference holding two attributes, and a circle, in that id order.
+void add_reference_with_attributes(Document& doc) {
+  orvo::core::document::BlockDefinition def;
+  def.name = "TAGS";
+  orvo::core::document::block::Line member;
+  member.end = {10, 0};
+  def.entities.push_back(member);
+  doc.blocks.emplace("TAGS", def);
+  doc.add_entity(std::make_unique<ent::Line>(doc.next_entity_id(), 0, -50, 1, -50));
+  auto in = std::make_unique<ent::Insert>(doc.next_entity_id(), "TAGS", 100, 0);
+  for (const auto& [tag, value, y] : {std::tuple{"NO", "A-12", 20.0}, std::tuple{"ROOM", "Kitchen", 40.0}}) {
+    ent::AttributeRecord a;
+    a.tag = tag;
+    a.value = value;
+    a.insertion = {100, y};
+    a.height = 5;
+    in->attributes.push_back(a);
+  }
+  in->has_attributes = true;
+  in->properties_mut().layer = "Rooms";
+  doc.add_entity(std::move(in));
+  doc.add_entity(std::make_unique<ent::Circle>(doc.next_entity_id(), 0, 50, 1.0));
+  doc.update_fields();
+}
+
+TEST(LispAttributes, EntnextWalksIntoAReferencesAttributesAndEntgetListsThem) {
+  Document doc("d");
+  add_reference_with_attributes(doc);
+  const auto walk = run_lisp(doc,
+                             "(setq e (entnext) out nil)"
+                             "(while e (setq d (entget e) out (cons (list (cdr (assoc 0 d)) (cdr (assoc 2 d))) out)"
+                             "               e (entnext e)))"
+                             "(reverse out)");
+  EXPECT_EQ(walk.result, "((\"LINE\" nil) (\"INSERT\" \"TAGS\") (\"ATTRIB\" \"NO\") (\"ATTRIB\" \"ROOM\") (\"CIRCLE\" nil))");
+  const auto listed = run_lisp(doc,
+                               "(setq r (entnext (entnext)) a (entget (entnext r)))"
+                               "(list (cdr (assoc 1 a)) (cdr (assoc 8 a)) (eq (cdr (assoc 330 a)) r)"
+                               "      (equal (cdr (assoc -1 a)) (entnext r)) (assoc -3 (entget (entnext r) '(\"*\"))))");
+  EXPECT_EQ(listed.result, "(\"A-12\" \"Rooms\" T T nil)");
+  // A name past the reference's attributes, or of a reference that is gone, names nothing.
+  EXPECT_EQ(run_lisp(doc, "(setq r (entnext (entnext))) (entdel r) (entnext r)").result, "nil");
+}
+
+TEST(LispAttributes, NentselOnAnAttributeGivesTheAttribute) {
+  Document doc("d");
+  add_reference_with_attributes(doc);
+  const auto r = run_lisp(doc, "(setq n (nentselp \"\" '(102 41))) (list (cdr (assoc 2 (entget (car n)))) (length n))");
+  EXPECT_EQ(r.result, "(\"ROOM\" 2)");
+  EXPECT_EQ(run_lisp(doc, "(cdr (assoc 2 (entget (car (nentselp \"\" '(101 21))))))").result, "\"NO\"");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "support/testdata.hpp"
 
 #include <orvo/cad/dxf/import/import.hpp>
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/core/lisp/entity_alist.hpp>
 
 #include <gtest/gtest.h>
@@ -68,8 +69,12 @@ TEST(LispRealDrawings, EntgetOfEveryEntityAndEntmakeRoundTrip) {
                                 "  (setq e (entnext e)))"
                                 "(list n bad)");
     ASSERT_TRUE(heads.ok) << name << ": " << heads.result;
+    // The walk visits each block reference's attributes after it.
+    std::size_t walked = before;
+    for (const auto& [id, e] : doc.entities())
+      if (const auto* in = ent::entity_cast<ent::Insert>(*e)) walked += in->attributes.size();
     std::string expected = "(";  // appended: a literal + temporary trips a false -Wrestrict in GCC 12
-    expected.append(std::to_string(before)).append(" 0)");
+    expected.append(std::to_string(walked)).append(" 0)");
     EXPECT_EQ(heads.result, expected) << name;
 
     const auto trip = run_lisp(doc, kRoundTrip);
