@@ -30,7 +30,9 @@ LoadResult read_dxf(const std::filesystem::path& path) {
   auto imported = cad::dxf::import::import_dxf(path.string(), {});
   if (!imported) return tl::make_unexpected(to_load_error(imported.error()));
   auto doc = std::make_unique<core::document::Document>(std::move(imported->document));
-  if (imported->initial_view && !imported->initial_view->non_plan && imported->initial_view->view_height > 0) {
+  // The saved view is the model's: a drawing saved on a paper layout keeps that layout's view.
+  if (doc->layout().is_model && imported->initial_view && !imported->initial_view->non_plan &&
+      imported->initial_view->view_height > 0) {
     doc->view.center = imported->initial_view->view_center;
     doc->view.center_f = {static_cast<float>(doc->view.center.x), static_cast<float>(doc->view.center.y)};
     // The zoom needs the drawing area's height; it is settled when the drawing is installed.
@@ -52,7 +54,7 @@ LoadResult read_dwg(const std::filesystem::path& path) {
   if (!imported) return tl::make_unexpected(to_load_error(imported.error()));
   auto doc = std::make_unique<core::document::Document>(std::move(imported->drawing.document));
   const auto& view = imported->drawing.initial_view;
-  if (view && !view->non_plan && view->view_height > 0) {
+  if (doc->layout().is_model && view && !view->non_plan && view->view_height > 0) {
     doc->view.center = view->view_center;
     doc->view.center_f = {static_cast<float>(doc->view.center.x), static_cast<float>(doc->view.center.y)};
     doc->view.zoom = -static_cast<float>(view->view_height);
@@ -82,6 +84,14 @@ void apply_initial_view(core::document::Document& doc, const std::optional<kit::
     doc.view.center = *view_center;
     doc.view.center_f = {static_cast<float>(view_center->x), static_cast<float>(view_center->y)};
     doc.view.zoom = std::clamp(static_cast<float>(h / *view_height), doc.view.min_zoom, doc.view.max_zoom);
+    return;
+  }
+  if (!doc.layout().is_model) {
+    // A paper layout opens on its whole sheet; the extents are the model's.
+    const core::document::PaperPlacement sheet = doc.layout().paper_placement();
+    if (sheet.width > 0 && sheet.height > 0) {
+      zoom_to_rect(doc.view, sheet.origin, sheet.origin + kit::Vec2{sheet.width, sheet.height}, w, h);
+    }
     return;
   }
   const kit::Vec2 lo = doc.settings.extmin, hi = doc.settings.extmax;

@@ -83,17 +83,20 @@ core::paint::ScreenMap view_screen_map(const core::document::ViewState& view, Re
   const double cy = (double(area.min.y) + double(area.max.y)) * 0.5;
   const double z = std::max<double>(view.zoom, 1e-9);
   // Orthographic: screen x along the camera's right vector, screen y down its up vector, turned
-  // by the twist about the view direction.
+  // by the twist about the view direction the way the world mesh shader turns them (right' =
+  // right cos t - up sin t, up' = right sin t + up cos t), so text and line work stay together.
+  const bool plan = is_plan_view(view);
   kit::Vec3 r{1, 0, 0}, u{0, 1, 0};
-  if (!is_plan_view(view)) {
+  if (!plan) {
     r = view.right;
     u = view.up;
   }
   const double ct = std::cos(double(view.twist)), st = std::sin(double(view.twist));
-  const kit::Vec3 rx{ct * r.x + st * u.x, ct * r.y + st * u.y, ct * r.z + st * u.z};
-  const kit::Vec3 uy{-st * r.x + ct * u.x, -st * r.y + ct * u.y, -st * r.z + ct * u.z};
-  const double ox = rx.x * view.center.x + rx.y * view.center.y;
-  const double oy = uy.x * view.center.x + uy.y * view.center.y;
+  const kit::Vec3 rx{ct * r.x - st * u.x, ct * r.y - st * u.y, ct * r.z - st * u.z};
+  const kit::Vec3 uy{st * r.x + ct * u.x, st * r.y + ct * u.y, st * r.z + ct * u.z};
+  const double cz = plan ? 0.0 : view.plane_height;
+  const double ox = rx.x * view.center.x + rx.y * view.center.y + rx.z * cz;
+  const double oy = uy.x * view.center.x + uy.y * view.center.y + uy.z * cz;
   return core::paint::ScreenMap(core::paint::ScreenMap::Matrix{z * rx.x, z * rx.y, z * rx.z, cx - z * ox,     //
                                                                -z * uy.x, -z * uy.y, -z * uy.z, cy + z * oy,  //
                                                                0, 0, 1, 0,                                    //

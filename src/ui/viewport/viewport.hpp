@@ -7,6 +7,7 @@
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/paint/painter.hpp>
 #include <orvo/core/paint/screen_map.hpp>
+#include <orvo/ui/app/renderers/paper_cache.hpp>
 #include <orvo/ui/viewport/panes.hpp>
 #include <orvo/ui/viewport/world_mesh_paint.hpp>
 
@@ -55,6 +56,7 @@ struct Viewport {
   bool pane_env_done = false;
   WorldMeshState world_mesh;           // the GPU path's mesh, rebuilt on edits
   bool gpu_mesh_path = false;          // the last paint went through the GPU world mesh
+  app::renderers::PaperCacheState paper_cache;  // the page of a paper-space layout, replayed across frames
 };
 
 // The plan view: looking straight down the world Z axis (exact angles).

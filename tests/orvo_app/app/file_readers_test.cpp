@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -54,4 +55,20 @@ TEST(FileReaders, DamagedDwgFailsTheLoad) {
   EXPECT_FALSE(outcome->message.empty());
 }
 
+
+TEST(FileReaders, DrawingSavedOnAPaperLayoutOpensOnItsWholeSheet) {
+  // viewports.dxf was saved on Layout1; its saved view belongs to the model.
+  TALVERN_REQUIRE_TESTDATA(file, "dxf/viewports.dxf");
+  auto doc = app::drawing_reader_for("dxf")(file);
+  ASSERT_TRUE(doc.has_value());
+  orvo::core::document::Document& d = **doc;
+  ASSERT_FALSE(d.layout().is_model);
+  EXPECT_GT(d.view.zoom, 0.0f) << "no model view height waits to be applied";
+  app::apply_initial_view(d, std::nullopt, std::nullopt, {1280.0f, 620.0f});
+  const orvo::core::document::PaperPlacement sheet = d.layout().paper_placement();
+  ASSERT_GT(sheet.width, 0.0);
+  EXPECT_NEAR(d.view.center.x, sheet.origin.x + sheet.width / 2, 1e-9);
+  EXPECT_NEAR(d.view.center.y, sheet.origin.y + sheet.height / 2, 1e-9);
+  EXPECT_NEAR(d.view.zoom, std::min(1280.0 / sheet.width, 620.0 / sheet.height) * 0.95, 1e-3);
+}
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <orvo/cad/dxf/import/import.hpp>
 #include <orvo/cad/entities/attribute.hpp>
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/table.hpp>
 #include <orvo/cad/entities/text.hpp>
@@ -333,6 +334,128 @@ TEST(PaperWalkTest, FiltersCullsAndResumes) {
   w2.deadline = clock.t - 1ms;
   EXPECT_TRUE(paint_paper_entities(none, pane, *d, s, std::nullopt, &w2));
   EXPECT_TRUE(none.ops().empty());
+}
+
+// The first point of every stroke the painter got, in order.
+std::vector<kit::Vec2f> stroke_starts(const RecordingPainter& p) {
+  std::vector<kit::Vec2f> out;
+  for (const auto& o : p.ops()) {
+    if (const auto* l = std::get_if<op::Line>(&o)) out.push_back(l->a);
+    if (const auto* l = std::get_if<op::Polyline>(&o); l && !l->pts.empty()) out.push_back(l->pts.front());
+  }
+  return out;
+}
+
+TEST(PaperBlockReferences, ClipFrameClipBoxAndArrayCells) {
+  auto d = paper_document(0);
+  doc_ns::BlockDefinition def;
+  def.name = "B";
+  doc_ns::block::Line member;
+  member.start = {0, 0};
+  member.end = {10, 0};
+  def.entities.push_back(member);
+  d->blocks["B"] = def;
+  const doc_ns::ViewState view = paper_view(1.0f, {0, 0});
+  PaperPaintSettings s;
+  s.view = &view;
+  const core::paint::RectF page{{-1000, -1000}, {1000, 1000}};
+  const Rgba8 red{255, 0, 0, 255};
+  const auto frame_lines = [&](const RecordingPainter& p) {
+    std::size_t n = 0;
+    for (const auto& o : p.ops()) {
+      if (const auto* l = std::get_if<op::Line>(&o); l && l->stroke == core::paint::Stroke{1.0f, red}) ++n;
+    }
+    return n;
+  };
+  const auto clips = [&](const RecordingPainter& p) {
+    std::vector<core::paint::RectF> out;
+    for (const auto& o : p.ops()) if (const auto* c = std::get_if<op::Clip>(&o)) out.push_back(c->r);
+    return out;
+  };
+  ent::Insert clipped(ent::EntityId{90}, "B", 0, 0);
+  clipped.clip_boundary = {{0, 0}, {5, 5}};
+  clipped.clip_enabled = true;
+  {
+    // Two corners make a four-sided frame; the block is clipped to its screen box, then the
+    // painter's clip comes back.
+    RecordingPainter p(page);
+    draw_paper_block_reference(p, *d, clipped, def, red, 3.0f, s, false);
+    EXPECT_EQ(frame_lines(p), 4u);
+    const auto c = clips(p);
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0], (core::paint::RectF{{0, -5}, {5, 0}}));
+    EXPECT_EQ(c[1], page);
+  }
+  {
+    // Inverted: the frame, no clip.
+    ent::Insert inverted = clipped;
+    inverted.clip_inverted = true;
+    RecordingPainter p(page);
+    draw_paper_block_reference(p, *d, inverted, def, red, 3.0f, s, false);
+    EXPECT_EQ(frame_lines(p), 4u);
+    EXPECT_TRUE(clips(p).empty());
+  }
+  {
+    // Frame display off: still clipped, no frame.
+    PaperPaintSettings no_frame = s;
+    no_frame.xclip_frame = false;
+    RecordingPainter p(page);
+    draw_paper_block_reference(p, *d, clipped, def, red, 3.0f, no_frame, false);
+    EXPECT_EQ(frame_lines(p), 0u);
+    EXPECT_EQ(clips(p).size(), 2u);
+  }
+  {
+    // 3 columns, 2 rows, spacing 10 and 5, turned 90 degrees: cells moved by (0, 0), (0, 10),
+    // (0, 20), (-5, 0), (-5, 10), (-5, 20); screen y points down.
+    ent::Insert array(ent::EntityId{91}, "B", 0, 0);
+    array.column_count = 3;
+    array.row_count = 2;
+    array.column_spacing = 10;
+    array.row_spacing = 5;
+    array.rotation = 90;
+    RecordingPainter p(page);
+    draw_paper_block_reference(p, *d, array, def, red, 3.0f, s, false);
+    const std::vector<kit::Vec2f> starts = stroke_starts(p);
+    const std::array<kit::Vec2f, 6> expected{{{0, 0}, {0, -10}, {0, -20}, {5, 0}, {5, -10}, {5, -20}}};
+    ASSERT_EQ(starts.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_NEAR(starts[i].x, -expected[i].x, 1e-3) << i;
+      EXPECT_NEAR(starts[i].y, expected[i].y, 1e-3) << i;
+    }
+  }
+  {
+    // Stored counts 0 x 5000: one column of 1024.
+    ent::Insert tall(ent::EntityId{92}, "B", 0, 0);
+    tall.column_count = 0;
+    tall.row_count = 5000;
+    tall.row_spacing = 0.01;
+    RecordingPainter p(page);
+    draw_paper_block_reference(p, *d, tall, def, red, 3.0f, s, false);
+    EXPECT_EQ(stroke_starts(p).size(), 1024u);
+  }
+  {
+    // An attribute shows once, on the first cell: two cells draw the single reference plus one
+    // bare cell.
+    ent::Insert bare(ent::EntityId{93}, "B", 0, 0);
+    ent::Insert single = bare;
+    ent::AttributeRecord a;
+    a.tag = "T";
+    a.value = "ONCE";
+    a.insertion = {0, 0};
+    a.height = 2;
+    single.attributes.push_back(a);
+    single.has_attributes = true;
+    ent::Insert pair = single;
+    pair.column_count = 2;
+    pair.column_spacing = 20;
+    const auto count = [&](const ent::Insert& i) {
+      RecordingPainter p(page);
+      draw_paper_block_reference(p, *d, i, def, red, 3.0f, s, false);
+      return p.ops().size();
+    };
+    EXPECT_GT(count(single), count(bare));
+    EXPECT_EQ(count(pair), count(single) + count(bare));
+  }
 }
 
 TEST(PaperCache, SlicedBuildWithinBudgetsEqualsOneShotPage) {

@@ -1,5 +1,6 @@
 #include <orvo/ui/app/gui/app_update.hpp>
 
+#include <orvo/ui/app/renderers/paper_cache.hpp>
 #include <orvo/ui/gui/imgui_painter.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 #include <orvo/ui/theme/theme_colors.hpp>
@@ -15,6 +16,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace orvo::ui::app {
@@ -211,6 +213,39 @@ viewport::paint::PaneScene pane_scene(const App& app, const core::document::Docu
   return scene;
 }
 
+// The page of the active paper-space layout through the pane's cache; a build still running or a
+// zoom still settling asks for the next frame.
+void paint_paper_page(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Painter& painter,
+                      const core::document::Document& doc, core::paint::RectF area) {
+  namespace r = renderers;
+  viewport::Viewport& vp = app.viewport;
+  const settings::OptionsSettings options = settings::OptionsSettings::current();
+  r::PaperPaintSettings paper;
+  paper.view = &vp.view;
+  paper.screen_centre = {(area.min.x + area.max.x) * 0.5f, (area.min.y + area.max.y) * 0.5f};
+  paper.dark = vp.dark_background;
+  paper.show_printable_area = options.show_printable_area;
+  paper.show_paper_background = options.show_paper_background;
+  paper.show_paper_shadow = options.show_paper_shadow;
+  r::PaperPageInputs page;
+  page.pane = area;
+  page.pixels_per_point = ctx.pixels_per_point;
+  page.grid_on = app.grid_on;
+  page.grid_spacing = static_cast<float>(doc.settings.gridunit.x);
+  page.grid_major = doc.settings.grid_major > 0 ? static_cast<std::uint32_t>(doc.settings.grid_major) : 5u;
+  page.lineweight_display = app.lineweight_display;
+  page.hovered = vp.hovered_entity;
+  const r::PaperFrameResult result = r::paint_paper_cached(vp.paper_cache, painter, doc, paper, page);
+  if (result.repaint_after) {
+    const double seconds = std::chrono::duration<double>(*result.repaint_after).count();
+    if (seconds <= 0.0) {
+      frame.request_repaint();
+    } else {
+      frame.request_repaint_after(seconds);
+    }
+  }
+}
+
 // One view over the area, or every pane with its own view and a border (the active one in the
 // accent colour).
 void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::RectF area) {
@@ -230,6 +265,15 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
   const core::document::Document* doc = docs->active_document();
   if (doc == nullptr) return;
   find_snap(app, *doc, viewport::active_rect(vp, area));
+  if (vp.panes.empty() && !doc->layout().is_model) {
+    // A paper-space layout: the page (sheet, paper entities, viewports onto the model) comes from
+    // the pane's page cache; the screen pass adds the grips, snap and preview over it.
+    viewport::paint::PaneScene scene = pane_scene(app, *doc, vp.view, area, canvas, true);
+    scene.world_mesh = [&](core::paint::Painter& p) { paint_paper_page(app, ctx, frame, p, *doc, area); };
+    scene.entities_drawn = true;
+    viewport::paint::paint_pane(painter, scene);
+    return;
+  }
   if (vp.panes.empty()) {
     viewport::paint::PaneScene scene = pane_scene(app, *doc, vp.view, area, canvas, true);
     if (vp.gpu_mesh_path) {

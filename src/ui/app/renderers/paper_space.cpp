@@ -36,6 +36,9 @@ namespace orvo::ui::app::renderers {
 
 namespace {
 
+// Rows and columns of an array reference drawn on the page, each.
+constexpr std::uint32_t kMaxPaperArrayCells = 1024;
+
 namespace ent = cad::entities;
 namespace doc_ns = core::document;
 namespace paint = core::paint;
@@ -236,15 +239,80 @@ void paint_paper_sheet(Painter& painter, const doc_ns::Document& doc, const Pape
   if (pl.margin_top > 0.01) dashed_edge(painter, p2, p4, margin);
 }
 
-void draw_block(Painter& painter, const doc_ns::Document& doc, const ent::Insert& insert, const doc_ns::BlockDefinition& def,
-                Rgba8 colour, float width, const PaperPaintSettings& s, bool selected) {
+void draw_paper_block_reference(Painter& painter, const doc_ns::Document& doc, const ent::Insert& insert,
+                                const doc_ns::BlockDefinition& def, Rgba8 colour, float width,
+                                const PaperPaintSettings& s, bool selected) {
+  if (!s.view) return;
   viewport::blocks::InsertDrawContext ctx;
   ctx.document = &doc;
   ctx.view = s.view;
   ctx.centre = s.screen_centre;
   ctx.default_line_width = width;
   ctx.background = Rgba8{255, 255, 255, 255};
-  viewport::blocks::draw_insert(painter, insert, def, colour, ctx, 0, selected);
+  // A clipped reference: its boundary's outline, and nothing of the block outside the outline's
+  // screen box (an inverted boundary keeps the outside, so it sets no clip).
+  std::optional<paint::ClipScope> clip;
+  if (insert.clip_enabled && insert.clip_boundary.size() >= 2) {
+    if (const auto poly = ent::clip_boundary_polygon(insert.clip_boundary, insert.clip_polygonal); poly && !poly->empty()) {
+      std::vector<kit::Vec2f> outline;
+      outline.reserve(poly->size());
+      for (const ent::Point2 p : *poly) {
+        const ent::Point2 w = insert.to_world(p);
+        outline.push_back(world_to_screen_at(*s.view, s.screen_centre, w.x, w.y));
+      }
+      if (s.xclip_frame) {
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+          painter.line(outline[i], outline[(i + 1) % outline.size()], paint::Stroke{1.0f, colour});
+        }
+      }
+      if (!insert.clip_inverted) {
+        paint::RectF box{outline.front(), outline.front()};
+        for (const kit::Vec2f q : outline) {
+          box.min = {std::min(box.min.x, q.x), std::min(box.min.y, q.y)};
+          box.max = {std::max(box.max.x, q.x), std::max(box.max.y, q.y)};
+        }
+        const paint::RectF current = painter.clip_rect();
+        clip.emplace(painter, paint::RectF{{std::max(box.min.x, current.min.x), std::max(box.min.y, current.min.y)},
+                                           {std::min(box.max.x, current.max.x), std::min(box.max.y, current.max.y)}});
+      }
+    }
+  }
+  if (insert.column_count < 2 && insert.row_count < 2) {
+    viewport::blocks::draw_insert(painter, insert, def, colour, ctx, 0, selected);
+    return;
+  }
+  // An array: one reference per cell; the attributes, dynamic data and the selection mark belong
+  // to the first cell only, so they show once.
+  const auto cells = [](std::uint16_t n) { return n == 0 ? 1u : std::min<std::uint32_t>(n, kMaxPaperArrayCells); };
+  const std::uint32_t columns = cells(insert.column_count), rows = cells(insert.row_count);
+  const double a = insert.rotation * std::numbers::pi / 180.0;
+  const double ca = std::cos(a), sa = std::sin(a);
+  for (std::uint32_t i = 0; i < rows; ++i) {
+    for (std::uint32_t j = 0; j < columns; ++j) {
+      const bool first = i == 0 && j == 0;
+      ent::Insert cell;
+      if (first) {
+        cell = insert;
+      } else {
+        // Copy without the per-reference lists that only the first cell draws.
+        ent::Insert bare = insert;
+        bare.attributes.clear();
+        bare.has_attributes = false;
+        bare.dynamic_block.reset();
+        cell = std::move(bare);
+      }
+      const double dx = j * insert.column_spacing, dy = i * insert.row_spacing;
+      cell.insertion_point = {insert.insertion_point.x + dx * ca - dy * sa, insert.insertion_point.y + dx * sa + dy * ca};
+      cell.column_count = cell.row_count = 1;
+      cell.clear_caches();
+      viewport::blocks::draw_insert(painter, cell, def, colour, ctx, 0, selected && first);
+    }
+  }
+}
+
+void draw_block(Painter& painter, const doc_ns::Document& doc, const ent::Insert& insert, const doc_ns::BlockDefinition& def,
+                Rgba8 colour, float width, const PaperPaintSettings& s, bool selected) {
+  draw_paper_block_reference(painter, doc, insert, def, colour, width, s, selected);
 }
 
 float paper_stroke_width(const doc_ns::Document& doc, const ent::Entity& e, const EntityPaintSettings& ps) {

@@ -16,9 +16,11 @@
 
 namespace orvo::core::document {
 class Document;
+struct BlockDefinition;
 }
 namespace orvo::cad::entities {
 class Entity;
+class Insert;
 }
 
 namespace orvo::ui::app::renderers {
@@ -34,6 +36,7 @@ struct PaperPaintSettings {
   bool show_paper_background = true;
   bool show_paper_shadow = true;
   float width_scale = 1.0f;
+  bool xclip_frame = true;  // clipped block references show their boundary
   // The time source of deadlines; steady_clock::now when empty.
   std::function<PaperClock::time_point()> now;
 
@@ -93,6 +96,13 @@ bool draw_paper_entity(Painter& painter, const core::document::Document& doc, co
 // The model-space entities a viewport may show, in draw order: visible, not on DEFPOINTS, layer
 // on and thawed (or missing).
 std::vector<cad::entities::EntityId> model_space_draw_list(const core::document::Document& doc);
+
+// A block reference of the page: the clip boundary's outline and clip box, then the block once
+// per array cell (at most 1024 columns and rows); attributes, dynamic data and the selection mark
+// go with the first cell only.
+void draw_paper_block_reference(Painter& painter, const core::document::Document& doc,
+                                const cad::entities::Insert& insert, const core::document::BlockDefinition& block,
+                                Rgba8 colour, float width, const PaperPaintSettings& settings, bool selected);
 
 // A paper-space viewport: the model space seen through it as a plan view at its scale, clipped to
 // its frame, then the frame. False only under a walk whose deadline passed inside the viewport;
