@@ -7,6 +7,8 @@
 #include <orvo/cad/dwg/header.hpp>
 #include <orvo/cad/dwg/layouts.hpp>
 #include <orvo/cad/dwg/mtext_columns.hpp>
+#include <orvo/cad/dwg/table_cells.hpp>
+#include <orvo/cad/dwg/tables.hpp>
 #include <orvo/cad/dwg/views.hpp>
 
 #include <orvo/cad/dxf/import/blocks.hpp>
@@ -161,6 +163,10 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
 
   core::document::Document doc(dxf::import::document_name_for(path_text));
   import_settings_and_tables(dxf, doc);
+  import_ucs_definitions(dwg, doc);
+  import_named_views(dwg, doc);
+  import_mline_styles(dwg, doc);
+  import_table_styles(dwg, doc);
   apply_centre_mark_variables(dwg, doc);
   const bool sequential = threading == dxf::import::ImportThreading::Sequential;
   std::map<std::string, std::size_t> dropped;
@@ -202,6 +208,7 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
   fit_bare_splines(doc);
   merge_mtext_columns(doc);
   apply_field_texts(dwg, doc);
+  apply_field_formulas(dwg, doc);
   import_groups(dwg, doc);
 
   dxf::import::resolve_viewport_frozen_layers(dxf, doc);

@@ -344,6 +344,25 @@ TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
       }
     }
 
+    // Named tables: the same UCS definitions, named views and dimension styles.
+    {
+      std::vector<std::string> ucs_a, ucs_b, views_a, views_b;
+      for (const auto& [name, u] : a.ucs.systems) ucs_a.push_back(name);
+      for (const auto& [name, u] : b.ucs.systems) ucs_b.push_back(name);
+      for (const auto& [name, v] : a.views) views_a.push_back(name);
+      for (const auto& [name, v] : b.views) views_b.push_back(name);
+      EXPECT_EQ(upper_names(ucs_a), upper_names(ucs_b)) << stem << ": UCS definitions";
+      EXPECT_EQ(upper_names(views_a), upper_names(views_b)) << stem << ": named views";
+      for (const auto& [name, v] : a.views) {
+        if (!b.views.contains(name)) continue;
+        const auto& w = b.views.at(name);
+        EXPECT_NEAR(v.view_height, w.view_height, 1e-9 * std::max(1.0, w.view_height)) << stem << ": view " << name;
+        EXPECT_NEAR(v.twist, w.twist, 1e-9) << stem << ": view " << name;
+      }
+      const auto dims_a = a.dimension_styles.names(), dims_b = b.dimension_styles.names();
+      EXPECT_EQ(upper_names(dims_a), upper_names(dims_b)) << stem << ": dimension styles";
+    }
+
     // Named groups: the same names, each with as many members as arrived in both copies.
     std::map<std::string, std::size_t> groups_a, groups_b;
     for (const auto& [name, ids] : a.groups) groups_a[*upper_names({name}).begin()] = ids.size();
