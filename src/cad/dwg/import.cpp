@@ -7,6 +7,7 @@
 #include <orvo/cad/dwg/header.hpp>
 #include <orvo/cad/dwg/layouts.hpp>
 #include <orvo/cad/dwg/mtext_columns.hpp>
+#include <orvo/cad/dwg/proxy_entities.hpp>
 #include <orvo/cad/dwg/table_cells.hpp>
 #include <orvo/cad/dwg/tables.hpp>
 #include <orvo/cad/dwg/views.hpp>
@@ -154,11 +155,16 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
   brenk::dxf_import::DwgToDxfResult bridged = brenk::dxf_import::dwg_to_dxf(dwg);
   const std::uint64_t retyped = retype_kept_records(bridged.document);
   const CarriedAcis acis = carry_acis_bodies(dwg, bridged.block_names, bridged.document);
+  const std::uint64_t proxies = carry_proxy_graphics(dwg, bridged.block_names, bridged.document);
+  // The bridge counted every undecoded entity under "UNSUPPORTED"; those drawn by their graphics are not lost.
+  for (auto& [label, n] : bridged.skipped) {
+    if (label == "UNSUPPORTED") n -= std::min(n, proxies);
+  }
   add_layout_objects(dwg, bridged.block_names, bridged.document);
   carry_header_variables(dwg, bridged.document.header);
   account_carried_acis(acis, bridged.skipped);
-  KIT_LOG_INFO(kLogTarget, "[DWG] {} kept record(s) retyped, {} solid(s) with binary data carried, {} without data",
-               retyped, acis.with_data, acis.without_data);
+  KIT_LOG_INFO(kLogTarget, "[DWG] {} kept record(s) retyped, {} solid(s) with binary data carried, {} without data, {} drawn by their proxy graphics",
+               retyped, acis.with_data, acis.without_data, proxies);
   const tarsk::DxfDocument& dxf = bridged.document;
 
   core::document::Document doc(dxf::import::document_name_for(path_text));

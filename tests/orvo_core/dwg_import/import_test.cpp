@@ -169,9 +169,7 @@ struct KnownDifference {
   std::vector<std::string> accounted_by;
 };
 const KnownDifference kKnownTypeDifferences[] = {
-    {"ACAD_PROXY_ENTITY", "", "the DXF copy holds proxies the DWG import keeps raw (or, in R13/R14, decodes as the newer kind)", {"UNSUPPORTED", "MULTILEADER", "MLeader"}},
-    {"Circle", "2013_gh109_1", "drawn by the proxy graphics of proxy entities, which the DWG import keeps raw", {"UNSUPPORTED"}},
-    {"Polyline", "2013_gh109_1", "drawn by the proxy graphics of proxy entities, which the DWG import keeps raw", {"UNSUPPORTED"}},
+    {"ACAD_PROXY_ENTITY", "", "the R13/R14 DXF copies hold proxies that the DWG import decodes as the newer kind", {"UNSUPPORTED", "MULTILEADER", "MLeader"}},
     {"Arc Length Dimension", "", "R13/R14 DXF copies keep arc length dimensions as proxies drawn by block references", {}},
     {"Light", "", "R13/R14 DXF copies keep lights as proxies", {}},
     {"Table", "example_r13", "R13/R14 DXF copies keep tables as proxies drawn by block references", {}},
@@ -198,7 +196,10 @@ const KnownDifference* known_difference(std::string_view type, std::string_view 
 
 // Drawings whose extents differ although every entity arrived, with the reason.
 const std::map<std::string, std::string> kKnownExtentDifferences = {
-    {"2000_entities-2d", "the aligned dimension's text is \" \" (suppressed) in the DWG and empty (the measured value) in the DXF copy, whose text box reaches higher"},
+    // The DWG is right: the dimension's geometry block *D3 in both files draws no text, as " "
+    // says. The converter that wrote the DXF copy dropped the blank, and an empty override means
+    // "show the measured value", whose text box reaches higher.
+    {"2000_entities-2d", "the aligned dimension's text override is \" \" (no text) in the DWG; the DXF copy lost the blank (empty: the measured value)"},
 };
 
 // Layers one copy has and the other lacks, by file, with the reason.
