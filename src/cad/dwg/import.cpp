@@ -1,6 +1,7 @@
 #include <orvo/cad/dwg/import.hpp>
 
 #include <orvo/cad/dwg/carried_records.hpp>
+#include <orvo/cad/dwg/draw_order.hpp>
 #include <orvo/cad/dwg/entities.hpp>
 #include <orvo/cad/dwg/field_text.hpp>
 #include <orvo/cad/dwg/groups.hpp>
@@ -216,6 +217,7 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
   apply_field_texts(dwg, doc);
   apply_field_formulas(dwg, doc);
   import_groups(dwg, doc);
+  apply_draw_order(dwg, doc);
 
   dxf::import::resolve_viewport_frozen_layers(dxf, doc);
   if (sequential) {

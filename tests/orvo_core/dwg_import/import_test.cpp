@@ -654,6 +654,47 @@ TEST(DwgImport, NamedGroupsKeepTheirMembers) {
   }
 }
 
+// Model space is drawn in the order of its SORTENTSTABLE: listed entities by their sort handle,
+// the others by their own handle, whatever the order of the entity list.
+TEST(DwgImport, ModelSpaceFollowsTheDrawOrderTable) {
+  int checked = 0;
+  for (const char* relative : {"dwg/2000_TS1.dwg", "dwg/2004_HatchG.dwg", "dwg/2007_ATMOS-DC22S.dwg", "dwg/2013_gh109_1.dwg",
+                               "dwg/sample_AC1032.dwg"}) {
+    auto path = talvern::test::testdata_path(relative);
+    if (!path) GTEST_SKIP() << "test data not available: " << relative;
+    auto r = dwg::import_dwg_document(path->string());
+    ASSERT_TRUE(r.has_value()) << relative;
+    const Document& doc = r->drawing.document;
+    const brenk::DwgDocument& source = *r->dwg_source;
+    std::map<std::uint64_t, std::uint64_t> sort_of;  // entity handle -> sort handle
+    for (const auto& [h, table] : source.sortents_tables) {
+      for (const auto& [block_handle, block] : source.block_records) {
+        if (block_handle != table.block_handle || !kit::iequals_ascii(block.name, "*Model_Space")) continue;
+        for (const auto& [sort, entity] : table.entries) sort_of[entity] = sort;
+      }
+    }
+    ASSERT_FALSE(sort_of.empty()) << relative;
+    // (sort key, draw order) of every model-space entity that came from one DWG entity.
+    std::map<std::uint64_t, int> per_handle;
+    for (const auto& [id, e] : doc.entities()) {
+      if (!e->properties().paper_space && !e->properties().handle.empty()) ++per_handle[std::stoull(e->properties().handle, nullptr, 16)];
+    }
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> keyed;
+    for (const auto& [id, e] : doc.entities()) {
+      if (e->properties().paper_space || e->properties().handle.empty()) continue;
+      const std::uint64_t handle = std::stoull(e->properties().handle, nullptr, 16);
+      if (per_handle[handle] != 1 || !doc.draw_order_of(id)) continue;
+      keyed.emplace_back(sort_of.contains(handle) ? sort_of[handle] : handle, *doc.draw_order_of(id));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 1; i < keyed.size(); ++i) {
+      EXPECT_LT(keyed[i - 1].second, keyed[i].second) << relative << ": sort handle " << std::hex << keyed[i].first;
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
 // Helices come from their DWG records: one per drawing here, turned as saved, nothing left over.
 TEST(DwgImport, HelicesArrive) {
   for (const char* relative : {"dwg/2007_Helix.dwg", "dwg/2013_Helix.dwg", "dwg/2018_Helix.dwg"}) {
