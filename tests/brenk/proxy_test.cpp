@@ -1,3 +1,4 @@
+#include <brenk/reader/object.hpp>
 #include <brenk/reader/proxy.hpp>
 
 #include "bits.hpp"
@@ -99,6 +100,25 @@ TEST(ProxyGraphics, CommandsAndTheirDamage) {
   Bits too_many;
   too_many.rl(4).rl(6).rl(1'000'001);
   EXPECT_FALSE(brenk::reader::parse_proxy_graphics(too_many.data()));
+}
+
+// An R2000 entity record: size, type, bit size, handle 2A, no EED, then the graphics part.
+std::vector<std::uint8_t> entity_record(bool present, std::uint32_t size, std::initializer_list<std::uint8_t> graphics) {
+  Bits b;
+  b.rs(40).bs_rs(500).rl(0).bits(0, 4).bits(1, 4).rc(0x2A).bits(2, 2);
+  b.bit(present);
+  if (present) b.rl(size).bytes(graphics);
+  b.rc(0).rc(0);
+  return b.data();
+}
+
+TEST(EntityGraphics, TheStreamAtTheHeadOfTheRecord) {
+  EXPECT_EQ(brenk::reader::read_entity_graphics(entity_record(true, 4, {1, 2, 3, 4}), brenk::DwgVersion::R2000),
+            (std::vector<std::uint8_t>{1, 2, 3, 4}));
+  EXPECT_EQ(brenk::reader::read_entity_graphics(entity_record(false, 0, {}), brenk::DwgVersion::R2000), std::nullopt);
+  // A size past the record's end is damage: no stream rather than a short one.
+  EXPECT_EQ(brenk::reader::read_entity_graphics(entity_record(true, 4000, {1, 2}), brenk::DwgVersion::R2000), std::nullopt);
+  EXPECT_EQ(brenk::reader::read_entity_graphics(std::vector<std::uint8_t>{1, 2}, brenk::DwgVersion::R2000), std::nullopt);
 }
 
 }  // namespace

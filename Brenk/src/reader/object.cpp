@@ -105,6 +105,34 @@ std::optional<std::vector<RawEed>> read_object_eed(std::span<const std::uint8_t>
   return std::move(*result);
 }
 
+std::optional<std::vector<std::uint8_t>> read_entity_graphics(std::span<const std::uint8_t> bytes, DwgVersion v) {
+  if (bytes.size() < 6) return std::nullopt;
+  BitReader r(bytes);
+  auto run = [&]() -> DwgResult<std::optional<std::vector<std::uint8_t>>> {
+    KIT_TRY(r.read_ms());
+    if (at_least(v, DwgVersion::R2010)) KIT_TRY(r.read_umc());
+    KIT_TRY(r.read_object_type(v));
+    if (at_least(v, DwgVersion::R2000) && !at_least(v, DwgVersion::R2010)) KIT_TRY(r.read_rl());
+    KIT_TRY(r.read_handle());
+    KIT_TRY(read_eed(r, nullptr));
+    KIT_TRY_ASSIGN(auto present, r.read_b());
+    if (!present) return std::optional<std::vector<std::uint8_t>>();
+    std::uint64_t size = 0;
+    if (at_least(v, DwgVersion::R2010)) {
+      KIT_TRY_ASSIGN(size, r.read_bll());
+    } else {
+      KIT_TRY_ASSIGN(size, r.read_rl());
+    }
+    // A size past the record is damage, not a shorter stream.
+    if (size == 0 || size > r.bits_left() / 8) return std::optional<std::vector<std::uint8_t>>();
+    KIT_TRY_ASSIGN(auto graphics, r.read_bytes(size));
+    return std::optional<std::vector<std::uint8_t>>(std::move(graphics));
+  };
+  auto result = run();
+  if (!result) return std::nullopt;
+  return std::move(*result);
+}
+
 DwgResult<std::optional<std::uint64_t>> probe_handle_stream(std::span<const std::uint8_t> data, std::uint64_t offset,
                                                             DwgVersion v) {
   if (!at_least(v, DwgVersion::R2007)) return std::optional<std::uint64_t>();

@@ -39,6 +39,12 @@ struct RawEed {
 [[nodiscard]] std::optional<std::vector<RawEed>> read_object_eed(std::span<const std::uint8_t> bytes,
                                                                  DwgVersion version);
 
+// The proxy graphics stream of the entity whose record starts at bytes[0] (the drawing its
+// application stored for readers without its class); nullopt when it stores none or the header
+// does not read.
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> read_entity_graphics(std::span<const std::uint8_t> bytes,
+                                                                            DwgVersion version);
+
 // Where the handle stream of the object at `offset` starts (R2007 and later), by the probing rule
 // of the object pass; nullopt before R2007 (the handles follow the data).
 [[nodiscard]] DwgResult<std::optional<std::uint64_t>> probe_handle_stream(std::span<const std::uint8_t> data,

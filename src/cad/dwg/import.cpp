@@ -1,12 +1,16 @@
 #include <orvo/cad/dwg/import.hpp>
 
 #include <orvo/cad/dwg/carried_records.hpp>
+#include <orvo/cad/dwg/draw_order.hpp>
 #include <orvo/cad/dwg/entities.hpp>
 #include <orvo/cad/dwg/field_text.hpp>
 #include <orvo/cad/dwg/groups.hpp>
 #include <orvo/cad/dwg/header.hpp>
 #include <orvo/cad/dwg/layouts.hpp>
 #include <orvo/cad/dwg/mtext_columns.hpp>
+#include <orvo/cad/dwg/proxy_entities.hpp>
+#include <orvo/cad/dwg/table_cells.hpp>
+#include <orvo/cad/dwg/tables.hpp>
 #include <orvo/cad/dwg/views.hpp>
 
 #include <orvo/cad/dxf/import/blocks.hpp>
@@ -152,15 +156,24 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
   brenk::dxf_import::DwgToDxfResult bridged = brenk::dxf_import::dwg_to_dxf(dwg);
   const std::uint64_t retyped = retype_kept_records(bridged.document);
   const CarriedAcis acis = carry_acis_bodies(dwg, bridged.block_names, bridged.document);
+  const std::uint64_t proxies = carry_proxy_graphics(dwg, bridged.block_names, bridged.document);
+  // The bridge counted every undecoded entity under "UNSUPPORTED"; those drawn by their graphics are not lost.
+  for (auto& [label, n] : bridged.skipped) {
+    if (label == "UNSUPPORTED") n -= std::min(n, proxies);
+  }
   add_layout_objects(dwg, bridged.block_names, bridged.document);
   carry_header_variables(dwg, bridged.document.header);
   account_carried_acis(acis, bridged.skipped);
-  KIT_LOG_INFO(kLogTarget, "[DWG] {} kept record(s) retyped, {} solid(s) with binary data carried, {} without data",
-               retyped, acis.with_data, acis.without_data);
+  KIT_LOG_INFO(kLogTarget, "[DWG] {} kept record(s) retyped, {} solid(s) with binary data carried, {} without data, {} drawn by their proxy graphics",
+               retyped, acis.with_data, acis.without_data, proxies);
   const tarsk::DxfDocument& dxf = bridged.document;
 
   core::document::Document doc(dxf::import::document_name_for(path_text));
   import_settings_and_tables(dxf, doc);
+  import_ucs_definitions(dwg, doc);
+  import_named_views(dwg, doc);
+  import_mline_styles(dwg, doc);
+  import_table_styles(dwg, doc);
   apply_centre_mark_variables(dwg, doc);
   const bool sequential = threading == dxf::import::ImportThreading::Sequential;
   std::map<std::string, std::size_t> dropped;
@@ -202,7 +215,9 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
   fit_bare_splines(doc);
   merge_mtext_columns(doc);
   apply_field_texts(dwg, doc);
+  apply_field_formulas(dwg, doc);
   import_groups(dwg, doc);
+  apply_draw_order(dwg, doc);
 
   dxf::import::resolve_viewport_frozen_layers(dxf, doc);
   if (sequential) {

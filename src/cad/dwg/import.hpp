@@ -9,8 +9,10 @@
 // drawing arrives the same way whichever of the two formats it was saved in. What the bridge
 // cannot express is completed from the DWG records themselves: header variables, layouts,
 // binary solids, the kept-whole leaders, multilines, OLE frames and tables (read back into their
-// records), multileaders, helices, surfaces, meshes and section planes, fit-point splines,
-// multi-column texts, field codes, named groups, centre-mark variables and the grid.
+// records), entities of classes without a decoder (drawn by their stored proxy graphics),
+// multileaders, helices, surfaces, meshes and section planes, fit-point splines, multi-column
+// texts, field codes and expression-field table cells, UCS definitions, named views, multiline
+// and table styles, named groups, the SORTENTSTABLE draw order, centre-mark variables and the grid.
 //
 // Errors: IoError when the file cannot be read; TarskError with the library's message when the
 // header or the drawing cannot be parsed, or when the parse found no drawing at all. A drawing

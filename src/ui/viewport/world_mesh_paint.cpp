@@ -3,7 +3,10 @@
 #include <orvo/ui/viewport/mesh/build_driver.hpp>
 #include <orvo/ui/viewport/viewport.hpp>
 
+#include <kit/diag.hpp>
+#include <kit/env.hpp>
 #include <kit/log.hpp>
+#include <kit/stopwatch.hpp>
 #include <kit/thread.hpp>
 
 #include <algorithm>
@@ -84,8 +87,12 @@ RefreshResult refresh_world_mesh(WorldMeshState& state, const core::document::Sh
                                const core::document::Document* doc = guard->active_document();
                                // The drawing moved on before the build ran: nothing to build.
                                if (doc != nullptr && WorldMeshKey{doc, doc->epoch(), doc->entities().size()} == key) {
+                                 const kit::Stopwatch watch;
                                  msg.mesh = std::make_shared<const mesh::WorldMesh>(
                                      mesh::build_world_mesh(*doc, mesh::BuildOptions{}));
+                                 if (kit::env::cached_is_exactly("ORVO_PERF_LOG", "1")) {
+                                   kit::diag::eprintln("[PERF] WORLD_VBO: built in {:.1f}ms (async)", watch.elapsed_ms());
+                                 }
                                }
                                tx.send(std::move(msg));
                              });

@@ -169,9 +169,7 @@ struct KnownDifference {
   std::vector<std::string> accounted_by;
 };
 const KnownDifference kKnownTypeDifferences[] = {
-    {"ACAD_PROXY_ENTITY", "", "the DXF copy holds proxies the DWG import keeps raw (or, in R13/R14, decodes as the newer kind)", {"UNSUPPORTED", "MULTILEADER", "MLeader"}},
-    {"Circle", "2013_gh109_1", "drawn by the proxy graphics of proxy entities, which the DWG import keeps raw", {"UNSUPPORTED"}},
-    {"Polyline", "2013_gh109_1", "drawn by the proxy graphics of proxy entities, which the DWG import keeps raw", {"UNSUPPORTED"}},
+    {"ACAD_PROXY_ENTITY", "", "the R13/R14 DXF copies hold proxies that the DWG import decodes as the newer kind", {"UNSUPPORTED", "MULTILEADER", "MLeader"}},
     {"Arc Length Dimension", "", "R13/R14 DXF copies keep arc length dimensions as proxies drawn by block references", {}},
     {"Light", "", "R13/R14 DXF copies keep lights as proxies", {}},
     {"Table", "example_r13", "R13/R14 DXF copies keep tables as proxies drawn by block references", {}},
@@ -198,7 +196,10 @@ const KnownDifference* known_difference(std::string_view type, std::string_view 
 
 // Drawings whose extents differ although every entity arrived, with the reason.
 const std::map<std::string, std::string> kKnownExtentDifferences = {
-    {"2000_entities-2d", "the aligned dimension's text is \" \" (suppressed) in the DWG and empty (the measured value) in the DXF copy, whose text box reaches higher"},
+    // The DWG is right: the dimension's geometry block *D3 in both files draws no text, as " "
+    // says. The converter that wrote the DXF copy dropped the blank, and an empty override means
+    // "show the measured value", whose text box reaches higher.
+    {"2000_entities-2d", "the aligned dimension's text override is \" \" (no text) in the DWG; the DXF copy lost the blank (empty: the measured value)"},
 };
 
 // Layers one copy has and the other lacks, by file, with the reason.
@@ -342,6 +343,25 @@ TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
       } else if (sa.centerexe != sb.centerexe) {
         std::cout << stem << ": CENTEREXE DWG " << sa.centerexe << " (default), DXF " << sb.centerexe << " (from MEASUREMENT)\n";
       }
+    }
+
+    // Named tables: the same UCS definitions, named views and dimension styles.
+    {
+      std::vector<std::string> ucs_a, ucs_b, views_a, views_b;
+      for (const auto& [name, u] : a.ucs.systems) ucs_a.push_back(name);
+      for (const auto& [name, u] : b.ucs.systems) ucs_b.push_back(name);
+      for (const auto& [name, v] : a.views) views_a.push_back(name);
+      for (const auto& [name, v] : b.views) views_b.push_back(name);
+      EXPECT_EQ(upper_names(ucs_a), upper_names(ucs_b)) << stem << ": UCS definitions";
+      EXPECT_EQ(upper_names(views_a), upper_names(views_b)) << stem << ": named views";
+      for (const auto& [name, v] : a.views) {
+        if (!b.views.contains(name)) continue;
+        const auto& w = b.views.at(name);
+        EXPECT_NEAR(v.view_height, w.view_height, 1e-9 * std::max(1.0, w.view_height)) << stem << ": view " << name;
+        EXPECT_NEAR(v.twist, w.twist, 1e-9) << stem << ": view " << name;
+      }
+      const auto dims_a = a.dimension_styles.names(), dims_b = b.dimension_styles.names();
+      EXPECT_EQ(upper_names(dims_a), upper_names(dims_b)) << stem << ": dimension styles";
     }
 
     // Named groups: the same names, each with as many members as arrived in both copies.
@@ -632,6 +652,47 @@ TEST(DwgImport, NamedGroupsKeepTheirMembers) {
     }
     EXPECT_EQ(groups, expected) << relative;
   }
+}
+
+// Model space is drawn in the order of its SORTENTSTABLE: listed entities by their sort handle,
+// the others by their own handle, whatever the order of the entity list.
+TEST(DwgImport, ModelSpaceFollowsTheDrawOrderTable) {
+  int checked = 0;
+  for (const char* relative : {"dwg/2000_TS1.dwg", "dwg/2004_HatchG.dwg", "dwg/2007_ATMOS-DC22S.dwg", "dwg/2013_gh109_1.dwg",
+                               "dwg/sample_AC1032.dwg"}) {
+    auto path = talvern::test::testdata_path(relative);
+    if (!path) GTEST_SKIP() << "test data not available: " << relative;
+    auto r = dwg::import_dwg_document(path->string());
+    ASSERT_TRUE(r.has_value()) << relative;
+    const Document& doc = r->drawing.document;
+    const brenk::DwgDocument& source = *r->dwg_source;
+    std::map<std::uint64_t, std::uint64_t> sort_of;  // entity handle -> sort handle
+    for (const auto& [h, table] : source.sortents_tables) {
+      for (const auto& [block_handle, block] : source.block_records) {
+        if (block_handle != table.block_handle || !kit::iequals_ascii(block.name, "*Model_Space")) continue;
+        for (const auto& [sort, entity] : table.entries) sort_of[entity] = sort;
+      }
+    }
+    ASSERT_FALSE(sort_of.empty()) << relative;
+    // (sort key, draw order) of every model-space entity that came from one DWG entity.
+    std::map<std::uint64_t, int> per_handle;
+    for (const auto& [id, e] : doc.entities()) {
+      if (!e->properties().paper_space && !e->properties().handle.empty()) ++per_handle[std::stoull(e->properties().handle, nullptr, 16)];
+    }
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> keyed;
+    for (const auto& [id, e] : doc.entities()) {
+      if (e->properties().paper_space || e->properties().handle.empty()) continue;
+      const std::uint64_t handle = std::stoull(e->properties().handle, nullptr, 16);
+      if (per_handle[handle] != 1 || !doc.draw_order_of(id)) continue;
+      keyed.emplace_back(sort_of.contains(handle) ? sort_of[handle] : handle, *doc.draw_order_of(id));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 1; i < keyed.size(); ++i) {
+      EXPECT_LT(keyed[i - 1].second, keyed[i].second) << relative << ": sort handle " << std::hex << keyed[i].first;
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
 }
 
 // Helices come from their DWG records: one per drawing here, turned as saved, nothing left over.
