@@ -12,9 +12,12 @@
 #include <orvo/cad/entities/image.hpp>
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/leader.hpp>
+#include <orvo/cad/entities/light.hpp>
+#include <orvo/cad/entities/pointcloud.hpp>
 #include <orvo/cad/entities/polyface_mesh.hpp>
 #include <orvo/cad/entities/polygon_mesh.hpp>
 #include <orvo/cad/entities/solid.hpp>
+#include <orvo/cad/entities/subd_mesh.hpp>
 #include <orvo/cad/entities/table.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/ui/theme/theme_palette.hpp>
@@ -289,6 +292,20 @@ TEST_F(ModelEntities, SolidsAndTracesAreFilled) {
   EXPECT_EQ(m.fill_pieces[1].indices.size(), 3u);
 }
 
+TEST_F(ModelEntities, RectanglesDrawTheirFourEdges) {
+  const EntityId id = add(std::make_unique<ent::Rectangle>(doc.next_entity_id(), kit::Vec2{2, 1}, kit::Vec2{6, 4}));
+  const WorldMesh m = build();
+  const std::vector<Segment> s = segments_of(m, id);
+  ASSERT_EQ(s.size(), 4u);
+  const Segment want[4] = {{2, 1, 6, 1}, {6, 1, 6, 4}, {6, 4, 2, 4}, {2, 4, 2, 1}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(s[i].x1, want[i].x1, 1e-5);
+    EXPECT_NEAR(s[i].y1, want[i].y1, 1e-5);
+    EXPECT_NEAR(s[i].x2, want[i].x2, 1e-5);
+    EXPECT_NEAR(s[i].y2, want[i].y2, 1e-5);
+  }
+}
+
 TEST_F(ModelEntities, BlockReferencesDrawTheirBlockPlacedAndArrayed) {
   block("B", {block_line(0, 0, 1, 0)});
   auto ins = std::make_unique<ent::Insert>(doc.next_entity_id(), "B", 100, 0);
@@ -447,6 +464,45 @@ TEST(MeshFaces, PolygonGridsAndPolyfaceRecords) {
   ASSERT_EQ(faces.size(), 3u * 3u);  // one triangle, a skipped record, two triangles
   EXPECT_FLOAT_EQ(faces[2].z, 5.0f);
   EXPECT_FLOAT_EQ(faces[5].z, 0.0f);  // vertex 4 has no elevation
+}
+
+TEST(MeshFaces, SubdivisionMeshesSkipMissingVertices) {
+  tessellation_context() = TessellationContext{};
+  tarsk::Mesh record;
+  for (int i = 0; i < 5; ++i) record.vertices.push_back({static_cast<double>(i % 2), static_cast<double>(i / 2), 1.0});
+  record.faces.push_back({{0, 1, 7, 2}});
+  const ent::Mesh mesh(EntityId{1}, record);
+  std::vector<WorldLineVertex> lines;
+  emit_mesh_edges(mesh, 0, lines);
+  EXPECT_EQ(lines.size(), 2u * 2u);  // 0-1 and 2-0; the edges through vertex 7 are skipped
+  EXPECT_FLOAT_EQ(lines[0].z, 1.0f);
+  std::vector<WorldFaceVertex> faces;
+  emit_mesh_faces(mesh, 0, kDefaultMaterial, faces);
+  EXPECT_EQ(faces.size(), 3u);  // one triangle over 0, 1, 2
+}
+
+TEST(PointClouds, DensityStrideCropAndHeight) {
+  tessellation_context() = TessellationContext{};
+  auto data = std::make_shared<ent::LasPointData>();
+  for (int i = 0; i < 5; ++i) data->points.push_back({static_cast<double>(i), 0, 9});
+  data->max = {4, 0, 9};
+  ent::PointCloud cloud(EntityId{1});
+  cloud.data = data;
+  cloud.insertion = {100, 50, 3};
+  cloud.density = 0.01;  // five points: one shown, the first
+  std::vector<WorldLineVertex> pts;
+  emit_point_cloud(cloud, pts);
+  ASSERT_EQ(pts.size(), 1u);
+  EXPECT_FLOAT_EQ(pts[0].x, 100.0f);
+  EXPECT_FLOAT_EQ(pts[0].z, 3.0f);  // the insertion height, not the points' own
+  cloud.density = 1.0;
+  cloud.mirrored = true;
+  cloud.crop = ent::CropRect{1, -1, 2, 1};  // tested on the unmirrored offsets
+  pts.clear();
+  emit_point_cloud(cloud, pts);
+  ASSERT_EQ(pts.size(), 2u);
+  EXPECT_FLOAT_EQ(pts[0].x, 99.0f);
+  EXPECT_FLOAT_EQ(pts[1].x, 98.0f);
 }
 
 TEST(ViewportBackground, ThemeSwitchPicksThePanelColourByTone) {

@@ -1,0 +1,18 @@
+#pragma once
+// After a DXF or DWG import: entities that stand in for kinds the format lacks (cameras, point
+// clouds, centre marks) carry the kind's parameters in extended data; these passes rebuild the
+// kinds and drop the markers. A record that does not fit leaves its carrier as imported, less
+// the marker.
+
+#include <cstdint>
+
+namespace orvo::core::document {
+
+class Document;
+
+// Each returns the number of entities built.
+std::uint64_t rebuild_cameras(Document& doc);
+std::uint64_t rebuild_point_clouds(Document& doc);
+std::uint64_t rebuild_center_marks(Document& doc);
+
+}  // namespace orvo::core::document

@@ -1,0 +1,162 @@
+// Cameras, point clouds and centre marks that a DXF file carried as tagged stand-in entities.
+#include <orvo/core/document/tagged_kinds.hpp>
+
+#include <orvo/cad/entities/camera.hpp>
+#include <orvo/cad/entities/center_mark.hpp>
+#include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/pointcloud.hpp>
+#include <orvo/core/document/document.hpp>
+
+#include <support/temp_dir.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+namespace orvo::core::document {
+namespace {
+
+namespace ent = cad::entities;
+using ent::XDataValue;
+
+XDataValue str(std::string s) { return {1000, std::move(s)}; }
+XDataValue pt(double x, double y, double z) { return {1010, kit::Vec3{x, y, z}}; }
+XDataValue real(double v) { return {1040, v}; }
+XDataValue i16(std::int16_t v) { return {1070, v}; }
+
+class TaggedKinds : public ::testing::Test {
+ protected:
+  ent::EntityId carrier(std::string app, std::vector<XDataValue> values, std::string layer = "0") {
+    auto line = std::make_unique<ent::Line>(doc.next_entity_id(), 0, 0, 1, 1);
+    line->properties_mut().layer = std::move(layer);
+    line->properties_mut().xdata.push_back({"OTHER", {i16(1)}});
+    line->properties_mut().xdata.push_back({std::move(app), std::move(values)});
+    const ent::EntityId id = line->id();
+    doc.add_entity(std::move(line));
+    return id;
+  }
+  template <class T>
+  std::vector<const T*> all() const {
+    std::vector<const T*> out;
+    for (const auto& [id, e] : doc.entities()) {
+      if (const auto* t = ent::entity_cast<T>(*e)) out.push_back(t);
+    }
+    return out;
+  }
+  bool has_app(ent::EntityId id, std::string_view app) const {
+    const ent::Entity* e = doc.entity(id);
+    if (!e) return false;
+    for (const auto& g : e->properties().xdata) {
+      if (g.app_name == app) return true;
+    }
+    return false;
+  }
+  Document doc{"tagged"};
+};
+
+TEST_F(TaggedKinds, CamerasReplaceTheirCarriers) {
+  const ent::EntityId good = carrier("ORVO_CAMERA",
+                                     {str("Front"), pt(0, -10, 2), pt(0, 0, 0), real(35), i16(1), real(0.5), i16(0),
+                                      real(99)},
+                                     "Cams");
+  const ent::EntityId bad = carrier("ORVO_CAMERA", {str("Short"), pt(0, 0, 0)});
+  const ent::EntityId other_case = carrier("orvo_camera", {str("Lower"), pt(0, 0, 0)});
+  EXPECT_EQ(rebuild_cameras(doc), 1u);
+  EXPECT_EQ(doc.entity(good), nullptr);
+  const auto cams = all<ent::Camera>();
+  ASSERT_EQ(cams.size(), 1u);
+  const ent::Camera& c = *cams[0];
+  EXPECT_EQ(c.name, "Front");
+  EXPECT_DOUBLE_EQ(c.lens_length, 35);
+  EXPECT_EQ(c.front_clip, std::optional<double>(0.5));
+  EXPECT_FALSE(c.back_clip.has_value());
+  EXPECT_EQ(c.properties().layer, "Cams");
+  ASSERT_EQ(c.properties().xdata.size(), 1u);  // the foreign block stays, the marker goes
+  EXPECT_EQ(c.properties().xdata[0].app_name, "OTHER");
+  // A record that does not fit leaves its carrier without the marker; other case is not a marker.
+  ASSERT_NE(doc.entity(bad), nullptr);
+  EXPECT_FALSE(has_app(bad, "ORVO_CAMERA"));
+  EXPECT_TRUE(has_app(other_case, "orvo_camera"));
+}
+
+TEST_F(TaggedKinds, PointCloudsLoadTheirFileOrKeepTheCarrier) {
+  // A LAS 1.2 file of two points at scale 1.
+  std::vector<std::uint8_t> las(227, 0);
+  const auto put = [&](std::size_t off, auto v) { std::memcpy(las.data() + off, &v, sizeof(v)); };
+  std::memcpy(las.data(), "LASF", 4);
+  las[24] = 1;
+  las[25] = 2;
+  put(94, std::uint16_t{227});
+  put(96, std::uint32_t{227});
+  las[104] = 0;
+  put(105, std::uint16_t{20});
+  put(107, std::uint32_t{2});
+  for (std::size_t off : {131u, 139u, 147u}) put(off, 1.0);
+  for (const std::int32_t x : {0, 10}) {
+    std::vector<std::uint8_t> rec(20, 0);
+    std::memcpy(rec.data(), &x, 4);
+    std::memcpy(rec.data() + 4, &x, 4);
+    las.insert(las.end(), rec.begin(), rec.end());
+  }
+  talvern::test::TempDir dir;
+  const auto path = dir.path() / "scan.las";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(las.data()), std::streamsize(las.size()));
+
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  carrier("ORVO_POINTCLOUD", {str(path.string()), pt(100, 0, 0), real(1), real(0), real(7), i16(1), i16(1), real(8),
+                              real(nan), real(2), real(6)});
+  const ent::EntityId missing =
+      carrier("ORVO_POINTCLOUD", {str((dir.path() / "absent.las").string()), pt(0, 0, 0), real(1), real(0), real(1), i16(0)});
+  EXPECT_EQ(rebuild_point_clouds(doc), 1u);
+  const auto clouds = all<ent::PointCloud>();
+  ASSERT_EQ(clouds.size(), 1u);
+  const ent::PointCloud& pc = *clouds[0];
+  EXPECT_EQ(pc.density, 1.0);  // clamped
+  EXPECT_TRUE(pc.mirrored);
+  ASSERT_TRUE(pc.crop.has_value());
+  EXPECT_EQ(pc.crop->min_x, 2);
+  EXPECT_EQ(pc.crop->max_x, 8);
+  EXPECT_EQ(pc.crop->min_y, 6);  // the NaN corner loses
+  EXPECT_EQ(pc.crop->max_y, 6);
+  EXPECT_TRUE(pc.cached_box.has_value());
+  ASSERT_NE(doc.entity(missing), nullptr);
+  EXPECT_FALSE(has_app(missing, "ORVO_POINTCLOUD"));
+}
+
+TEST_F(TaggedKinds, CentreMarksGatherTheirGroup) {
+  doc.settings.centerltscale = 0;
+  const ent::EntityId main = carrier("ORVO_CENTERMARK",
+                                     {str("k1"), i16(0), pt(5, 5, 0), real(2), real(1.5), real(0.25), i16(0), real(3),
+                                      real(0)},
+                                     "Marks");
+  const ent::EntityId arm = carrier("ORVO_CENTERMARK", {str("k1"), i16(1)});
+  const ent::EntityId zero_a = carrier("ORVO_CENTERMARK", {str("k2"), i16(0), pt(0, 0, 0), real(0), real(1), real(0), i16(1)});
+  const ent::EntityId zero_b = carrier("ORVO_CENTERMARK", {str("k2"), i16(1)});
+  const ent::EntityId headless = carrier("ORVO_CENTERMARK", {i16(0)});
+  EXPECT_EQ(rebuild_center_marks(doc), 1u);
+  EXPECT_EQ(doc.entity(main), nullptr);
+  EXPECT_EQ(doc.entity(arm), nullptr);
+  const auto marks = all<ent::CenterMark>();
+  ASSERT_EQ(marks.size(), 1u);
+  const ent::CenterMark& m = *marks[0];
+  EXPECT_EQ(m.center, (kit::Vec2{5, 5}));
+  EXPECT_DOUBLE_EQ(m.size, 2);
+  EXPECT_DOUBLE_EQ(m.extension, 1.5);
+  EXPECT_DOUBLE_EQ(m.rotation, 0.25);
+  EXPECT_FALSE(m.show_extension_lines);
+  EXPECT_DOUBLE_EQ(m.pattern_scale, 1.0);  // a real where the name goes: no name, and scale 0 is not used
+  EXPECT_EQ(m.properties().linetype, "");
+  EXPECT_EQ(m.properties().layer, "Marks");
+  // Radius 0 fails the whole group; a block without its header is left alone.
+  for (const ent::EntityId id : {zero_a, zero_b}) {
+    ASSERT_NE(doc.entity(id), nullptr);
+    EXPECT_FALSE(has_app(id, "ORVO_CENTERMARK"));
+  }
+  EXPECT_TRUE(has_app(headless, "ORVO_CENTERMARK"));
+}
+
+}  // namespace
+}  // namespace orvo::core::document
