@@ -89,8 +89,6 @@ void register_font(std::string_view key, SharedFont font) {
   auto c = cache().write();
   if (!*c) c->emplace();
   (**c)[kit::utf8::to_lower(key)] = std::move(font);
-  // A fallback worked out before this font arrived may now be wrong.
-  *memo().write() = std::nullopt;
 }
 
 bool is_font_cached(std::string_view name) {

@@ -5,6 +5,7 @@
 #include <orvo/ui/viewport/mesh/face_emitters.hpp>
 #include <orvo/ui/viewport/mesh/hatch_mesh.hpp>
 #include <orvo/ui/viewport/mesh/instancing.hpp>
+#include <orvo/ui/viewport/mesh/model_emitters.hpp>
 #include <orvo/ui/viewport/mesh/tessellation_context.hpp>
 #include <orvo/ui/viewport/mesh/viewport_background.hpp>
 
@@ -19,6 +20,7 @@
 #include <orvo/cad/entities/solid.hpp>
 #include <orvo/cad/entities/subd_mesh.hpp>
 #include <orvo/cad/entities/table.hpp>
+#include <orvo/cad/modeling/model_solid.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/ui/theme/theme_palette.hpp>
 
@@ -479,6 +481,28 @@ TEST(MeshFaces, SubdivisionMeshesSkipMissingVertices) {
   std::vector<WorldFaceVertex> faces;
   emit_mesh_faces(mesh, 0, kDefaultMaterial, faces);
   EXPECT_EQ(faces.size(), 3u);  // one triangle over 0, 1, 2
+}
+
+// A 3D solid draws its tessellation: edges with their heights, triangles in the shaded styles.
+TEST(MeshFaces, SolidTessellationEdgesAndFaces) {
+  tessellation_context() = TessellationContext{};
+  cad::modeling::SolidMesh sm;
+  sm.edges.push_back({kit::Vec3{0, 0, 0}, kit::Vec3{1, 0, 2}});
+  sm.triangles.push_back({kit::Vec3{0, 0, 0}, kit::Vec3{1, 0, 0}, kit::Vec3{0, 1, 0}});
+  const cad::modeling::ModelSolid solid(sm, std::nullopt, nullptr, std::nullopt);
+  Document doc{"solid"};
+  std::vector<WorldLineVertex> lines;
+  std::vector<FillPiece> fills;
+  LineweightGroups groups;
+  std::vector<WorldFaceVertex> faces;
+  ASSERT_TRUE(emit_stored_geometry(doc, solid, 0, EmitTarget{lines, fills, groups, faces, 0, 0}));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_FLOAT_EQ(lines[1].z, 2.0f);
+  EXPECT_TRUE(faces.empty());  // wireframe style
+  lines.clear();
+  ASSERT_TRUE(emit_stored_geometry(doc, solid, 0, EmitTarget{lines, fills, groups, faces, 3, 0}));
+  EXPECT_TRUE(lines.empty());  // realistic: faces only
+  EXPECT_EQ(faces.size(), 3u);
 }
 
 TEST(PointClouds, DensityStrideCropAndHeight) {

@@ -1,6 +1,7 @@
 // Cameras, point clouds and centre marks that a DXF file carried as tagged stand-in entities.
 #include <orvo/core/document/tagged_kinds.hpp>
 
+#include <orvo/cad/dxf/import/import.hpp>
 #include <orvo/cad/entities/camera.hpp>
 #include <orvo/cad/entities/center_mark.hpp>
 #include <orvo/cad/entities/line.hpp>
@@ -156,6 +157,23 @@ TEST_F(TaggedKinds, CentreMarksGatherTheirGroup) {
     EXPECT_FALSE(has_app(id, "ORVO_CENTERMARK"));
   }
   EXPECT_TRUE(has_app(headless, "ORVO_CENTERMARK"));
+}
+
+// The DXF import runs the passes: a line carrying a camera record opens as a camera.
+TEST(TaggedKindsImport, DxfCarriersOpenAsTheirKinds) {
+  talvern::test::TempDir dir;
+  const auto path = dir.path() / "camera.dxf";
+  std::ofstream(path) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+                         "1001\nORVO_CAMERA\n1000\nFront\n1010\n0\n1020\n-10\n1030\n2\n1010\n0\n1020\n0\n1030\n0\n"
+                         "1040\n35\n1070\n0\n1040\n0\n1070\n0\n1040\n0\n0\nENDSEC\n0\nEOF\n";
+  auto imported = cad::dxf::import::import_dxf(path.string(), {});
+  ASSERT_TRUE(imported.has_value());
+  const Document& doc = imported->document;
+  ASSERT_EQ(doc.entities().size(), 1u);
+  const auto* camera = ent::entity_cast<ent::Camera>(*doc.entities().begin()->second);
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->name, "Front");
+  EXPECT_DOUBLE_EQ(camera->lens_length, 35);
 }
 
 }  // namespace

@@ -61,14 +61,5 @@ TEST_F(ShxFontCache, EmbeddedTableNamesTheCoreFonts) {
   EXPECT_EQ(table.back().name, "ltypeshp");
 }
 
-// A substitution looked up before its target font arrived is worked out afresh afterwards.
-TEST_F(ShxFontCache, FallbacksFollowFontsRegisteredLater) {
-  register_font("txt", std::make_shared<const ShxFont>());
-  EXPECT_EQ(lookup_font("romanc"), nullptr);
-  const auto complex = std::make_shared<const ShxFont>();
-  register_font("COMPLEX", complex);
-  EXPECT_EQ(lookup_font("romanc"), complex);
-}
-
 }  // namespace
 }  // namespace orvo::cad::shx

@@ -20,6 +20,7 @@
 #include <orvo/cad/entities/subd_mesh.hpp>
 #include <orvo/cad/entities/surface.hpp>
 #include <orvo/cad/entities/table.hpp>
+#include <orvo/cad/modeling/model_solid.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 
@@ -185,6 +186,15 @@ bool emit_stored_geometry(const Document& /*doc*/, const ent::Entity& e, PackedC
       std::vector<WorldLineVertex> dots;
       emit_point_cloud(*cloud, dots);
       for (const WorldLineVertex& d : dots) push_pending_dot_vertex(d);
+    }
+    return true;
+  }
+  if (const auto* solid = ent::entity_cast<cad::modeling::ModelSolid>(e)) {
+    if (edges) {
+      for (const auto& [a, b] : solid->mesh.edges) emit_segment_3d(a, b, color, target.lines);
+    }
+    if (shaded) {
+      for (const auto& t : solid->mesh.triangles) push_face_triangle(t[0], t[1], t[2], faces, kDefaultMaterial, target.faces);
     }
     return true;
   }
