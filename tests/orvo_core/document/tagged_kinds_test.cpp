@@ -6,6 +6,8 @@
 #include <orvo/cad/entities/center_mark.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/pointcloud.hpp>
+#include <orvo/cad/entities/region.hpp>
+#include <orvo/cad/entities/array.hpp>
 #include <orvo/core/document/document.hpp>
 
 #include <support/temp_dir.hpp>
@@ -27,6 +29,7 @@ XDataValue str(std::string s) { return {1000, std::move(s)}; }
 XDataValue pt(double x, double y, double z) { return {1010, kit::Vec3{x, y, z}}; }
 XDataValue real(double v) { return {1040, v}; }
 XDataValue i16(std::int16_t v) { return {1070, v}; }
+XDataValue i32(std::int32_t v) { return {1071, v}; }
 
 class TaggedKinds : public ::testing::Test {
  protected:
@@ -157,6 +160,55 @@ TEST_F(TaggedKinds, CentreMarksGatherTheirGroup) {
     EXPECT_FALSE(has_app(id, "ORVO_CENTERMARK"));
   }
   EXPECT_TRUE(has_app(headless, "ORVO_CENTERMARK"));
+}
+
+TEST_F(TaggedKinds, ArraysGatherTheirSourcesInOrder) {
+  // Header (key, copy index, source index), then on one member the array record: a 1 x 3
+  // rectangular array spaced 5 apart.
+  const std::vector<XDataValue> record{str("RECT"), i32(0), i32(1), i32(3), real(0), real(5), real(0), pt(0, 0, 0),
+                                       i32(3), real(0), real(0), i16(0), str("Grid"), i32(1), i32(0)};
+  std::vector<XDataValue> with_record{str("a"), i32(0), i32(2)};
+  with_record.insert(with_record.end(), record.begin(), record.end());
+  const ent::EntityId second = carrier("ORVO_ARRAY", with_record);
+  const ent::EntityId first = carrier("ORVO_ARRAY", {str("a"), i32(0), i32(0)});
+  doc.entity_mut(first)->properties_mut().handle = "1F";
+  const ent::EntityId copy = carrier("ORVO_ARRAY", {str("a"), i32(1), i32(0)});
+  const ent::EntityId lonely = carrier("ORVO_ARRAY", {str("b"), i32(1), i32(0)});  // no source, no record
+  EXPECT_EQ(rebuild_arrays(doc), 1u);
+  for (const ent::EntityId id : {first, second, copy}) EXPECT_EQ(doc.entity(id), nullptr);
+  const auto arrays = all<ent::Array>();
+  ASSERT_EQ(arrays.size(), 1u);
+  EXPECT_EQ(arrays[0]->sources.size(), 2u);
+  EXPECT_EQ(arrays[0]->properties().handle, "1F");  // the handle of source 0
+  EXPECT_EQ(arrays[0]->properties().layer, "Grid");
+  for (const auto& src : arrays[0]->sources) EXPECT_TRUE(src->properties().xdata.size() == 1u);
+  ASSERT_NE(doc.entity(lonely), nullptr);
+  EXPECT_FALSE(has_app(lonely, "ORVO_ARRAY"));
+}
+
+TEST_F(TaggedKinds, RegionsWithHolesAndBrokenRecords) {
+  const ent::EntityId holed = carrier("ORVO_REGION", {str("r"), i16(0), real(0), real(0), real(10), real(0), real(10),
+                                                      real(10), real(0), real(10), i32(1), i32(4), real(2), real(2),
+                                                      real(4), real(2), real(4), real(4), real(2), real(4)});
+  const ent::EntityId broken = carrier("ORVO_REGION", {str("r"), i16(0), real(0), real(0), real(10), real(0)});
+  EXPECT_EQ(rebuild_regions(doc), 1u);
+  EXPECT_EQ(doc.entity(holed), nullptr);
+  const auto regions = all<ent::Region>();
+  ASSERT_EQ(regions.size(), 1u);
+  EXPECT_NEAR(regions[0]->area(), 96.0, 1e-9);
+  ASSERT_NE(doc.entity(broken), nullptr);
+  EXPECT_FALSE(has_app(broken, "ORVO_REGION"));
+}
+
+// A solid group without a part-0 member fails; a member of an array is left to the array pass.
+TEST_F(TaggedKinds, SolidGroupsNeedTheirBaseMember) {
+  const ent::EntityId partless = carrier("ORVO_SOLID", {str("s"), i32(1), str("recipe")});
+  const ent::EntityId in_array = carrier("ORVO_SOLID", {str("t"), i32(0), str("recipe")});
+  doc.entity_mut(in_array)->properties_mut().xdata.push_back({"ORVO_ARRAY", {str("a"), i32(0), i32(0)}});
+  EXPECT_EQ(rebuild_model_solids(doc), 0u);
+  ASSERT_NE(doc.entity(partless), nullptr);
+  EXPECT_FALSE(has_app(partless, "ORVO_SOLID"));
+  EXPECT_TRUE(has_app(in_array, "ORVO_SOLID"));
 }
 
 // The DXF import runs the passes: a line carrying a camera record opens as a camera.
