@@ -91,6 +91,11 @@ void register_font(std::string_view key, SharedFont font) {
   (**c)[kit::utf8::to_lower(key)] = std::move(font);
 }
 
+bool is_font_cached(std::string_view name) {
+  auto c = cache().read();
+  return *c && (*c)->contains(kit::utf8::to_lower(name));
+}
+
 SharedFont lookup_font(std::string_view name) {
   auto c = cache().read();
   if (!*c) return nullptr;

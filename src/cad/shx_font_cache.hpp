@@ -18,6 +18,8 @@ using SharedFont = std::shared_ptr<const ShxFont>;
 void init_font_cache();
 // Stores `font` under the lower-case `key`, replacing a font of that key.
 void register_font(std::string_view key, SharedFont font);
+// The cache holds a font under exactly this name (any case), fallbacks aside.
+bool is_font_cached(std::string_view name);
 // The font of a name (any case; no extension is removed here), through the fallback rules.
 SharedFont lookup_font(std::string_view name);
 // lookup_font would find a font.

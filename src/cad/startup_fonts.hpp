@@ -4,6 +4,7 @@
 // glyph caches can load them, the proportional alias points at the first proportional one, the
 // fallback layout context is installed, metrics are marked ready and the system font scan starts.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -17,6 +18,10 @@ struct StartupFont {
   std::filesystem::path path;
   std::span<const std::uint8_t> bytes;
 };
+
+// Loads every SHX file of the folders into the SHX font cache, then the embedded SHX fonts for the
+// names still missing; logs and returns how many embedded names are present.
+std::size_t register_startup_shx_fonts(std::span<const std::filesystem::path> folders);
 
 // Registers the fonts in order; `proportional_key` names the interface's proportional font (no
 // alias when empty or not among the fonts). Starts the font index scan unless `start_scan` is false.

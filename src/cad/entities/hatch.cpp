@@ -202,58 +202,47 @@ std::vector<HatchRegion> Hatch::regions() const {
 void Hatch::draw(core::paint::Painter& painter, const core::paint::ScreenMap& to_screen, core::paint::Rgba8 color,
                  bool highlighted) const {
   const core::paint::Rgba8 c = highlighted ? kHighlight : color;
+  const auto world_to_screen = [&](Point2 p) { return to_screen(p); };
   const auto screen = [&](const std::vector<Point2>& pts) {
     std::vector<kit::Vec2f> out;
     out.reserve(pts.size());
     for (const Point2& p : pts) out.push_back(to_screen(p));
     return out;
   };
-  const auto regs = regions();
-  for (const HatchRegion& r : regs) {
-    const auto outer = screen(r.outer);
-    if (background_color && !solid_fill && !gradient) painter.fill_polygon(outer, rgba_of(*background_color));
-    if (gradient) {
-      // The gradient strips come with the hatch renderer; its mean colour stands in meanwhile.
-      const auto a = rgba_of(gradient->color1), b = rgba_of(gradient->color2);
-      const core::paint::Rgba8 mean{static_cast<std::uint8_t>((a.r + b.r) / 2), static_cast<std::uint8_t>((a.g + b.g) / 2),
-                                    static_cast<std::uint8_t>((a.b + b.b) / 2), 255};
-      painter.fill_polygon(outer, highlighted ? kHighlight : mean);
+  // Filled areas keep their islands open; a highlighted gradient shows in the highlight colour.
+  const std::vector<hatch::FillArea> areas = hatch::hatch_fill_areas(*this);
+  const auto fill_areas = [&](core::paint::Rgba8 fill) {
+    for (const hatch::FillArea& a : areas) {
+      hatch::paint_region_fill(painter, world_to_screen, a.outer, a.holes, [&](Point2) { return fill; });
+    }
+  };
+  if (gradient && !highlighted) {
+    hatch::paint_hatch(painter, world_to_screen, *this, c);
+    return;
+  }
+  if (gradient || solid_fill) {
+    fill_areas(c);
+    return;
+  }
+  if (background_color) fill_areas(rgba_of(*background_color));
+  const Bounds2D box = bounds();
+  const kit::Vec2f lo = to_screen(box.min), hi = to_screen(box.max);
+  const bool tiny = std::abs(hi.x - lo.x) < 5.0f && std::abs(hi.y - lo.y) < 5.0f;
+  for (const hatch::FillArea& a : areas) {
+    if (tiny) {
+      painter.path(screen(a.outer), true, core::paint::Rgba8{c.r, c.g, c.b, 0x50},
+                   core::paint::Stroke{0.0f, core::paint::Rgba8::clear()});
       continue;
     }
-    if (solid_fill) {
-      painter.fill_polygon(outer, c);
-      continue;
-    }
-    Bounds2D box = Bounds2D::empty();
-    for (const Point2& p : r.outer) box.add(p);
-    const kit::Vec2f lo = to_screen(box.min), hi = to_screen(box.max);
-    if (std::abs(hi.x - lo.x) < 5.0f && std::abs(hi.y - lo.y) < 5.0f) {
-      painter.path(outer, true, core::paint::Rgba8{c.r, c.g, c.b, 0x50}, core::paint::Stroke{0.0f, core::paint::Rgba8::clear()});
-      continue;
-    }
-    painter.polyline(outer, true, core::paint::Stroke{1.0f, c});
-    for (const auto& hole : r.holes) painter.polyline(screen(hole), true, core::paint::Stroke{1.0f, c});
+    painter.polyline(screen(a.outer), true, core::paint::Stroke{1.0f, c});
+    for (const auto& hole : a.holes) painter.polyline(screen(hole), true, core::paint::Stroke{1.0f, c});
   }
   // The pattern field: every line family cut to the fill areas and painted as thin dashes, unless
   // the whole hatch is only a few pixels on screen.
-  if (!is_filled() && !pattern_lines.empty()) {
-    const Bounds2D box = bounds();
-    const kit::Vec2f lo = to_screen(box.min), hi = to_screen(box.max);
-    if (std::abs(hi.x - lo.x) >= 5.0f || std::abs(hi.y - lo.y) >= 5.0f) {
-      hatch::paint_hatch(painter, [&](Point2 p) { return to_screen(p); }, *this, c);
-    }
-  }
+  if (!tiny && !pattern_lines.empty()) hatch::paint_hatch(painter, world_to_screen, *this, c);
 }
 
-bool Hatch::hit_test(Point2 p, double tolerance) const {
-  for (const HatchRegion& r : regions()) {
-    if (!point_in_polygon(r.outer, p)) continue;
-    if (std::any_of(r.holes.begin(), r.holes.end(), [&](const auto& h) { return point_in_polygon(h, p); })) continue;
-    if (is_filled() || pattern_lines.empty()) return true;
-    return pattern_lines_hit(pattern_lines, pattern_double, p, tolerance);
-  }
-  return false;
-}
+bool Hatch::hit_test(Point2 p, double tolerance) const { return hatch::hatch_pick(*this, p, tolerance); }
 
 std::vector<SnapPoint> Hatch::snap_points() const {
   std::vector<SnapPoint> out;

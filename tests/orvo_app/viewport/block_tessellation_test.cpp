@@ -4,6 +4,8 @@
 #include <orvo/ui/viewport/mesh/tessellation_context.hpp>
 
 #include <orvo/cad/entities/dimension.hpp>
+#include <orvo/cad/entities/polygon_mesh.hpp>
+#include <orvo/cad/entities/shape.hpp>
 #include <orvo/core/document/document.hpp>
 
 #include <kit/env.hpp>
@@ -169,6 +171,52 @@ TEST_F(BlockTessellation, LeadersMultilinesImagesAndSplines) {
   ASSERT_GT(lines.size(), fixed + 2);
   EXPECT_NEAR(lines[fixed].x, 0, 1e-6);
   EXPECT_NEAR(lines.back().x, 4, 1e-6);
+}
+
+// Meshes draw their wire edges and a shape whose file is missing draws its diamond, all placed.
+TEST_F(BlockTessellation, MeshesAndShapesInsideBlocks) {
+  cad::entities::PolygonMesh mesh({}, 2, 2, {{0, 0}, {0, 1}, {1, 0}, {1, 1}}, false, false);
+  const std::size_t edges = mesh.edges.size();
+  ASSERT_GT(edges, 0u);
+  cad::entities::Shape shape({}, {5, 5}, 2.0, "NO_SUCH_SHAPE");
+  block("M", {kit::Box<blk::PolygonMesh>(std::move(mesh)), kit::Box<blk::Shape>(std::move(shape))});
+  const std::vector<WorldLineVertex> lines = draw({"M", {100, 0}});
+  ASSERT_EQ(lines.size(), 2 * (edges + 4));
+  for (std::size_t i = 0; i < 2 * edges; ++i) EXPECT_GE(lines[i].x, 100.0f);
+  // The diamond around (105, 5), half-size 1: first edge from its top to its right corner.
+  const std::size_t d = 2 * edges;
+  EXPECT_FLOAT_EQ(lines[d].x, 105.0f);
+  EXPECT_FLOAT_EQ(lines[d].y, 6.0f);
+  EXPECT_FLOAT_EQ(lines[d + 1].x, 106.0f);
+  EXPECT_FLOAT_EQ(lines[d + 1].y, 5.0f);
+}
+
+// Stretch records naming vertices move only those polyline vertices; other points of the entity
+// take the frame test.
+TEST_F(BlockTessellation, StretchRecordsByVertexAndByFrame) {
+  blk::Polyline pl;
+  for (double x : {0.0, 2.0, 4.0, 6.0}) pl.vertices.push_back({x, 0, 0, 0, 0});
+  block("S", {pl, block_line(0, 1, 6, 1)});
+  BlockReference ref{"S", {0, 0}};
+  BlockStretch by_vertex;
+  by_vertex.entities = {0};
+  by_vertex.vertices = {2};
+  by_vertex.direction = {1, 0};
+  by_vertex.threshold = 100;  // the frame test never passes
+  by_vertex.offset = {0, 3};
+  BlockStretch frame;
+  frame.entities = {1};
+  frame.direction = {1, 0};
+  frame.threshold = 5;
+  frame.offset = {2, 0};
+  ref.stretches = {by_vertex, frame};
+  const std::vector<WorldLineVertex> lines = draw(ref);
+  ASSERT_EQ(lines.size(), 8u);  // three polyline segments, then the line
+  EXPECT_FLOAT_EQ(lines[1].y, 0.0f);  // vertex 1
+  EXPECT_FLOAT_EQ(lines[3].y, 3.0f);  // vertex 2 moved up
+  EXPECT_FLOAT_EQ(lines[5].y, 0.0f);  // vertex 3
+  EXPECT_FLOAT_EQ(lines[6].x, 0.0f);  // line start left of the frame
+  EXPECT_FLOAT_EQ(lines[7].x, 8.0f);  // line end past x = 5 moved by 2
 }
 
 TEST_F(BlockTessellation, CoarseTierDropsSmallBlockContentsOnlyWhenItPays) {

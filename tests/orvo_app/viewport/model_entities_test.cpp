@@ -5,6 +5,7 @@
 #include <orvo/ui/viewport/mesh/face_emitters.hpp>
 #include <orvo/ui/viewport/mesh/hatch_mesh.hpp>
 #include <orvo/ui/viewport/mesh/instancing.hpp>
+#include <orvo/ui/viewport/mesh/model_emitters.hpp>
 #include <orvo/ui/viewport/mesh/tessellation_context.hpp>
 #include <orvo/ui/viewport/mesh/viewport_background.hpp>
 
@@ -12,10 +13,14 @@
 #include <orvo/cad/entities/image.hpp>
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/leader.hpp>
+#include <orvo/cad/entities/light.hpp>
+#include <orvo/cad/entities/pointcloud.hpp>
 #include <orvo/cad/entities/polyface_mesh.hpp>
 #include <orvo/cad/entities/polygon_mesh.hpp>
 #include <orvo/cad/entities/solid.hpp>
+#include <orvo/cad/entities/subd_mesh.hpp>
 #include <orvo/cad/entities/table.hpp>
+#include <orvo/cad/modeling/model_solid.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/ui/theme/theme_palette.hpp>
 
@@ -289,6 +294,20 @@ TEST_F(ModelEntities, SolidsAndTracesAreFilled) {
   EXPECT_EQ(m.fill_pieces[1].indices.size(), 3u);
 }
 
+TEST_F(ModelEntities, RectanglesDrawTheirFourEdges) {
+  const EntityId id = add(std::make_unique<ent::Rectangle>(doc.next_entity_id(), kit::Vec2{2, 1}, kit::Vec2{6, 4}));
+  const WorldMesh m = build();
+  const std::vector<Segment> s = segments_of(m, id);
+  ASSERT_EQ(s.size(), 4u);
+  const Segment want[4] = {{2, 1, 6, 1}, {6, 1, 6, 4}, {6, 4, 2, 4}, {2, 4, 2, 1}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(s[i].x1, want[i].x1, 1e-5);
+    EXPECT_NEAR(s[i].y1, want[i].y1, 1e-5);
+    EXPECT_NEAR(s[i].x2, want[i].x2, 1e-5);
+    EXPECT_NEAR(s[i].y2, want[i].y2, 1e-5);
+  }
+}
+
 TEST_F(ModelEntities, BlockReferencesDrawTheirBlockPlacedAndArrayed) {
   block("B", {block_line(0, 0, 1, 0)});
   auto ins = std::make_unique<ent::Insert>(doc.next_entity_id(), "B", 100, 0);
@@ -447,6 +466,67 @@ TEST(MeshFaces, PolygonGridsAndPolyfaceRecords) {
   ASSERT_EQ(faces.size(), 3u * 3u);  // one triangle, a skipped record, two triangles
   EXPECT_FLOAT_EQ(faces[2].z, 5.0f);
   EXPECT_FLOAT_EQ(faces[5].z, 0.0f);  // vertex 4 has no elevation
+}
+
+TEST(MeshFaces, SubdivisionMeshesSkipMissingVertices) {
+  tessellation_context() = TessellationContext{};
+  tarsk::Mesh record;
+  for (int i = 0; i < 5; ++i) record.vertices.push_back({static_cast<double>(i % 2), static_cast<double>(i / 2), 1.0});
+  record.faces.push_back({{0, 1, 7, 2}});
+  const ent::Mesh mesh(EntityId{1}, record);
+  std::vector<WorldLineVertex> lines;
+  emit_mesh_edges(mesh, 0, lines);
+  EXPECT_EQ(lines.size(), 2u * 2u);  // 0-1 and 2-0; the edges through vertex 7 are skipped
+  EXPECT_FLOAT_EQ(lines[0].z, 1.0f);
+  std::vector<WorldFaceVertex> faces;
+  emit_mesh_faces(mesh, 0, kDefaultMaterial, faces);
+  EXPECT_EQ(faces.size(), 3u);  // one triangle over 0, 1, 2
+}
+
+// A 3D solid draws its tessellation: edges with their heights, triangles in the shaded styles.
+TEST(MeshFaces, SolidTessellationEdgesAndFaces) {
+  tessellation_context() = TessellationContext{};
+  cad::modeling::SolidMesh sm;
+  sm.edges.push_back({kit::Vec3{0, 0, 0}, kit::Vec3{1, 0, 2}});
+  sm.triangles.push_back({kit::Vec3{0, 0, 0}, kit::Vec3{1, 0, 0}, kit::Vec3{0, 1, 0}});
+  const cad::modeling::ModelSolid solid(sm, std::nullopt, nullptr, std::nullopt);
+  Document doc{"solid"};
+  std::vector<WorldLineVertex> lines;
+  std::vector<FillPiece> fills;
+  LineweightGroups groups;
+  std::vector<WorldFaceVertex> faces;
+  ASSERT_TRUE(emit_stored_geometry(doc, solid, 0, EmitTarget{lines, fills, groups, faces, 0, 0}));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_FLOAT_EQ(lines[1].z, 2.0f);
+  EXPECT_TRUE(faces.empty());  // wireframe style
+  lines.clear();
+  ASSERT_TRUE(emit_stored_geometry(doc, solid, 0, EmitTarget{lines, fills, groups, faces, 3, 0}));
+  EXPECT_TRUE(lines.empty());  // realistic: faces only
+  EXPECT_EQ(faces.size(), 3u);
+}
+
+TEST(PointClouds, DensityStrideCropAndHeight) {
+  tessellation_context() = TessellationContext{};
+  auto data = std::make_shared<ent::LasPointData>();
+  for (int i = 0; i < 5; ++i) data->points.push_back({static_cast<double>(i), 0, 9});
+  data->max = {4, 0, 9};
+  ent::PointCloud cloud(EntityId{1});
+  cloud.data = data;
+  cloud.insertion = {100, 50, 3};
+  cloud.density = 0.01;  // five points: one shown, the first
+  std::vector<WorldLineVertex> pts;
+  emit_point_cloud(cloud, pts);
+  ASSERT_EQ(pts.size(), 1u);
+  EXPECT_FLOAT_EQ(pts[0].x, 100.0f);
+  EXPECT_FLOAT_EQ(pts[0].z, 3.0f);  // the insertion height, not the points' own
+  cloud.density = 1.0;
+  cloud.mirrored = true;
+  cloud.crop = ent::CropRect{1, -1, 2, 1};  // tested on the unmirrored offsets
+  pts.clear();
+  emit_point_cloud(cloud, pts);
+  ASSERT_EQ(pts.size(), 2u);
+  EXPECT_FLOAT_EQ(pts[0].x, 99.0f);
+  EXPECT_FLOAT_EQ(pts[1].x, 98.0f);
 }
 
 TEST(ViewportBackground, ThemeSwitchPicksThePanelColourByTone) {

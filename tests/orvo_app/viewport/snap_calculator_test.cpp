@@ -2,6 +2,7 @@
 
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
+#include <orvo/cad/entities/light.hpp>
 #include <orvo/cad/entities/line.hpp>
 
 #include <gtest/gtest.h>
@@ -149,6 +150,38 @@ TEST_F(ObjectSnap, DeferredTangentOnTheOutline) {
   query.deferred_tangent = true;
   expect_found(snap(7.5f, 0.0f), SnapPointKind::Tangent, 5, 0);  // 2.5 apertures off
   EXPECT_EQ(snap(8.5f, 0.0f).status, SnapStatus::NoSnap);       // 3.5 apertures off
+}
+
+// A rectangle stored with its corners the wrong way round still gives its edges to every routine.
+TEST_F(ObjectSnap, RectangleEdges) {
+  auto r = std::make_unique<ent::Rectangle>(doc.next_entity_id(), kit::Vec2{10, 8}, kit::Vec2{0, 0});
+  const ent::EntityId id = r->id();
+  doc.add_entity(std::move(r));
+  line(5, -5, 5, 20);
+  // Where the line crosses the bottom and top edges.
+  query.running_osnaps = only({OsnapKind::Intersection});
+  expect_found(snap(5.3f, 0.2f), SnapPointKind::Intersection, 5, 0);
+  expect_found(snap(4.8f, 7.7f), SnapPointKind::Intersection, 5, 8);
+  // Perpendicular from the last point onto the right edge.
+  query.running_osnaps = only({OsnapKind::Perpendicular});
+  query.picked_points = {{20, 3}};
+  SnapOutcome o = snap(9.6f, 3.4f);
+  expect_found(o, SnapPointKind::Perpendicular, 10, 3);
+  EXPECT_EQ(o.entity, id);
+  query.picked_points.clear();
+  // Nearest on the left edge; the geometric centre from near the outline.
+  query.running_osnaps = only({OsnapKind::Nearest});
+  expect_found(snap(-0.4f, 6.0f), SnapPointKind::Nearest, 0, 6);
+  query.running_osnaps = only({OsnapKind::GeometricCenter});
+  expect_found(snap(4.6f, 4.3f), SnapPointKind::GeometricCenter, 5, 4);
+  query.running_osnaps.clear();
+  // Override perpendicular: the foot of the cursor on the top edge, searched over the whole view.
+  query.snap_override = static_cast<std::uint8_t>(OsnapKind::Perpendicular);
+  expect_found(snap(1.0f, 9.5f), SnapPointKind::Perpendicular, 1, 8);
+  query.snap_override = kNoOverride;
+  // Deferred tangent on the bottom edge within three apertures.
+  query.deferred_tangent = true;
+  expect_found(snap(8.5f, -2.5f), SnapPointKind::Tangent, 8.5, 0);
 }
 
 TEST(CurvePieces, CircleAndArcCrossings) {

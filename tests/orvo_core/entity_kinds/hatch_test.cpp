@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 namespace orvo::cad::entities {
@@ -158,8 +159,16 @@ TEST(HatchEntity, WindowsAndDrawing) {
   const ScreenMap map = ScreenMap::plan({5, 5}, 10.0, 200, 200);
   RecordingPainter solid;
   h.draw(solid, map, {255, 0, 0, 255}, false);
-  ASSERT_EQ(solid.ops().size(), 1u);  // one region: its outer polygon filled
-  EXPECT_EQ(std::get<op::FillPolygon>(solid.ops()[0]).pts.size(), 4u);
+  // One region filled as one mesh that leaves the island open: (100 - 4) x 10^2 square pixels.
+  ASSERT_EQ(solid.ops().size(), 1u);
+  const auto& mesh = std::get<op::Triangles>(solid.ops()[0]);
+  double area = 0.0;
+  for (std::size_t i = 0; i + 2 < mesh.idx.size(); i += 3) {
+    const auto a = mesh.verts[mesh.idx[i]].pos, b = mesh.verts[mesh.idx[i + 1]].pos, c = mesh.verts[mesh.idx[i + 2]].pos;
+    area += std::abs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y)) / 2.0;
+  }
+  EXPECT_NEAR(area, 9600.0, 1e-3);
+  EXPECT_EQ(mesh.verts[0].color, (core::paint::Rgba8{255, 0, 0, 255}));
 
   RecordingPainter outline;
   island_hatch("ANSI31").draw(outline, map, {255, 0, 0, 255}, true);

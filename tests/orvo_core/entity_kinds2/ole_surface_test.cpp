@@ -1,7 +1,12 @@
 #include <orvo/cad/entities/ole_preview.hpp>
 #include <orvo/cad/entities/surface_wireframe.hpp>
 
+#include <support/testdata.hpp>
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
 
 namespace orvo::cad::entities {
 namespace {
@@ -45,6 +50,17 @@ TEST(SurfaceWireframe, KeepsExistingSegmentsAndFailsCleanly) {
   empty.surface.acis_data = {"garbage"};
   EXPECT_FALSE(ensure_surface_wireframe(empty));
   EXPECT_TRUE(empty.segments.empty());
+}
+
+// Real ACIS text: a SAT box carried as a surface's ACIS lines decodes to its twelve edges.
+TEST(SurfaceWireframe, RealAcisTextDecodes) {
+  TALVERN_REQUIRE_TESTDATA(file, "sat/acadsharp-AC1015-box-v400.sat");
+  SurfaceEntity s(EntityId{1}, SurfaceKind{});
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) s.surface.acis_data.push_back(line);
+  ASSERT_TRUE(ensure_surface_wireframe(s));
+  EXPECT_EQ(s.segments.size() % 12, 0u) << s.segments.size();
+  EXPECT_GE(s.segments.size(), 12u);
 }
 
 NurbSurfaceRecord bicubic(std::size_t points) {

@@ -141,7 +141,7 @@ void tessellate_block_hatch(const core::document::block::Hatch& hatch, const Blo
     if (l.points.size() <= 2) continue;
     HatchLoop loop;
     loop.flags = l.flags;
-    for (const Vec2 p : l.points) loop.points.push_back(t.apply(p));
+    for (std::size_t i = 0; i < l.points.size(); ++i) loop.points.push_back(t.apply_vertex(l.points[i], i));
     loops.push_back(std::move(loop));
   }
   if (loops.empty()) return;

@@ -8,6 +8,9 @@
 #include <orvo/ui/viewport/mesh/tessellation_context.hpp>
 
 #include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/polyface_mesh.hpp>
+#include <orvo/cad/entities/polygon_mesh.hpp>
+#include <orvo/cad/entities/shape.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/document/render_cache.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
@@ -144,22 +147,24 @@ void draw_polyline(Walk& w, const blk::Polyline& p) {
         }
       }
       FillPiece piece;
-      const auto v = [&](Vec2 bp) {
-        const Vec2 wp = w.t.apply(bp);
+      const std::uint64_t first = i, second = (i + 1) % n;
+      const auto v = [&](Vec2 bp, std::uint64_t vertex) {
+        const Vec2 wp = w.t.apply_vertex(bp, vertex);
         return FillPieceVertex{static_cast<float>(wp.x - o.x), static_cast<float>(wp.y - o.y), 0, 0, color};
       };
       for (std::size_t k = 0; k + 1 < samples.size(); ++k) {
         const auto base = static_cast<std::uint32_t>(piece.vertices.size());
-        piece.vertices.insert(piece.vertices.end(), {v(samples[k].first), v(samples[k].second),
-                                                     v(samples[k + 1].first), v(samples[k + 1].second)});
+        piece.vertices.insert(piece.vertices.end(), {v(samples[k].first, first), v(samples[k].second, first),
+                                                     v(samples[k + 1].first, second), v(samples[k + 1].second, second)});
         piece.indices.insert(piece.indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
       }
       if (!piece.indices.empty()) w.fills.push_back(std::move(piece));
     }
   }
   std::vector<BandVertex> world;
-  for (const blk::PolylineVertex& v : p.vertices) {
-    const Vec2 q = w.t.apply({v.x, v.y});
+  for (std::size_t i = 0; i < n; ++i) {
+    const blk::PolylineVertex& v = p.vertices[i];
+    const Vec2 q = w.t.apply_vertex({v.x, v.y}, i);
     world.push_back({q.x, q.y, v.bulge * sign, 0, 0});
   }
   auto& out = w.list_for(p.lineweight);
@@ -179,6 +184,32 @@ void arrowhead(Walk& w, Vec2 tip, Vec2 from, double s, PackedColor color) {
   const Vec2 base = tip - u * s, side{-u.y * s / 6.0, u.x * s / 6.0};
   const Vec2 a = w.t.apply(tip), b = w.t.apply(base + side), c = w.t.apply(base - side);
   w.fill_quad(a, b, c, c, color);
+}
+
+void draw_wire_edges(Walk& w, const std::vector<cad::entities::Edge2>& edges,
+                     const cad::entities::EntityProperties& props) {
+  const PackedColor c = resolve_properties_color(w.colors, props);
+  for (const auto& [a, b] : edges) w.segment(w.t.apply(a), w.t.apply(b), c, w.lines);
+}
+
+// The shape's pen strokes, or a diamond the shape's size across when the shape file is missing.
+void draw_shape(Walk& w, const blk::Shape& shape) {
+  const PackedColor c = resolve_properties_color(w.colors, shape.properties());
+  bool drew = false;
+  if (const auto strokes = shape.strokes()) {
+    for (const cad::entities::Stroke2& stroke : *strokes) {
+      if (stroke.size() < 2) continue;
+      drew = true;
+      for (std::size_t i = 0; i + 1 < stroke.size(); ++i) {
+        w.segment(w.t.apply(stroke[i]), w.t.apply(stroke[i + 1]), c, w.lines);
+      }
+    }
+  }
+  if (drew) return;
+  const double h = std::max(std::abs(shape.size / 2.0), 1e-9);
+  const Vec2 p = shape.insertion;
+  const Vec2 d[4] = {{p.x, p.y + h}, {p.x + h, p.y}, {p.x, p.y - h}, {p.x - h, p.y}};
+  for (int i = 0; i < 4; ++i) w.segment(w.t.apply(d[i]), w.t.apply(d[(i + 1) % 4]), c, w.lines);
 }
 
 void draw_entity(Walk& w, const core::document::BlockEntity& entity) {
@@ -372,9 +403,11 @@ void draw_entity(Walk& w, const core::document::BlockEntity& entity) {
             tessellate_block_hatch(h, w.t, resolve_block_entity_color(w.colors, h.color, h.true_color, h.layer), w.lines,
                                    w.fills);
           },
-          // Text-bearing kinds are drawn by the screen text pass. The full-record kinds (meshes,
-          // shapes, tables, ACIS bodies...) are kept in blocks as opaque records for now, so they
-          // have nothing to draw.
+          [&](const kit::Box<blk::PolygonMesh>& m) { draw_wire_edges(w, m->edges, m->properties()); },
+          [&](const kit::Box<blk::PolyfaceMesh>& m) { draw_wire_edges(w, m->edges, m->properties()); },
+          [&](const kit::Box<blk::Shape>& sh) { draw_shape(w, *sh); },
+          // Text-bearing kinds are drawn by the screen text pass; surfaces, ACIS bodies, tables,
+          // tolerances, viewports and OLE frames draw nothing inside a block.
           [](const auto&) {},
       },
       entity);
@@ -397,8 +430,8 @@ BlockTransform BlockTransform::of(const BlockReference& ref, const core::documen
   return t;
 }
 
-Vec2 BlockTransform::apply(Vec2 p) const {
-  if (!stretches.empty()) p = apply_dynamic_stretch(stretches, p, entity);
+Vec2 BlockTransform::apply_at(Vec2 p, bool has_vertex, std::uint64_t vertex) const {
+  if (!stretches.empty()) p = apply_dynamic_stretch(stretches, p, entity, has_vertex, vertex);
   for (const BlockRotation& r : rotations) {
     if (!r.entities.empty() && std::find(r.entities.begin(), r.entities.end(), entity) == r.entities.end()) continue;
     const double c = std::cos(r.angle), s = std::sin(r.angle);

@@ -93,7 +93,10 @@ struct BlockTransform {
   std::vector<BlockOffset> offsets;
   std::uint64_t entity = 0;  // index in the block of the entity being drawn
   static BlockTransform of(const BlockReference& ref, const core::document::BlockDefinition& def);
-  kit::Vec2 apply(kit::Vec2 p) const;
+  kit::Vec2 apply(kit::Vec2 p) const { return apply_at(p, false, 0); }
+  // A polyline vertex or hatch loop point: stretch records naming vertices or points test it.
+  kit::Vec2 apply_vertex(kit::Vec2 p, std::uint64_t vertex) const { return apply_at(p, true, vertex); }
+  kit::Vec2 apply_at(kit::Vec2 p, bool has_vertex, std::uint64_t vertex) const;
 };
 
 // Indices of the block's entities to draw for a visibility state: those shown by the definition

@@ -3,9 +3,12 @@
 #include <orvo/ui/viewport/mesh/tessellation_context.hpp>
 
 #include <orvo/cad/entities/face3d.hpp>
+#include <orvo/cad/entities/pointcloud.hpp>
 #include <orvo/cad/entities/polyface_mesh.hpp>
 #include <orvo/cad/entities/polygon_mesh.hpp>
+#include <orvo/cad/entities/subd_mesh.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvo::ui::viewport::mesh {
@@ -110,6 +113,66 @@ void emit_polyface_faces(const cad::entities::PolyfaceMesh& mesh, PackedColor co
     const auto at = [&](std::size_t i) { return mesh_vertex(mesh.vertices, mesh.elevations, v[i]); };
     push_face_triangle(at(0), at(1), at(2), color, material, faces);
     if (v.size() >= 4) push_face_triangle(at(0), at(2), at(3), color, material, faces);
+  }
+}
+
+namespace {
+
+std::optional<kit::Vec3> mesh_vertex(const cad::entities::Mesh& mesh, std::int32_t i) {
+  if (i < 0 || static_cast<std::size_t>(i) >= mesh.mesh.vertices.size()) return std::nullopt;
+  const auto& v = mesh.mesh.vertices[static_cast<std::size_t>(i)];
+  return kit::Vec3{v.x, v.y, v.z};
+}
+
+}  // namespace
+
+void emit_mesh_edges(const cad::entities::Mesh& mesh, PackedColor color, std::vector<WorldLineVertex>& lines) {
+  for (const auto& face : mesh.mesh.faces) {
+    const auto& idx = face.vertex_indices;
+    if (idx.size() < 2) continue;
+    for (std::size_t k = 0; k < idx.size(); ++k) {
+      const auto a = mesh_vertex(mesh, idx[k]), b = mesh_vertex(mesh, idx[(k + 1) % idx.size()]);
+      if (a && b) emit_segment_3d(*a, *b, color, lines);
+    }
+  }
+}
+
+void emit_mesh_faces(const cad::entities::Mesh& mesh, PackedColor color, MaterialCode material,
+                     std::vector<WorldFaceVertex>& faces) {
+  std::vector<kit::Vec3> fan;
+  for (const auto& face : mesh.mesh.faces) {
+    fan.clear();
+    for (const std::int32_t i : face.vertex_indices) {
+      if (const auto v = mesh_vertex(mesh, i)) fan.push_back(*v);
+    }
+    for (std::size_t j = 2; j < fan.size(); ++j) push_face_triangle(fan[0], fan[j - 1], fan[j], color, material, faces);
+  }
+}
+
+void emit_point_cloud(const cad::entities::PointCloud& cloud, std::vector<WorldLineVertex>& points) {
+  if (!cloud.data) return;
+  const auto& data = *cloud.data;
+  const std::size_t a = data.points.size();
+  if (a == 0) return;
+  const double density = std::isnan(cloud.density) ? 0.001 : std::clamp(cloud.density, 0.001, 1.0);
+  const std::size_t t = std::clamp<std::size_t>(static_cast<std::size_t>(density * static_cast<double>(a)), 1, 1'000'000);
+  const std::size_t stride = t < a ? (a + t - 1) / t : 1;
+  const kit::Vec2 o = tessellation_context().origin;
+  const auto z = static_cast<float>(cloud.insertion.z);
+  for (std::size_t i = 0; i < a; i += stride) {
+    const kit::Vec3& p = data.points[i];
+    const kit::Vec2 local{(p.x - data.min.x) * cloud.scale_factor, (p.y - data.min.y) * cloud.scale_factor};
+    if (const auto& c = cloud.crop;
+        c && (local.x < c->min_x || local.x > c->max_x || local.y < c->min_y || local.y > c->max_y)) {
+      continue;
+    }
+    const kit::Vec2 w = cloud.local_to_world(local);
+    PackedColor colour = pack_rgba(154, 196, 232, 255);
+    if (data.colors && i < data.colors->size()) {
+      const auto& rgb = (*data.colors)[i];
+      colour = pack_rgba(rgb[0], rgb[1], rgb[2], 255);
+    }
+    points.push_back({static_cast<float>(w.x - o.x), static_cast<float>(w.y - o.y), z, colour, 0.5f});
   }
 }
 

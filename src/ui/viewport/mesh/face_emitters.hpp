@@ -14,6 +14,8 @@ namespace orvo::cad::entities {
 class Face3D;
 class PolygonMesh;
 class PolyfaceMesh;
+class PointCloud;
+class Mesh;
 }  // namespace orvo::cad::entities
 
 namespace orvo::ui::viewport::mesh {
@@ -37,6 +39,16 @@ void emit_polygon_mesh_faces(const cad::entities::PolygonMesh& mesh, PackedColor
 // slot) as one or two triangles; records naming a missing vertex are skipped.
 void emit_polyface_faces(const cad::entities::PolyfaceMesh& mesh, PackedColor color, MaterialCode material,
                          std::vector<WorldFaceVertex>& faces);
+
+// A subdivision mesh's faces: each face's closed chain of edges (indices out of range skipped),
+// and each face fan-triangulated over its valid indices.
+void emit_mesh_edges(const cad::entities::Mesh& mesh, PackedColor color, std::vector<WorldLineVertex>& lines);
+void emit_mesh_faces(const cad::entities::Mesh& mesh, PackedColor color, MaterialCode material,
+                     std::vector<WorldFaceVertex>& faces);
+
+// The cloud's points thinned to its density (at most 1,000,000), cropped and placed, at the
+// insertion point's height; coloured from the file or light blue.
+void emit_point_cloud(const cad::entities::PointCloud& cloud, std::vector<WorldLineVertex>& points);
 
 // The colour of faces in a visual style: the opaque background in Hidden (2) and Sketchy (8);
 // otherwise the entity colour with alpha 115 in X-Ray (9) and 255 in the others.

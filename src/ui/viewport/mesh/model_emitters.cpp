@@ -11,12 +11,16 @@
 #include <orvo/cad/entities/image.hpp>
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/leader.hpp>
+#include <orvo/cad/entities/light.hpp>
 #include <orvo/cad/entities/ole_frame.hpp>
+#include <orvo/cad/entities/pointcloud.hpp>
 #include <orvo/cad/entities/polyface_mesh.hpp>
 #include <orvo/cad/entities/polygon_mesh.hpp>
 #include <orvo/cad/entities/shape.hpp>
+#include <orvo/cad/entities/subd_mesh.hpp>
 #include <orvo/cad/entities/surface.hpp>
 #include <orvo/cad/entities/table.hpp>
+#include <orvo/cad/modeling/model_solid.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 
@@ -153,6 +157,12 @@ bool emit_stored_geometry(const Document& /*doc*/, const ent::Entity& e, PackedC
     }
     return true;
   }
+  if (const auto* rect = ent::entity_cast<ent::Rectangle>(e)) {
+    const Vec2 a = rect->corner1, c = rect->corner2;
+    const std::array<Vec2, 4> k{a, Vec2{c.x, a.y}, c, Vec2{a.x, c.y}};
+    chain(k, /*closed=*/true, color, target.lines);
+    return true;
+  }
   const bool shaded = style_draws_faces(target.visual_style);
   const PackedColor faces = face_color(color, target.visual_style, target.background);
   if (const auto* mesh = ent::entity_cast<ent::PolyfaceMesh>(e)) {
@@ -163,6 +173,29 @@ bool emit_stored_geometry(const Document& /*doc*/, const ent::Entity& e, PackedC
   if (const auto* mesh = ent::entity_cast<ent::PolygonMesh>(e)) {
     if (edges) mesh_edges(mesh->edges_3d, mesh->edges, color, target.lines);
     if (shaded) emit_polygon_mesh_faces(*mesh, faces, kDefaultMaterial, target.faces);
+    return true;
+  }
+  if (const auto* mesh = ent::entity_cast<ent::Mesh>(e)) {
+    if (edges) emit_mesh_edges(*mesh, color, target.lines);
+    if (shaded) emit_mesh_faces(*mesh, faces, kDefaultMaterial, target.faces);
+    return true;
+  }
+  if (const auto* cloud = ent::entity_cast<ent::PointCloud>(e)) {
+    // Points only in the full-detail pass (no block culling), never in the coarse tier.
+    if (tessellation_context().block_culling_size == 0.0) {
+      std::vector<WorldLineVertex> dots;
+      emit_point_cloud(*cloud, dots);
+      for (const WorldLineVertex& d : dots) push_pending_dot_vertex(d);
+    }
+    return true;
+  }
+  if (const auto* solid = ent::entity_cast<cad::modeling::ModelSolid>(e)) {
+    if (edges) {
+      for (const auto& [a, b] : solid->mesh.edges) emit_segment_3d(a, b, color, target.lines);
+    }
+    if (shaded) {
+      for (const auto& t : solid->mesh.triangles) push_face_triangle(t[0], t[1], t[2], faces, kDefaultMaterial, target.faces);
+    }
     return true;
   }
   if (const auto* surface = ent::entity_cast<ent::SurfaceEntity>(e)) {

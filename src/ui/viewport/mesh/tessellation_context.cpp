@@ -61,6 +61,8 @@ void push_pending_dot(double x, double y, PackedColor color) {
   ctx.dots.push_back(line_vertex(ctx.origin, x, y, color));
 }
 
+void push_pending_dot_vertex(const WorldLineVertex& dot) { tessellation_context().dots.push_back(dot); }
+
 std::vector<WorldLineVertex> take_pending_dots() {
   std::vector<WorldLineVertex> out;
   out.swap(tessellation_context().dots);

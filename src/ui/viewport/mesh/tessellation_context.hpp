@@ -44,6 +44,8 @@ TessellationContext& tessellation_context();
 void refresh_chord_tolerance(const core::document::Document& doc);
 
 void push_pending_dot(double x, double y, PackedColor color);
+// A dot already reduced by the origin, with its own height.
+void push_pending_dot_vertex(const WorldLineVertex& dot);
 std::vector<WorldLineVertex> take_pending_dots();
 
 // ORVO_FRAME_PROFILE is exactly "1" (read once per process).

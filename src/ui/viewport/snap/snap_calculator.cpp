@@ -4,10 +4,12 @@
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/ellipse.hpp>
+#include <orvo/cad/entities/light.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -123,6 +125,18 @@ std::vector<PolySeg> poly_segs(const ent::Polyline& p) {
   return out;
 }
 
+// A rectangle's edges from its stored corners: bottom, right, top, left.
+std::array<std::pair<Vec2, Vec2>, 4> rect_edges(Vec2 p1, Vec2 p2) {
+  const Vec2 a{p1.x, p1.y}, b{p2.x, p1.y}, c{p2.x, p2.y}, d{p1.x, p2.y};
+  return {{{a, b}, {b, c}, {c, d}, {d, a}}};
+}
+std::array<std::pair<Vec2, Vec2>, 4> rect_edges(const ent::Rectangle& r) { return rect_edges(r.corner1, r.corner2); }
+// The same edges from the min and max corners (centre and nearest routines).
+std::array<std::pair<Vec2, Vec2>, 4> rect_minmax_edges(const ent::Rectangle& r) {
+  return rect_edges({std::min(r.corner1.x, r.corner2.x), std::min(r.corner1.y, r.corner2.y)},
+                    {std::max(r.corner1.x, r.corner2.x), std::max(r.corner1.y, r.corner2.y)});
+}
+
 bool poly_in_search_range(const ent::Polyline& p) { return p.vertices.size() >= 2 && p.vertices.size() <= 4096; }
 
 // Foot of c on segment a-b clamped to it (a when the segment is degenerate).
@@ -228,6 +242,8 @@ void nearest_point_candidate(const ent::Entity& e, Vec2 c, EntityId id, Candidat
         if (auto p = nearest_on_arc(arc->centre, arc->radius, arc->from(), arc->to(), c)) offer(*p);
       }
     }
+  } else if (const auto* r = ent::entity_cast<ent::Rectangle>(e)) {
+    for (const auto& [p0, p1] : rect_minmax_edges(*r)) offer(clamped_foot(p0, p1, c));
   } else if (const auto* el = ent::entity_cast<ent::Ellipse>(e)) {
     if (auto p = nearest_on_ellipse(*el, c)) offer(*p);
   }
@@ -295,6 +311,17 @@ struct GeoProbe {
 };
 
 std::optional<GeoProbe> geometric_center_probe(const ent::Entity& e, Vec2 c) {
+  if (const auto* r = ent::entity_cast<ent::Rectangle>(e)) {
+    const auto edges = rect_minmax_edges(*r);
+    double outline = kFar;
+    bool inside = false;
+    for (const auto& [a, b] : edges) {
+      outline = std::min(outline, dist(c, clamped_foot(a, b, c)));
+      if ((c.y < a.y) != (c.y < b.y) && c.x < (b.x - a.x) * (c.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    const Vec2 centre = (r->corner1 + r->corner2) * 0.5;
+    return GeoProbe{centre, outline, inside};
+  }
   const auto* p = ent::entity_cast<ent::Polyline>(e);
   if (!p || !p->closed || p->vertices.size() <= 2) return std::nullopt;
   const auto& v = p->vertices;
@@ -348,6 +375,11 @@ void deferred_tangent_candidate(const ent::Entity& e, Vec2 c, double aperture, E
     const double l2 = dot(d, d);
     const Vec2 foot = l2 <= 1e-12 ? l->start : l->start + d * (dot(c - l->start, d) / l2);
     if (dist(c, foot) <= T) cand.offer(foot, id, SnapPointKind::Tangent, dist(c, foot));
+  } else if (const auto* r = ent::entity_cast<ent::Rectangle>(e)) {
+    for (const auto& [p0, p1] : rect_edges(*r)) {
+      const Vec2 foot = clamped_foot(p0, p1, c);
+      if (dist(c, foot) <= T) cand.offer(foot, id, SnapPointKind::Tangent, dist(c, foot));
+    }
   }
 }
 
@@ -442,6 +474,8 @@ void entity_curve_pieces(const ent::Entity& e, std::vector<CurvePiece>& out) {
     if (pl->closed && v.size() >= 3 && made <= 63) {
       out.push_back(segment_piece({v.back().x, v.back().y}, {v[0].x, v[0].y}));
     }
+  } else if (const auto* r = ent::entity_cast<ent::Rectangle>(e)) {
+    for (const auto& [p0, p1] : rect_edges(*r)) out.push_back(segment_piece(p0, p1));
   }
 }
 
@@ -582,6 +616,10 @@ SnapOutcome compute_object_snap(const SnapQuery& q, const core::document::Entity
               const Vec2 foot = l->start + d * (dot(c - l->start, d) / l2);
               primary.offer(foot, id, SnapPointKind::Perpendicular, dist(c, foot));
             }
+          } else if (const auto* r = ent::entity_cast<ent::Rectangle>(e)) {
+            for (const auto& [p0, p1] : rect_edges(*r)) {
+              if (auto foot = segment_foot(p0, p1, c)) primary.offer(*foot, id, SnapPointKind::Perpendicular, dist(c, *foot));
+            }
           }
           break;
         case 6:
@@ -654,6 +692,8 @@ SnapOutcome compute_object_snap(const SnapQuery& q, const core::document::Entity
             perpendicular_to_circle(arc->centre, arc->radius, std::pair{arc->from(), arc->to()}, *last, c, id, primary);
           }
         }
+      } else if (const auto* r = ent::entity_cast<ent::Rectangle>(e)) {
+        for (const auto& [p0, p1] : rect_edges(*r)) seg(p0, p1);
       }
     }
     if (last && tan_on) {
