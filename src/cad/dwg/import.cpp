@@ -16,6 +16,7 @@
 #include <orvo/cad/dxf/import/blocks.hpp>
 #include <orvo/cad/dxf/import/entities.hpp>
 #include <orvo/cad/dxf/import/placement.hpp>
+#include <orvo/core/document/tagged_kinds.hpp>
 #include <orvo/cad/dxf/import/prescan.hpp>
 #include <orvo/cad/dxf/import/properties.hpp>
 #include <orvo/cad/dxf/import/tables.hpp>
@@ -212,6 +213,13 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
     stats->imported += helices;
     stats->converted_sources += helices;
   }
+  // Kinds DWG lacks arrive as tagged carrier entities, as in a DXF file.
+  core::document::rebuild_model_solids(doc);
+  core::document::rebuild_arrays(doc);
+  core::document::rebuild_regions(doc);
+  core::document::rebuild_cameras(doc);
+  core::document::rebuild_point_clouds(doc);
+  core::document::rebuild_center_marks(doc);
   fit_bare_splines(doc);
   merge_mtext_columns(doc);
   apply_field_texts(dwg, doc);
