@@ -1,6 +1,7 @@
 // The document driver: preparation, handle plan, HEADER (written last, placed first, so that
 // $HANDSEED lies above every handle of the file), CLASSES, TABLES, BLOCKS, ENTITIES, OBJECTS.
 #include <tarsk/writer/context.hpp>
+#include <tarsk/writer/dimension_blocks.hpp>
 #include <tarsk/writer/legacy_names.hpp>
 #include <tarsk/writer/missing_records.hpp>
 #include <tarsk/writer/writer.hpp>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <tuple>
 #include <variant>
 
@@ -1107,9 +1109,19 @@ constexpr std::array<std::string_view, 14> kCodePageCandidates{
 WrittenDxf write_dxf_bytes(DxfDocument& document, DxfVersion version, DxfFormat format) {
   prepare(document);
   // R14 and older take table names of the old form: a renamed copy is written when needed.
+  // R12 shows a dimension only through its block: those lacking one get it drawn, in a copy.
+  std::optional<DxfDocument> with_blocks;
+  std::map<std::string, std::uint64_t> drawn;
+  if (detail::needs_dimension_blocks(document, version)) {
+    with_blocks = detail::copy_document(document);
+    for (const std::string& name : detail::add_dimension_blocks(*with_blocks, version)) {
+      for (const DxfEntityBox& e : with_blocks->blocks.at(name).entities) ++drawn[std::string(e->type_name())];
+    }
+  }
+  const DxfDocument& base = with_blocks ? *with_blocks : document;
   std::optional<DxfDocument> renamed;
-  if (version < DxfVersion::R2000) renamed = detail::with_legacy_names(document, version, detail::missing_records(document));
-  const DxfDocument& source = renamed ? *renamed : document;
+  if (version < DxfVersion::R2000) renamed = detail::with_legacy_names(base, version, detail::missing_records(base));
+  const DxfDocument& source = renamed ? *renamed : base;
   Rendered rendered = render(source, version, format, document.header.dwgcodepage);
   // Before R2007 text is written in one code page. When the drawing's own lacks characters
   // the text uses, a page that holds them all is taken instead, so names stay names (an
@@ -1125,6 +1137,7 @@ WrittenDxf write_dxf_bytes(DxfDocument& document, DxfVersion version, DxfFormat 
       }
     }
   }
+  for (const auto& [type, n] : drawn) rendered.written.report.produced[type] += n;
   document.header.handseed = std::max<Handle>(document.next_handle, 0x30);
   KIT_LOG_DEBUG(kLogTarget, "wrote {} bytes ({} entities) as {}", rendered.written.bytes.size(),
                 rendered.written.report.entities, acadver_of(version));
