@@ -155,6 +155,12 @@ void write_header_section(WriteContext& ctx, const DxfDocument& doc) {
   DxfHeader h = doc.header;
   h.handseed = std::max<Handle>(ctx.next_handle, 0x30);
   h.dwgcodepage = ctx.code_page;
+  // Extents never set, inverted in one axis or undefined go out as "no extents".
+  const bool extents_valid = h.extmax.x >= h.extmin.x && h.extmax.y >= h.extmin.y && h.extmax.z >= h.extmin.z;
+  if (!extents_valid) {
+    h.extmin = {1e20, 1e20, 1e20};
+    h.extmax = {-1e20, -1e20, -1e20};
+  }
   for (const HeaderOut& var : kHeaderOrder) {
     if (ctx.version < var.since) continue;
     if (const HeaderVarSpec* spec = find_header_variable(var.name)) write_header_variable(ctx, h, *spec);

@@ -682,8 +682,11 @@ TEST(WriterRoundTrip, EveryDrawingEveryVersion) {
         EXPECT_TRUE(back->document.layers.contains(h1.clayer)) << h1.clayer;
       }
       EXPECT_TRUE(near(h1.ltscale, h0.ltscale));
-      EXPECT_TRUE(near(h1.extmin, h0.extmin));
-      EXPECT_TRUE(near(h1.extmax, h0.extmax));
+      // Extents that are not a box (never set, or inverted as some programs write them) go
+      // out as the usual "none".
+      const bool extents_set = h0.extmax.x >= h0.extmin.x && h0.extmax.y >= h0.extmin.y && h0.extmax.z >= h0.extmin.z;
+      EXPECT_TRUE(near(h1.extmin, extents_set ? h0.extmin : Point3D{1e20, 1e20, 1e20}));
+      EXPECT_TRUE(near(h1.extmax, extents_set ? h0.extmax : Point3D{-1e20, -1e20, -1e20}));
       EXPECT_TRUE(near(h1.limmax.x, h0.limmax.x) && near(h1.limmax.y, h0.limmax.y));
       if (t.version >= DxfVersion::R2000) {
         EXPECT_EQ(h1.insunits, h0.insunits);
@@ -765,6 +768,57 @@ TEST(WriterHandles, SeedAboveEveryHandleAndNoneInR12Tables) {
       EXPECT_GT(*seed, largest);
       if (t.version == DxfVersion::R12) {
         EXPECT_EQ(table_handles, 0u);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The values of a header variable's pairs in written ASCII text.
+std::vector<std::string> header_values(const std::string& text, std::string_view name) {
+  const auto pairs = tarsk_writer_test::pairs_of(text);
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (pairs[i].first != 9 || pairs[i].second != name) continue;
+    for (std::size_t j = i + 1; j < pairs.size() && pairs[j].first != 9 && pairs[j].first != 0; ++j) {
+      out.push_back(std::string(tarsk::trim_ws(pairs[j].second)));
+    }
+    break;
+  }
+  return out;
+}
+
+TEST(WriterHeader, ExtentsInvertedOrUndefinedAreWrittenAsNone) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    tarsk::Point3D min, max;
+    bool valid;
+  } cases[] = {
+      {{0, 0, 0}, {10, 5, 0}, true},
+      {{2, 2, 2}, {2, 2, 2}, true},
+      {{0, 0, 1}, {10, 5, 0}, false},
+      {{0, nan, 0}, {10, 5, 0}, false},
+  };
+  for (const auto& c : cases) {
+    for (tarsk::DxfVersion version : {tarsk::DxfVersion::R12, tarsk::DxfVersion::R2018}) {
+      tarsk::DxfDocument doc;
+      doc.header.extmin = c.min;
+      doc.header.extmax = c.max;
+      const std::string text = tarsk::writer::write_dxf_bytes(doc, version, tarsk::writer::DxfFormat::Ascii).bytes;
+      const auto lo = header_values(text, "$EXTMIN");
+      const auto hi = header_values(text, "$EXTMAX");
+      ASSERT_EQ(lo.size(), 3u);
+      ASSERT_EQ(hi.size(), 3u);
+      for (int i = 0; i < 3; ++i) {
+        if (c.valid) {
+          EXPECT_DOUBLE_EQ(std::stod(hi[i]), i == 0 ? c.max.x : i == 1 ? c.max.y : c.max.z);
+        } else {
+          EXPECT_EQ(std::stod(lo[i]), 1e20);
+          EXPECT_EQ(std::stod(hi[i]), -1e20);
+        }
       }
     }
   }
