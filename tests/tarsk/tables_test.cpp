@@ -122,4 +122,15 @@ TEST(TableReaders, NamesAreTrimmedLikeTheReferencesToThem) {
   EXPECT_FALSE(doc->document.layers.contains("Walls "));
 }
 
+TEST(TableReaders, BlankFontTakesTheFamilyAndPaddedTransparencyCounts) {
+  auto style = read_record(dxf({{2, "S"}, {3, "  "}, {1001, "ACAD"}, {1000, "Arial"}}),
+                           [](auto& r) { return tarsk::read_text_style(r); });
+  EXPECT_EQ(style->font, "Arial");
+  auto layer = read_record(dxf({{2, "L"}, {430, " RAL 9010 "}, {1001, "AcCmTransparency"}, {1071, " 33554534 "}}),
+                           [](auto& r) { return tarsk::read_layer(r); });
+  EXPECT_EQ(layer->color_name, "RAL 9010");
+  EXPECT_EQ(layer->transparency, 33554534);
+  EXPECT_TRUE(layer->extra_codes.empty());
+}
+
 }  // namespace

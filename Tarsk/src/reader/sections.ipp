@@ -280,8 +280,8 @@ DxfResult<DxfTextStyle> read_text_style(R& r) {
     switch (p.code) {
       case 2: s.name = std::string(p.value_str()); break;
       case 5: s.handle = detail::handle_or_zero(p); break;
-      case 3: s.font = p.value; break;
-      case 4: s.big_font = p.value; break;
+      case 3: s.font = std::string(p.value_str()); break;
+      case 4: s.big_font = std::string(p.value_str()); break;
       case 40: KIT_TRY(detail::f64_into(s.fixed_height, p)); break;
       case 41: KIT_TRY(detail::f64_into(s.width_factor, p)); break;
       case 42: KIT_TRY(detail::f64_into(s.last_height, p)); break;
@@ -377,14 +377,14 @@ DxfResult<DxfLayer> read_layer(R& r) {
       }
       case 290: { KIT_TRY_ASSIGN(std::int16_t v, p.as_i16()); l.plottable = v != 0; return true; }
       case 370: return detail::i16_mapped(l.lineweight, p);
-      case 390: l.plot_style_handle = p.value; return true;
+      case 390: l.plot_style_handle = std::string(p.value_str()); return true;
       case 347: l.material_handle = detail::handle_or_zero(p); return true;
       case 420: case 421: case 422: case 423: case 424: case 425: case 426: case 427: case 428: case 429: {
         KIT_TRY_ASSIGN(std::int32_t v, p.as_i32());
         l.true_color = v;
         return true;
       }
-      case 430: l.color_name = p.value; return true;
+      case 430: l.color_name = std::string(p.value_str()); return true;
       case 440: { KIT_TRY_ASSIGN(std::int32_t v, p.as_i32()); l.transparency = v; return true; }
       default: return false;
     }
@@ -395,7 +395,7 @@ DxfResult<DxfLayer> read_layer(R& r) {
   for (std::size_t i = 0; i < l.extra_codes.size(); ++i) {
     if (l.extra_codes[i].code == 1001 && l.extra_codes[i].value == "AcCmTransparency") {
       if (i + 1 < l.extra_codes.size() && l.extra_codes[i + 1].code == 1071) {
-        if (auto v = kit::parse_int<std::int32_t>(l.extra_codes[i + 1].value)) {
+        if (auto v = kit::parse_int<std::int32_t>(trim_ws(l.extra_codes[i + 1].value))) {
           l.transparency = *v;
           l.extra_codes.erase(l.extra_codes.begin() + static_cast<std::ptrdiff_t>(i),
                               l.extra_codes.begin() + static_cast<std::ptrdiff_t>(i + 2));
