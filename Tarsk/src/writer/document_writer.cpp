@@ -1,5 +1,6 @@
 // The document driver: preparation, handle plan, HEADER (written last, placed first, so that
 // $HANDSEED lies above every handle of the file), CLASSES, TABLES, BLOCKS, ENTITIES, OBJECTS.
+#include <tarsk/writer/anonymous_blocks.hpp>
 #include <tarsk/writer/context.hpp>
 #include <tarsk/writer/dimension_blocks.hpp>
 #include <tarsk/writer/legacy_names.hpp>
@@ -1116,14 +1117,18 @@ WrittenDxf write_dxf_bytes(DxfDocument& document, DxfVersion version, DxfFormat 
   prepare(document);
   // R14 and older take table names of the old form: a renamed copy is written when needed.
   // R12 shows a dimension only through its block: those lacking one get it drawn, in a copy.
+  // Kinds R12 lacks go into anonymous blocks, each shown by an INSERT.
   std::optional<DxfDocument> with_blocks;
   std::map<std::string, std::uint64_t> drawn;
-  if (detail::needs_dimension_blocks(document, version)) {
-    with_blocks = detail::copy_document(document);
+  const bool dimension_blocks = detail::needs_dimension_blocks(document, version);
+  const bool anonymous_blocks = detail::needs_anonymous_blocks(document, version);
+  if (dimension_blocks || anonymous_blocks) with_blocks = detail::copy_document(document);
+  if (dimension_blocks) {
     for (const std::string& name : detail::add_dimension_blocks(*with_blocks, version)) {
       for (const DxfEntityBox& e : with_blocks->blocks.at(name).entities) ++drawn[std::string(e->type_name())];
     }
   }
+  if (anonymous_blocks) drawn["INSERT"] += detail::move_into_anonymous_blocks(*with_blocks, version);
   const DxfDocument& base = with_blocks ? *with_blocks : document;
   std::optional<DxfDocument> renamed;
   if (version < DxfVersion::R2000) renamed = detail::with_legacy_names(base, version, detail::missing_records(base));

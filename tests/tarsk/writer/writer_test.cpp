@@ -1,5 +1,6 @@
 // The DXF writers: value texts, the whole-file rule, and round trips of every real drawing of
 // the shared test data through every written version, read back by our reader.
+#include <tarsk/entities/hatch.hpp>
 #include <tarsk/reader/document_reader.hpp>
 #include <tarsk/reader/import.hpp>
 #include <tarsk/writer/writer.hpp>
@@ -186,11 +187,19 @@ TEST(R12Conversions, MTextBecomesOneTextPerLine) {
   const WrittenDxf written = write_dxf_bytes(doc, DxfVersion::R12, DxfFormat::Ascii);
   EXPECT_EQ(written.report.converted.at("MTEXT"), 1u);
   EXPECT_EQ(written.report.produced.at("TEXT"), 2u);
+  EXPECT_EQ(written.report.produced.at("INSERT"), 1u);
   auto back = read_dxf_text(written.bytes);
   ASSERT_TRUE(back);
-  ASSERT_EQ(back->document.entities.size(), 2u);
-  const Text* first = entity_cast<Text>(*back->document.entities[0]);
-  const Text* second = entity_cast<Text>(*back->document.entities[1]);
+  // The lines stay together: one INSERT of an anonymous block that holds them.
+  ASSERT_EQ(back->document.entities.size(), 1u);
+  const Insert* insert = entity_cast<Insert>(*back->document.entities[0]);
+  ASSERT_TRUE(insert);
+  EXPECT_EQ(insert->block_name, "*U1");
+  EXPECT_TRUE(near(insert->position, Point3D{0.0, 0.0, 0.0}));
+  const auto& inner = back->document.blocks.at(insert->block_name).entities;
+  ASSERT_EQ(inner.size(), 2u);
+  const Text* first = entity_cast<Text>(*inner[0]);
+  const Text* second = entity_cast<Text>(*inner[1]);
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->content, "Top");
   EXPECT_EQ(second->content, "Bold 11/2");
@@ -228,7 +237,7 @@ TEST(R12Conversions, LwPolylineBecomesPolylineBesideMTextLines) {
   auto back = read_dxf_text(written.bytes);
   ASSERT_TRUE(back);
   const auto& entities = back->document.entities;
-  ASSERT_EQ(entities.size(), 4u);
+  ASSERT_EQ(entities.size(), 2u);
   const Polyline* p = entity_cast<Polyline>(*entities[0]);
   ASSERT_TRUE(p);
   EXPECT_EQ(p->polyline_type, PolylineType::Polyline2D);
@@ -247,8 +256,12 @@ TEST(R12Conversions, LwPolylineBecomesPolylineBesideMTextLines) {
     EXPECT_TRUE(near(v.end_width, want.end_width));
   }
   const std::array<const char*, 3> lines{"one", "two", "three"};
+  const Insert* insert = entity_cast<Insert>(*entities[1]);
+  ASSERT_TRUE(insert);
+  const auto& inner = back->document.blocks.at(insert->block_name).entities;
+  ASSERT_EQ(inner.size(), lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const Text* t = entity_cast<Text>(*entities[i + 1]);
+    const Text* t = entity_cast<Text>(*inner[i]);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->content, lines[i]);
   }
@@ -822,6 +835,58 @@ TEST(WriterHeader, ExtentsInvertedOrUndefinedAreWrittenAsNone) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tarsk;
+using namespace tarsk::writer;
+
+// Names count per prefix and skip blocks the drawing has; entities inside blocks move too, and
+// the caller's drawing is left as it was.
+TEST(R12Conversions, AnonymousBlockNamesAndNesting) {
+  DxfDocument doc;
+  DxfBlock taken;
+  taken.name = "*u1";
+  doc.add_block(std::move(taken));
+  MText m;
+  m.content = "A";
+  m.common.layer = "NOTES";
+  m.common.handle = 0x4F1;
+  doc.entities.push_back(make_entity(m));
+  HatchBoundaryPath path;
+  path.polyline_vertices = {{{0, 0, 0}, 0.0}, {{1, 0, 0}, 0.0}, {{1, 1, 0}, 0.0}};
+  doc.entities.push_back(make_entity(Hatch::solid(path)));
+  DxfBlock holder;
+  holder.name = "HOLDER";
+  m.common.handle = 0x4F2;
+  holder.entities.push_back(make_entity(m));
+  doc.add_block(std::move(holder));
+  const std::size_t blocks_before = doc.blocks.size();
+
+  const WrittenDxf written = write_dxf_bytes(doc, DxfVersion::R12, DxfFormat::Ascii);
+  EXPECT_EQ(doc.blocks.size(), blocks_before);
+  EXPECT_NE(entity_cast<MText>(*doc.entities[0]), nullptr);
+  auto back = read_dxf_text(written.bytes);
+  ASSERT_TRUE(back);
+  const DxfDocument& read = back->document;
+  ASSERT_EQ(read.entities.size(), 2u);
+  const Insert* text_insert = entity_cast<Insert>(*read.entities[0]);
+  const Insert* hatch_insert = entity_cast<Insert>(*read.entities[1]);
+  ASSERT_TRUE(text_insert && hatch_insert);
+  EXPECT_EQ(text_insert->block_name, "*U2");
+  EXPECT_EQ(text_insert->common.layer, "NOTES");
+  EXPECT_EQ(text_insert->common.handle, 0x4F1u);
+  EXPECT_EQ(hatch_insert->block_name, "*X1");
+  EXPECT_FALSE(read.blocks.at("*X1").entities.empty());
+  const auto& held = read.blocks.at("HOLDER").entities;
+  ASSERT_EQ(held.size(), 1u);
+  const Insert* nested = entity_cast<Insert>(*held[0]);
+  ASSERT_TRUE(nested);
+  EXPECT_EQ(nested->block_name, "*U3");
+  EXPECT_NE(entity_cast<Text>(*read.blocks.at("*U3").entities.at(0)), nullptr);
 }
 
 }  // namespace
