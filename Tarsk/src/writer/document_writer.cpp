@@ -19,6 +19,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <tuple>
 #include <variant>
@@ -1044,11 +1047,93 @@ struct Rendered {
   std::uint64_t escaped = 0;
 };
 
-Rendered render(const DxfDocument& document, DxfVersion version, DxfFormat format, std::string_view code_page) {
+// The body of a file being saved (everything after the header and classes), written beside the
+// target as it is produced, so a large drawing never has to be held in memory whole. It is
+// removed when done.
+class BodyScratch {
+ public:
+  explicit BodyScratch(std::filesystem::path path) : path_(std::move(path)) {}
+  BodyScratch(const BodyScratch&) = delete;
+  BodyScratch& operator=(const BodyScratch&) = delete;
+  ~BodyScratch() {
+    close();
+    std::error_code ignored;
+    if (created_) std::filesystem::remove(path_, ignored);
+  }
+
+  // Starts the body again (a render with another code page).
+  void restart() {
+    close();
+    size_ = 0;
+    error_.reset();
+    file_ = std::fopen(path_.c_str(), "wb");
+    if (file_ == nullptr) {
+      error_ = kit::IoError{kit::IoOp::Create, path_, errno};
+    } else {
+      created_ = true;
+    }
+  }
+  void write(std::string_view bytes) {
+    size_ += bytes.size();
+    if (file_ == nullptr || error_) return;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+      error_ = kit::IoError{kit::IoOp::Write, path_, errno};
+    }
+  }
+  [[nodiscard]] kit::Result<void, kit::IoError> finish() {
+    if (file_ != nullptr && std::fflush(file_) != 0 && !error_) error_ = kit::IoError{kit::IoOp::Write, path_, errno};
+    close();
+    if (error_) return kit::Err(*error_);
+    return {};
+  }
+  // Appends the finished body to `out` through a 64 KiB buffer.
+  [[nodiscard]] kit::Result<void, kit::IoError> copy_into(kit::FileWriter& out) const {
+    std::FILE* in = std::fopen(path_.c_str(), "rb");
+    if (in == nullptr) return kit::Err(kit::IoError{kit::IoOp::Open, path_, errno});
+    std::vector<char> buffer(PairOutput::kPendingCapacity);
+    kit::Result<void, kit::IoError> result{};
+    for (;;) {
+      const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
+      if (n > 0) {
+        result = out.write(std::string_view(buffer.data(), n));
+        if (!result) break;
+      }
+      if (n < buffer.size()) {
+        if (std::ferror(in) != 0) result = kit::Err(kit::IoError{kit::IoOp::Read, path_, errno});
+        break;
+      }
+    }
+    std::fclose(in);
+    return result;
+  }
+  [[nodiscard]] std::uint64_t size() const { return size_; }
+
+ private:
+  void close() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+  }
+
+  std::filesystem::path path_;
+  std::FILE* file_ = nullptr;
+  std::uint64_t size_ = 0;
+  bool created_ = false;
+  std::optional<kit::IoError> error_;
+};
+
+// With `scratch`, the body goes there and the result holds the header and classes only.
+Rendered render(const DxfDocument& document, DxfVersion version, DxfFormat format, std::string_view code_page,
+                BodyScratch* scratch) {
   std::optional<kit::codepage::CodePage> encoding;
   if (version < DxfVersion::R2007) encoding = encoding_for_code_page(code_page);
 
   WriteContext ctx(format, version, encoding);
+  if (scratch != nullptr) {
+    scratch->restart();
+    // The header's output opens the file with the binary sentinel.
+    if (format == DxfFormat::Binary) ctx.out.bytes().erase(0, kBinarySentinel.size());
+    ctx.out.set_spill([scratch](std::string_view bytes) { scratch->write(bytes); });
+  }
   ctx.code_page = std::string(code_page);
   ctx.document = &document;
   if (!ctx.modern()) ctx.extents = detail::drawing_extents(document);
@@ -1082,6 +1167,8 @@ Rendered render(const DxfDocument& document, DxfVersion version, DxfFormat forma
   }
   if (ctx.modern() && document.thumbnail_raw) write_kept_section(ctx, "THUMBNAILIMAGE", *document.thumbnail_raw);
   ctx.out.string(0, "EOF");
+  ctx.out.spill_all();
+  ctx.out.set_spill({});
   std::string body = ctx.out.take();
 
   std::uint64_t escaped = ctx.out.escaped();
@@ -1099,10 +1186,10 @@ Rendered render(const DxfDocument& document, DxfVersion version, DxfFormat forma
   std::swap(ctx.out, header_out);
   write_header_section(ctx, document);
   std::string bytes = ctx.out.take();
-  if (format == DxfFormat::Binary) body.erase(0, kBinarySentinel.size());
+  if (format == DxfFormat::Binary && scratch == nullptr) body.erase(0, kBinarySentinel.size());
   bytes += classes;
   bytes += body;
-  ctx.report.bytes = bytes.size();
+  ctx.report.bytes = bytes.size() + (scratch != nullptr ? scratch->size() : 0);
   return Rendered{WrittenDxf{std::move(bytes), std::move(ctx.report)}, escaped + ctx.out.escaped()};
 }
 
@@ -1113,7 +1200,9 @@ constexpr std::array<std::string_view, 14> kCodePageCandidates{
 
 }  // namespace
 
-WrittenDxf write_dxf_bytes(DxfDocument& document, DxfVersion version, DxfFormat format) {
+namespace {
+
+WrittenDxf write_dxf(DxfDocument& document, DxfVersion version, DxfFormat format, BodyScratch* scratch) {
   prepare(document);
   // R14 and older take table names of the old form: a renamed copy is written when needed.
   // R12 shows a dimension only through its block: those lacking one get it drawn, in a copy.
@@ -1133,20 +1222,24 @@ WrittenDxf write_dxf_bytes(DxfDocument& document, DxfVersion version, DxfFormat 
   std::optional<DxfDocument> renamed;
   if (version < DxfVersion::R2000) renamed = detail::with_legacy_names(base, version, detail::missing_records(base));
   const DxfDocument& source = renamed ? *renamed : base;
-  Rendered rendered = render(source, version, format, document.header.dwgcodepage);
+  Rendered rendered = render(source, version, format, document.header.dwgcodepage, scratch);
   // Before R2007 text is written in one code page. When the drawing's own lacks characters
   // the text uses, a page that holds them all is taken instead, so names stay names (an
   // escaped layer name is not a valid name to every reader).
   if (rendered.escaped > 0 && version < DxfVersion::R2007) {
+    bool found = false;
     for (std::string_view candidate : kCodePageCandidates) {
       if (candidate == document.header.dwgcodepage) continue;
-      Rendered attempt = render(source, version, format, candidate);
+      Rendered attempt = render(source, version, format, candidate, scratch);
       if (attempt.escaped == 0) {
         KIT_LOG_DEBUG(kLogTarget, "code page {} instead of {}", candidate, document.header.dwgcodepage);
         rendered = std::move(attempt);
+        found = true;
         break;
       }
     }
+    // The scratch body holds the last attempt: render the drawing's own page again.
+    if (!found && scratch != nullptr) rendered = render(source, version, format, document.header.dwgcodepage, scratch);
   }
   for (const auto& [type, n] : drawn) rendered.written.report.produced[type] += n;
   document.header.handseed = std::max<Handle>(document.next_handle, 0x30);
@@ -1155,14 +1248,31 @@ WrittenDxf write_dxf_bytes(DxfDocument& document, DxfVersion version, DxfFormat 
   return std::move(rendered.written);
 }
 
+}  // namespace
+
+WrittenDxf write_dxf_bytes(DxfDocument& document, DxfVersion version, DxfFormat format) {
+  return write_dxf(document, version, format, nullptr);
+}
+
 namespace {
 
+// The body is written beside the target while it is produced; then the header, the classes and
+// the body go into the target's temporary file, which replaces the target only when complete.
 DxfResult<WriteReport> write_file(DxfDocument& document, const std::filesystem::path& target, DxfVersion version,
                                   DxfFormat format) {
-  WrittenDxf written = write_dxf_bytes(document, version, format);
-  auto result = kit::write_atomically(target, std::string_view(written.bytes));
+  std::filesystem::path scratch_path = target;
+  scratch_path += ".orvobody";
+  BodyScratch scratch(scratch_path);
+  WrittenDxf head = write_dxf(document, version, format, &scratch);
+  auto result = scratch.finish();
+  if (result) {
+    result = kit::write_atomically(target, [&](kit::FileWriter& out) -> kit::Result<void, kit::IoError> {
+      KIT_TRY(out.write(std::string_view(head.bytes)));
+      return scratch.copy_into(out);
+    });
+  }
   if (!result) return kit::Err(DxfError(DxfError::Io{result.error().to_string()}));
-  return std::move(written.report);
+  return std::move(head.report);
 }
 
 }  // namespace

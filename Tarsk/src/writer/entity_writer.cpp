@@ -1363,6 +1363,7 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
   }
   // XDATA closes every record that was written (kinds left out are counted in the report).
   if (ctx.report.entities > written_before) write_xdata(ctx, e.common());
+  ctx.out.spill_if_full();
 }
 
 }  // namespace tarsk::writer::detail

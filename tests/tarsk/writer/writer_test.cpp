@@ -3,6 +3,7 @@
 #include <tarsk/entities/hatch.hpp>
 #include <tarsk/reader/document_reader.hpp>
 #include <tarsk/reader/import.hpp>
+#include <tarsk/writer/legacy_names.hpp>
 #include <tarsk/writer/writer.hpp>
 
 #include "support/temp_dir.hpp"
@@ -101,6 +102,14 @@ TEST(WriteFile, FailedWriteLeavesTheTargetAsItWas) {
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().code(), DxfErrc::Io);
   EXPECT_EQ(talvern::test::read_file(target), "old content");
+  // The same when the body cannot be written beside the target.
+  std::filesystem::remove(dir / "keep.dxf.orvotmp");
+  std::filesystem::create_directory(dir / "keep.dxf.orvobody");
+  auto body_failed = write_binary_dxf(doc, target, DxfVersion::R2018);
+  ASSERT_FALSE(body_failed);
+  EXPECT_EQ(body_failed.error().code(), DxfErrc::Io);
+  EXPECT_EQ(talvern::test::read_file(target), "old content");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "keep.dxf.orvobody"));
 }
 
 TEST(WriteFile, WritesAndReplaces) {
@@ -115,6 +124,41 @@ TEST(WriteFile, WritesAndReplaces) {
   ASSERT_TRUE(result) << result.error().to_string();
   EXPECT_TRUE(talvern::test::read_file(target).starts_with(kBinarySentinel));
   EXPECT_FALSE(std::filesystem::exists(dir / "new.dxf.orvotmp"));
+}
+
+// A file is written through a 64 KiB pending buffer; what reaches the file is exactly the
+// drawing's bytes, also when a second code page had to be tried, and nothing is left beside it.
+TEST(WriteFile, StreamedFileEqualsTheDrawingsBytes) {
+  talvern::test::TempDir dir;
+  DxfDocument doc;
+  for (int i = 0; i < 4000; ++i) {
+    Line line;
+    line.start = {static_cast<double>(i), 0.5, 0.0};
+    line.end = {static_cast<double>(i), 100.25, 0.0};
+    doc.entities.push_back(make_entity(line));
+  }
+  Text greek;
+  greek.content = "\xce\xb1\xce\xb2\xce\xb3";   // needs ANSI_1253 before R2007
+  doc.entities.push_back(make_entity(greek));
+  const struct {
+    DxfVersion version;
+    DxfFormat format;
+  } cases[] = {{DxfVersion::R2018, DxfFormat::Ascii}, {DxfVersion::R2018, DxfFormat::Binary},
+               {DxfVersion::R2004, DxfFormat::Ascii}, {DxfVersion::R12, DxfFormat::Ascii}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(acadver_of(c.version)));
+    const auto target = dir / "big.dxf";
+    DxfDocument in_memory = tarsk::writer::detail::copy_document(doc);
+    const WrittenDxf expected = write_dxf_bytes(in_memory, c.version, c.format);
+    ASSERT_GT(expected.bytes.size(), 4 * PairOutput::kPendingCapacity);
+    auto result = c.format == DxfFormat::Ascii ? write_fast_ascii_dxf(doc, target, c.version)
+                                               : write_binary_dxf(doc, target, c.version);
+    ASSERT_TRUE(result) << result.error().to_string();
+    EXPECT_EQ(result->bytes, expected.bytes.size());
+    EXPECT_TRUE(talvern::test::read_file(target) == expected.bytes);
+    EXPECT_FALSE(std::filesystem::exists(dir / "big.dxf.orvotmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "big.dxf.orvobody"));
+  }
 }
 
 // \U+XXXX escapes of a text, decoded (readers that do it themselves leave nothing to decode).
