@@ -47,7 +47,7 @@ constexpr DxfVersion R14 = DxfVersion::R14;
 constexpr DxfVersion R2000 = DxfVersion::R2000;
 constexpr DxfVersion R2004 = DxfVersion::R2004;
 constexpr std::array kHeaderOrder{
-    HeaderOut{"$ACADVER", R10}, HeaderOut{"$ACADMAINTVER", R13}, HeaderOut{"$DWGCODEPAGE", R10},
+    HeaderOut{"$ACADVER", R10}, HeaderOut{"$ACADMAINTVER", R2000}, HeaderOut{"$DWGCODEPAGE", R10},
     HeaderOut{"$INSBASE", R10}, HeaderOut{"$EXTMIN", R10}, HeaderOut{"$EXTMAX", R10}, HeaderOut{"$LIMMIN", R10},
     HeaderOut{"$LIMMAX", R10}, HeaderOut{"$ORTHOMODE", R10}, HeaderOut{"$REGENMODE", R10},
     HeaderOut{"$FILLMODE", R10}, HeaderOut{"$QTEXTMODE", R10}, HeaderOut{"$MIRRTEXT", R10},
@@ -158,7 +158,9 @@ void write_header_section(WriteContext& ctx, const DxfDocument& doc) {
   out.string(2, "HEADER");
   DxfHeader h = doc.header;
   h.handseed = std::max<Handle>(ctx.next_handle, 0x30);
-  h.dwgcodepage = ctx.code_page;
+  h.dwgcodepage = ctx.code_page.empty() ? std::string("ANSI_1252") : ctx.code_page;
+  // The maintenance release belongs to the program that wrote the file read, not to this one.
+  h.acadmaintver = 0;
   // Extents never set, inverted in one axis or undefined go out as "no extents".
   const bool extents_valid = h.extmax.x >= h.extmin.x && h.extmax.y >= h.extmin.y && h.extmax.z >= h.extmin.z;
   if (!extents_valid) {

@@ -881,6 +881,22 @@ TEST(WriterHeader, ExtentsInvertedOrUndefinedAreWrittenAsNone) {
   }
 }
 
+TEST(WriterHeader, MaintenanceVersionAndCodePage) {
+  tarsk::DxfDocument doc;
+  doc.header.acadmaintver = 105;
+  doc.header.dwgcodepage.clear();
+  for (tarsk::DxfVersion version : {tarsk::DxfVersion::R14, tarsk::DxfVersion::R2000, tarsk::DxfVersion::R2018}) {
+    const std::string text = tarsk::writer::write_dxf_bytes(doc, version, tarsk::writer::DxfFormat::Ascii).bytes;
+    const auto maint = header_values(text, "$ACADMAINTVER");
+    if (version < tarsk::DxfVersion::R2000) {
+      EXPECT_TRUE(maint.empty());
+    } else {
+      EXPECT_EQ(maint, (std::vector<std::string>{"0"}));
+    }
+    EXPECT_EQ(header_values(text, "$DWGCODEPAGE"), (std::vector<std::string>{"ANSI_1252"}));
+  }
+}
+
 }  // namespace
 
 namespace {
