@@ -1049,9 +1049,9 @@ struct Rendered {
   std::uint64_t escaped = 0;
 };
 
-// The body of a file being saved (everything after the header and classes), written beside the
-// target as it is produced, so a large drawing never has to be held in memory whole. It is
-// removed when done.
+// The body of a file being saved (everything after the header and classes). A small body stays
+// in memory; a large one goes to a file beside the target as it is produced, so a large drawing
+// is never held whole. That file is removed when done.
 class BodyScratch {
  public:
   explicit BodyScratch(std::filesystem::path path) : path_(std::move(path)) {}
@@ -1066,21 +1066,31 @@ class BodyScratch {
   // Starts the body again (a render with another code page).
   void restart() {
     close();
+    held_.clear();
     size_ = 0;
     error_.reset();
-    file_ = std::fopen(path_.c_str(), "wb");
-    if (file_ == nullptr) {
-      error_ = kit::IoError{kit::IoOp::Create, path_, errno};
-    } else {
-      created_ = true;
-    }
+    spilled_ = false;
   }
   void write(std::string_view bytes) {
     size_ += bytes.size();
-    if (file_ == nullptr || error_) return;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-      error_ = kit::IoError{kit::IoOp::Write, path_, errno};
+    if (error_) return;
+    if (!spilled_ && held_.size() + bytes.size() <= kHeldLimit) {
+      held_.append(bytes);
+      return;
     }
+    if (!spilled_) {
+      spilled_ = true;
+      file_ = std::fopen(path_.c_str(), "wb");
+      if (file_ == nullptr) {
+        error_ = kit::IoError{kit::IoOp::Create, path_, errno};
+        return;
+      }
+      created_ = true;
+      put(held_);
+      held_.clear();
+      held_.shrink_to_fit();
+    }
+    put(bytes);
   }
   [[nodiscard]] kit::Result<void, kit::IoError> finish() {
     if (file_ != nullptr && std::fflush(file_) != 0 && !error_) error_ = kit::IoError{kit::IoOp::Write, path_, errno};
@@ -1088,8 +1098,9 @@ class BodyScratch {
     if (error_) return kit::Err(*error_);
     return {};
   }
-  // Appends the finished body to `out` through a 64 KiB buffer.
+  // Appends the finished body to `out`, from the file through a 64 KiB buffer.
   [[nodiscard]] kit::Result<void, kit::IoError> copy_into(kit::FileWriter& out) const {
+    if (!spilled_) return out.write(std::string_view(held_));
     std::FILE* in = std::fopen(path_.c_str(), "rb");
     if (in == nullptr) return kit::Err(kit::IoError{kit::IoOp::Open, path_, errno});
     std::vector<char> buffer(PairOutput::kPendingCapacity);
@@ -1109,8 +1120,16 @@ class BodyScratch {
     return result;
   }
   [[nodiscard]] std::uint64_t size() const { return size_; }
+  // Bodies up to this size are kept in memory: a second file costs more than it saves there.
+  static constexpr std::size_t kHeldLimit = std::size_t{16} << 20;
 
  private:
+  void put(std::string_view bytes) {
+    if (error_ || file_ == nullptr) return;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+      error_ = kit::IoError{kit::IoOp::Write, path_, errno};
+    }
+  }
   void close() {
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
@@ -1118,7 +1137,9 @@ class BodyScratch {
 
   std::filesystem::path path_;
   std::FILE* file_ = nullptr;
+  std::string held_;
   std::uint64_t size_ = 0;
+  bool spilled_ = false;
   bool created_ = false;
   std::optional<kit::IoError> error_;
 };

@@ -102,14 +102,6 @@ TEST(WriteFile, FailedWriteLeavesTheTargetAsItWas) {
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().code(), DxfErrc::Io);
   EXPECT_EQ(talvern::test::read_file(target), "old content");
-  // The same when the body cannot be written beside the target.
-  std::filesystem::remove(dir / "keep.dxf.orvotmp");
-  std::filesystem::create_directory(dir / "keep.dxf.orvobody");
-  auto body_failed = write_binary_dxf(doc, target, DxfVersion::R2018);
-  ASSERT_FALSE(body_failed);
-  EXPECT_EQ(body_failed.error().code(), DxfErrc::Io);
-  EXPECT_EQ(talvern::test::read_file(target), "old content");
-  EXPECT_TRUE(std::filesystem::is_directory(dir / "keep.dxf.orvobody"));
 }
 
 TEST(WriteFile, WritesAndReplaces) {
@@ -126,8 +118,8 @@ TEST(WriteFile, WritesAndReplaces) {
   EXPECT_FALSE(std::filesystem::exists(dir / "new.dxf.orvotmp"));
 }
 
-// A file is written through a 64 KiB pending buffer; what reaches the file is exactly the
-// drawing's bytes, also when a second code page had to be tried, and nothing is left beside it.
+// What reaches the file is exactly the drawing's bytes, also when a second code page had to be
+// tried, and nothing is left beside it.
 TEST(WriteFile, StreamedFileEqualsTheDrawingsBytes) {
   talvern::test::TempDir dir;
   DxfDocument doc;
@@ -159,6 +151,37 @@ TEST(WriteFile, StreamedFileEqualsTheDrawingsBytes) {
     EXPECT_FALSE(std::filesystem::exists(dir / "big.dxf.orvotmp"));
     EXPECT_FALSE(std::filesystem::exists(dir / "big.dxf.orvobody"));
   }
+}
+
+// A body too large to hold in memory goes beside the target while it is written; the file is
+// still the drawing's exact bytes, and when that side file cannot be made the target stays.
+TEST(WriteFile, LargeBodyGoesBesideTheTarget) {
+  talvern::test::TempDir dir;
+  DxfDocument doc;
+  for (int i = 0; i < 150000; ++i) {
+    Line line;
+    line.start = {static_cast<double>(i), 0.5, 0.0};
+    line.end = {static_cast<double>(i), 100.25, 0.0};
+    doc.entities.push_back(make_entity(line));
+  }
+  const auto target = dir / "large.dxf";
+  talvern::test::write_file(target, "old content");
+  std::filesystem::create_directory(dir / "large.dxf.orvobody");
+  auto failed = write_fast_ascii_dxf(doc, target, DxfVersion::R2018);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().code(), DxfErrc::Io);
+  EXPECT_EQ(talvern::test::read_file(target), "old content");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "large.dxf.orvobody"));   // not ours to remove
+
+  std::filesystem::remove(dir / "large.dxf.orvobody");
+  DxfDocument in_memory = tarsk::writer::detail::copy_document(doc);
+  const WrittenDxf expected = write_dxf_bytes(in_memory, DxfVersion::R2018, DxfFormat::Ascii);
+  auto result = write_fast_ascii_dxf(doc, target, DxfVersion::R2018);
+  ASSERT_TRUE(result) << result.error().to_string();
+  ASSERT_GT(result->bytes, std::uint64_t{16} << 20);
+  EXPECT_TRUE(talvern::test::read_file(target) == expected.bytes);
+  EXPECT_FALSE(std::filesystem::exists(dir / "large.dxf.orvobody"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "large.dxf.orvotmp"));
 }
 
 // \U+XXXX escapes of a text, decoded (readers that do it themselves leave nothing to decode).
