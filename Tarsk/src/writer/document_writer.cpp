@@ -113,6 +113,225 @@ constexpr std::array kHeaderOrder{
     HeaderOut{"$DIMASSOC", R2000}, HeaderOut{"$PROJECTNAME", R2004}, HeaderOut{"$LASTSAVEDBY", R2004},
 };
 
+// R13 and later: the variables in the order other programs write them, each from the version
+// that has it; a few are left out when empty.
+struct ModernHeaderOut {
+  std::string_view name;
+  DxfVersion since;
+  DxfVersion until;
+  bool only_when_set;
+};
+constexpr DxfVersion R2007 = DxfVersion::R2007;
+constexpr DxfVersion R2018 = DxfVersion::R2018;
+constexpr std::array kModernHeaderOrder{
+    ModernHeaderOut{"$ACADVER", R13, R2018, false},
+    ModernHeaderOut{"$ACADMAINTVER", R2000, R2018, false},
+    // R13 and R14 text is in a code page too: without its name readers would guess 1252.
+    ModernHeaderOut{"$DWGCODEPAGE", R13, R2018, false},
+    ModernHeaderOut{"$LASTSAVEDBY", R2000, R2018, true},
+    ModernHeaderOut{"$INSBASE", R13, R2018, false},
+    ModernHeaderOut{"$EXTMIN", R13, R2018, false},
+    ModernHeaderOut{"$EXTMAX", R13, R2018, false},
+    ModernHeaderOut{"$LIMMIN", R13, R2018, false},
+    ModernHeaderOut{"$LIMMAX", R13, R2018, false},
+    ModernHeaderOut{"$CLAYER", R13, R2018, false},
+    ModernHeaderOut{"$CELTYPE", R13, R2018, false},
+    ModernHeaderOut{"$CECOLOR", R13, R2018, false},
+    ModernHeaderOut{"$LTSCALE", R13, R2018, false},
+    ModernHeaderOut{"$TEXTSTYLE", R13, R2018, false},
+    ModernHeaderOut{"$DIMSTYLE", R13, R2018, true},
+    ModernHeaderOut{"$TEXTSIZE", R13, R2018, false},
+    ModernHeaderOut{"$DIMSCALE", R13, R2018, false},
+    ModernHeaderOut{"$PDMODE", R13, R2018, false},
+    ModernHeaderOut{"$PDSIZE", R13, R2018, false},
+    ModernHeaderOut{"$FILLMODE", R13, R2018, false},
+    ModernHeaderOut{"$MIRRTEXT", R13, R2018, false},
+    ModernHeaderOut{"$UNITMODE", R13, R2018, false},
+    ModernHeaderOut{"$QTEXTMODE", R13, R2018, false},
+    ModernHeaderOut{"$DRAGMODE", R13, R2018, false},
+    ModernHeaderOut{"$OSMODE", R13, R2018, false},
+    ModernHeaderOut{"$BLIPMODE", R13, R2018, false},
+    ModernHeaderOut{"$COORDS", R13, R2018, false},
+    ModernHeaderOut{"$SKETCHINC", R13, R2018, false},
+    ModernHeaderOut{"$SHADEDGE", R13, R2018, false},
+    ModernHeaderOut{"$SHADEDIF", R13, R2018, false},
+    ModernHeaderOut{"$HANDLING", R13, R14, false},
+    ModernHeaderOut{"$TILEMODE", R13, R2018, false},
+    ModernHeaderOut{"$HANDSEED", R13, R2018, false},
+    ModernHeaderOut{"$UCSORG", R13, R2018, false},
+    ModernHeaderOut{"$UCSXDIR", R13, R2018, false},
+    ModernHeaderOut{"$UCSYDIR", R13, R2018, false},
+    ModernHeaderOut{"$UCSNAME", R13, R2018, false},
+    ModernHeaderOut{"$INSUNITS", R13, R2018, false},
+    ModernHeaderOut{"$LUNITS", R13, R2018, false},
+    ModernHeaderOut{"$LUPREC", R13, R2018, false},
+    ModernHeaderOut{"$AUNITS", R13, R2018, false},
+    ModernHeaderOut{"$AUPREC", R13, R2018, false},
+    ModernHeaderOut{"$MEASUREMENT", R13, R2018, false},
+    ModernHeaderOut{"$ATTMODE", R13, R2018, false},
+    ModernHeaderOut{"$ORTHOMODE", R13, R2018, false},
+    ModernHeaderOut{"$REGENMODE", R13, R2018, false},
+    ModernHeaderOut{"$GRIDMODE", R13, R2018, false},
+    ModernHeaderOut{"$SNAPMODE", R13, R2018, false},
+    ModernHeaderOut{"$GRIDUNIT", R13, R2018, false},
+    ModernHeaderOut{"$SNAPUNIT", R13, R2018, false},
+    ModernHeaderOut{"$PLINEWID", R13, R2018, false},
+    ModernHeaderOut{"$SPLINESEGS", R13, R2018, false},
+    ModernHeaderOut{"$SPLINETYPE", R13, R2018, false},
+    ModernHeaderOut{"$SPLFRAME", R13, R2018, false},
+    ModernHeaderOut{"$ELEVATION", R13, R2018, false},
+    ModernHeaderOut{"$THICKNESS", R13, R2018, false},
+    ModernHeaderOut{"$WORLDVIEW", R13, R2018, false},
+    ModernHeaderOut{"$MAXACTVP", R13, R2018, false},
+    ModernHeaderOut{"$VISRETAIN", R13, R2018, false},
+    ModernHeaderOut{"$PLINEGEN", R13, R2018, false},
+    ModernHeaderOut{"$TRACEWID", R13, R2018, false},
+    ModernHeaderOut{"$SKPOLY", R13, R2018, false},
+    ModernHeaderOut{"$DISPSILH", R13, R2018, false},
+    ModernHeaderOut{"$LIMCHECK", R13, R2018, false},
+    ModernHeaderOut{"$SURFTAB1", R13, R2018, false},
+    ModernHeaderOut{"$SURFTAB2", R13, R2018, false},
+    ModernHeaderOut{"$SURFTYPE", R13, R2018, false},
+    ModernHeaderOut{"$SURFU", R13, R2018, false},
+    ModernHeaderOut{"$SURFV", R13, R2018, false},
+    ModernHeaderOut{"$USERI1", R13, R2018, false},
+    ModernHeaderOut{"$USERI2", R13, R2018, false},
+    ModernHeaderOut{"$USERI3", R13, R2018, false},
+    ModernHeaderOut{"$USERI4", R13, R2018, false},
+    ModernHeaderOut{"$USERI5", R13, R2018, false},
+    ModernHeaderOut{"$USERR1", R13, R2018, false},
+    ModernHeaderOut{"$USERR2", R13, R2018, false},
+    ModernHeaderOut{"$USERR3", R13, R2018, false},
+    ModernHeaderOut{"$USERR4", R13, R2018, false},
+    ModernHeaderOut{"$USERR5", R13, R2018, false},
+    ModernHeaderOut{"$TDCREATE", R13, R2018, false},
+    ModernHeaderOut{"$TDUPDATE", R13, R2018, false},
+    ModernHeaderOut{"$TDINDWG", R13, R2018, false},
+    ModernHeaderOut{"$TDUSRTIMER", R13, R2018, false},
+    ModernHeaderOut{"$PUCSORG", R13, R2018, false},
+    ModernHeaderOut{"$PUCSXDIR", R13, R2018, false},
+    ModernHeaderOut{"$PUCSYDIR", R13, R2018, false},
+    ModernHeaderOut{"$PUCSNAME", R13, R2018, false},
+    ModernHeaderOut{"$PEXTMIN", R13, R2018, false},
+    ModernHeaderOut{"$PEXTMAX", R13, R2018, false},
+    ModernHeaderOut{"$PLIMMIN", R13, R2018, false},
+    ModernHeaderOut{"$PLIMMAX", R13, R2018, false},
+    ModernHeaderOut{"$DIMBLK", R13, R2018, false},
+    ModernHeaderOut{"$DIMEXO", R13, R2018, false},
+    ModernHeaderOut{"$DIMEXE", R13, R2018, false},
+    ModernHeaderOut{"$DIMGAP", R13, R2018, false},
+    ModernHeaderOut{"$DIMTXT", R13, R2018, false},
+    ModernHeaderOut{"$DIMASZ", R13, R2018, false},
+    ModernHeaderOut{"$DIMCLRD", R13, R2018, false},
+    ModernHeaderOut{"$DIMCLRE", R13, R2018, false},
+    ModernHeaderOut{"$DIMCLRT", R13, R2018, false},
+    ModernHeaderOut{"$DIMTSZ", R13, R2018, false},
+    ModernHeaderOut{"$DIMRND", R13, R2018, false},
+    ModernHeaderOut{"$DIMLFAC", R13, R2018, false},
+    ModernHeaderOut{"$DIMTP", R13, R2018, false},
+    ModernHeaderOut{"$DIMTM", R13, R2018, false},
+    ModernHeaderOut{"$DIMTDEC", R13, R2018, false},
+    ModernHeaderOut{"$DIMDSEP", R13, R2018, false},
+    ModernHeaderOut{"$DIMALTD", R13, R2018, false},
+    ModernHeaderOut{"$DIMALTF", R13, R2018, false},
+    ModernHeaderOut{"$DIMTOL", R13, R2018, false},
+    ModernHeaderOut{"$DIMLIM", R13, R2018, false},
+    ModernHeaderOut{"$DIMTIH", R13, R2018, false},
+    ModernHeaderOut{"$DIMTOH", R13, R2018, false},
+    ModernHeaderOut{"$DIMSE1", R13, R2018, false},
+    ModernHeaderOut{"$DIMSE2", R13, R2018, false},
+    ModernHeaderOut{"$DIMTAD", R13, R2018, false},
+    ModernHeaderOut{"$DIMZIN", R13, R2018, false},
+    ModernHeaderOut{"$DIMDLI", R13, R2018, false},
+    ModernHeaderOut{"$DIMDLE", R13, R2018, false},
+    ModernHeaderOut{"$DIMCEN", R13, R2018, false},
+    ModernHeaderOut{"$DIMBLK1", R13, R2018, false},
+    ModernHeaderOut{"$DIMBLK2", R13, R2018, false},
+    ModernHeaderOut{"$DIMSAH", R13, R2018, false},
+    ModernHeaderOut{"$DIMALT", R13, R2018, false},
+    ModernHeaderOut{"$DIMTOFL", R13, R2018, false},
+    ModernHeaderOut{"$DIMTIX", R13, R2018, false},
+    ModernHeaderOut{"$DIMSOXD", R13, R2018, false},
+    ModernHeaderOut{"$DIMTVP", R13, R2018, false},
+    ModernHeaderOut{"$DIMTFAC", R13, R2018, false},
+    ModernHeaderOut{"$DIMPOST", R13, R2018, false},
+    ModernHeaderOut{"$DIMAPOST", R13, R2018, false},
+    ModernHeaderOut{"$LWDISPLAY", R2000, R2018, false},
+    ModernHeaderOut{"$CELWEIGHT", R2000, R2018, false},
+    ModernHeaderOut{"$CEPSNTYPE", R2000, R2018, false},
+    ModernHeaderOut{"$DIMTOLJ", R2000, R2018, false},
+    ModernHeaderOut{"$DIMLUNIT", R2000, R2018, false},
+    ModernHeaderOut{"$DIMFRAC", R2000, R2018, false},
+    ModernHeaderOut{"$DIMAZIN", R2000, R2018, false},
+    ModernHeaderOut{"$DIMTMOVE", R2000, R2018, false},
+    ModernHeaderOut{"$DIMDEC", R2000, R2018, false},
+    ModernHeaderOut{"$DIMALTTD", R2000, R2018, false},
+    ModernHeaderOut{"$DIMALTTZ", R2000, R2018, false},
+    ModernHeaderOut{"$DIMTZIN", R2000, R2018, false},
+    ModernHeaderOut{"$DIMALTZ", R2000, R2018, false},
+    ModernHeaderOut{"$DIMUPT", R2000, R2018, false},
+    ModernHeaderOut{"$DIMTXSTY", R2000, R2018, true},
+    ModernHeaderOut{"$DIMARCSYM", R2004, R2018, false},
+    ModernHeaderOut{"$DIMJOGANG", R2004, R2018, false},
+    ModernHeaderOut{"$DIMJUST", R2004, R2018, false},
+    ModernHeaderOut{"$DIMSD1", R2004, R2018, false},
+    ModernHeaderOut{"$DIMSD2", R2004, R2018, false},
+    ModernHeaderOut{"$DIMAUNIT", R2004, R2018, false},
+    ModernHeaderOut{"$DIMATFIT", R2004, R2018, false},
+    ModernHeaderOut{"$DIMLDRBLK", R2004, R2018, false},
+    ModernHeaderOut{"$DIMLWD", R2004, R2018, false},
+    ModernHeaderOut{"$DIMLWE", R2004, R2018, false},
+    ModernHeaderOut{"$DIMFXL", R2007, R2018, false},
+    ModernHeaderOut{"$DIMFXLON", R2007, R2018, false},
+    ModernHeaderOut{"$DIMTFILL", R2007, R2018, false},
+    ModernHeaderOut{"$DIMTFILLCLR", R2007, R2018, false},
+    ModernHeaderOut{"$DIMASO", R2004, R2018, false},
+    ModernHeaderOut{"$DIMSHO", R2004, R2018, false},
+    ModernHeaderOut{"$DIMASSOC", R2004, R2018, false},
+    ModernHeaderOut{"$DIMALTU", R2004, R2018, false},
+    ModernHeaderOut{"$DIMADEC", R2004, R2018, false},
+    ModernHeaderOut{"$DIMALTRND", R2004, R2018, false},
+    ModernHeaderOut{"$DIMLTYPE", R2004, R2018, false},
+    ModernHeaderOut{"$DIMLTEX1", R2004, R2018, false},
+    ModernHeaderOut{"$DIMLTEX2", R2004, R2018, false},
+    ModernHeaderOut{"$PSTYLEMODE", R2000, R2018, false},
+    ModernHeaderOut{"$EXTNAMES", R2000, R2018, false},
+    ModernHeaderOut{"$PROXYGRAPHICS", R2000, R2018, false},
+    ModernHeaderOut{"$FINGERPRINTGUID", R2000, R2018, false},
+    ModernHeaderOut{"$VERSIONGUID", R2000, R2018, false},
+    ModernHeaderOut{"$CELTSCALE", R2000, R2018, false},
+    ModernHeaderOut{"$PSLTSCALE", R2000, R2018, false},
+    ModernHeaderOut{"$OLESTARTUP", R2000, R2018, false},
+    ModernHeaderOut{"$ANGBASE", R2000, R2018, false},
+    ModernHeaderOut{"$ANGDIR", R2000, R2018, false},
+    ModernHeaderOut{"$FILLETRAD", R2000, R2018, false},
+    ModernHeaderOut{"$CHAMFERA", R2000, R2018, false},
+    ModernHeaderOut{"$CHAMFERB", R2000, R2018, false},
+    ModernHeaderOut{"$CHAMFERC", R2000, R2018, false},
+    ModernHeaderOut{"$CHAMFERD", R2000, R2018, false},
+    ModernHeaderOut{"$XEDIT", R2000, R2018, false},
+    ModernHeaderOut{"$TREEDEPTH", R2000, R2018, false},
+    ModernHeaderOut{"$SORTENTS", R2000, R2018, false},
+    ModernHeaderOut{"$INDEXCTL", R2000, R2018, false},
+    ModernHeaderOut{"$HALOGAP", R2000, R2018, false},
+    ModernHeaderOut{"$XCLIPFRAME", R2000, R2018, false},
+    ModernHeaderOut{"$HIDETEXT", R2000, R2018, false},
+    ModernHeaderOut{"$PINSBASE", R2000, R2018, false},
+    ModernHeaderOut{"$PELEVATION", R2000, R2018, false},
+    ModernHeaderOut{"$PLIMCHECK", R2000, R2018, false},
+    ModernHeaderOut{"$PSVPSCALE", R2000, R2018, false},
+    ModernHeaderOut{"$PROJECTNAME", R2000, R2018, false},
+    ModernHeaderOut{"$HYPERLINKBASE", R2000, R2018, false},
+    ModernHeaderOut{"$STYLESHEET", R2000, R2018, false},
+    ModernHeaderOut{"$MENU", R2000, R2018, true},
+    ModernHeaderOut{"$ENDCAPS", R2004, R2018, false},
+    ModernHeaderOut{"$JOINSTYLE", R2004, R2018, false},
+    ModernHeaderOut{"$OBSLTYPE", R2007, R2018, false},
+    ModernHeaderOut{"$INTERSECTIONDISPLAY", R2007, R2018, false},
+    // Modelled here though not in the usual list: kept so that a save loses nothing.
+    ModernHeaderOut{"$USRTIMER", R13, R2018, false},
+};
+
 bool same_name(std::string_view a, std::string_view b) { return kit::iequals_ascii(a, b); }
 
 // One modelled variable through its table entry.
@@ -167,22 +386,40 @@ void write_header_section(WriteContext& ctx, const DxfDocument& doc) {
     h.extmin = {1e20, 1e20, 1e20};
     h.extmax = {-1e20, -1e20, -1e20};
   }
+  if (ctx.modern()) {
+    for (const ModernHeaderOut& var : kModernHeaderOrder) {
+      if (ctx.version < var.since || ctx.version > var.until) continue;
+      if (var.name == "$HANDSEED") {
+        out.string(9, "$HANDSEED");
+        out.handle(5, h.handseed);
+        continue;
+      }
+      const HeaderVarSpec* spec = find_header_variable(var.name);
+      if (spec == nullptr) continue;
+      if (var.only_when_set) {
+        const auto* text = std::get_if<std::string DxfHeader::*>(&spec->field);
+        const std::string value = text != nullptr ? h.*(*text) : std::string();
+        if (text != nullptr && value.empty()) continue;
+        // The standard text style is the default of every reader.
+        if (var.name == "$DIMTXSTY" && value == "STANDARD") continue;
+      }
+      write_header_variable(ctx, h, *spec);
+    }
+    // Variables this library does not model go back as they came.
+    for (const HeaderVariable& var : h.unknown_variables) {
+      if (find_header_variable(var.name) != nullptr || var.name == "$HANDSEED") continue;
+      out.string(9, var.name);
+      for (const RawPair& p : var.values) out.raw(p.code, p.value);
+    }
+    out.string(0, "ENDSEC");
+    return;
+  }
   for (const HeaderOut& var : kHeaderOrder) {
     if (ctx.version < var.since) continue;
     if (const HeaderVarSpec* spec = find_header_variable(var.name)) write_header_variable(ctx, h, *spec);
     if (var.name == "$HANDLING" && ctx.version >= DxfVersion::R12 && !ctx.modern()) {
       out.string(9, "$HANDSEED");
       out.handle(5, h.handseed);
-    }
-  }
-  if (ctx.modern()) {
-    out.string(9, "$HANDSEED");
-    out.handle(5, h.handseed);
-    // Variables this library does not model go back as they came.
-    for (const HeaderVariable& var : h.unknown_variables) {
-      if (find_header_variable(var.name) != nullptr || var.name == "$HANDSEED") continue;
-      out.string(9, var.name);
-      for (const RawPair& p : var.values) out.raw(p.code, p.value);
     }
   }
   out.string(0, "ENDSEC");

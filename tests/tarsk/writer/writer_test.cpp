@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -901,6 +902,39 @@ TEST(WriterHeader, ExtentsInvertedOrUndefinedAreWrittenAsNone) {
         }
       }
     }
+  }
+}
+
+// The names of the header variables in written order.
+std::vector<std::string> header_names(const std::string& text) {
+  std::vector<std::string> names;
+  const auto pairs = tarsk_writer_test::pairs_of(text);
+  for (const auto& [code, value] : pairs) {
+    if (code == 0 && value == "ENDSEC") break;
+    if (code == 9) names.push_back(value);
+  }
+  return names;
+}
+
+TEST(WriterHeader, ModernOrderAndVersionRanges) {
+  tarsk::DxfDocument doc;
+  doc.header.dimtxsty = "STANDARD";
+  const auto index = [](const std::vector<std::string>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) - names.begin();
+  };
+  for (tarsk::DxfVersion version : {tarsk::DxfVersion::R14, tarsk::DxfVersion::R2000, tarsk::DxfVersion::R2018}) {
+    const auto names =
+        header_names(tarsk::writer::write_dxf_bytes(doc, version, tarsk::writer::DxfFormat::Ascii).bytes);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "$ACADVER");
+    const auto seed = index(names, "$HANDSEED");
+    ASSERT_LT(seed, static_cast<std::ptrdiff_t>(names.size()));
+    EXPECT_EQ(names[static_cast<std::size_t>(seed) - 1], "$TILEMODE");
+    EXPECT_EQ(names[static_cast<std::size_t>(seed) + 1], "$UCSORG");
+    const bool has_handling = index(names, "$HANDLING") < static_cast<std::ptrdiff_t>(names.size());
+    EXPECT_EQ(has_handling, version == tarsk::DxfVersion::R14);
+    EXPECT_EQ(index(names, "$DIMTXSTY"), static_cast<std::ptrdiff_t>(names.size()));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "$HANDSEED"), 1);
   }
 }
 
