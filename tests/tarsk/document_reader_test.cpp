@@ -92,6 +92,20 @@ TEST(DocumentReader, DamagedEntityCostsOnlyItself) {
   EXPECT_EQ(r->warnings[0], "Line 7: CIRCLE entity skipped: Invalid value 'x' for group code 40, expected f64 float");
 }
 
+TEST(DocumentReader, MTextInBlockKeepsBlanksAtChunkBreaks) {
+  const std::string text = section(
+      "BLOCKS", dxf({{0, "BLOCK"}, {2, "B1"}, {0, "MTEXT"}, {8, "NOTES"}, {3, "two "}, {3, "words "}, {1, "here"},
+                     {1001, "ACAD"}, {1000, "kept"}, {0, "ENDBLK"}}));
+  auto r = read(text);
+  ASSERT_TRUE(r.has_value());
+  const tarsk::DxfBlock& b = r->document.blocks.at("B1");
+  ASSERT_EQ(b.entities.size(), 1u);
+  const auto* m = tarsk::entity_cast<tarsk::MText>(*b.entities[0]);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->content, "two words here");
+  EXPECT_EQ(m->common.layer, "NOTES");
+}
+
 TEST(DocumentReader, RealDamagedFiles) {
   const auto dir = talvern::test::testdata_dir();
   if (!dir) GTEST_SKIP() << "test data not available";

@@ -1,6 +1,11 @@
 #include <tarsk/entities/entity.hpp>
 
+#include <tarsk/entities/mtext_plain_text.hpp>
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string_view>
 
 namespace tarsk {
 
@@ -138,14 +143,75 @@ BoundingBox square_box(const Point3D& c, double half_x, double half_y) {
 std::optional<BoundingBox> bounds_of(const Line& r) { return corners_box({r.start, r.end}); }
 std::optional<BoundingBox> bounds_of(const Point& r) { return point_box(r.location); }
 std::optional<BoundingBox> bounds_of(const Circle& r) { return square_box(r.center, r.radius, r.radius); }
-// Arcs, texts, attributes, polylines, dimensions and MTEXT get their exact boxes with the
-// geometry services; until then a conservative box from their defining points.
-std::optional<BoundingBox> bounds_of(const Arc& r) { return square_box(r.center, r.radius, r.radius); }
-std::optional<BoundingBox> bounds_of(const Text& r) { return point_box(r.position); }
-std::optional<BoundingBox> bounds_of(const Solid& r) { return corners_box({r.corner1, r.corner2, r.corner3, r.corner4}); }
+namespace {
+
+constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kCharWidth = 0.6;
+
+// A rectangle from `origin` along (cos r, sin r) by `w` and across by `h` (negative: downwards),
+// folded from an empty box so that a NaN corner never enters it; z is the origin's.
+BoundingBox rotated_rect_box(const Point3D& origin, double w, double h, double r) {
+  const double big = std::numeric_limits<double>::max();
+  BoundingBox box{{big, big, origin.z}, {-big, -big, origin.z}};
+  const double dx = std::cos(r), dy = std::sin(r);
+  const double px = -dy, py = dx;
+  const Point3D corners[] = {origin,
+                             {origin.x + w * dx, origin.y + w * dy, origin.z},
+                             {origin.x + w * dx + h * px, origin.y + w * dy + h * py, origin.z},
+                             {origin.x + h * px, origin.y + h * py, origin.z}};
+  for (const Point3D& c : corners) {
+    box.min.x = nan_min(box.min.x, c.x);
+    box.min.y = nan_min(box.min.y, c.y);
+    box.max.x = nan_max(box.max.x, c.x);
+    box.max.y = nan_max(box.max.y, c.y);
+  }
+  return box;
+}
+
+BoundingBox upright_text_box(const Point3D& position, std::string_view text, double height, double width_factor) {
+  const double w = static_cast<double>(std::max<std::size_t>(text.size(), 1)) * width_factor * height * kCharWidth;
+  return BoundingBox{position, {position.x + w, position.y + height, position.z}};
+}
+
+}  // namespace
+
+std::optional<BoundingBox> bounds_of(const Arc& r) {
+  const Point3D& c = r.center;
+  if (std::fabs(r.end_angle - r.start_angle) >= 359.999999999) return square_box(c, r.radius, r.radius);
+  const double s = r.start_angle * kDegToRad;
+  const double e = r.end_angle * kDegToRad;
+  BoundingBox box = corners_box({{c.x + r.radius * std::cos(s), c.y + r.radius * std::sin(s), c.z},
+                                 {c.x + r.radius * std::cos(e), c.y + r.radius * std::sin(e), c.z}});
+  const auto normalised = [](double a) {
+    const double m = std::fmod(a, 360.0);
+    return m < 0.0 ? m + 360.0 : m;
+  };
+  const double s_n = normalised(r.start_angle);
+  const double e_n = normalised(r.end_angle);
+  const auto reached = [&](double q) { return e_n >= s_n ? (s_n <= q && q <= e_n) : (q >= s_n || q <= e_n); };
+  if (reached(0.0)) box.max.x = c.x + r.radius;
+  if (reached(90.0)) box.max.y = c.y + r.radius;
+  if (reached(180.0)) box.min.x = c.x - r.radius;
+  if (reached(270.0)) box.min.y = c.y - r.radius;
+  box.min.z = c.z;
+  box.max.z = c.z;
+  return box;
+}
+std::optional<BoundingBox> bounds_of(const Text& r) {
+  const double w = static_cast<double>(r.content.size()) * (r.width_factor * r.height * kCharWidth);
+  return rotated_rect_box(r.position, w, r.height, r.rotation * kDegToRad);
+}
+std::optional<BoundingBox> bounds_of(const Solid& r) {
+  if (r.corner4 == r.corner3) return corners_box({r.corner1, r.corner2, r.corner3});
+  return corners_box({r.corner1, r.corner2, r.corner3, r.corner4});
+}
 std::optional<BoundingBox> bounds_of(const Trace& r) { return corners_box({r.corner1, r.corner2, r.corner3, r.corner4}); }
-std::optional<BoundingBox> bounds_of(const Attrib& r) { return point_box(r.position); }
-std::optional<BoundingBox> bounds_of(const AttDef& r) { return point_box(r.position); }
+std::optional<BoundingBox> bounds_of(const Attrib& r) {
+  return upright_text_box(r.position, r.value, r.height, r.width_factor);
+}
+std::optional<BoundingBox> bounds_of(const AttDef& r) {
+  return upright_text_box(r.position, r.default_value, r.height, r.width_factor);
+}
 std::optional<BoundingBox> bounds_of(const Insert& r) { return point_box(r.position); }
 std::optional<BoundingBox> bounds_of(const Vertex& r) { return point_box(r.location); }
 std::optional<BoundingBox> bounds_of(const Polyline& r) {
@@ -161,8 +227,29 @@ std::optional<BoundingBox> bounds_of(const LwPolyline& r) {
   return box;
 }
 std::optional<BoundingBox> bounds_of(const Face3D& r) { return corners_box({r.corner1, r.corner2, r.corner3, r.corner4}); }
-std::optional<BoundingBox> bounds_of(const Dimension& r) { return corners_box({r.definition_point, r.text_midpoint}); }
-std::optional<BoundingBox> bounds_of(const MText& r) { return point_box(r.position); }
+std::optional<BoundingBox> bounds_of(const Dimension& r) {
+  BoundingBox box = corners_box({r.definition_point, r.text_midpoint, r.ext_line1_start, r.ext_line2_start, r.chord_point});
+  if (r.jogged) widen(box, r.jog_override_center);
+  return box;
+}
+std::optional<BoundingBox> bounds_of(const MText& r) {
+  // The text hangs below its insertion point and runs to its right, whatever the attachment.
+  const std::string plain = mtext_plain_text(r.content);
+  std::size_t lines = 1, longest = 0, current = 0;
+  for (const char c : plain) {
+    if (c == '\n') {
+      ++lines;
+      longest = std::max(longest, current);
+      current = 0;
+    } else {
+      ++current;
+    }
+  }
+  longest = std::max(longest, current);
+  const double w = r.width > 0.0 ? r.width : kCharWidth * r.height * static_cast<double>(longest);
+  const double total = r.line_spacing_factor * (static_cast<double>(lines) * r.height);
+  return rotated_rect_box(r.position, w, -total, r.rotation);
+}
 std::optional<BoundingBox> bounds_of(const Viewport& r) { return square_box(r.center, r.width / 2, r.height / 2); }
 std::optional<BoundingBox> bounds_of(const Ray& r) { return point_box(r.start); }
 std::optional<BoundingBox> bounds_of(const XLine& r) { return point_box(r.base_point); }
@@ -171,9 +258,20 @@ std::optional<BoundingBox> bounds_of(const GeoPositionMarker& r) { return square
 std::optional<BoundingBox> bounds_of(const CoordinationModel& r) { return point_box(r.insertion_point); }
 std::optional<BoundingBox> bounds_of(const NavisworksModel& r) { return point_box(r.insertion_point); }
 std::optional<BoundingBox> bounds_of(const ProxyEntity&) { return std::nullopt; }
-std::optional<BoundingBox> bounds_of(const Image& r) { return point_box(r.insertion_point); }
-std::optional<BoundingBox> bounds_of(const Wipeout& r) { return point_box(r.insertion_point); }
-std::optional<BoundingBox> bounds_of(const Underlay& r) { return point_box(r.insertion_point); }
+namespace {
+BoundingBox parallelogram_box(const Point3D& p, const Point3D& u, const Point3D& v) {
+  return corners_box({p, {p.x + u.x, p.y + u.y, p.z + u.z}, {p.x + v.x, p.y + v.y, p.z + v.z},
+                      {p.x + u.x + v.x, p.y + u.y + v.y, p.z + u.z + v.z}});
+}
+}  // namespace
+std::optional<BoundingBox> bounds_of(const Image& r) { return parallelogram_box(r.insertion_point, r.u_vector, r.v_vector); }
+std::optional<BoundingBox> bounds_of(const Wipeout& r) { return parallelogram_box(r.insertion_point, r.u_vector, r.v_vector); }
+std::optional<BoundingBox> bounds_of(const Underlay& r) {
+  if (r.boundary_points.empty()) return point_box(r.insertion_point);
+  BoundingBox box = point_box(r.boundary_points.front());
+  for (const Point3D& p : r.boundary_points) widen(box, p);
+  return box;
+}
 std::optional<BoundingBox> bounds_of(const Mesh& r) {
   if (r.vertices.empty()) return std::nullopt;
   BoundingBox box = point_box(r.vertices.front());

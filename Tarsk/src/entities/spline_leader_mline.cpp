@@ -52,7 +52,6 @@ std::optional<BoundingBox> bounds_of(const MLine& m) {
   std::vector<Point3D> points;
   points.reserve(m.vertices.size());
   for (const MLineVertex& v : m.vertices) points.push_back(v.location);
-  if (points.empty()) points.push_back(m.start_point);
   return box_of(points);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace tarsk {
 
@@ -98,13 +99,18 @@ TableCellOverrides parse_table_cells(const std::vector<RawPair>& pairs) {
 DxfEntityKind kind_of(const Table&) { return DxfEntityKind::Table; }
 
 std::optional<BoundingBox> bounds_of(const Table& t) {
-  // The grid from the insertion point: columns along x, rows downwards.
+  // The grid from the insertion point: columns along x, rows down or up by the flow direction;
+  // without row heights each row counts half a unit.
   double width = 0.0;
   for (double w : t.column_widths) width += w;
   double height = 0.0;
-  for (const TableRow& r : t.rows) height += r.height;
+  for (double h : t.row_heights) height += h;
+  if (t.row_heights.empty()) height = 0.5 * static_cast<double>(t.rows.size());
+  if (width == 0.0 || height == 0.0) return std::nullopt;
   const Point3D& p = t.insertion_point;
-  return BoundingBox{{p.x, p.y - height, p.z}, {p.x + width, p.y, p.z}};
+  const double far_y = t.flow_direction == TableFlowDirection::Up ? p.y + height : p.y - height;
+  const double far_x = p.x + width;
+  return BoundingBox{{std::fmin(p.x, far_x), std::fmin(p.y, far_y), p.z}, {std::fmax(p.x, far_x), std::fmax(p.y, far_y), p.z}};
 }
 
 }  // namespace tarsk

@@ -151,7 +151,8 @@ DxfResult<std::optional<DxfEntityBox>> read_block_entity(R& r, const std::string
   if (name == "SOLID") return boxed(read_corners<Solid>(r, BlockCommon{}));
   if (name == "TRACE") return boxed(read_corners<Trace>(r, BlockCommon{}));
   if (name == "INSERT") return boxed(read_block_insert(r));
-  if (name == "MTEXT") return boxed(read_block_mtext(r));
+  // The full reader: chunk texts keep their blanks (a chunk break often falls on a space).
+  if (name == "MTEXT") return boxed(parse_mtext_entity(r));
   if (name == "RAY" || name == "XLINE") {
     KIT_TRY_ASSIGN(auto parts, parse_ray_xline(r));
     if (name == "RAY") return std::optional<DxfEntityBox>(make_entity(Ray{std::move(parts.first), parts.second.first, parts.second.second}));

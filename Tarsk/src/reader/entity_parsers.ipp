@@ -239,39 +239,6 @@ DxfResult<Insert> read_block_insert(R& r) {
 }
 
 template <PairSource R>
-DxfResult<MText> read_block_mtext(R& r) {
-  MText mtext;
-  bool trailing = false;
-  bool has_direction = false;
-  double dir_x = 1.0, dir_y = 0.0, angle_degrees = 0.0;
-  if (auto loop = entity_loop(r, mtext.common, BlockCommon{}, [&](const DxfPair& p) -> DxfResult<void> {
-    if (trailing) return {};
-    switch (p.code) {
-      case 1: case 3: mtext.content += p.value_str(); return {};
-      case 7: mtext.style = std::string(p.value_str()); return {};
-      case 10: case 20: case 30: return coord_into(mtext.position, p);
-      case 11: has_direction = true; return f64_into(dir_x, p);
-      case 21: return f64_into(dir_y, p);
-      case 31: { double unused = 0; return f64_into(unused, p); }
-      case 40: return f64_into(mtext.height, p);
-      case 41: return f64_into(mtext.width, p);
-      case 50: return f64_into(angle_degrees, p);
-      case 71: {
-        KIT_TRY_ASSIGN(std::int16_t v, p.as_i16());
-        mtext.attachment = (v >= 2 && v <= 9) ? static_cast<MTextAttachment>(v) : MTextAttachment::TopLeft;
-        return {};
-      }
-      case 101: trailing = true; return {};
-      default: return {};
-    }
-  }); !loop) {
-    return kit::Err(std::move(loop).error());
-  }
-  mtext.rotation = has_direction ? std::atan2(dir_y, dir_x) : angle_degrees * 0.017453292519943295;
-  return mtext;
-}
-
-template <PairSource R>
 DxfResult<Sun> read_sun(R& r) {
   Sun sun;
   if (auto loop = entity_loop(r, sun.common, FullCommon{}, [&](const DxfPair& p) -> DxfResult<void> {

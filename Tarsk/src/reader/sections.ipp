@@ -189,7 +189,7 @@ DxfResult<DxfVPort> read_vport(R& r) {
   DxfVPort v;
   if (auto loop = detail::table_record_loop(r, v.extra_codes, {100, 330}, [&](const DxfPair& p) -> DxfResult<bool> {
     switch (p.code) {
-      case 2: v.name = p.value; return true;
+      case 2: v.name = std::string(p.value_str()); return true;
       case 5: v.handle = detail::handle_or_zero(p); return true;
       case 10: case 20: return detail::coord2_mapped(v.lower_left, p);
       case 11: case 21: return detail::coord2_mapped(v.upper_right, p);
@@ -228,7 +228,7 @@ DxfResult<DxfUcs> read_ucs(R& r) {
   DxfUcs u;
   if (auto loop = detail::table_record_loop(r, u.extra_codes, {100, 330}, [&](const DxfPair& p) -> DxfResult<bool> {
     switch (p.code) {
-      case 2: u.name = p.value; return true;
+      case 2: u.name = std::string(p.value_str()); return true;
       case 5: u.handle = detail::handle_or_zero(p); return true;
       case 10: case 20: case 30: return detail::coord3_mapped(u.origin, p);
       case 11: case 21: case 31: return detail::coord3_mapped(u.x_axis, p);
@@ -247,7 +247,7 @@ DxfResult<DxfView> read_view(R& r) {
   DxfView v;
   if (auto loop = detail::table_record_loop(r, v.extra_codes, {100, 330}, [&](const DxfPair& p) -> DxfResult<bool> {
     switch (p.code) {
-      case 2: v.name = p.value; return true;
+      case 2: v.name = std::string(p.value_str()); return true;
       case 5: v.handle = detail::handle_or_zero(p); return true;
       case 40: return detail::f64_mapped(v.view_height, p);
       case 41: return detail::f64_mapped(v.view_width, p);
@@ -278,10 +278,10 @@ DxfResult<DxfTextStyle> read_text_style(R& r) {
     KIT_TRY_ASSIGN(std::optional<DxfPair> taken, r.next_pair());
     const DxfPair& p = *taken;
     switch (p.code) {
-      case 2: s.name = p.value; break;
+      case 2: s.name = std::string(p.value_str()); break;
       case 5: s.handle = detail::handle_or_zero(p); break;
-      case 3: s.font = p.value; break;
-      case 4: s.big_font = p.value; break;
+      case 3: s.font = std::string(p.value_str()); break;
+      case 4: s.big_font = std::string(p.value_str()); break;
       case 40: KIT_TRY(detail::f64_into(s.fixed_height, p)); break;
       case 41: KIT_TRY(detail::f64_into(s.width_factor, p)); break;
       case 42: KIT_TRY(detail::f64_into(s.last_height, p)); break;
@@ -314,7 +314,7 @@ DxfResult<DxfLinetype> read_linetype(R& r) {
     KIT_TRY_ASSIGN(std::optional<DxfPair> taken, r.next_pair());
     const DxfPair& p = *taken;
     switch (p.code) {
-      case 2: lt.name = p.value; break;
+      case 2: lt.name = std::string(p.value_str()); break;
       case 5: lt.handle = detail::handle_or_zero(p); break;
       case 3: lt.description = p.value; break;
       case 70: KIT_TRY(detail::i16_into(lt.flags, p)); break;
@@ -358,9 +358,9 @@ DxfResult<DxfLayer> read_layer(R& r) {
   DxfLayer l;
   if (auto loop = detail::table_record_loop(r, l.extra_codes, {100, 330}, [&](const DxfPair& p) -> DxfResult<bool> {
     switch (p.code) {
-      case 2: l.name = p.value; return true;
+      case 2: l.name = std::string(p.value_str()); return true;
       case 5: l.handle = detail::handle_or_zero(p); return true;
-      case 6: l.linetype = p.value; return true;
+      case 6: l.linetype = std::string(p.value_str()); return true;
       case 62: {
         KIT_TRY_ASSIGN(std::int16_t v, p.as_i16());
         if (v < 0) l.on = false;
@@ -377,14 +377,14 @@ DxfResult<DxfLayer> read_layer(R& r) {
       }
       case 290: { KIT_TRY_ASSIGN(std::int16_t v, p.as_i16()); l.plottable = v != 0; return true; }
       case 370: return detail::i16_mapped(l.lineweight, p);
-      case 390: l.plot_style_handle = p.value; return true;
+      case 390: l.plot_style_handle = std::string(p.value_str()); return true;
       case 347: l.material_handle = detail::handle_or_zero(p); return true;
       case 420: case 421: case 422: case 423: case 424: case 425: case 426: case 427: case 428: case 429: {
         KIT_TRY_ASSIGN(std::int32_t v, p.as_i32());
         l.true_color = v;
         return true;
       }
-      case 430: l.color_name = p.value; return true;
+      case 430: l.color_name = std::string(p.value_str()); return true;
       case 440: { KIT_TRY_ASSIGN(std::int32_t v, p.as_i32()); l.transparency = v; return true; }
       default: return false;
     }
@@ -395,7 +395,7 @@ DxfResult<DxfLayer> read_layer(R& r) {
   for (std::size_t i = 0; i < l.extra_codes.size(); ++i) {
     if (l.extra_codes[i].code == 1001 && l.extra_codes[i].value == "AcCmTransparency") {
       if (i + 1 < l.extra_codes.size() && l.extra_codes[i + 1].code == 1071) {
-        if (auto v = kit::parse_int<std::int32_t>(l.extra_codes[i + 1].value)) {
+        if (auto v = kit::parse_int<std::int32_t>(trim_ws(l.extra_codes[i + 1].value))) {
           l.transparency = *v;
           l.extra_codes.erase(l.extra_codes.begin() + static_cast<std::ptrdiff_t>(i),
                               l.extra_codes.begin() + static_cast<std::ptrdiff_t>(i + 2));
@@ -442,7 +442,7 @@ DxfResult<DxfDimStyle> read_dimstyle(R& r) {
       {347, &DxfDimStyle::dimltex2_handle}};
   if (auto loop = detail::table_record_loop(r, d.extra_codes, {100, 330}, [&](const DxfPair& p) -> DxfResult<bool> {
     switch (p.code) {
-      case 2: d.name = p.value; return true;
+      case 2: d.name = std::string(p.value_str()); return true;
       case 3: d.dimpost = p.value; return true;
       case 4: d.dimapost = p.value; return true;
       case 5: d.dimblk = p.value; return true;

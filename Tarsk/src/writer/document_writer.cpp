@@ -1,6 +1,8 @@
 // The document driver: preparation, handle plan, HEADER (written last, placed first, so that
 // $HANDSEED lies above every handle of the file), CLASSES, TABLES, BLOCKS, ENTITIES, OBJECTS.
+#include <tarsk/writer/anonymous_blocks.hpp>
 #include <tarsk/writer/context.hpp>
+#include <tarsk/writer/dimension_blocks.hpp>
 #include <tarsk/writer/legacy_names.hpp>
 #include <tarsk/writer/missing_records.hpp>
 #include <tarsk/writer/writer.hpp>
@@ -17,6 +19,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <map>
 #include <tuple>
 #include <variant>
 
@@ -41,7 +47,7 @@ constexpr DxfVersion R14 = DxfVersion::R14;
 constexpr DxfVersion R2000 = DxfVersion::R2000;
 constexpr DxfVersion R2004 = DxfVersion::R2004;
 constexpr std::array kHeaderOrder{
-    HeaderOut{"$ACADVER", R10}, HeaderOut{"$ACADMAINTVER", R13}, HeaderOut{"$DWGCODEPAGE", R10},
+    HeaderOut{"$ACADVER", R10}, HeaderOut{"$ACADMAINTVER", R2000}, HeaderOut{"$DWGCODEPAGE", R10},
     HeaderOut{"$INSBASE", R10}, HeaderOut{"$EXTMIN", R10}, HeaderOut{"$EXTMAX", R10}, HeaderOut{"$LIMMIN", R10},
     HeaderOut{"$LIMMAX", R10}, HeaderOut{"$ORTHOMODE", R10}, HeaderOut{"$REGENMODE", R10},
     HeaderOut{"$FILLMODE", R10}, HeaderOut{"$QTEXTMODE", R10}, HeaderOut{"$MIRRTEXT", R10},
@@ -107,6 +113,225 @@ constexpr std::array kHeaderOrder{
     HeaderOut{"$DIMASSOC", R2000}, HeaderOut{"$PROJECTNAME", R2004}, HeaderOut{"$LASTSAVEDBY", R2004},
 };
 
+// R13 and later: the variables in the order other programs write them, each from the version
+// that has it; a few are left out when empty.
+struct ModernHeaderOut {
+  std::string_view name;
+  DxfVersion since;
+  DxfVersion until;
+  bool only_when_set;
+};
+constexpr DxfVersion R2007 = DxfVersion::R2007;
+constexpr DxfVersion R2018 = DxfVersion::R2018;
+constexpr std::array kModernHeaderOrder{
+    ModernHeaderOut{"$ACADVER", R13, R2018, false},
+    ModernHeaderOut{"$ACADMAINTVER", R2000, R2018, false},
+    // R13 and R14 text is in a code page too: without its name readers would guess 1252.
+    ModernHeaderOut{"$DWGCODEPAGE", R13, R2018, false},
+    ModernHeaderOut{"$LASTSAVEDBY", R2000, R2018, true},
+    ModernHeaderOut{"$INSBASE", R13, R2018, false},
+    ModernHeaderOut{"$EXTMIN", R13, R2018, false},
+    ModernHeaderOut{"$EXTMAX", R13, R2018, false},
+    ModernHeaderOut{"$LIMMIN", R13, R2018, false},
+    ModernHeaderOut{"$LIMMAX", R13, R2018, false},
+    ModernHeaderOut{"$CLAYER", R13, R2018, false},
+    ModernHeaderOut{"$CELTYPE", R13, R2018, false},
+    ModernHeaderOut{"$CECOLOR", R13, R2018, false},
+    ModernHeaderOut{"$LTSCALE", R13, R2018, false},
+    ModernHeaderOut{"$TEXTSTYLE", R13, R2018, false},
+    ModernHeaderOut{"$DIMSTYLE", R13, R2018, true},
+    ModernHeaderOut{"$TEXTSIZE", R13, R2018, false},
+    ModernHeaderOut{"$DIMSCALE", R13, R2018, false},
+    ModernHeaderOut{"$PDMODE", R13, R2018, false},
+    ModernHeaderOut{"$PDSIZE", R13, R2018, false},
+    ModernHeaderOut{"$FILLMODE", R13, R2018, false},
+    ModernHeaderOut{"$MIRRTEXT", R13, R2018, false},
+    ModernHeaderOut{"$UNITMODE", R13, R2018, false},
+    ModernHeaderOut{"$QTEXTMODE", R13, R2018, false},
+    ModernHeaderOut{"$DRAGMODE", R13, R2018, false},
+    ModernHeaderOut{"$OSMODE", R13, R2018, false},
+    ModernHeaderOut{"$BLIPMODE", R13, R2018, false},
+    ModernHeaderOut{"$COORDS", R13, R2018, false},
+    ModernHeaderOut{"$SKETCHINC", R13, R2018, false},
+    ModernHeaderOut{"$SHADEDGE", R13, R2018, false},
+    ModernHeaderOut{"$SHADEDIF", R13, R2018, false},
+    ModernHeaderOut{"$HANDLING", R13, R14, false},
+    ModernHeaderOut{"$TILEMODE", R13, R2018, false},
+    ModernHeaderOut{"$HANDSEED", R13, R2018, false},
+    ModernHeaderOut{"$UCSORG", R13, R2018, false},
+    ModernHeaderOut{"$UCSXDIR", R13, R2018, false},
+    ModernHeaderOut{"$UCSYDIR", R13, R2018, false},
+    ModernHeaderOut{"$UCSNAME", R13, R2018, false},
+    ModernHeaderOut{"$INSUNITS", R13, R2018, false},
+    ModernHeaderOut{"$LUNITS", R13, R2018, false},
+    ModernHeaderOut{"$LUPREC", R13, R2018, false},
+    ModernHeaderOut{"$AUNITS", R13, R2018, false},
+    ModernHeaderOut{"$AUPREC", R13, R2018, false},
+    ModernHeaderOut{"$MEASUREMENT", R13, R2018, false},
+    ModernHeaderOut{"$ATTMODE", R13, R2018, false},
+    ModernHeaderOut{"$ORTHOMODE", R13, R2018, false},
+    ModernHeaderOut{"$REGENMODE", R13, R2018, false},
+    ModernHeaderOut{"$GRIDMODE", R13, R2018, false},
+    ModernHeaderOut{"$SNAPMODE", R13, R2018, false},
+    ModernHeaderOut{"$GRIDUNIT", R13, R2018, false},
+    ModernHeaderOut{"$SNAPUNIT", R13, R2018, false},
+    ModernHeaderOut{"$PLINEWID", R13, R2018, false},
+    ModernHeaderOut{"$SPLINESEGS", R13, R2018, false},
+    ModernHeaderOut{"$SPLINETYPE", R13, R2018, false},
+    ModernHeaderOut{"$SPLFRAME", R13, R2018, false},
+    ModernHeaderOut{"$ELEVATION", R13, R2018, false},
+    ModernHeaderOut{"$THICKNESS", R13, R2018, false},
+    ModernHeaderOut{"$WORLDVIEW", R13, R2018, false},
+    ModernHeaderOut{"$MAXACTVP", R13, R2018, false},
+    ModernHeaderOut{"$VISRETAIN", R13, R2018, false},
+    ModernHeaderOut{"$PLINEGEN", R13, R2018, false},
+    ModernHeaderOut{"$TRACEWID", R13, R2018, false},
+    ModernHeaderOut{"$SKPOLY", R13, R2018, false},
+    ModernHeaderOut{"$DISPSILH", R13, R2018, false},
+    ModernHeaderOut{"$LIMCHECK", R13, R2018, false},
+    ModernHeaderOut{"$SURFTAB1", R13, R2018, false},
+    ModernHeaderOut{"$SURFTAB2", R13, R2018, false},
+    ModernHeaderOut{"$SURFTYPE", R13, R2018, false},
+    ModernHeaderOut{"$SURFU", R13, R2018, false},
+    ModernHeaderOut{"$SURFV", R13, R2018, false},
+    ModernHeaderOut{"$USERI1", R13, R2018, false},
+    ModernHeaderOut{"$USERI2", R13, R2018, false},
+    ModernHeaderOut{"$USERI3", R13, R2018, false},
+    ModernHeaderOut{"$USERI4", R13, R2018, false},
+    ModernHeaderOut{"$USERI5", R13, R2018, false},
+    ModernHeaderOut{"$USERR1", R13, R2018, false},
+    ModernHeaderOut{"$USERR2", R13, R2018, false},
+    ModernHeaderOut{"$USERR3", R13, R2018, false},
+    ModernHeaderOut{"$USERR4", R13, R2018, false},
+    ModernHeaderOut{"$USERR5", R13, R2018, false},
+    ModernHeaderOut{"$TDCREATE", R13, R2018, false},
+    ModernHeaderOut{"$TDUPDATE", R13, R2018, false},
+    ModernHeaderOut{"$TDINDWG", R13, R2018, false},
+    ModernHeaderOut{"$TDUSRTIMER", R13, R2018, false},
+    ModernHeaderOut{"$PUCSORG", R13, R2018, false},
+    ModernHeaderOut{"$PUCSXDIR", R13, R2018, false},
+    ModernHeaderOut{"$PUCSYDIR", R13, R2018, false},
+    ModernHeaderOut{"$PUCSNAME", R13, R2018, false},
+    ModernHeaderOut{"$PEXTMIN", R13, R2018, false},
+    ModernHeaderOut{"$PEXTMAX", R13, R2018, false},
+    ModernHeaderOut{"$PLIMMIN", R13, R2018, false},
+    ModernHeaderOut{"$PLIMMAX", R13, R2018, false},
+    ModernHeaderOut{"$DIMBLK", R13, R2018, false},
+    ModernHeaderOut{"$DIMEXO", R13, R2018, false},
+    ModernHeaderOut{"$DIMEXE", R13, R2018, false},
+    ModernHeaderOut{"$DIMGAP", R13, R2018, false},
+    ModernHeaderOut{"$DIMTXT", R13, R2018, false},
+    ModernHeaderOut{"$DIMASZ", R13, R2018, false},
+    ModernHeaderOut{"$DIMCLRD", R13, R2018, false},
+    ModernHeaderOut{"$DIMCLRE", R13, R2018, false},
+    ModernHeaderOut{"$DIMCLRT", R13, R2018, false},
+    ModernHeaderOut{"$DIMTSZ", R13, R2018, false},
+    ModernHeaderOut{"$DIMRND", R13, R2018, false},
+    ModernHeaderOut{"$DIMLFAC", R13, R2018, false},
+    ModernHeaderOut{"$DIMTP", R13, R2018, false},
+    ModernHeaderOut{"$DIMTM", R13, R2018, false},
+    ModernHeaderOut{"$DIMTDEC", R13, R2018, false},
+    ModernHeaderOut{"$DIMDSEP", R13, R2018, false},
+    ModernHeaderOut{"$DIMALTD", R13, R2018, false},
+    ModernHeaderOut{"$DIMALTF", R13, R2018, false},
+    ModernHeaderOut{"$DIMTOL", R13, R2018, false},
+    ModernHeaderOut{"$DIMLIM", R13, R2018, false},
+    ModernHeaderOut{"$DIMTIH", R13, R2018, false},
+    ModernHeaderOut{"$DIMTOH", R13, R2018, false},
+    ModernHeaderOut{"$DIMSE1", R13, R2018, false},
+    ModernHeaderOut{"$DIMSE2", R13, R2018, false},
+    ModernHeaderOut{"$DIMTAD", R13, R2018, false},
+    ModernHeaderOut{"$DIMZIN", R13, R2018, false},
+    ModernHeaderOut{"$DIMDLI", R13, R2018, false},
+    ModernHeaderOut{"$DIMDLE", R13, R2018, false},
+    ModernHeaderOut{"$DIMCEN", R13, R2018, false},
+    ModernHeaderOut{"$DIMBLK1", R13, R2018, false},
+    ModernHeaderOut{"$DIMBLK2", R13, R2018, false},
+    ModernHeaderOut{"$DIMSAH", R13, R2018, false},
+    ModernHeaderOut{"$DIMALT", R13, R2018, false},
+    ModernHeaderOut{"$DIMTOFL", R13, R2018, false},
+    ModernHeaderOut{"$DIMTIX", R13, R2018, false},
+    ModernHeaderOut{"$DIMSOXD", R13, R2018, false},
+    ModernHeaderOut{"$DIMTVP", R13, R2018, false},
+    ModernHeaderOut{"$DIMTFAC", R13, R2018, false},
+    ModernHeaderOut{"$DIMPOST", R13, R2018, false},
+    ModernHeaderOut{"$DIMAPOST", R13, R2018, false},
+    ModernHeaderOut{"$LWDISPLAY", R2000, R2018, false},
+    ModernHeaderOut{"$CELWEIGHT", R2000, R2018, false},
+    ModernHeaderOut{"$CEPSNTYPE", R2000, R2018, false},
+    ModernHeaderOut{"$DIMTOLJ", R2000, R2018, false},
+    ModernHeaderOut{"$DIMLUNIT", R2000, R2018, false},
+    ModernHeaderOut{"$DIMFRAC", R2000, R2018, false},
+    ModernHeaderOut{"$DIMAZIN", R2000, R2018, false},
+    ModernHeaderOut{"$DIMTMOVE", R2000, R2018, false},
+    ModernHeaderOut{"$DIMDEC", R2000, R2018, false},
+    ModernHeaderOut{"$DIMALTTD", R2000, R2018, false},
+    ModernHeaderOut{"$DIMALTTZ", R2000, R2018, false},
+    ModernHeaderOut{"$DIMTZIN", R2000, R2018, false},
+    ModernHeaderOut{"$DIMALTZ", R2000, R2018, false},
+    ModernHeaderOut{"$DIMUPT", R2000, R2018, false},
+    ModernHeaderOut{"$DIMTXSTY", R2000, R2018, true},
+    ModernHeaderOut{"$DIMARCSYM", R2004, R2018, false},
+    ModernHeaderOut{"$DIMJOGANG", R2004, R2018, false},
+    ModernHeaderOut{"$DIMJUST", R2004, R2018, false},
+    ModernHeaderOut{"$DIMSD1", R2004, R2018, false},
+    ModernHeaderOut{"$DIMSD2", R2004, R2018, false},
+    ModernHeaderOut{"$DIMAUNIT", R2004, R2018, false},
+    ModernHeaderOut{"$DIMATFIT", R2004, R2018, false},
+    ModernHeaderOut{"$DIMLDRBLK", R2004, R2018, false},
+    ModernHeaderOut{"$DIMLWD", R2004, R2018, false},
+    ModernHeaderOut{"$DIMLWE", R2004, R2018, false},
+    ModernHeaderOut{"$DIMFXL", R2007, R2018, false},
+    ModernHeaderOut{"$DIMFXLON", R2007, R2018, false},
+    ModernHeaderOut{"$DIMTFILL", R2007, R2018, false},
+    ModernHeaderOut{"$DIMTFILLCLR", R2007, R2018, false},
+    ModernHeaderOut{"$DIMASO", R2004, R2018, false},
+    ModernHeaderOut{"$DIMSHO", R2004, R2018, false},
+    ModernHeaderOut{"$DIMASSOC", R2004, R2018, false},
+    ModernHeaderOut{"$DIMALTU", R2004, R2018, false},
+    ModernHeaderOut{"$DIMADEC", R2004, R2018, false},
+    ModernHeaderOut{"$DIMALTRND", R2004, R2018, false},
+    ModernHeaderOut{"$DIMLTYPE", R2004, R2018, false},
+    ModernHeaderOut{"$DIMLTEX1", R2004, R2018, false},
+    ModernHeaderOut{"$DIMLTEX2", R2004, R2018, false},
+    ModernHeaderOut{"$PSTYLEMODE", R2000, R2018, false},
+    ModernHeaderOut{"$EXTNAMES", R2000, R2018, false},
+    ModernHeaderOut{"$PROXYGRAPHICS", R2000, R2018, false},
+    ModernHeaderOut{"$FINGERPRINTGUID", R2000, R2018, false},
+    ModernHeaderOut{"$VERSIONGUID", R2000, R2018, false},
+    ModernHeaderOut{"$CELTSCALE", R2000, R2018, false},
+    ModernHeaderOut{"$PSLTSCALE", R2000, R2018, false},
+    ModernHeaderOut{"$OLESTARTUP", R2000, R2018, false},
+    ModernHeaderOut{"$ANGBASE", R2000, R2018, false},
+    ModernHeaderOut{"$ANGDIR", R2000, R2018, false},
+    ModernHeaderOut{"$FILLETRAD", R2000, R2018, false},
+    ModernHeaderOut{"$CHAMFERA", R2000, R2018, false},
+    ModernHeaderOut{"$CHAMFERB", R2000, R2018, false},
+    ModernHeaderOut{"$CHAMFERC", R2000, R2018, false},
+    ModernHeaderOut{"$CHAMFERD", R2000, R2018, false},
+    ModernHeaderOut{"$XEDIT", R2000, R2018, false},
+    ModernHeaderOut{"$TREEDEPTH", R2000, R2018, false},
+    ModernHeaderOut{"$SORTENTS", R2000, R2018, false},
+    ModernHeaderOut{"$INDEXCTL", R2000, R2018, false},
+    ModernHeaderOut{"$HALOGAP", R2000, R2018, false},
+    ModernHeaderOut{"$XCLIPFRAME", R2000, R2018, false},
+    ModernHeaderOut{"$HIDETEXT", R2000, R2018, false},
+    ModernHeaderOut{"$PINSBASE", R2000, R2018, false},
+    ModernHeaderOut{"$PELEVATION", R2000, R2018, false},
+    ModernHeaderOut{"$PLIMCHECK", R2000, R2018, false},
+    ModernHeaderOut{"$PSVPSCALE", R2000, R2018, false},
+    ModernHeaderOut{"$PROJECTNAME", R2000, R2018, false},
+    ModernHeaderOut{"$HYPERLINKBASE", R2000, R2018, false},
+    ModernHeaderOut{"$STYLESHEET", R2000, R2018, false},
+    ModernHeaderOut{"$MENU", R2000, R2018, true},
+    ModernHeaderOut{"$ENDCAPS", R2004, R2018, false},
+    ModernHeaderOut{"$JOINSTYLE", R2004, R2018, false},
+    ModernHeaderOut{"$OBSLTYPE", R2007, R2018, false},
+    ModernHeaderOut{"$INTERSECTIONDISPLAY", R2007, R2018, false},
+    // Modelled here though not in the usual list: kept so that a save loses nothing.
+    ModernHeaderOut{"$USRTIMER", R13, R2018, false},
+};
+
 bool same_name(std::string_view a, std::string_view b) { return kit::iequals_ascii(a, b); }
 
 // One modelled variable through its table entry.
@@ -152,23 +377,49 @@ void write_header_section(WriteContext& ctx, const DxfDocument& doc) {
   out.string(2, "HEADER");
   DxfHeader h = doc.header;
   h.handseed = std::max<Handle>(ctx.next_handle, 0x30);
-  h.dwgcodepage = ctx.code_page;
+  h.dwgcodepage = ctx.code_page.empty() ? std::string("ANSI_1252") : ctx.code_page;
+  // The maintenance release belongs to the program that wrote the file read, not to this one.
+  h.acadmaintver = 0;
+  // Extents never set, inverted in one axis or undefined go out as "no extents".
+  const bool extents_valid = h.extmax.x >= h.extmin.x && h.extmax.y >= h.extmin.y && h.extmax.z >= h.extmin.z;
+  if (!extents_valid) {
+    h.extmin = {1e20, 1e20, 1e20};
+    h.extmax = {-1e20, -1e20, -1e20};
+  }
+  if (ctx.modern()) {
+    for (const ModernHeaderOut& var : kModernHeaderOrder) {
+      if (ctx.version < var.since || ctx.version > var.until) continue;
+      if (var.name == "$HANDSEED") {
+        out.string(9, "$HANDSEED");
+        out.handle(5, h.handseed);
+        continue;
+      }
+      const HeaderVarSpec* spec = find_header_variable(var.name);
+      if (spec == nullptr) continue;
+      if (var.only_when_set) {
+        const auto* text = std::get_if<std::string DxfHeader::*>(&spec->field);
+        const std::string value = text != nullptr ? h.*(*text) : std::string();
+        if (text != nullptr && value.empty()) continue;
+        // The standard text style is the default of every reader.
+        if (var.name == "$DIMTXSTY" && value == "STANDARD") continue;
+      }
+      write_header_variable(ctx, h, *spec);
+    }
+    // Variables this library does not model go back as they came.
+    for (const HeaderVariable& var : h.unknown_variables) {
+      if (find_header_variable(var.name) != nullptr || var.name == "$HANDSEED") continue;
+      out.string(9, var.name);
+      for (const RawPair& p : var.values) out.raw(p.code, p.value);
+    }
+    out.string(0, "ENDSEC");
+    return;
+  }
   for (const HeaderOut& var : kHeaderOrder) {
     if (ctx.version < var.since) continue;
     if (const HeaderVarSpec* spec = find_header_variable(var.name)) write_header_variable(ctx, h, *spec);
     if (var.name == "$HANDLING" && ctx.version >= DxfVersion::R12 && !ctx.modern()) {
       out.string(9, "$HANDSEED");
       out.handle(5, h.handseed);
-    }
-  }
-  if (ctx.modern()) {
-    out.string(9, "$HANDSEED");
-    out.handle(5, h.handseed);
-    // Variables this library does not model go back as they came.
-    for (const HeaderVariable& var : h.unknown_variables) {
-      if (find_header_variable(var.name) != nullptr || var.name == "$HANDSEED") continue;
-      out.string(9, var.name);
-      for (const RawPair& p : var.values) out.raw(p.code, p.value);
     }
   }
   out.string(0, "ENDSEC");
@@ -1035,11 +1286,114 @@ struct Rendered {
   std::uint64_t escaped = 0;
 };
 
-Rendered render(const DxfDocument& document, DxfVersion version, DxfFormat format, std::string_view code_page) {
+// The body of a file being saved (everything after the header and classes). A small body stays
+// in memory; a large one goes to a file beside the target as it is produced, so a large drawing
+// is never held whole. That file is removed when done.
+class BodyScratch {
+ public:
+  explicit BodyScratch(std::filesystem::path path) : path_(std::move(path)) {}
+  BodyScratch(const BodyScratch&) = delete;
+  BodyScratch& operator=(const BodyScratch&) = delete;
+  ~BodyScratch() {
+    close();
+    std::error_code ignored;
+    if (created_) std::filesystem::remove(path_, ignored);
+  }
+
+  // Starts the body again (a render with another code page).
+  void restart() {
+    close();
+    held_.clear();
+    size_ = 0;
+    error_.reset();
+    spilled_ = false;
+  }
+  void write(std::string_view bytes) {
+    size_ += bytes.size();
+    if (error_) return;
+    if (!spilled_ && held_.size() + bytes.size() <= kHeldLimit) {
+      held_.append(bytes);
+      return;
+    }
+    if (!spilled_) {
+      spilled_ = true;
+      file_ = std::fopen(path_.c_str(), "wb");
+      if (file_ == nullptr) {
+        error_ = kit::IoError{kit::IoOp::Create, path_, errno};
+        return;
+      }
+      created_ = true;
+      put(held_);
+      held_.clear();
+      held_.shrink_to_fit();
+    }
+    put(bytes);
+  }
+  [[nodiscard]] kit::Result<void, kit::IoError> finish() {
+    if (file_ != nullptr && std::fflush(file_) != 0 && !error_) error_ = kit::IoError{kit::IoOp::Write, path_, errno};
+    close();
+    if (error_) return kit::Err(*error_);
+    return {};
+  }
+  // Appends the finished body to `out`, from the file through a 64 KiB buffer.
+  [[nodiscard]] kit::Result<void, kit::IoError> copy_into(kit::FileWriter& out) const {
+    if (!spilled_) return out.write(std::string_view(held_));
+    std::FILE* in = std::fopen(path_.c_str(), "rb");
+    if (in == nullptr) return kit::Err(kit::IoError{kit::IoOp::Open, path_, errno});
+    std::vector<char> buffer(PairOutput::kPendingCapacity);
+    kit::Result<void, kit::IoError> result{};
+    for (;;) {
+      const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
+      if (n > 0) {
+        result = out.write(std::string_view(buffer.data(), n));
+        if (!result) break;
+      }
+      if (n < buffer.size()) {
+        if (std::ferror(in) != 0) result = kit::Err(kit::IoError{kit::IoOp::Read, path_, errno});
+        break;
+      }
+    }
+    std::fclose(in);
+    return result;
+  }
+  [[nodiscard]] std::uint64_t size() const { return size_; }
+  // Bodies up to this size are kept in memory: a second file costs more than it saves there.
+  static constexpr std::size_t kHeldLimit = std::size_t{16} << 20;
+
+ private:
+  void put(std::string_view bytes) {
+    if (error_ || file_ == nullptr) return;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+      error_ = kit::IoError{kit::IoOp::Write, path_, errno};
+    }
+  }
+  void close() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+  }
+
+  std::filesystem::path path_;
+  std::FILE* file_ = nullptr;
+  std::string held_;
+  std::uint64_t size_ = 0;
+  bool spilled_ = false;
+  bool created_ = false;
+  std::optional<kit::IoError> error_;
+};
+
+// With `scratch`, the body goes there and the result holds the header and classes only.
+Rendered render(const DxfDocument& document, DxfVersion version, DxfFormat format, std::string_view code_page,
+                BodyScratch* scratch) {
   std::optional<kit::codepage::CodePage> encoding;
   if (version < DxfVersion::R2007) encoding = encoding_for_code_page(code_page);
 
   WriteContext ctx(format, version, encoding);
+  if (scratch != nullptr) {
+    scratch->restart();
+    // The header's output opens the file with the binary sentinel.
+    if (format == DxfFormat::Binary) ctx.out.bytes().erase(0, kBinarySentinel.size());
+    ctx.out.set_spill([scratch](std::string_view bytes) { scratch->write(bytes); });
+  }
   ctx.code_page = std::string(code_page);
   ctx.document = &document;
   if (!ctx.modern()) ctx.extents = detail::drawing_extents(document);
@@ -1073,6 +1427,8 @@ Rendered render(const DxfDocument& document, DxfVersion version, DxfFormat forma
   }
   if (ctx.modern() && document.thumbnail_raw) write_kept_section(ctx, "THUMBNAILIMAGE", *document.thumbnail_raw);
   ctx.out.string(0, "EOF");
+  ctx.out.spill_all();
+  ctx.out.set_spill({});
   std::string body = ctx.out.take();
 
   std::uint64_t escaped = ctx.out.escaped();
@@ -1090,10 +1446,10 @@ Rendered render(const DxfDocument& document, DxfVersion version, DxfFormat forma
   std::swap(ctx.out, header_out);
   write_header_section(ctx, document);
   std::string bytes = ctx.out.take();
-  if (format == DxfFormat::Binary) body.erase(0, kBinarySentinel.size());
+  if (format == DxfFormat::Binary && scratch == nullptr) body.erase(0, kBinarySentinel.size());
   bytes += classes;
   bytes += body;
-  ctx.report.bytes = bytes.size();
+  ctx.report.bytes = bytes.size() + (scratch != nullptr ? scratch->size() : 0);
   return Rendered{WrittenDxf{std::move(bytes), std::move(ctx.report)}, escaped + ctx.out.escaped()};
 }
 
@@ -1104,41 +1460,79 @@ constexpr std::array<std::string_view, 14> kCodePageCandidates{
 
 }  // namespace
 
-WrittenDxf write_dxf_bytes(DxfDocument& document, DxfVersion version, DxfFormat format) {
+namespace {
+
+WrittenDxf write_dxf(DxfDocument& document, DxfVersion version, DxfFormat format, BodyScratch* scratch) {
   prepare(document);
   // R14 and older take table names of the old form: a renamed copy is written when needed.
+  // R12 shows a dimension only through its block: those lacking one get it drawn, in a copy.
+  // Kinds R12 lacks go into anonymous blocks, each shown by an INSERT.
+  std::optional<DxfDocument> with_blocks;
+  std::map<std::string, std::uint64_t> drawn;
+  const bool dimension_blocks = detail::needs_dimension_blocks(document, version);
+  const bool anonymous_blocks = detail::needs_anonymous_blocks(document, version);
+  if (dimension_blocks || anonymous_blocks) with_blocks = detail::copy_document(document);
+  if (dimension_blocks) {
+    for (const std::string& name : detail::add_dimension_blocks(*with_blocks, version)) {
+      for (const DxfEntityBox& e : with_blocks->blocks.at(name).entities) ++drawn[std::string(e->type_name())];
+    }
+  }
+  if (anonymous_blocks) drawn["INSERT"] += detail::move_into_anonymous_blocks(*with_blocks, version);
+  const DxfDocument& base = with_blocks ? *with_blocks : document;
   std::optional<DxfDocument> renamed;
-  if (version < DxfVersion::R2000) renamed = detail::with_legacy_names(document, version, detail::missing_records(document));
-  const DxfDocument& source = renamed ? *renamed : document;
-  Rendered rendered = render(source, version, format, document.header.dwgcodepage);
+  if (version < DxfVersion::R2000) renamed = detail::with_legacy_names(base, version, detail::missing_records(base));
+  const DxfDocument& source = renamed ? *renamed : base;
+  Rendered rendered = render(source, version, format, document.header.dwgcodepage, scratch);
   // Before R2007 text is written in one code page. When the drawing's own lacks characters
   // the text uses, a page that holds them all is taken instead, so names stay names (an
   // escaped layer name is not a valid name to every reader).
   if (rendered.escaped > 0 && version < DxfVersion::R2007) {
+    bool found = false;
     for (std::string_view candidate : kCodePageCandidates) {
       if (candidate == document.header.dwgcodepage) continue;
-      Rendered attempt = render(source, version, format, candidate);
+      Rendered attempt = render(source, version, format, candidate, scratch);
       if (attempt.escaped == 0) {
         KIT_LOG_DEBUG(kLogTarget, "code page {} instead of {}", candidate, document.header.dwgcodepage);
         rendered = std::move(attempt);
+        found = true;
         break;
       }
     }
+    // The scratch body holds the last attempt: render the drawing's own page again.
+    if (!found && scratch != nullptr) rendered = render(source, version, format, document.header.dwgcodepage, scratch);
   }
+  for (const auto& [type, n] : drawn) rendered.written.report.produced[type] += n;
   document.header.handseed = std::max<Handle>(document.next_handle, 0x30);
   KIT_LOG_DEBUG(kLogTarget, "wrote {} bytes ({} entities) as {}", rendered.written.bytes.size(),
                 rendered.written.report.entities, acadver_of(version));
   return std::move(rendered.written);
 }
 
+}  // namespace
+
+WrittenDxf write_dxf_bytes(DxfDocument& document, DxfVersion version, DxfFormat format) {
+  return write_dxf(document, version, format, nullptr);
+}
+
 namespace {
 
+// The body is written beside the target while it is produced; then the header, the classes and
+// the body go into the target's temporary file, which replaces the target only when complete.
 DxfResult<WriteReport> write_file(DxfDocument& document, const std::filesystem::path& target, DxfVersion version,
                                   DxfFormat format) {
-  WrittenDxf written = write_dxf_bytes(document, version, format);
-  auto result = kit::write_atomically(target, std::string_view(written.bytes));
+  std::filesystem::path scratch_path = target;
+  scratch_path += ".orvobody";
+  BodyScratch scratch(scratch_path);
+  WrittenDxf head = write_dxf(document, version, format, &scratch);
+  auto result = scratch.finish();
+  if (result) {
+    result = kit::write_atomically(target, [&](kit::FileWriter& out) -> kit::Result<void, kit::IoError> {
+      KIT_TRY(out.write(std::string_view(head.bytes)));
+      return scratch.copy_into(out);
+    });
+  }
   if (!result) return kit::Err(DxfError(DxfError::Io{result.error().to_string()}));
-  return std::move(written.report);
+  return std::move(head.report);
 }
 
 }  // namespace

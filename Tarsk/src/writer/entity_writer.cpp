@@ -1204,6 +1204,13 @@ void write_kind(WriteContext& ctx, const DxfEntity& e) {
   write(ctx, *r);
 }
 
+bool finite_box(const BoundingBox& b) {
+  for (const Point3D* p : {&b.min, &b.max}) {
+    if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<BoundingBox> drawing_extents(const DxfDocument& document) {
@@ -1211,7 +1218,8 @@ std::optional<BoundingBox> drawing_extents(const DxfDocument& document) {
   for (const auto* list : {&document.entities, &document.paper_space_entities}) {
     for (const DxfEntityBox& e : *list) {
       const std::optional<BoundingBox> b = e->bounding_box();
-      if (!b) continue;
+      // A box with an infinite or undefined corner would make the extents unusable.
+      if (!b || !finite_box(*b)) continue;
       if (!box) {
         box = b;
         continue;
@@ -1355,6 +1363,7 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
   }
   // XDATA closes every record that was written (kinds left out are counted in the report).
   if (ctx.report.entities > written_before) write_xdata(ctx, e.common());
+  ctx.out.spill_if_full();
 }
 
 }  // namespace tarsk::writer::detail

@@ -88,6 +88,9 @@ DxfBlock copy_block(const DxfBlock& b) {
   return c;
 }
 
+
+}  // namespace
+
 DxfDocument copy_document(const DxfDocument& d) {
   DxfDocument c;
   c.header = d.header;
@@ -116,8 +119,6 @@ DxfDocument copy_document(const DxfDocument& d) {
   c.pass_through = d.pass_through;
   return c;
 }
-
-}  // namespace
 
 std::string legacy_table_name(std::string_view name, bool asterisks, bool upper) {
   const std::u32string chars = kit::utf8::decode(name);

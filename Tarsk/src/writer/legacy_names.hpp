@@ -13,6 +13,9 @@
 
 namespace tarsk::writer::detail {
 
+// A deep copy: every entity list is cloned.
+[[nodiscard]] DxfDocument copy_document(const DxfDocument& d);
+
 // The name in the old form; never empty (a name with nothing left becomes "_").
 [[nodiscard]] std::string legacy_table_name(std::string_view name, bool asterisks, bool upper);
 // The name, or the first of name_1, name_2, ... (cut to stay within 31 characters) not taken.

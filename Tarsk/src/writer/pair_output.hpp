@@ -1,13 +1,14 @@
 #pragma once
-// Group-code/value pairs into a memory buffer, as ASCII DXF lines or as binary DXF records.
-// The whole file is built in memory and handed to the file layer in one piece, so a pair never
-// fails to be written; only the final file write can fail (writer/writer.hpp).
+// Group-code/value pairs into a memory buffer, as ASCII DXF lines or as binary DXF records. The
+// buffer either holds the whole output or, with a spill target, hands its bytes on whenever a
+// record ends past 64 KiB; a pair itself never fails to be written (the target keeps any error).
 #include <tarsk/sections/header.hpp>
 #include <tarsk/types/point.hpp>
 
 #include <kit/text/codepage.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,18 @@ class PairOutput {
   [[nodiscard]] DxfVersion version() const { return version_; }
   [[nodiscard]] std::string& bytes() { return out_; }
   [[nodiscard]] std::string take() { return std::move(out_); }
+  // Where pending bytes go once a record ends past the pending capacity; none keeps them all.
+  void set_spill(std::function<void(std::string_view)> spill) { spill_ = std::move(spill); }
+  // Called at record boundaries: hands the pending bytes on when they fill the capacity.
+  void spill_if_full() {
+    if (spill_ && out_.size() >= kPendingCapacity) spill_all();
+  }
+  void spill_all() {
+    if (!spill_) return;
+    if (!out_.empty()) spill_(out_);
+    out_.clear();
+  }
+  static constexpr std::size_t kPendingCapacity = 65536;
   // Characters written as \U+XXXX because the code page lacks them.
   [[nodiscard]] std::uint64_t escaped() const { return escaped_; }
 
@@ -78,6 +91,7 @@ class PairOutput {
   DxfVersion version_;
   std::optional<kit::codepage::CodePage> encoding_;
   std::string out_;
+  std::function<void(std::string_view)> spill_;
   std::uint64_t escaped_ = 0;
 };
 

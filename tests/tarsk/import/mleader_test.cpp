@@ -215,7 +215,7 @@ TEST(WriteMLeader, ReadMultileaderComesBackPairForPair) {
 }
 
 // R13 and R14 have no multileaders (counted); R12 gets the leader line through its landing and
-// the text, from the record.
+// the text, from the record, in a block of their own.
 TEST(WriteMLeader, OlderVersions) {
   auto first = tarsk::parse_dxf_text(section("ENTITIES", kMLeader));
   ASSERT_TRUE(first.has_value());
@@ -232,7 +232,11 @@ TEST(WriteMLeader, OlderVersions) {
   ASSERT_TRUE(back.has_value());
   std::vector<Point3D> line;
   std::vector<std::string> texts;
-  for (const auto& e : back->document.entities) {
+  // The pieces stay together in an anonymous block shown by one INSERT.
+  ASSERT_EQ(back->document.entities.size(), 1u);
+  const auto* insert = tarsk::entity_cast<tarsk::Insert>(*back->document.entities[0]);
+  ASSERT_NE(insert, nullptr);
+  for (const auto& e : back->document.blocks.at(insert->block_name).entities) {
     if (const auto* p = tarsk::entity_cast<tarsk::Polyline>(*e)) {
       for (const auto& v : p->vertices) line.push_back(v.location);
     }

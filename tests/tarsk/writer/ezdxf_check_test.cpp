@@ -157,6 +157,25 @@ TEST(EzdxfChecker, WrittenFilesReadAndAuditClean) {
     ASSERT_TRUE(written) << written.error().to_string();
     args.push_back(out.string());
   }
+  // Dimensions of every type made here without their blocks: R12 gets them drawn.
+  {
+    DxfDocument made;
+    for (DimensionType type : {DimensionType::Linear, DimensionType::Aligned, DimensionType::Angular,
+                               DimensionType::Diameter, DimensionType::Radius, DimensionType::Angular3Point,
+                               DimensionType::Ordinate, DimensionType::ArcLength}) {
+      Dimension d;
+      d.dimension_type = type;
+      d.definition_point = {0.0, 20.0, 0.0};
+      d.ext_line1_start = {10.0, 0.0, 0.0};
+      d.ext_line2_start = {0.0, 10.0, 0.0};
+      d.chord_point = {5.0, 5.0, 0.0};
+      made.entities.push_back(make_entity(std::move(d)));
+    }
+    const auto out = tmp / "made_dimensions.R12.dxf";
+    auto written = write_fast_ascii_dxf(made, out, DxfVersion::R12);
+    ASSERT_TRUE(written) << written.error().to_string();
+    args.push_back(out.string());
+  }
   // A drawing made here with its objects made here too (no pairs read with them).
   for (DxfVersion version : {DxfVersion::R2000, DxfVersion::R2018}) {
     DxfDocument made = tarsk_writer_test::reference_drawing();

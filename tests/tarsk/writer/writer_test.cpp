@@ -1,7 +1,9 @@
 // The DXF writers: value texts, the whole-file rule, and round trips of every real drawing of
 // the shared test data through every written version, read back by our reader.
+#include <tarsk/entities/hatch.hpp>
 #include <tarsk/reader/document_reader.hpp>
 #include <tarsk/reader/import.hpp>
+#include <tarsk/writer/legacy_names.hpp>
 #include <tarsk/writer/writer.hpp>
 
 #include "support/temp_dir.hpp"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -116,6 +119,72 @@ TEST(WriteFile, WritesAndReplaces) {
   EXPECT_FALSE(std::filesystem::exists(dir / "new.dxf.orvotmp"));
 }
 
+// What reaches the file is exactly the drawing's bytes, also when a second code page had to be
+// tried, and nothing is left beside it.
+TEST(WriteFile, StreamedFileEqualsTheDrawingsBytes) {
+  talvern::test::TempDir dir;
+  DxfDocument doc;
+  for (int i = 0; i < 4000; ++i) {
+    Line line;
+    line.start = {static_cast<double>(i), 0.5, 0.0};
+    line.end = {static_cast<double>(i), 100.25, 0.0};
+    doc.entities.push_back(make_entity(line));
+  }
+  Text greek;
+  greek.content = "\xce\xb1\xce\xb2\xce\xb3";   // needs ANSI_1253 before R2007
+  doc.entities.push_back(make_entity(greek));
+  const struct {
+    DxfVersion version;
+    DxfFormat format;
+  } cases[] = {{DxfVersion::R2018, DxfFormat::Ascii}, {DxfVersion::R2018, DxfFormat::Binary},
+               {DxfVersion::R2004, DxfFormat::Ascii}, {DxfVersion::R12, DxfFormat::Ascii}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(acadver_of(c.version)));
+    const auto target = dir / "big.dxf";
+    DxfDocument in_memory = tarsk::writer::detail::copy_document(doc);
+    const WrittenDxf expected = write_dxf_bytes(in_memory, c.version, c.format);
+    ASSERT_GT(expected.bytes.size(), 4 * PairOutput::kPendingCapacity);
+    auto result = c.format == DxfFormat::Ascii ? write_fast_ascii_dxf(doc, target, c.version)
+                                               : write_binary_dxf(doc, target, c.version);
+    ASSERT_TRUE(result) << result.error().to_string();
+    EXPECT_EQ(result->bytes, expected.bytes.size());
+    EXPECT_TRUE(talvern::test::read_file(target) == expected.bytes);
+    EXPECT_FALSE(std::filesystem::exists(dir / "big.dxf.orvotmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "big.dxf.orvobody"));
+  }
+}
+
+// A body too large to hold in memory goes beside the target while it is written; the file is
+// still the drawing's exact bytes, and when that side file cannot be made the target stays.
+TEST(WriteFile, LargeBodyGoesBesideTheTarget) {
+  talvern::test::TempDir dir;
+  DxfDocument doc;
+  for (int i = 0; i < 150000; ++i) {
+    Line line;
+    line.start = {static_cast<double>(i), 0.5, 0.0};
+    line.end = {static_cast<double>(i), 100.25, 0.0};
+    doc.entities.push_back(make_entity(line));
+  }
+  const auto target = dir / "large.dxf";
+  talvern::test::write_file(target, "old content");
+  std::filesystem::create_directory(dir / "large.dxf.orvobody");
+  auto failed = write_fast_ascii_dxf(doc, target, DxfVersion::R2018);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().code(), DxfErrc::Io);
+  EXPECT_EQ(talvern::test::read_file(target), "old content");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "large.dxf.orvobody"));   // not ours to remove
+
+  std::filesystem::remove(dir / "large.dxf.orvobody");
+  DxfDocument in_memory = tarsk::writer::detail::copy_document(doc);
+  const WrittenDxf expected = write_dxf_bytes(in_memory, DxfVersion::R2018, DxfFormat::Ascii);
+  auto result = write_fast_ascii_dxf(doc, target, DxfVersion::R2018);
+  ASSERT_TRUE(result) << result.error().to_string();
+  ASSERT_GT(result->bytes, std::uint64_t{16} << 20);
+  EXPECT_TRUE(talvern::test::read_file(target) == expected.bytes);
+  EXPECT_FALSE(std::filesystem::exists(dir / "large.dxf.orvobody"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "large.dxf.orvotmp"));
+}
+
 // \U+XXXX escapes of a text, decoded (readers that do it themselves leave nothing to decode).
 std::string decode_unicode_escapes(std::string_view text) {
   std::string out;
@@ -186,11 +255,19 @@ TEST(R12Conversions, MTextBecomesOneTextPerLine) {
   const WrittenDxf written = write_dxf_bytes(doc, DxfVersion::R12, DxfFormat::Ascii);
   EXPECT_EQ(written.report.converted.at("MTEXT"), 1u);
   EXPECT_EQ(written.report.produced.at("TEXT"), 2u);
+  EXPECT_EQ(written.report.produced.at("INSERT"), 1u);
   auto back = read_dxf_text(written.bytes);
   ASSERT_TRUE(back);
-  ASSERT_EQ(back->document.entities.size(), 2u);
-  const Text* first = entity_cast<Text>(*back->document.entities[0]);
-  const Text* second = entity_cast<Text>(*back->document.entities[1]);
+  // The lines stay together: one INSERT of an anonymous block that holds them.
+  ASSERT_EQ(back->document.entities.size(), 1u);
+  const Insert* insert = entity_cast<Insert>(*back->document.entities[0]);
+  ASSERT_TRUE(insert);
+  EXPECT_EQ(insert->block_name, "*U1");
+  EXPECT_TRUE(near(insert->position, Point3D{0.0, 0.0, 0.0}));
+  const auto& inner = back->document.blocks.at(insert->block_name).entities;
+  ASSERT_EQ(inner.size(), 2u);
+  const Text* first = entity_cast<Text>(*inner[0]);
+  const Text* second = entity_cast<Text>(*inner[1]);
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->content, "Top");
   EXPECT_EQ(second->content, "Bold 11/2");
@@ -228,7 +305,7 @@ TEST(R12Conversions, LwPolylineBecomesPolylineBesideMTextLines) {
   auto back = read_dxf_text(written.bytes);
   ASSERT_TRUE(back);
   const auto& entities = back->document.entities;
-  ASSERT_EQ(entities.size(), 4u);
+  ASSERT_EQ(entities.size(), 2u);
   const Polyline* p = entity_cast<Polyline>(*entities[0]);
   ASSERT_TRUE(p);
   EXPECT_EQ(p->polyline_type, PolylineType::Polyline2D);
@@ -247,8 +324,12 @@ TEST(R12Conversions, LwPolylineBecomesPolylineBesideMTextLines) {
     EXPECT_TRUE(near(v.end_width, want.end_width));
   }
   const std::array<const char*, 3> lines{"one", "two", "three"};
+  const Insert* insert = entity_cast<Insert>(*entities[1]);
+  ASSERT_TRUE(insert);
+  const auto& inner = back->document.blocks.at(insert->block_name).entities;
+  ASSERT_EQ(inner.size(), lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const Text* t = entity_cast<Text>(*entities[i + 1]);
+    const Text* t = entity_cast<Text>(*inner[i]);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->content, lines[i]);
   }
@@ -682,8 +763,11 @@ TEST(WriterRoundTrip, EveryDrawingEveryVersion) {
         EXPECT_TRUE(back->document.layers.contains(h1.clayer)) << h1.clayer;
       }
       EXPECT_TRUE(near(h1.ltscale, h0.ltscale));
-      EXPECT_TRUE(near(h1.extmin, h0.extmin));
-      EXPECT_TRUE(near(h1.extmax, h0.extmax));
+      // Extents that are not a box (never set, or inverted as some programs write them) go
+      // out as the usual "none".
+      const bool extents_set = h0.extmax.x >= h0.extmin.x && h0.extmax.y >= h0.extmin.y && h0.extmax.z >= h0.extmin.z;
+      EXPECT_TRUE(near(h1.extmin, extents_set ? h0.extmin : Point3D{1e20, 1e20, 1e20}));
+      EXPECT_TRUE(near(h1.extmax, extents_set ? h0.extmax : Point3D{-1e20, -1e20, -1e20}));
       EXPECT_TRUE(near(h1.limmax.x, h0.limmax.x) && near(h1.limmax.y, h0.limmax.y));
       if (t.version >= DxfVersion::R2000) {
         EXPECT_EQ(h1.insunits, h0.insunits);
@@ -768,6 +852,158 @@ TEST(WriterHandles, SeedAboveEveryHandleAndNoneInR12Tables) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The values of a header variable's pairs in written ASCII text.
+std::vector<std::string> header_values(const std::string& text, std::string_view name) {
+  const auto pairs = tarsk_writer_test::pairs_of(text);
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (pairs[i].first != 9 || pairs[i].second != name) continue;
+    for (std::size_t j = i + 1; j < pairs.size() && pairs[j].first != 9 && pairs[j].first != 0; ++j) {
+      out.push_back(std::string(tarsk::trim_ws(pairs[j].second)));
+    }
+    break;
+  }
+  return out;
+}
+
+TEST(WriterHeader, ExtentsInvertedOrUndefinedAreWrittenAsNone) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    tarsk::Point3D min, max;
+    bool valid;
+  } cases[] = {
+      {{0, 0, 0}, {10, 5, 0}, true},
+      {{2, 2, 2}, {2, 2, 2}, true},
+      {{0, 0, 1}, {10, 5, 0}, false},
+      {{0, nan, 0}, {10, 5, 0}, false},
+  };
+  for (const auto& c : cases) {
+    for (tarsk::DxfVersion version : {tarsk::DxfVersion::R12, tarsk::DxfVersion::R2018}) {
+      tarsk::DxfDocument doc;
+      doc.header.extmin = c.min;
+      doc.header.extmax = c.max;
+      const std::string text = tarsk::writer::write_dxf_bytes(doc, version, tarsk::writer::DxfFormat::Ascii).bytes;
+      const auto lo = header_values(text, "$EXTMIN");
+      const auto hi = header_values(text, "$EXTMAX");
+      ASSERT_EQ(lo.size(), 3u);
+      ASSERT_EQ(hi.size(), 3u);
+      for (int i = 0; i < 3; ++i) {
+        if (c.valid) {
+          EXPECT_DOUBLE_EQ(std::stod(hi[i]), i == 0 ? c.max.x : i == 1 ? c.max.y : c.max.z);
+        } else {
+          EXPECT_EQ(std::stod(lo[i]), 1e20);
+          EXPECT_EQ(std::stod(hi[i]), -1e20);
+        }
+      }
+    }
+  }
+}
+
+// The names of the header variables in written order.
+std::vector<std::string> header_names(const std::string& text) {
+  std::vector<std::string> names;
+  const auto pairs = tarsk_writer_test::pairs_of(text);
+  for (const auto& [code, value] : pairs) {
+    if (code == 0 && value == "ENDSEC") break;
+    if (code == 9) names.push_back(value);
+  }
+  return names;
+}
+
+TEST(WriterHeader, ModernOrderAndVersionRanges) {
+  tarsk::DxfDocument doc;
+  doc.header.dimtxsty = "STANDARD";
+  const auto index = [](const std::vector<std::string>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) - names.begin();
+  };
+  for (tarsk::DxfVersion version : {tarsk::DxfVersion::R14, tarsk::DxfVersion::R2000, tarsk::DxfVersion::R2018}) {
+    const auto names =
+        header_names(tarsk::writer::write_dxf_bytes(doc, version, tarsk::writer::DxfFormat::Ascii).bytes);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "$ACADVER");
+    const auto seed = index(names, "$HANDSEED");
+    ASSERT_LT(seed, static_cast<std::ptrdiff_t>(names.size()));
+    EXPECT_EQ(names[static_cast<std::size_t>(seed) - 1], "$TILEMODE");
+    EXPECT_EQ(names[static_cast<std::size_t>(seed) + 1], "$UCSORG");
+    const bool has_handling = index(names, "$HANDLING") < static_cast<std::ptrdiff_t>(names.size());
+    EXPECT_EQ(has_handling, version == tarsk::DxfVersion::R14);
+    EXPECT_EQ(index(names, "$DIMTXSTY"), static_cast<std::ptrdiff_t>(names.size()));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "$HANDSEED"), 1);
+  }
+}
+
+TEST(WriterHeader, MaintenanceVersionAndCodePage) {
+  tarsk::DxfDocument doc;
+  doc.header.acadmaintver = 105;
+  doc.header.dwgcodepage.clear();
+  for (tarsk::DxfVersion version : {tarsk::DxfVersion::R14, tarsk::DxfVersion::R2000, tarsk::DxfVersion::R2018}) {
+    const std::string text = tarsk::writer::write_dxf_bytes(doc, version, tarsk::writer::DxfFormat::Ascii).bytes;
+    const auto maint = header_values(text, "$ACADMAINTVER");
+    if (version < tarsk::DxfVersion::R2000) {
+      EXPECT_TRUE(maint.empty());
+    } else {
+      EXPECT_EQ(maint, (std::vector<std::string>{"0"}));
+    }
+    EXPECT_EQ(header_values(text, "$DWGCODEPAGE"), (std::vector<std::string>{"ANSI_1252"}));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tarsk;
+using namespace tarsk::writer;
+
+// Names count per prefix and skip blocks the drawing has; entities inside blocks move too, and
+// the caller's drawing is left as it was.
+TEST(R12Conversions, AnonymousBlockNamesAndNesting) {
+  DxfDocument doc;
+  DxfBlock taken;
+  taken.name = "*u1";
+  doc.add_block(std::move(taken));
+  MText m;
+  m.content = "A";
+  m.common.layer = "NOTES";
+  m.common.handle = 0x4F1;
+  doc.entities.push_back(make_entity(m));
+  HatchBoundaryPath path;
+  path.polyline_vertices = {{{0, 0, 0}, 0.0}, {{1, 0, 0}, 0.0}, {{1, 1, 0}, 0.0}};
+  doc.entities.push_back(make_entity(Hatch::solid(path)));
+  DxfBlock holder;
+  holder.name = "HOLDER";
+  m.common.handle = 0x4F2;
+  holder.entities.push_back(make_entity(m));
+  doc.add_block(std::move(holder));
+  const std::size_t blocks_before = doc.blocks.size();
+
+  const WrittenDxf written = write_dxf_bytes(doc, DxfVersion::R12, DxfFormat::Ascii);
+  EXPECT_EQ(doc.blocks.size(), blocks_before);
+  EXPECT_NE(entity_cast<MText>(*doc.entities[0]), nullptr);
+  auto back = read_dxf_text(written.bytes);
+  ASSERT_TRUE(back);
+  const DxfDocument& read = back->document;
+  ASSERT_EQ(read.entities.size(), 2u);
+  const Insert* text_insert = entity_cast<Insert>(*read.entities[0]);
+  const Insert* hatch_insert = entity_cast<Insert>(*read.entities[1]);
+  ASSERT_TRUE(text_insert && hatch_insert);
+  EXPECT_EQ(text_insert->block_name, "*U2");
+  EXPECT_EQ(text_insert->common.layer, "NOTES");
+  EXPECT_EQ(text_insert->common.handle, 0x4F1u);
+  EXPECT_EQ(hatch_insert->block_name, "*X1");
+  EXPECT_FALSE(read.blocks.at("*X1").entities.empty());
+  const auto& held = read.blocks.at("HOLDER").entities;
+  ASSERT_EQ(held.size(), 1u);
+  const Insert* nested = entity_cast<Insert>(*held[0]);
+  ASSERT_TRUE(nested);
+  EXPECT_EQ(nested->block_name, "*U3");
+  EXPECT_NE(entity_cast<Text>(*read.blocks.at("*U3").entities.at(0)), nullptr);
 }
 
 }  // namespace
