@@ -33,6 +33,9 @@ struct Viewport {
   kit::Vec2 cursor_world{0, 0};        // the pointer in drawing units (kept when the pointer leaves)
   std::optional<kit::Vec2f> pointer_screen;
   bool cursor_inside = false;
+  bool pointer_over_area = false;      // no other window lies over the area under the pointer
+  bool crosshair_visible = true;       // the drawn cursor replaces the system one over the pane
+  bool ucs_icon_on = true;
   std::uint32_t frame_counter = 0;
   double last_frame_ms = 0.0;
   float click_tolerance_px = 3.0f;

@@ -76,6 +76,7 @@ ViewportFrameResult viewport_frame(Viewport& vp, const ViewportInput& in, kit::R
   vp.last_centre = centre;
 
   vp.pointer_screen = in.pointer;
+  vp.pointer_over_area = in.hovered;
   bool pane_switched = false;
   if (!vp.panes.empty() && in.pointer && !vp.pointer_blocked) {
     const bool press = in.primary_down && !vp.primary_was_down;

@@ -203,8 +203,26 @@ viewport::paint::PaneScene pane_scene(const App& app, const core::document::Docu
     scene.ucs = viewport::paint::GridUcs{ucs.origin, ucs.x_axis, ucs.y_axis};
   }
   scene.hovered = vp.hovered_entity;
+  if (vp.ucs_icon_on) scene.ucs_icon = viewport::paint::UcsIconSettings{};
   if (!active) return scene;  // the pointer, snap and preview belong to the active pane
   scene.hovered_grip = hovered_grip(doc, view, rect, vp.pointer_screen, scene.grip_size);
+  if (vp.crosshair_visible && vp.cursor_inside && vp.pointer_over_area && !vp.pointer_blocked && vp.pointer_screen) {
+    const settings::OptionsSettings options = settings::OptionsSettings::current();
+    const DrawState& draw = app.handlers.draw;
+    viewport::paint::CrosshairInput cursor;
+    cursor.pointer = *vp.pointer_screen;
+    cursor.magnet = options.autosnap_magnet;
+    cursor.style = viewport::paint::crosshair_style_from(cursor.snap_radius, options);
+    // A dimension command's first click picks its object.
+    const bool picked = !draw.draw_points.empty();
+    cursor.form = viewport::paint::cursor_form(draw.mode, {.object_picked = picked,
+                                                          .first_object_picked = picked,
+                                                          .circle_or_arc_picked = picked,
+                                                          .arc_picked = picked});
+    cursor.isometric = app.isodraft_on;
+    cursor.iso_plane = draw.iso_plane;
+    scene.crosshair = cursor;
+  }
   scene.osnap_on = app.osnap_on;
   if (vp.snap) scene.snap = viewport::paint::SnapMark{vp.snap->first, vp.snap->second};
   scene.preview = command_preview(app, doc);
@@ -232,6 +250,7 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
   find_snap(app, *doc, viewport::active_rect(vp, area));
   if (vp.panes.empty()) {
     viewport::paint::PaneScene scene = pane_scene(app, *doc, vp.view, area, canvas, true);
+    if (scene.crosshair) ImGui::SetMouseCursor(ImGuiMouseCursor_None);
     if (vp.gpu_mesh_path) {
       // A background build keeps the drawing's previous mesh on screen under the notice.
       scene.rebuilding = vp.world_mesh.in_flight.has_value();
@@ -258,6 +277,7 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
     const core::paint::RectF r = viewport::pane_screen_rect(vp.panes[i], area);
     const auto& view = i == active ? vp.view : vp.panes[i].view;
     viewport::paint::PaneScene scene = pane_scene(app, *doc, view, r, canvas, i == active);
+    if (scene.crosshair) ImGui::SetMouseCursor(ImGuiMouseCursor_None);
     scene.world_mesh = [&](core::paint::Painter& p) {
       vp.painted_entities += viewport::paint_model_entities(p, *doc, view, r, canvas);
     };

@@ -92,6 +92,19 @@ double paint_pane(Painter& painter, const PaneScene& scene) {
     draw_grips(painter, marks, scene.grip_size, scheme);
   }
 
+  if (scene.ucs_icon) draw_ucs_icon(painter, scene.view, scene.pane, scene.ucs, !scene.model_layout, *scene.ucs_icon);
+
+  if (scene.crosshair) {
+    CrosshairInput cursor = *scene.crosshair;
+    cursor.view = &scene.view;
+    cursor.pane = scene.pane;
+    cursor.paper_layout = !scene.model_layout;
+    cursor.hovered_grip = scene.hovered_grip;
+    cursor.snap.reset();
+    if (scene.osnap_on && scene.snap) cursor.snap = scene.snap->world;
+    draw_crosshair(painter, cursor, scheme);
+  }
+
   if (scene.osnap_on) {
     if (scene.marked_point) draw_marked_point(painter, project(*scene.marked_point), scene.marker_size, scheme);
     if (scene.snap) {

@@ -1,13 +1,16 @@
 #pragma once
 // One pane's paint pass in its fixed layer order: background, grid, world mesh, screen-space
-// entities with the grips of the selection, object snap marker, command preview. The world mesh
+// entities with the grips of the selection, UCS icon, crosshair, object snap marker, command
+// preview. The world mesh
 // is the caller's layer (the GPU paint callback in the GUI, a plain 2D paint without a GPU);
 // everything else goes through the painter clipped to the pane, so a recording painter shows
 // exactly what a frame draws.
 
+#include <orvo/ui/viewport/paint/crosshair.hpp>
 #include <orvo/ui/viewport/paint/grid_painter.hpp>
 #include <orvo/ui/viewport/paint/overlays.hpp>
 #include <orvo/ui/viewport/paint/previews.hpp>
+#include <orvo/ui/viewport/paint/ucs_icon.hpp>
 
 #include <orvo/core/document/view_state.hpp>
 
@@ -37,6 +40,11 @@ struct PaneScene {
   GridSettings grid;
   std::optional<GridUcs> ucs;
   std::optional<std::array<double, 4>> limits;  // given when the grid stays inside the limits
+  // The UCS icon, drawn after the screen-space entities when given (`ucs` is the current UCS).
+  std::optional<UcsIconSettings> ucs_icon;
+  // The drawn cursor, when the pointer is over the pane; the pass fills in the view, the pane, the
+  // layout kind, the hovered grip and (with object snaps on) the snap it is pulled to.
+  std::optional<CrosshairInput> crosshair;
   bool osnap_on = false;
   std::optional<SnapMark> snap;
   std::optional<kit::Vec2> marked_point;
