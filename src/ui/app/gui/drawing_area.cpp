@@ -203,11 +203,14 @@ viewport::paint::PaneScene pane_scene(const App& app, const core::document::Docu
     scene.ucs = viewport::paint::GridUcs{ucs.origin, ucs.x_axis, ucs.y_axis};
   }
   scene.hovered = vp.hovered_entity;
+  const settings::OptionsSettings options = settings::OptionsSettings::current();
+  scene.hover_filter.exclude_locked = options.preview_exclude_locked;
+  scene.hover_filter.exclude_xrefs = options.preview_exclude_xrefs;
+  scene.hover_filter.exclude_hatch = options.preview_exclude_hatch;
   if (vp.ucs_icon_on) scene.ucs_icon = viewport::paint::UcsIconSettings{};
   if (!active) return scene;  // the pointer, snap and preview belong to the active pane
   scene.hovered_grip = hovered_grip(doc, view, rect, vp.pointer_screen, scene.grip_size);
   if (vp.crosshair_visible && vp.cursor_inside && vp.pointer_over_area && !vp.pointer_blocked && vp.pointer_screen) {
-    const settings::OptionsSettings options = settings::OptionsSettings::current();
     const DrawState& draw = app.handlers.draw;
     viewport::paint::CrosshairInput cursor;
     cursor.pointer = *vp.pointer_screen;

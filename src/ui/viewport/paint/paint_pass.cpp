@@ -85,6 +85,12 @@ double paint_pane(Painter& painter, const PaneScene& scene) {
     }
   }
 
+  if (scene.document) {
+    const std::optional<cad::entities::EntityId> hovered =
+        shot_hover_override(filter_hover(scene.hovered, *scene.document, scene.hover_filter));
+    if (hovered) draw_hover_highlight(painter, *scene.document, *hovered, scene.view, scene.pane);
+  }
+
   if (!scene.grips.empty()) {
     std::vector<GripMark> marks;
     marks.reserve(scene.grips.size());

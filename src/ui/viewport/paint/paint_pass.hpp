@@ -8,6 +8,7 @@
 
 #include <orvo/ui/viewport/paint/crosshair.hpp>
 #include <orvo/ui/viewport/paint/grid_painter.hpp>
+#include <orvo/ui/viewport/paint/hover_highlight.hpp>
 #include <orvo/ui/viewport/paint/overlays.hpp>
 #include <orvo/ui/viewport/paint/previews.hpp>
 #include <orvo/ui/viewport/paint/ucs_icon.hpp>
@@ -53,7 +54,10 @@ struct PaneScene {
   float grip_size = 8.0f;  // points
   std::optional<PreviewContext> preview;  // its view, centre and tone are the pane's
   const core::document::Document* document = nullptr;  // tier-2 entities, and previews that read entities
+  // The entity under the pointer, outlined over the screen-space entities unless the filter drops
+  // it (ORVO_SHOT_HOVER and ORVO_SHOT_NO_HOVER force or clear it after the filter).
   std::optional<cad::entities::EntityId> hovered;
+  HoverFilter hover_filter;
   std::optional<kit::Vec2> hovered_grip;
   // The world mesh layer, drawn after the grid; given the painter clipped to the pane.
   std::function<void(Painter&)> world_mesh;
