@@ -7,6 +7,7 @@
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/paint/painter.hpp>
 #include <orvo/core/paint/screen_map.hpp>
+#include <orvo/ui/viewport/paint/sun_position.hpp>
 #include <orvo/ui/viewport/panes.hpp>
 #include <orvo/ui/viewport/world_mesh_paint.hpp>
 
@@ -30,6 +31,7 @@ struct Viewport {
   core::document::ViewState view;      // the active view during a frame (read from the document, written back)
   std::optional<kit::Vec2f> last_centre;  // the area's centre in the previous frame
   std::uint8_t current_visual_style = 0;
+  paint::SunSettings sun;
   kit::Vec2 cursor_world{0, 0};        // the pointer in drawing units (kept when the pointer leaves)
   std::optional<kit::Vec2f> pointer_screen;
   bool cursor_inside = false;

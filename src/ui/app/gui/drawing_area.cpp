@@ -260,7 +260,14 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
       // ORVO_BENCH_NO_VBO = "1" leaves the mesh out, to time everything else.
       if (!kit::env::is_exactly("ORVO_BENCH_NO_VBO", "1")) {
         scene.world_mesh = [&](core::paint::Painter&) {
-          painter.add_paint_callback(area, viewport::world_mesh_payload(vp.world_mesh, vp.view), ctx.paint_callbacks);
+          const viewport::paint::FrameShading shading = viewport::paint::frame_shading(
+              viewport::paint::builtin_visual_style(vp.current_visual_style), viewport::paint::is_plan_view(vp.view),
+              vp.dark_background, viewport::paint::colour_boost_switch());
+          painter.add_paint_callback(
+              area,
+              viewport::world_mesh_payload(vp.world_mesh, vp.view, shading,
+                                           viewport::paint::scene_lights(doc, shading.shade_mode, vp.sun)),
+              ctx.paint_callbacks);
         };
       }
       scene.line_work_on_gpu = true;
