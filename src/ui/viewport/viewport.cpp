@@ -4,6 +4,7 @@
 #include <orvo/ui/app/renderers/dimension_painter.hpp>
 #include <orvo/ui/app/renderers/text_entities.hpp>
 #include <orvo/ui/app/renderers/text_painter.hpp>
+#include <orvo/ui/viewport/input/navigation.hpp>
 
 #include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/mtext.hpp>
@@ -89,11 +90,12 @@ core::paint::ScreenMap view_screen_map(const core::document::ViewState& view, Re
     r = view.right;
     u = view.up;
   }
+  // Counter-clockwise, as the overlays and the GPU mesh turn it: r' = r c - u s, u' = r s + u c.
   const double ct = std::cos(double(view.twist)), st = std::sin(double(view.twist));
-  const kit::Vec3 rx{ct * r.x + st * u.x, ct * r.y + st * u.y, ct * r.z + st * u.z};
-  const kit::Vec3 uy{-st * r.x + ct * u.x, -st * r.y + ct * u.y, -st * r.z + ct * u.z};
-  const double ox = rx.x * view.center.x + rx.y * view.center.y;
-  const double oy = uy.x * view.center.x + uy.y * view.center.y;
+  const kit::Vec3 rx{ct * r.x - st * u.x, ct * r.y - st * u.y, ct * r.z - st * u.z};
+  const kit::Vec3 uy{st * r.x + ct * u.x, st * r.y + ct * u.y, st * r.z + ct * u.z};
+  const double ox = rx.x * view.center.x + rx.y * view.center.y + rx.z * view.plane_height;
+  const double oy = uy.x * view.center.x + uy.y * view.center.y + uy.z * view.plane_height;
   return core::paint::ScreenMap(core::paint::ScreenMap::Matrix{z * rx.x, z * rx.y, z * rx.z, cx - z * ox,     //
                                                                -z * uy.x, -z * uy.y, -z * uy.z, cy + z * oy,  //
                                                                0, 0, 1, 0,                                    //
@@ -101,10 +103,10 @@ core::paint::ScreenMap view_screen_map(const core::document::ViewState& view, Re
 }
 
 kit::Vec2 screen_to_world(const core::document::ViewState& view, RectF area, kit::Vec2f screen) {
-  const double zoom = std::max<double>(view.zoom, 1e-9);
-  const double cx = (double(area.min.x) + double(area.max.x)) * 0.5;
-  const double cy = (double(area.min.y) + double(area.max.y)) * 0.5;
-  return {view.center.x + (double(screen.x) - cx) / zoom, view.center.y - (double(screen.y) - cy) / zoom};
+  // The inverse of the projection everything is drawn with, twist and 3D views included.
+  core::document::ViewState v = view;
+  v.zoom = std::max(v.zoom, 1e-9f);
+  return input::screen_to_world(v, screen, {(area.min.x + area.max.x) * 0.5f, (area.min.y + area.max.y) * 0.5f});
 }
 
 Rgba8 canvas_color(bool dark) {
