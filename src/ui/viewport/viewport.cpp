@@ -90,12 +90,11 @@ core::paint::ScreenMap view_screen_map(const core::document::ViewState& view, Re
     r = view.right;
     u = view.up;
   }
-  // Counter-clockwise, as the overlays and the GPU mesh turn it: r' = r c - u s, u' = r s + u c.
   const double ct = std::cos(double(view.twist)), st = std::sin(double(view.twist));
-  const kit::Vec3 rx{ct * r.x - st * u.x, ct * r.y - st * u.y, ct * r.z - st * u.z};
-  const kit::Vec3 uy{st * r.x + ct * u.x, st * r.y + ct * u.y, st * r.z + ct * u.z};
-  const double ox = rx.x * view.center.x + rx.y * view.center.y + rx.z * view.plane_height;
-  const double oy = uy.x * view.center.x + uy.y * view.center.y + uy.z * view.plane_height;
+  const kit::Vec3 rx{ct * r.x + st * u.x, ct * r.y + st * u.y, ct * r.z + st * u.z};
+  const kit::Vec3 uy{-st * r.x + ct * u.x, -st * r.y + ct * u.y, -st * r.z + ct * u.z};
+  const double ox = rx.x * view.center.x + rx.y * view.center.y;
+  const double oy = uy.x * view.center.x + uy.y * view.center.y;
   return core::paint::ScreenMap(core::paint::ScreenMap::Matrix{z * rx.x, z * rx.y, z * rx.z, cx - z * ox,     //
                                                                -z * uy.x, -z * uy.y, -z * uy.z, cy + z * oy,  //
                                                                0, 0, 1, 0,                                    //

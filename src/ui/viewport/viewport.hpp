@@ -7,7 +7,6 @@
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/paint/painter.hpp>
 #include <orvo/core/paint/screen_map.hpp>
-#include <orvo/ui/viewport/paint/sun_position.hpp>
 #include <orvo/ui/viewport/panes.hpp>
 #include <orvo/ui/viewport/world_mesh_paint.hpp>
 

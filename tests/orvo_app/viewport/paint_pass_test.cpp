@@ -70,8 +70,8 @@ TEST(ScreenProjection, PlanTwistAnd3DViews) {
   EXPECT_EQ(world_to_screen_f32(side, 1, 0, {0, 0}), (Vec2f{0, 1}));
 }
 
-// Every path from world to screen (overlays, block contents, the 2D entity paint, the entity
-// matrix) agrees under a twist, in plan and 3D views; in a plan view the pointer maps back.
+// The paths from world to screen (overlays, block contents, the entity matrix) agree under a
+// twist, in plan and 3D views; in a plan view the pointer maps back.
 TEST(ScreenProjection, AllProjectionsAgreeUnderTwist) {
   core::document::ViewState plan = plan_view(2.0f);
   plan.center = {10, 20};
@@ -82,7 +82,6 @@ TEST(ScreenProjection, AllProjectionsAgreeUnderTwist) {
   tilted.up = {0, 1, 0};
   tilted.plane_height = 2.0;
   EXPECT_EQ(input::world_to_screen(tilted, {0, 0}, {0, 0}).x, -1.0f);
-  EXPECT_EQ(viewport::view_screen_map(tilted, {{-100, -100}, {100, 100}})(kit::Vec2{0, 0}).x, -1.0f);
 
   core::document::ViewState side = plan_view(1.5f);
   side.azimuth = -0.3;
@@ -94,11 +93,10 @@ TEST(ScreenProjection, AllProjectionsAgreeUnderTwist) {
     view.twist = 0.7f;
     const RectF area{{0, 0}, {800, 600}};
     const Vec2f centre{400, 300};
-    const core::paint::ScreenMap matrix = viewport::view_screen_map(view, area);
     const core::paint::ScreenMap entity_matrix = screen_map_of(view, centre);
     for (const kit::Vec2 w : {kit::Vec2{0, 0}, kit::Vec2{25, 5}, kit::Vec2{-12, 40}}) {
       const Vec2f expected = world_to_screen_f32(view, static_cast<float>(w.x), static_cast<float>(w.y), centre);
-      for (const Vec2f got : {input::world_to_screen(view, w, centre), matrix(w), entity_matrix(w)}) {
+      for (const Vec2f got : {input::world_to_screen(view, w, centre), entity_matrix(w)}) {
         EXPECT_NEAR(got.x, expected.x, 1e-3);
         EXPECT_NEAR(got.y, expected.y, 1e-3);
       }

@@ -225,6 +225,7 @@ viewport::paint::PaneScene pane_scene(const App& app, const core::document::Docu
     cursor.isometric = app.isodraft_on;
     cursor.iso_plane = draw.iso_plane;
     scene.crosshair = cursor;
+    ImGui::SetMouseCursor(ImGuiMouseCursor_None);  // the drawn crosshair replaces it
   }
   scene.osnap_on = app.osnap_on;
   if (vp.snap) scene.snap = viewport::paint::SnapMark{vp.snap->first, vp.snap->second};
@@ -253,7 +254,6 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
   find_snap(app, *doc, viewport::active_rect(vp, area));
   if (vp.panes.empty()) {
     viewport::paint::PaneScene scene = pane_scene(app, *doc, vp.view, area, canvas, true);
-    if (scene.crosshair) ImGui::SetMouseCursor(ImGuiMouseCursor_None);
     if (vp.gpu_mesh_path) {
       // A background build keeps the drawing's previous mesh on screen under the notice.
       scene.rebuilding = vp.world_mesh.in_flight.has_value();
@@ -287,7 +287,6 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
     const core::paint::RectF r = viewport::pane_screen_rect(vp.panes[i], area);
     const auto& view = i == active ? vp.view : vp.panes[i].view;
     viewport::paint::PaneScene scene = pane_scene(app, *doc, view, r, canvas, i == active);
-    if (scene.crosshair) ImGui::SetMouseCursor(ImGuiMouseCursor_None);
     scene.world_mesh = [&](core::paint::Painter& p) {
       vp.painted_entities += viewport::paint_model_entities(p, *doc, view, r, canvas);
     };
