@@ -43,6 +43,8 @@ struct Viewport {
   bool primary_was_down = false;
   std::optional<kit::Vec2f> press_at;  // a primary press inside the area, consumed by the release
   std::optional<cad::entities::EntityId> hovered_entity;
+  std::optional<kit::Vec2f> hover_probe;  // where the last hover pick was made
+  float pick_aperture = 5.0f;             // points around the pointer a pick reaches
   // The object snap found for the pointer this frame: its kind and point (world).
   std::optional<std::pair<cad::entities::SnapPointKind, kit::Vec2>> snap;
   bool dark_background = true;
