@@ -147,8 +147,9 @@ TEST(HoverHighlight, OutlinesAlongTheEntityTextBoxesAndPoints) {
   EXPECT_TRUE(painter.ops().empty());
 }
 
-TEST(HoverHighlight, PanePassDrawsItAfterTheScreenEntities) {
+TEST(HoverHighlight, PanePassDrawsItUnderTheGrips) {
   HoverDrawing d;
+  d.doc.selection.insert(d.locked_line);  // its grips come after the halo
   PaneScene scene;
   scene.view = plan_view();
   scene.document = &d.doc;
@@ -157,9 +158,23 @@ TEST(HoverHighlight, PanePassDrawsItAfterTheScreenEntities) {
   RecordingPainter painter;
   paint_pane(painter, scene);
   std::size_t halos = 0;
-  for (const op::Line& l : ops_of<op::Line>(painter)) halos += l.stroke.color == kHalo ? 1 : 0;
+  std::ptrdiff_t halo_at = -1, first_grip = -1;
+  const ColourScheme dark = ColourScheme::dark();
+  for (std::size_t i = 0; i < painter.ops().size(); ++i) {
+    const PaintOp& o = painter.ops()[i];
+    if (const auto* l = std::get_if<op::Line>(&o); l && l->stroke.color == kHalo) {
+      ++halos;
+      halo_at = static_cast<std::ptrdiff_t>(i);
+    }
+    if (const auto* r = std::get_if<op::Rect>(&o); r && r->fill == dark.grip_cold && first_grip < 0) {
+      first_grip = static_cast<std::ptrdiff_t>(i);
+    }
+  }
   EXPECT_EQ(halos, 1u);
+  ASSERT_GE(first_grip, 0);
+  EXPECT_LT(halo_at, first_grip);
   scene.hover_filter.hover_highlight = false;
+  d.doc.selection.clear();
   painter.clear();
   paint_pane(painter, scene);
   for (const op::Line& l : ops_of<op::Line>(painter)) EXPECT_NE(l.stroke.color, kHalo);

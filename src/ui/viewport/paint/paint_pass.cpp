@@ -66,7 +66,7 @@ double paint_pane(Painter& painter, const PaneScene& scene) {
     input.view = &scene.view;
     input.pane = scene.pane;
     input.dark_background = scene.dark_background;
-    input.hovered = scene.hovered;
+    input.hovered = shot_hover_override(filter_hover(scene.hovered, *scene.document, scene.hover_filter));
     input.grip_size = scene.grip_size;
     input.hovered_grip = scene.hovered_grip;
     input.line_work_on_gpu = scene.line_work_on_gpu;
@@ -83,12 +83,6 @@ double paint_pane(Painter& painter, const PaneScene& scene) {
           "yuruyus_us[KURULUM,KATMAN,ELEME]=0,0,0 kagit_us[TOPLA_SIRALA,FRUSTUM,PISBLOK]=0,0,0",
           tier2_ms, counts.texts + counts.blocks + counts.specials, counts.culled);
     }
-  }
-
-  if (scene.document) {
-    const std::optional<cad::entities::EntityId> hovered =
-        shot_hover_override(filter_hover(scene.hovered, *scene.document, scene.hover_filter));
-    if (hovered) draw_hover_highlight(painter, *scene.document, *hovered, scene.view, scene.pane);
   }
 
   if (!scene.grips.empty()) {
