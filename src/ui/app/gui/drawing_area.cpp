@@ -230,6 +230,13 @@ viewport::paint::PaneScene pane_scene(const App& app, const core::document::Docu
   scene.osnap_on = app.osnap_on;
   if (vp.snap) scene.snap = viewport::paint::SnapMark{vp.snap->first, vp.snap->second};
   scene.preview = command_preview(app, doc);
+  scene.pointer = vp.pointer_screen;
+  if (const DrawState& draw = app.handlers.draw; draw.mode == ViewportMode::ZoomWindow && !draw.draw_points.empty()) {
+    const kit::Vec2f centre{(rect.min.x + rect.max.x) * 0.5f, (rect.min.y + rect.max.y) * 0.5f};
+    scene.bands.zoom_corner = viewport::paint::project_narrowed(view, draw.draw_points.front(), centre);
+  }
+  scene.bands.area_effect = options.selection_area_effect;
+  scene.bands.area_opacity = options.selection_area_opacity;
   return scene;
 }
 

@@ -114,6 +114,8 @@ double paint_pane(Painter& painter, const PaneScene& scene) {
     }
   }
 
+  draw_selection_bands(painter, scene.bands, scene.view, centre, scene.pointer, scheme);
+
   if (scene.preview) {
     PreviewContext preview = *scene.preview;
     preview.view = &scene.view;

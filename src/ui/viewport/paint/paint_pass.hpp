@@ -11,6 +11,7 @@
 #include <orvo/ui/viewport/paint/hover_highlight.hpp>
 #include <orvo/ui/viewport/paint/overlays.hpp>
 #include <orvo/ui/viewport/paint/previews.hpp>
+#include <orvo/ui/viewport/paint/selection_bands.hpp>
 #include <orvo/ui/viewport/paint/ucs_icon.hpp>
 
 #include <orvo/core/document/view_state.hpp>
@@ -52,6 +53,10 @@ struct PaneScene {
   float marker_size = 10.0f;  // points
   std::vector<WorldGrip> grips;
   float grip_size = 8.0f;  // points
+  // Selection rectangle, lasso and zoom window, drawn after the snap marker; the zoom window runs
+  // to the pointer.
+  SelectionBands bands;
+  std::optional<kit::Vec2f> pointer;
   std::optional<PreviewContext> preview;  // its view, centre and tone are the pane's
   const core::document::Document* document = nullptr;  // tier-2 entities, and previews that read entities
   // The entity under the pointer, outlined over the screen-space entities unless the filter drops
