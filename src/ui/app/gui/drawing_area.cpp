@@ -235,6 +235,15 @@ viewport::paint::PaneScene pane_scene(const App& app, const core::document::Docu
     const kit::Vec2f centre{(rect.min.x + rect.max.x) * 0.5f, (rect.min.y + rect.max.y) * 0.5f};
     scene.bands.zoom_corner = viewport::paint::project_narrowed(view, draw.draw_points.front(), centre);
   }
+  {
+    const DrawState& draw = app.handlers.draw;
+    if (!draw.draw_points.empty()) scene.guides.last_point = draw.draw_points.back();
+    scene.guides.ortho = app.ortho_on && viewport::paint::takes_ortho_guides(draw.mode);
+    if (app.polar_on) scene.guides.polar_angle = draw.polar_hit;
+    scene.guides.show_polar_vector = options.show_polar_vector;
+    scene.guides.show_autotrack_tooltip = options.show_autotrack_tooltip;
+    if (vp.cursor_inside) scene.pointer_world = vp.cursor_world;
+  }
   scene.bands.area_effect = options.selection_area_effect;
   scene.bands.area_opacity = options.selection_area_opacity;
   return scene;

@@ -123,6 +123,8 @@ double paint_pane(Painter& painter, const PaneScene& scene) {
     preview.dark_background = scene.dark_background;
     draw_command_preview(painter, preview, scene.document);
   }
+
+  draw_drafting_guides(painter, scene.guides, scene.view, scene.pane, scene.pointer, scene.pointer_world, scheme);
   return tier2_ms;
 }
 

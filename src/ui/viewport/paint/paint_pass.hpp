@@ -7,6 +7,7 @@
 // exactly what a frame draws.
 
 #include <orvo/ui/viewport/paint/crosshair.hpp>
+#include <orvo/ui/viewport/paint/drafting_guides.hpp>
 #include <orvo/ui/viewport/paint/grid_painter.hpp>
 #include <orvo/ui/viewport/paint/hover_highlight.hpp>
 #include <orvo/ui/viewport/paint/overlays.hpp>
@@ -57,7 +58,11 @@ struct PaneScene {
   // to the pointer.
   SelectionBands bands;
   std::optional<kit::Vec2f> pointer;
-  std::optional<PreviewContext> preview;  // its view, centre and tone are the pane's
+  std::optional<PreviewContext> preview;
+  // Base-point band, ortho guides and polar ray, after the preview; `pointer_world` is the
+  // pointer's drawing point while it is over the pane.
+  DraftingGuides guides;
+  std::optional<kit::Vec2> pointer_world;  // its view, centre and tone are the pane's
   const core::document::Document* document = nullptr;  // tier-2 entities, and previews that read entities
   // The entity under the pointer, outlined over the screen-space entities unless the filter drops
   // it (ORVO_SHOT_HOVER and ORVO_SHOT_NO_HOVER force or clear it after the filter).
