@@ -9,6 +9,7 @@
 #include <orvo/core/paint/screen_map.hpp>
 #include <orvo/ui/viewport/panes.hpp>
 #include <orvo/ui/viewport/world_mesh_paint.hpp>
+#include <orvo/ui/viewport/paint/tracking_overlay.hpp>
 
 #include <kit/vec.hpp>
 
@@ -44,6 +45,7 @@ struct Viewport {
   std::optional<kit::Vec2f> press_at;  // a primary press inside the area, consumed by the release
   std::optional<cad::entities::EntityId> hovered_entity;
   std::optional<kit::Vec2f> hover_probe;  // where the last hover pick was made
+  paint::TrackingState tracking;          // object snap tracking: acquired points and dwell
   float pick_aperture = 5.0f;             // points around the pointer a pick reaches
   // The object snap found for the pointer this frame: its kind and point (world).
   std::optional<std::pair<cad::entities::SnapPointKind, kit::Vec2>> snap;

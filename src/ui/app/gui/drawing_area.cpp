@@ -229,6 +229,14 @@ viewport::paint::PaneScene pane_scene(const App& app, const core::document::Docu
   }
   scene.osnap_on = app.osnap_on;
   if (vp.snap) scene.snap = viewport::paint::SnapMark{vp.snap->first, vp.snap->second};
+  if (app.otrack_on && app.osnap_on) {
+    viewport::paint::TrackingOverlay tracking;
+    tracking.points = vp.tracking.points;
+    if (vp.snap) tracking.snap = vp.snap->second;
+    tracking.show_fullscreen_vector = options.show_fullscreen_vector;
+    tracking.show_autotrack_tooltip = options.show_autotrack_tooltip;
+    scene.tracking = std::move(tracking);
+  }
   scene.preview = command_preview(app, doc);
   scene.pointer = vp.pointer_screen;
   if (const DrawState& draw = app.handlers.draw; draw.mode == ViewportMode::ZoomWindow && !draw.draw_points.empty()) {
@@ -268,6 +276,13 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
   const core::document::Document* doc = docs->active_document();
   if (doc == nullptr) return;
   find_snap(app, *doc, viewport::active_rect(vp, area));
+  {
+    // Tracking acquires by resting on a snap: automatically, or while Shift is held.
+    const bool armed = settings::OptionsSettings::current().acquire_automatically || ImGui::GetIO().KeyShift;
+    const std::optional<kit::Vec2> snap = vp.snap ? std::optional{vp.snap->second} : std::nullopt;
+    viewport::paint::update_tracking(vp.tracking, app.otrack_on && app.osnap_on, snap, armed,
+                                     app.handlers.draw.draw_points.size());
+  }
   if (vp.panes.empty()) {
     viewport::paint::PaneScene scene = pane_scene(app, *doc, vp.view, area, canvas, true);
     if (vp.gpu_mesh_path) {

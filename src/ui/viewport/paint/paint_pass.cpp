@@ -114,6 +114,8 @@ double paint_pane(Painter& painter, const PaneScene& scene) {
     }
   }
 
+  if (scene.tracking) draw_tracking_overlay(painter, *scene.tracking, scene.view, scene.pane, scene.pointer, scheme);
+
   draw_selection_bands(painter, scene.bands, scene.view, centre, scene.pointer, scheme);
 
   if (scene.preview) {

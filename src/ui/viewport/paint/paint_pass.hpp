@@ -13,6 +13,7 @@
 #include <orvo/ui/viewport/paint/overlays.hpp>
 #include <orvo/ui/viewport/paint/previews.hpp>
 #include <orvo/ui/viewport/paint/selection_bands.hpp>
+#include <orvo/ui/viewport/paint/tracking_overlay.hpp>
 #include <orvo/ui/viewport/paint/ucs_icon.hpp>
 
 #include <orvo/core/document/view_state.hpp>
@@ -54,6 +55,8 @@ struct PaneScene {
   float marker_size = 10.0f;  // points
   std::vector<WorldGrip> grips;
   float grip_size = 8.0f;  // points
+  // Object snap tracking: acquired points, the snap about to be acquired, the tracking result.
+  std::optional<TrackingOverlay> tracking;
   // Selection rectangle, lasso and zoom window, drawn after the snap marker; the zoom window runs
   // to the pointer.
   SelectionBands bands;
