@@ -276,13 +276,6 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
   const core::document::Document* doc = docs->active_document();
   if (doc == nullptr) return;
   find_snap(app, *doc, viewport::active_rect(vp, area));
-  {
-    // Tracking acquires by resting on a snap: automatically, or while Shift is held.
-    const bool armed = settings::OptionsSettings::current().acquire_automatically || ImGui::GetIO().KeyShift;
-    const std::optional<kit::Vec2> snap = vp.snap ? std::optional{vp.snap->second} : std::nullopt;
-    viewport::paint::update_tracking(vp.tracking, app.otrack_on && app.osnap_on, snap, armed,
-                                     app.handlers.draw.draw_points.size());
-  }
   if (vp.panes.empty()) {
     viewport::paint::PaneScene scene = pane_scene(app, *doc, vp.view, area, canvas, true);
     if (vp.gpu_mesh_path) {
@@ -375,6 +368,12 @@ void handle_drawing_area(App& app, gui::Context& ctx, gui::Frame& frame, core::p
       app.frame_result = r;
       click_selection(app, r, io);
       paint_panes(app, ctx, frame, area);
+      // Tracking acquires by resting on this frame's snap: automatically, or while Shift is held.
+      viewport::Viewport& vp = app.viewport;
+      const bool armed = settings::OptionsSettings::current().acquire_automatically || io.KeyShift;
+      const std::optional<kit::Vec2> snap = vp.snap ? std::optional{vp.snap->second} : std::nullopt;
+      viewport::paint::update_tracking(vp.tracking, app.otrack_on && app.osnap_on, snap, armed,
+                                       app.handlers.draw.draw_points.size());
     }
   }
   ImGui::End();
