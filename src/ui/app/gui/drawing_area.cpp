@@ -92,6 +92,14 @@ using viewport::input::ViewportMode;
 // The object snap under the pointer while a drawing command takes points (or a pick asks for one).
 void find_snap(App& app, const core::document::Document& doc, core::paint::RectF area) {
   viewport::Viewport& vp = app.viewport;
+  {
+    // Tracking acquires by resting on the snap of the frame before: automatically, or while
+    // Shift is held.
+    const bool armed = settings::OptionsSettings::current().acquire_automatically || ImGui::GetIO().KeyShift;
+    const std::optional<kit::Vec2> last = vp.snap ? std::optional{vp.snap->second} : std::nullopt;
+    viewport::paint::update_tracking(vp.tracking, app.otrack_on && app.osnap_on, last, armed,
+                                     app.handlers.draw.draw_points.size());
+  }
   vp.snap.reset();
   const DrawState& draw = app.handlers.draw;
   if (!app.osnap_on || !vp.cursor_inside) return;
@@ -368,12 +376,6 @@ void handle_drawing_area(App& app, gui::Context& ctx, gui::Frame& frame, core::p
       app.frame_result = r;
       click_selection(app, r, io);
       paint_panes(app, ctx, frame, area);
-      // Tracking acquires by resting on this frame's snap: automatically, or while Shift is held.
-      viewport::Viewport& vp = app.viewport;
-      const bool armed = settings::OptionsSettings::current().acquire_automatically || io.KeyShift;
-      const std::optional<kit::Vec2> snap = vp.snap ? std::optional{vp.snap->second} : std::nullopt;
-      viewport::paint::update_tracking(vp.tracking, app.otrack_on && app.osnap_on, snap, armed,
-                                       app.handlers.draw.draw_points.size());
     }
   }
   ImGui::End();
