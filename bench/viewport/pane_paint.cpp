@@ -78,6 +78,11 @@ int main(int argc, char** argv) {
       scene.pane = {{0, 0}, {1600, 1200}};
       scene.document = &doc;
       scene.line_work_on_gpu = gpu;
+      // The per-frame overlays: UCS icon, crosshair, and a hovered reference outlined.
+      scene.ucs_icon = ui::viewport::paint::UcsIconSettings{};
+      scene.crosshair = ui::viewport::paint::CrosshairInput{};
+      scene.crosshair->pointer = {800, 600};
+      scene.hovered = cad::entities::EntityId{references / 2 + 1};
       std::vector<double> times;
       std::size_t ops = 0;
       for (std::uint64_t r = 0; r < repeats; ++r) {

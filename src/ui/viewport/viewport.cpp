@@ -4,6 +4,7 @@
 #include <orvo/ui/app/renderers/dimension_painter.hpp>
 #include <orvo/ui/app/renderers/text_entities.hpp>
 #include <orvo/ui/app/renderers/text_painter.hpp>
+#include <orvo/ui/viewport/input/navigation.hpp>
 
 #include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/mtext.hpp>
@@ -104,10 +105,10 @@ core::paint::ScreenMap view_screen_map(const core::document::ViewState& view, Re
 }
 
 kit::Vec2 screen_to_world(const core::document::ViewState& view, RectF area, kit::Vec2f screen) {
-  const double zoom = std::max<double>(view.zoom, 1e-9);
-  const double cx = (double(area.min.x) + double(area.max.x)) * 0.5;
-  const double cy = (double(area.min.y) + double(area.max.y)) * 0.5;
-  return {view.center.x + (double(screen.x) - cx) / zoom, view.center.y - (double(screen.y) - cy) / zoom};
+  // The inverse of the projection everything is drawn with, twist and 3D views included.
+  core::document::ViewState v = view;
+  v.zoom = std::max(v.zoom, 1e-9f);
+  return input::screen_to_world(v, screen, {(area.min.x + area.max.x) * 0.5f, (area.min.y + area.max.y) * 0.5f});
 }
 
 Rgba8 canvas_color(bool dark) {

@@ -10,6 +10,7 @@
 #include <orvo/ui/app/renderers/paper_cache.hpp>
 #include <orvo/ui/viewport/panes.hpp>
 #include <orvo/ui/viewport/world_mesh_paint.hpp>
+#include <orvo/ui/viewport/paint/tracking_overlay.hpp>
 
 #include <kit/vec.hpp>
 
@@ -31,15 +32,22 @@ struct Viewport {
   core::document::ViewState view;      // the active view during a frame (read from the document, written back)
   std::optional<kit::Vec2f> last_centre;  // the area's centre in the previous frame
   std::uint8_t current_visual_style = 0;
+  paint::SunSettings sun;
   kit::Vec2 cursor_world{0, 0};        // the pointer in drawing units (kept when the pointer leaves)
   std::optional<kit::Vec2f> pointer_screen;
   bool cursor_inside = false;
+  bool pointer_over_area = false;      // no other window lies over the area under the pointer
+  bool crosshair_visible = true;       // the drawn cursor replaces the system one over the pane
+  bool ucs_icon_on = true;
   std::uint32_t frame_counter = 0;
   double last_frame_ms = 0.0;
   float click_tolerance_px = 3.0f;
   bool primary_was_down = false;
   std::optional<kit::Vec2f> press_at;  // a primary press inside the area, consumed by the release
   std::optional<cad::entities::EntityId> hovered_entity;
+  std::optional<kit::Vec2f> hover_probe;  // where the last hover pick was made
+  paint::TrackingState tracking;          // object snap tracking: acquired points and dwell
+  float pick_aperture = 5.0f;             // points around the pointer a pick reaches
   // The object snap found for the pointer this frame: its kind and point (world).
   std::optional<std::pair<cad::entities::SnapPointKind, kit::Vec2>> snap;
   bool dark_background = true;

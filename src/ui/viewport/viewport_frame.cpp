@@ -76,6 +76,7 @@ ViewportFrameResult viewport_frame(Viewport& vp, const ViewportInput& in, kit::R
   vp.last_centre = centre;
 
   vp.pointer_screen = in.pointer;
+  vp.pointer_over_area = in.hovered;
   bool pane_switched = false;
   if (!vp.panes.empty() && in.pointer && !vp.pointer_blocked) {
     const bool press = in.primary_down && !vp.primary_was_down;
@@ -137,9 +138,30 @@ ViewportFrameResult viewport_frame(Viewport& vp, const ViewportInput& in, kit::R
   result.cursor = {static_cast<float>(vp.cursor_world.x), static_cast<float>(vp.cursor_world.y)};
   result.zoom = vp.view.zoom;
   vp.last_frame_ms = watch.elapsed_ms();
+  // The entity under the pointer, picked again when the pointer or the view moves; nothing is
+  // hovered while a command runs, while panning, or with the pointer off the pane or under
+  // another window.
+  const bool can_hover = in.pointer && vp.cursor_inside && in.hovered && !vp.pointer_blocked && !vp.esc_enter_claimed &&
+                         !in.middle_down;
+  bool probe = false;
+  if (!can_hover) {
+    vp.hover_probe.reset();
+    vp.hovered_entity.reset();
+  } else if (vp.hover_probe != in.pointer) {
+    vp.hover_probe = in.pointer;
+    probe = true;
+  }
   if (has_document) {
     auto guard = docs.write();
-    if (auto* doc = guard->active_document()) doc->view = vp.view;
+    if (auto* doc = guard->active_document()) {
+      probe = probe || (can_hover && !(doc->view == vp.view));
+      doc->view = vp.view;
+      if (probe) {
+        const double tol = vp.pick_aperture / std::max<double>(vp.view.zoom, 1e-12);
+        const auto hits = doc->pick_entities({vp.cursor_world.x, vp.cursor_world.y}, tol, !doc->layout().is_model);
+        vp.hovered_entity = hits.empty() ? std::nullopt : std::optional{hits.front()};
+      }
+    }
   }
   return result;
 }

@@ -108,16 +108,22 @@ RefreshResult refresh_world_mesh(WorldMeshState& state, const core::document::Sh
   return result;
 }
 
-std::shared_ptr<WorldMeshPaint> world_mesh_payload(const WorldMeshState& state, const core::document::ViewState& view) {
+std::shared_ptr<WorldMeshPaint> world_mesh_payload(const WorldMeshState& state, const core::document::ViewState& view,
+                                                   const paint::FrameShading& shading,
+                                                   std::vector<paint::SceneLight> lights) {
   auto p = std::make_shared<WorldMeshPaint>();
   p->mesh = state.mesh;
   p->mesh_serial = state.serial;
   p->view_center = view.center;
   p->zoom = view.zoom;
   p->twist = view.twist;
-  p->three_d = !is_plan_view(view);
+  // A plan view takes the matrix path only when its visual style asks for depth.
+  p->three_d = !is_plan_view(view) || shading.use_matrix;
   p->azimuth = view.azimuth;
   p->elevation = view.elevation;
+  p->plane_z = view.plane_height;
+  p->shading = shading;
+  p->lights = std::move(lights);
   return p;
 }
 

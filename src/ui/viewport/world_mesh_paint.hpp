@@ -9,6 +9,7 @@
 #include <orvo/core/document/open_documents.hpp>
 #include <orvo/platform/paint_callback.hpp>
 #include <orvo/ui/viewport/mesh/world_mesh.hpp>
+#include <orvo/ui/viewport/paint/frame_handoff.hpp>
 
 #include <kit/channel.hpp>
 #include <kit/vec.hpp>
@@ -28,6 +29,9 @@ struct WorldMeshPaint final : platform::PaintCallback {
   float twist = 0.0f;
   bool three_d = false;
   double azimuth = 0.0, elevation = 0.0;
+  double plane_z = 0.0;  // the construction plane the 3D projection turns about
+  paint::FrameShading shading;
+  std::vector<paint::SceneLight> lights;
 };
 
 // Which state of which drawing a mesh was built for.
@@ -65,7 +69,9 @@ struct RefreshResult {
 // locks itself; call without holding them.
 RefreshResult refresh_world_mesh(WorldMeshState& state, const core::document::SharedDocuments& docs);
 
-// The payload for the installed mesh seen through `view`.
-std::shared_ptr<WorldMeshPaint> world_mesh_payload(const WorldMeshState& state, const core::document::ViewState& view);
+// The payload for the installed mesh seen through `view`, shaded and lit as `shading` and `lights` say.
+std::shared_ptr<WorldMeshPaint> world_mesh_payload(const WorldMeshState& state, const core::document::ViewState& view,
+                                                   const paint::FrameShading& shading = {},
+                                                   std::vector<paint::SceneLight> lights = {});
 
 }  // namespace orvo::ui::viewport

@@ -1,5 +1,7 @@
 #include <orvo/ui/viewport/viewport_frame.hpp>
 
+#include <orvo/cad/entities/line.hpp>
+
 #include <gtest/gtest.h>
 
 namespace orvo::ui::viewport {
@@ -37,6 +39,43 @@ TEST(ViewportFrame, ClickIsAReleaseNearItsPress) {
   f.in.primary_down = false;
   f.in.pointer = kit::Vec2f{150, 51};
   EXPECT_FALSE(f.frame().click);
+}
+
+TEST(ViewportFrame, HoverPicksTheEntityUnderThePointer) {
+  Fixture f;
+  cad::entities::EntityId line_id;
+  {
+    auto g = f.docs.write();
+    core::document::Document& doc = *g->active_document();
+    auto line = std::make_unique<cad::entities::Line>(doc.next_entity_id(), -10, 0, 10, 0);
+    line_id = line->id();
+    doc.add_entity(std::move(line));
+  }
+  f.in.pointer = kit::Vec2f{100, 52};  // 2 points off the line: within the pick aperture
+  f.frame();
+  ASSERT_TRUE(f.vp.hovered_entity);
+  EXPECT_EQ(*f.vp.hovered_entity, line_id);
+  f.in.pointer = kit::Vec2f{100, 80};
+  f.frame();
+  EXPECT_FALSE(f.vp.hovered_entity);
+  // Zooming under a resting pointer picks again.
+  f.in.pointer = kit::Vec2f{100, 57};  // 7 points off at zoom 2 (3.5 units): outside
+  f.frame();
+  EXPECT_FALSE(f.vp.hovered_entity);
+  f.in.wheel = -4.0f;  // zoom out: the line comes within the aperture
+  f.frame();
+  f.in.wheel = 0.0f;
+  EXPECT_TRUE(f.vp.hovered_entity);
+  // No hover while a command runs, or with the pointer under another window.
+  f.vp.esc_enter_claimed = true;
+  f.frame();
+  EXPECT_FALSE(f.vp.hovered_entity);
+  f.vp.esc_enter_claimed = false;
+  f.frame();
+  EXPECT_TRUE(f.vp.hovered_entity);
+  f.in.hovered = false;
+  f.frame();
+  EXPECT_FALSE(f.vp.hovered_entity);
 }
 
 TEST(ViewportFrame, CursorWheelZoomAndWriteBack) {

@@ -174,6 +174,51 @@ TEST_F(InsertRenderer, SplinesFollowTheirControlPolygon) {
   EXPECT_EQ(curve.stroke.color, kByBlock);
 }
 
+TEST_F(InsertRenderer, FitPointSplinesTinyLinesRaysAndXLines) {
+  // Fit points only: the curve runs through them, not along their polygon.
+  blk::Spline fit;
+  fit.fit_points = {{0, 0}, {10, 10}, {20, 0}, {30, 10}};
+  block("F", {fit});
+  draw(cad::entities::Insert(EntityId{1}, "F", 0, 0));
+  ASSERT_EQ(painter.ops().size(), 1u);
+  const auto& curve = std::get<op::Polyline>(painter.ops()[0]);
+  EXPECT_GT(curve.pts.size(), 4u);
+  EXPECT_FALSE(curve.closed);
+  EXPECT_NEAR(curve.pts.front().x, 0.0f, 1e-3);
+  EXPECT_NEAR(curve.pts.back().x, 30.0f, 1e-3);
+  // A closed spline of degree 0 without fit points falls back to its points, closed.
+  blk::Spline flat;
+  flat.closed = true;
+  flat.control_points = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  flat.degree = 0;
+  block("Q", {flat});
+  draw(cad::entities::Insert(EntityId{2}, "Q", 0, 0));
+  ASSERT_EQ(painter.ops().size(), 1u);
+  EXPECT_TRUE(std::get<op::Polyline>(painter.ops()[0]).closed);
+
+  // A line under half a pixel long is a dot; rays leave from their base, xlines run both ways.
+  blk::Ray ray;
+  ray.base_point = {5, 5};
+  ray.direction = {1, 0};
+  blk::XLine xline;
+  xline.base_point = {0, -5};
+  xline.direction = {0, 1};
+  block("R", {block_line(1, 1, 1.3, 1.2), ray, xline});
+  const std::vector<op::Line> lines = draw(cad::entities::Insert(EntityId{3}, "R", 0, 0));
+  std::vector<op::Circle> dots;
+  for (const core::paint::PaintOp& o : painter.ops()) {
+    if (const auto* c = std::get_if<op::Circle>(&o)) dots.push_back(*c);
+  }
+  ASSERT_EQ(dots.size(), 1u);
+  EXPECT_EQ(dots[0].c, (kit::Vec2f{1, -1}));
+  EXPECT_EQ(dots[0].r, 1.0f);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].a, (kit::Vec2f{5, -5}));
+  EXPECT_GT(lines[0].b.x, 1e6f);
+  EXPECT_GT(lines[1].a.y, 1e6f);   // screen y down: the xline's far end below
+  EXPECT_LT(lines[1].b.y, -1e6f);
+}
+
 TEST_F(InsertRenderer, SelfReferenceStopsAtTheDepthLimit) {
   block("S", {block_line(0, 0, 1, 0), nested("S", 0, 1)});
   const cad::entities::Insert ins(EntityId{1}, "S", 0, 0);

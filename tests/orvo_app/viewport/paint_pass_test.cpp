@@ -4,6 +4,9 @@
 #include <orvo/ui/viewport/paint/paint_pass.hpp>
 #include <orvo/ui/viewport/paint/screen_projection.hpp>
 #include <orvo/ui/viewport/paint/sun_position.hpp>
+#include <orvo/ui/viewport/paint/screen_entities.hpp>
+#include <orvo/ui/viewport/input/navigation.hpp>
+#include <orvo/ui/viewport/viewport.hpp>
 
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
@@ -65,6 +68,45 @@ TEST(ScreenProjection, PlanTwistAnd3DViews) {
   side.right = {0, 1, 0};
   side.up = {-1, 0, 0};
   EXPECT_EQ(world_to_screen_f32(side, 1, 0, {0, 0}), (Vec2f{0, 1}));
+}
+
+// The paths from world to screen (overlays, block contents, the entity matrix) agree under a
+// twist, in plan and 3D views; in a plan view the pointer maps back.
+TEST(ScreenProjection, AllProjectionsAgreeUnderTwist) {
+  core::document::ViewState plan = plan_view(2.0f);
+  plan.center = {10, 20};
+  EXPECT_EQ(input::world_to_screen(plan, {13, 18}, {400, 300}), (Vec2f{406, 304}));
+  core::document::ViewState tilted = plan_view(1.0f);
+  tilted.elevation = 0.5;
+  tilted.right = {1, 0, 0.5};
+  tilted.up = {0, 1, 0};
+  tilted.plane_height = 2.0;
+  EXPECT_EQ(input::world_to_screen(tilted, {0, 0}, {0, 0}).x, -1.0f);
+
+  core::document::ViewState side = plan_view(1.5f);
+  side.azimuth = -0.3;
+  side.elevation = 0.4;
+  side.right = {0.8, 0.6, 0};
+  side.up = {-0.6 * 0.3, 0.8 * 0.3, std::sqrt(1 - 0.09)};
+  side.center = {5, -3};
+  for (core::document::ViewState view : {plan, side}) {
+    view.twist = 0.7f;
+    const RectF area{{0, 0}, {800, 600}};
+    const Vec2f centre{400, 300};
+    const core::paint::ScreenMap entity_matrix = screen_map_of(view, centre);
+    for (const kit::Vec2 w : {kit::Vec2{0, 0}, kit::Vec2{25, 5}, kit::Vec2{-12, 40}}) {
+      const Vec2f expected = world_to_screen_f32(view, static_cast<float>(w.x), static_cast<float>(w.y), centre);
+      for (const Vec2f got : {input::world_to_screen(view, w, centre), entity_matrix(w)}) {
+        EXPECT_NEAR(got.x, expected.x, 1e-3);
+        EXPECT_NEAR(got.y, expected.y, 1e-3);
+      }
+      if (is_plan_view(view)) {
+        const kit::Vec2 back = viewport::screen_to_world(view, area, expected);
+        EXPECT_NEAR(back.x, w.x, 1e-3);
+        EXPECT_NEAR(back.y, w.y, 1e-3);
+      }
+    }
+  }
 }
 
 TEST(BulgeArcs, CentresSweepsAndSegmentCounts) {

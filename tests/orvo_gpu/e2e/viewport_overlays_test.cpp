@@ -1,6 +1,7 @@
 // A real drawing with block references under its own virtual display: the block contents show at
-// their places, a selected reference is drawn in the selection colour with its grip, and a LINE
-// waiting for its second point shows its rubber band's start marker (pixel probes).
+// their places, a selected reference is drawn in the selection colour with its grip, a LINE
+// waiting for its second point shows its rubber band's start marker, a hovered reference shows its
+// halo, and the UCS icon stands in the corner (pixel probes).
 #include "support/temp_dir.hpp"
 #include "support/testdata.hpp"
 #include "support/xvfb.hpp"
@@ -61,6 +62,9 @@ bool selection_blue(int r, int g, int b) { return r > 60 && r < 140 && g > 160 &
 bool yellow(int r, int g, int b) { return r > 200 && g > 200 && b < 80; }
 bool grip_blue(int r, int g, int b) { return r < 40 && g > 50 && g < 110 && b > 220; }
 bool canvas(int r, int g, int b) { return r == 33 && g == 40 && b == 48; }
+bool hover_halo(int r, int g, int b) { return r > 90 && r < 120 && g > 110 && g < 140 && b > 140 && b < 175; }
+bool icon_red(int r, int g, int b) { return r > 200 && g < 100 && b < 100; }
+bool icon_green(int r, int g, int b) { return r < 130 && g > 170 && b < 120; }
 
 class ViewportOverlays : public ::testing::Test {
  protected:
@@ -116,6 +120,32 @@ TEST_F(ViewportOverlays, BlockContentsSelectionGripAndRubberBand) {
   EXPECT_TRUE(img->near(sx(columns[0] + 60), sy(row1 + 60), 0, canvas));
   // LINE from the view centre: the band's start marker in the preview colour.
   EXPECT_TRUE(img->near(640, 340, 1, yellow));
+}
+
+TEST_F(ViewportOverlays, HoveredReferenceHaloAndUcsIcon) {
+  TALVERN_REQUIRE_TESTDATA(dxf, "dxf/example_2000.dxf");
+  const std::string shot = (dir_.path() / "shot.png").string();
+  // Entity 29 is the fourth reference of the upper row (as the selection test above reports it).
+  const auto run = talvern::test::run_process(
+      {talvern_binary().string(), dxf.string()},
+      {{"DISPLAY", xvfb_->display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "2"},
+       {"ORVO_SHOTPATH", shot}, {"ORVO_SHOT_VIEW", "8790,-1480,1"}, {"ORVO_SHOT_HOVER", "29"}});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const auto img = load_png(shot);
+  ASSERT_TRUE(img);
+  const double row1 = -1381.341268226861, row2 = -1582.968414015893, r = 130.0490046078758;
+  const double col3 = 9101.460565181957, col0 = 8482.03056736465;
+  // The halo runs on both sides of the hovered circle; the circle's own line stays in its colour.
+  EXPECT_TRUE(img->near(sx(col3 - r) - 2, sy(row1), 1, hover_halo));
+  EXPECT_TRUE(img->near(sx(col3 + r) + 2, sy(row1), 1, hover_halo));
+  EXPECT_TRUE(img->near(sx(col3 - r), sy(row1), 1, cyan));
+  // Other references, and the lower circle of the same column, have none.
+  EXPECT_FALSE(img->near(sx(col0 - r), sy(row1), 3, hover_halo));
+  EXPECT_FALSE(img->near(sx(col3), sy(row2 - r), 3, hover_halo));
+  // The UCS icon 60 points in from the area's lower left corner (area y 30 to 650): X to the
+  // right in red, Y up in green.
+  EXPECT_TRUE(img->near(80, 590, 1, icon_red));
+  EXPECT_TRUE(img->near(60, 570, 1, icon_green));
 }
 
 }  // namespace

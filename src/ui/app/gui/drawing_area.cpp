@@ -94,6 +94,14 @@ using viewport::input::ViewportMode;
 // The object snap under the pointer while a drawing command takes points (or a pick asks for one).
 void find_snap(App& app, const core::document::Document& doc, core::paint::RectF area) {
   viewport::Viewport& vp = app.viewport;
+  {
+    // Tracking acquires by resting on the snap of the frame before: automatically, or while
+    // Shift is held.
+    const bool armed = settings::OptionsSettings::current().acquire_automatically || ImGui::GetIO().KeyShift;
+    const std::optional<kit::Vec2> last = vp.snap ? std::optional{vp.snap->second} : std::nullopt;
+    viewport::paint::update_tracking(vp.tracking, app.otrack_on && app.osnap_on, last, armed,
+                                     app.handlers.draw.draw_points.size());
+  }
   vp.snap.reset();
   const DrawState& draw = app.handlers.draw;
   if (!app.osnap_on || !vp.cursor_inside) return;
@@ -205,11 +213,57 @@ viewport::paint::PaneScene pane_scene(const App& app, const core::document::Docu
     scene.ucs = viewport::paint::GridUcs{ucs.origin, ucs.x_axis, ucs.y_axis};
   }
   scene.hovered = vp.hovered_entity;
+  const settings::OptionsSettings options = settings::OptionsSettings::current();
+  scene.hover_filter.exclude_locked = options.preview_exclude_locked;
+  scene.hover_filter.exclude_xrefs = options.preview_exclude_xrefs;
+  scene.hover_filter.exclude_hatch = options.preview_exclude_hatch;
+  if (vp.ucs_icon_on) scene.ucs_icon = viewport::paint::UcsIconSettings{};
   if (!active) return scene;  // the pointer, snap and preview belong to the active pane
   scene.hovered_grip = hovered_grip(doc, view, rect, vp.pointer_screen, scene.grip_size);
+  if (vp.crosshair_visible && vp.cursor_inside && vp.pointer_over_area && !vp.pointer_blocked && vp.pointer_screen) {
+    const DrawState& draw = app.handlers.draw;
+    viewport::paint::CrosshairInput cursor;
+    cursor.pointer = *vp.pointer_screen;
+    cursor.magnet = options.autosnap_magnet;
+    cursor.style = viewport::paint::crosshair_style_from(cursor.snap_radius, options);
+    // A dimension command's first click picks its object.
+    const bool picked = !draw.draw_points.empty();
+    cursor.form = viewport::paint::cursor_form(draw.mode, {.object_picked = picked,
+                                                          .first_object_picked = picked,
+                                                          .circle_or_arc_picked = picked,
+                                                          .arc_picked = picked});
+    cursor.isometric = app.isodraft_on;
+    cursor.iso_plane = draw.iso_plane;
+    scene.crosshair = cursor;
+    ImGui::SetMouseCursor(ImGuiMouseCursor_None);  // the drawn crosshair replaces it
+  }
   scene.osnap_on = app.osnap_on;
   if (vp.snap) scene.snap = viewport::paint::SnapMark{vp.snap->first, vp.snap->second};
+  if (app.otrack_on && app.osnap_on) {
+    viewport::paint::TrackingOverlay tracking;
+    tracking.points = vp.tracking.points;
+    if (vp.snap) tracking.snap = vp.snap->second;
+    tracking.show_fullscreen_vector = options.show_fullscreen_vector;
+    tracking.show_autotrack_tooltip = options.show_autotrack_tooltip;
+    scene.tracking = std::move(tracking);
+  }
   scene.preview = command_preview(app, doc);
+  scene.pointer = vp.pointer_screen;
+  if (const DrawState& draw = app.handlers.draw; draw.mode == ViewportMode::ZoomWindow && !draw.draw_points.empty()) {
+    const kit::Vec2f centre{(rect.min.x + rect.max.x) * 0.5f, (rect.min.y + rect.max.y) * 0.5f};
+    scene.bands.zoom_corner = viewport::paint::project_narrowed(view, draw.draw_points.front(), centre);
+  }
+  {
+    const DrawState& draw = app.handlers.draw;
+    if (!draw.draw_points.empty()) scene.guides.last_point = draw.draw_points.back();
+    scene.guides.ortho = app.ortho_on && viewport::paint::takes_ortho_guides(draw.mode);
+    if (app.polar_on) scene.guides.polar_angle = draw.polar_hit;
+    scene.guides.show_polar_vector = options.show_polar_vector;
+    scene.guides.show_autotrack_tooltip = options.show_autotrack_tooltip;
+    if (vp.cursor_inside) scene.pointer_world = vp.cursor_world;
+  }
+  scene.bands.area_effect = options.selection_area_effect;
+  scene.bands.area_opacity = options.selection_area_opacity;
   return scene;
 }
 
@@ -282,7 +336,14 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
       // ORVO_BENCH_NO_VBO = "1" leaves the mesh out, to time everything else.
       if (!kit::env::is_exactly("ORVO_BENCH_NO_VBO", "1")) {
         scene.world_mesh = [&](core::paint::Painter&) {
-          painter.add_paint_callback(area, viewport::world_mesh_payload(vp.world_mesh, vp.view), ctx.paint_callbacks);
+          const viewport::paint::FrameShading shading = viewport::paint::frame_shading(
+              viewport::paint::builtin_visual_style(vp.current_visual_style), viewport::paint::is_plan_view(vp.view),
+              vp.dark_background, viewport::paint::colour_boost_switch());
+          painter.add_paint_callback(
+              area,
+              viewport::world_mesh_payload(vp.world_mesh, vp.view, shading,
+                                           viewport::paint::scene_lights(doc, shading.shade_mode, vp.sun)),
+              ctx.paint_callbacks);
         };
       }
       scene.line_work_on_gpu = true;

@@ -384,8 +384,13 @@ void draw_entity(core::paint::Painter& painter, const Placement& p, const core::
       kit::overloaded{
           [&](const blk::Line& l) {
             const Vec2f pts[2] = {p.screen(l.start), p.screen(l.end)};
-            p.stroke(painter, pts, false, {p.width(l.lineweight), p.colour(l.color, l.true_color, l.layer)},
-                     p.dashes(l.linetype, l.layer, l.linetype_scale));
+            const Stroke stroke{p.width(l.lineweight), p.colour(l.color, l.true_color, l.layer)};
+            if (std::abs(pts[1].x - pts[0].x) < 0.5f && std::abs(pts[1].y - pts[0].y) < 0.5f) {
+              // Shorter than half a pixel: a dot, so the line does not vanish.
+              painter.circle(pts[0], std::max(stroke.width, 1.0f), stroke.color, {0.0f, Rgba8::clear()});
+              return;
+            }
+            p.stroke(painter, pts, false, stroke, p.dashes(l.linetype, l.layer, l.linetype_scale));
           },
           [&](const blk::Circle& c) {
             draw_curve(painter, p, c.center, c.radius, 0.0, 2.0 * kPi,
@@ -416,20 +421,46 @@ void draw_entity(core::paint::Painter& painter, const Placement& p, const core::
                      p.dashes(el.linetype, el.layer, el.linetype_scale));
           },
           [&](const blk::Spline& sp) {
-            const std::vector<Vec2>& control = sp.control_points.empty() ? sp.fit_points : sp.control_points;
-            if (control.size() < 2) return;
             const Stroke stroke{p.width(sp.lineweight), p.colour(sp.color, sp.true_color, sp.layer)};
-            std::vector<Vec2> samples;
-            if (sp.control_points.empty() || sp.degree == 0) {
-              samples = control;  // fit points alone are joined straight
-            } else {
+            const auto sample = [&](const std::vector<Vec2>& control, const std::vector<double>& weights,
+                                    const std::vector<double>& knots, std::uint8_t degree) {
               const std::size_t n = spline_segment_count(control, [&](Vec2 q) { return p.screen(q); });
-              samples = cad::entities::sample_nurbs_curve(control, sp.weights, sp.knots, sp.degree, sp.closed, n);
+              return cad::entities::sample_nurbs_curve(control, weights, knots, degree, sp.closed, n);
+            };
+            std::vector<Vec2> samples;
+            if (sp.control_points.size() >= 2 && sp.degree != 0) {
+              samples = sample(sp.control_points, sp.weights, sp.knots, sp.degree);
             }
+            if (samples.size() < 2 && sp.fit_points.size() >= 2) {
+              // Only fit points: the curve interpolated through them.
+              cad::entities::Spline fitted;
+              fitted.fit_points = sp.fit_points;
+              fitted.degree = sp.degree == 0 ? 3 : sp.degree;
+              fitted.closed = sp.closed;
+              if (fitted.fit_control_points() && fitted.control_points.size() >= 2) {
+                samples = sample(fitted.control_points, fitted.weights, fitted.knots, fitted.degree);
+              }
+            }
+            bool polygon = false;
+            if (samples.size() < 2) {
+              // Nothing to sample: the points themselves, closed when the spline is.
+              samples = sp.fit_points.empty() ? sp.control_points : sp.fit_points;
+              polygon = true;
+            }
+            if (samples.size() < 2) return;
             std::vector<Vec2f> pts;
             pts.reserve(samples.size());
             for (const Vec2 q : samples) pts.push_back(p.screen(q));
-            p.stroke(painter, pts, /*closed=*/false, stroke, p.dashes(sp.linetype, sp.layer, sp.linetype_scale));
+            p.stroke(painter, pts, polygon && sp.closed, stroke, p.dashes(sp.linetype, sp.layer, sp.linetype_scale));
+          },
+          [&](const blk::Ray& r) {
+            // Far enough to leave any pane; the painter clips.
+            const Vec2f pts[2] = {p.screen(r.base_point), p.screen(r.base_point + r.direction * 1e7)};
+            painter.line(pts[0], pts[1], {p.ctx.default_line_width, p.colour(r.color, r.true_color, r.layer)});
+          },
+          [&](const blk::XLine& x) {
+            const Vec2f pts[2] = {p.screen(x.base_point - x.direction * 1e7), p.screen(x.base_point + x.direction * 1e7)};
+            painter.line(pts[0], pts[1], {p.ctx.default_line_width, p.colour(x.color, x.true_color, x.layer)});
           },
           [&](const blk::Polyline& pl) {
             draw_polyline(painter, p, pl, {p.width(pl.lineweight), p.colour(pl.color, pl.true_color, pl.layer)});

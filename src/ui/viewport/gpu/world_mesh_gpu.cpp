@@ -492,6 +492,14 @@ DrawStats WorldMeshGpu::draw(const FrameView& v) const {
     glBindBuffer(GL_UNIFORM_BUFFER, ubo);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(ViewUniform), data);
   }
+  {
+    RenderUniform render;
+    const std::size_t n = std::min<std::size_t>(v.lights.size(), render.lights.size());
+    render.light_count[0] = static_cast<float>(n);
+    for (std::size_t i = 0; i < n; ++i) render.lights[i] = v.lights[i];
+    glBindBuffer(GL_UNIFORM_BUFFER, s_.render_ubo);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(RenderUniform), &render);
+  }
   glBindBufferBase(GL_UNIFORM_BUFFER, 0, s_.view_ubo);
   glBindBufferBase(GL_UNIFORM_BUFFER, 1, s_.render_ubo);
   glViewport(0, 0, static_cast<GLsizei>(v.width_px), static_cast<GLsizei>(v.height_px));

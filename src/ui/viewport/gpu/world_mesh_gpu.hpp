@@ -100,6 +100,9 @@ struct FrameView {
   bool three_d = false, depth = false, perspective = false;
   double azimuth = 0.0, elevation = 0.0, target_height = 0.0, camera_distance = 1000.0;
   std::array<float, 4> selection_color{0.314f, 0.706f, 1.0f, 1.0f};
+  // Scene lights in the render block's layout (at most 8 are used); none: the built-in key and
+  // fill lights.
+  std::vector<std::array<float, 16>> lights{};
 };
 
 // What the last draw did (for tests and diagnostics).

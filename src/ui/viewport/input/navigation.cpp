@@ -54,6 +54,12 @@ kit::Vec2 screen_to_world(const ViewState& v, kit::Vec2f screen, kit::Vec2f pane
     }
     return {v.center.x + dx, v.center.y + dy};
   }
+  if (v.twist != 0.0f) {
+    const double c = std::cos(-static_cast<double>(v.twist)), s = std::sin(-static_cast<double>(v.twist));
+    const double rx = dx * c - dy * s, ry = dx * s + dy * c;
+    dx = rx;
+    dy = ry;
+  }
   return {v.center.x + dx * v.right.x + dy * v.up.x, v.center.y + dx * v.right.y + dy * v.up.y};
 }
 
@@ -73,6 +79,13 @@ kit::Vec2f world_to_screen(const ViewState& v, kit::Vec2 world, kit::Vec2f pane_
     const double sy = d.x * v.up.x + d.y * v.up.y + d.z * v.up.z;
     dx = sx;
     dy = sy;
+    // The twist turns a 3D view on screen as it turns a plan view (the GPU matrix does the same).
+    if (v.twist != 0.0f) {
+      const double c = std::cos(static_cast<double>(v.twist)), s = std::sin(static_cast<double>(v.twist));
+      const double rx = dx * c - dy * s, ry = dx * s + dy * c;
+      dx = rx;
+      dy = ry;
+    }
   }
   const double z = static_cast<double>(v.zoom);
   return {static_cast<float>(dx * z + pane_centre.x), static_cast<float>(pane_centre.y - dy * z)};

@@ -66,7 +66,7 @@ double paint_pane(Painter& painter, const PaneScene& scene) {
     input.view = &scene.view;
     input.pane = scene.pane;
     input.dark_background = scene.dark_background;
-    input.hovered = scene.hovered;
+    input.hovered = shot_hover_override(filter_hover(scene.hovered, *scene.document, scene.hover_filter));
     input.grip_size = scene.grip_size;
     input.hovered_grip = scene.hovered_grip;
     input.line_work_on_gpu = scene.line_work_on_gpu;
@@ -92,6 +92,19 @@ double paint_pane(Painter& painter, const PaneScene& scene) {
     draw_grips(painter, marks, scene.grip_size, scheme);
   }
 
+  if (scene.ucs_icon) draw_ucs_icon(painter, scene.view, scene.pane, scene.ucs, !scene.model_layout, *scene.ucs_icon);
+
+  if (scene.crosshair) {
+    CrosshairInput cursor = *scene.crosshair;
+    cursor.view = &scene.view;
+    cursor.pane = scene.pane;
+    cursor.paper_layout = !scene.model_layout;
+    cursor.hovered_grip = scene.hovered_grip;
+    cursor.snap.reset();
+    if (scene.osnap_on && scene.snap) cursor.snap = scene.snap->world;
+    draw_crosshair(painter, cursor, scheme);
+  }
+
   if (scene.osnap_on) {
     if (scene.marked_point) draw_marked_point(painter, project(*scene.marked_point), scene.marker_size, scheme);
     if (scene.snap) {
@@ -101,6 +114,10 @@ double paint_pane(Painter& painter, const PaneScene& scene) {
     }
   }
 
+  if (scene.tracking) draw_tracking_overlay(painter, *scene.tracking, scene.view, scene.pane, scene.pointer, scheme);
+
+  draw_selection_bands(painter, scene.bands, scene.view, centre, scene.pointer, scheme);
+
   if (scene.preview) {
     PreviewContext preview = *scene.preview;
     preview.view = &scene.view;
@@ -108,6 +125,8 @@ double paint_pane(Painter& painter, const PaneScene& scene) {
     preview.dark_background = scene.dark_background;
     draw_command_preview(painter, preview, scene.document);
   }
+
+  draw_drafting_guides(painter, scene.guides, scene.view, scene.pane, scene.pointer, scene.pointer_world, scheme);
   return tier2_ms;
 }
 

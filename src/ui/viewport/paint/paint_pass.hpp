@@ -1,13 +1,20 @@
 #pragma once
 // One pane's paint pass in its fixed layer order: background, grid, world mesh, screen-space
-// entities with the grips of the selection, object snap marker, command preview. The world mesh
+// entities with the grips of the selection, UCS icon, crosshair, object snap marker, command
+// preview. The world mesh
 // is the caller's layer (the GPU paint callback in the GUI, a plain 2D paint without a GPU);
 // everything else goes through the painter clipped to the pane, so a recording painter shows
 // exactly what a frame draws.
 
+#include <orvo/ui/viewport/paint/crosshair.hpp>
+#include <orvo/ui/viewport/paint/drafting_guides.hpp>
 #include <orvo/ui/viewport/paint/grid_painter.hpp>
+#include <orvo/ui/viewport/paint/hover_highlight.hpp>
 #include <orvo/ui/viewport/paint/overlays.hpp>
 #include <orvo/ui/viewport/paint/previews.hpp>
+#include <orvo/ui/viewport/paint/selection_bands.hpp>
+#include <orvo/ui/viewport/paint/tracking_overlay.hpp>
+#include <orvo/ui/viewport/paint/ucs_icon.hpp>
 
 #include <orvo/core/document/view_state.hpp>
 
@@ -37,15 +44,33 @@ struct PaneScene {
   GridSettings grid;
   std::optional<GridUcs> ucs;
   std::optional<std::array<double, 4>> limits;  // given when the grid stays inside the limits
+  // The UCS icon, drawn after the screen-space entities when given (`ucs` is the current UCS).
+  std::optional<UcsIconSettings> ucs_icon;
+  // The drawn cursor, when the pointer is over the pane; the pass fills in the view, the pane, the
+  // layout kind, the hovered grip and (with object snaps on) the snap it is pulled to.
+  std::optional<CrosshairInput> crosshair;
   bool osnap_on = false;
   std::optional<SnapMark> snap;
   std::optional<kit::Vec2> marked_point;
   float marker_size = 10.0f;  // points
   std::vector<WorldGrip> grips;
   float grip_size = 8.0f;  // points
-  std::optional<PreviewContext> preview;  // its view, centre and tone are the pane's
+  // Object snap tracking: acquired points, the snap about to be acquired, the tracking result.
+  std::optional<TrackingOverlay> tracking;
+  // Selection rectangle, lasso and zoom window, drawn after the snap marker; the zoom window runs
+  // to the pointer.
+  SelectionBands bands;
+  std::optional<kit::Vec2f> pointer;
+  std::optional<PreviewContext> preview;
+  // Base-point band, ortho guides and polar ray, after the preview; `pointer_world` is the
+  // pointer's drawing point while it is over the pane.
+  DraftingGuides guides;
+  std::optional<kit::Vec2> pointer_world;  // its view, centre and tone are the pane's
   const core::document::Document* document = nullptr;  // tier-2 entities, and previews that read entities
+  // The entity under the pointer, outlined over the screen-space entities unless the filter drops
+  // it (ORVO_SHOT_HOVER and ORVO_SHOT_NO_HOVER force or clear it after the filter).
   std::optional<cad::entities::EntityId> hovered;
+  HoverFilter hover_filter;
   std::optional<kit::Vec2> hovered_grip;
   // The world mesh layer, drawn after the grid; given the painter clipped to the pane.
   std::function<void(Painter&)> world_mesh;

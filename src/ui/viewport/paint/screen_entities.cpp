@@ -1,6 +1,7 @@
 #include <orvo/ui/viewport/paint/screen_entities.hpp>
 
 #include <orvo/ui/viewport/blocks/insert_renderer.hpp>
+#include <orvo/ui/viewport/paint/hover_highlight.hpp>
 #include <orvo/ui/viewport/paint/screen_projection.hpp>
 #include <orvo/ui/viewport/viewport.hpp>
 
@@ -195,6 +196,9 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
         break;
     }
   }
+  // The entity under the pointer, outlined over the lists and under the grips (a paper layout's
+  // page shows its own hover).
+  if (in.hovered && doc.layout().is_model) draw_hover_highlight(painter, doc, *in.hovered, view, in.pane);
   // Grips of the selection, on top of everything the pass drew.
   std::vector<ent::EntityId> selection(doc.selection.begin(), doc.selection.end());
   std::sort(selection.begin(), selection.end());

@@ -21,7 +21,7 @@ struct ScreenPassInput {
   const core::document::ViewState* view = nullptr;
   core::paint::RectF pane{{0, 0}, {800, 600}};
   bool dark_background = true;
-  std::optional<cad::entities::EntityId> hovered;
+  std::optional<cad::entities::EntityId> hovered;  // outlined before the grips (already filtered)
   float grip_size = 8.0f;
   std::optional<kit::Vec2> hovered_grip;  // world position of the grip under the pointer
   bool line_work_on_gpu = false;  // block references give only their texts; the selection is drawn over the mesh

@@ -19,6 +19,16 @@ bool plan_view(const core::document::ViewState& v) {
 
 }  // namespace
 
+bool is_plan_view(const core::document::ViewState& view) { return plan_view(view); }
+
+Vec2f projected_axis(const core::document::ViewState& v, int axis) {
+  const auto pick = [axis](const kit::Vec3& w) { return axis == 0 ? w.x : axis == 1 ? w.y : w.z; };
+  const double r = pick(v.right), u = pick(v.up);
+  if (v.twist == 0.0f) return {static_cast<float>(r), static_cast<float>(-u)};
+  const double c = std::cos(static_cast<double>(v.twist)), s = std::sin(static_cast<double>(v.twist));
+  return {static_cast<float>(r * c - u * s), static_cast<float>(-(r * s + u * c))};
+}
+
 Vec2f world_to_screen_f32(const core::document::ViewState& v, float x, float y, Vec2f origin) {
   const double dx = static_cast<double>(x) - v.center.x, dy = static_cast<double>(y) - v.center.y;
   // A NaN twist counts as a twist, so its NaN reaches the result instead of being hidden.

@@ -14,6 +14,12 @@
 
 namespace orvo::ui::viewport::paint {
 
+// Looking straight down the world Z axis (exact angles, no tolerance).
+bool is_plan_view(const core::document::ViewState& view);
+// The screen vector (y down, unit zoom) of world axis 0, 1 or 2 through the camera's right and up
+// vectors turned by the twist; its length shrinks as the axis turns toward the viewer.
+kit::Vec2f projected_axis(const core::document::ViewState& view, int axis);
+
 // Screen y grows downward; `origin` is the pane centre in points.
 kit::Vec2f world_to_screen_f32(const core::document::ViewState& view, float x, float y, kit::Vec2f origin);
 // The same for a double-precision point, narrowed first.
