@@ -294,6 +294,9 @@ tarsk::LayoutData space_layout(std::string name, std::int16_t tab, tarsk::Handle
   tarsk::LayoutData d;
   d.name = std::move(name);
   d.tab_order = tab;
+  d.paper_width = 210.0;
+  d.paper_height = 297.0;
+  d.margin_left = d.margin_bottom = d.margin_right = d.margin_top = 0.0;
   d.limits_max = {420.0, 297.0, 0.0};
   d.extents_min = {1e20, 1e20, 1e20};
   d.extents_max = {-1e20, -1e20, -1e20};
@@ -326,13 +329,7 @@ void add_planned_objects(ObjectPlan& plan, tarsk::DxfDocument& doc) {
   objects.add(tarsk::DxfObject::dictionary(layouts, root, {{"Layout1", paper_layout}, {"Model", model_layout}}, 0));
   for (auto [handle, data] : {std::pair{model_layout, space_layout("Model", 0, model_record)},
                               std::pair{paper_layout, space_layout("Layout1", 1, paper_record)}}) {
-    tarsk::DxfObject layout;
-    layout.kind = tarsk::DxfObjectKind::Layout;
-    layout.object_type = "LAYOUT";
-    layout.handle = handle;
-    layout.owner_handle = layouts;
-    layout.layout = std::move(data);
-    objects.add(std::move(layout));
+    objects.add(tarsk::DxfObject::layout(handle, layouts, std::move(data)));
   }
 
   if (!plan.mline_style_by_name.contains("STANDARD")) {
