@@ -257,6 +257,15 @@ struct TableFrame {
   Handle handle = 0;
 };
 
+const DxfTableHead* table_head(const DxfDocument& doc, std::string_view name) {
+  for (const DxfTableHead& head : doc.table_heads) {
+    if (head.name == name) return &head;
+  }
+  return nullptr;
+}
+
+void write_record_groups(WriteContext& ctx, const std::vector<RawPair>& extras);
+
 TableFrame table_start(WriteContext& ctx, std::string_view name, std::size_t count) {
   PairOutput& out = ctx.out;
   out.string(0, "TABLE");
@@ -265,6 +274,9 @@ TableFrame table_start(WriteContext& ctx, std::string_view name, std::size_t cou
   if (ctx.modern()) {
     frame.handle = ctx.table_handles[std::string(name)];
     out.handle(5, frame.handle);
+    if (const DxfTableHead* head = ctx.document ? table_head(*ctx.document, name) : nullptr) {
+      write_record_groups(ctx, head->extra_codes);
+    }
     out.handle(330, 0);
     out.string(100, "AcDbSymbolTable");
   }
@@ -950,8 +962,10 @@ void prepare(DxfDocument& doc) {
 void plan_handles(WriteContext& ctx, const DxfDocument& doc, const std::vector<const DxfBlock*>& blocks) {
   ctx.next_handle = std::max<Handle>(doc.next_handle, 0x100);
   if (!ctx.modern()) return;
+  // Tables keep the handles they were read with, which their extension dictionaries name.
   for (std::string_view table : {"VPORT", "LTYPE", "LAYER", "STYLE", "VIEW", "UCS", "APPID", "DIMSTYLE", "BLOCK_RECORD"}) {
-    ctx.table_handles[std::string(table)] = ctx.new_handle();
+    const DxfTableHead* head = table_head(doc, table);
+    ctx.table_handles[std::string(table)] = ctx.claim(head != nullptr ? head->handle : 0);
   }
   for (const DxfBlock* b : blocks) {
     Handle own = 0;

@@ -309,7 +309,7 @@ void write_layout_object(PairOutput& out, Handle handle, Handle owner, const Dxf
   out.handle(330, owner);
   out.string(100, "AcDbPlotSettings");
   out.string(1, "");
-  out.string(2, "none_device");
+  out.string(2, l.plot_config_file.empty() ? std::string_view("none_device") : std::string_view(l.plot_config_file));
   out.string(4, "");
   out.string(6, "");
   out.real(40, l.margin_left);
