@@ -202,3 +202,44 @@ TEST(ObjectWriter, OlderAndNewerTargetsDropWhatTheyWouldMisread) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table's head keeps its handle and extension dictionary, so the dictionary's owner pointer
+// still names the table in the written file.
+TEST(ObjectWriter, TableHeadsKeepTheirHandleAndExtensionDictionary) {
+  const std::string text =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1032\n9\n$HANDSEED\n5\n100\n0\nENDSEC\n"
+      "0\nSECTION\n2\nTABLES\n"
+      "0\nTABLE\n2\nLAYER\n5\n2\n102\n{ACAD_XDICTIONARY\n360\n50\n102\n}\n330\n0\n100\nAcDbSymbolTable\n70\n1\n"
+      "0\nLAYER\n5\n10\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n2\n0\n70\n0\n62\n7\n6\nContinuous\n"
+      "0\nENDTAB\n0\nENDSEC\n"
+      "0\nSECTION\n2\nOBJECTS\n"
+      "0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n3\nACAD_GROUP\n350\nD\n"
+      "0\nDICTIONARY\n5\nD\n330\nC\n100\nAcDbDictionary\n"
+      "0\nDICTIONARY\n5\n50\n330\n2\n100\nAcDbDictionary\n"
+      "0\nENDSEC\n0\nEOF\n";
+  auto doc = read_dxf_text(text);
+  ASSERT_TRUE(doc);
+  ASSERT_FALSE(doc->document.table_heads.empty());
+  const std::string bytes = write_dxf_bytes(doc->document, DxfVersion::R2018, DxfFormat::Ascii).bytes;
+  const auto pairs = pairs_of(bytes);
+  bool layer_table = false;
+  bool head_has_dictionary = false;
+  for (std::size_t i = 0; i + 1 < pairs.size(); ++i) {
+    if (pairs[i] == std::pair<int, std::string>{0, "TABLE"}) layer_table = pairs[i + 1].second == "LAYER";
+    if (layer_table && pairs[i].first == 5) {
+      EXPECT_EQ(pairs[i].second, "2");
+    }
+    if (layer_table && pairs[i] == std::pair<int, std::string>{360, "50"}) head_has_dictionary = true;
+    if (pairs[i].first == 0 && pairs[i].second != "TABLE") layer_table = false;
+  }
+  EXPECT_TRUE(head_has_dictionary);
+  auto back = read_dxf_text(bytes);
+  ASSERT_TRUE(back);
+  const DxfObject* xdict = back->document.objects.find(0x50);
+  ASSERT_TRUE(xdict);
+  EXPECT_EQ(xdict->owner_handle, 2u);
+}
+
+}  // namespace
