@@ -508,7 +508,9 @@ TEST(DxfImportEntities, ImagesFindTheirFileThroughTheImageDefinition) {
     tarsk::DxfObject o;
     o.object_type = "IMAGEDEF";
     o.handle = h;
-    o.raw_pairs = {{90, "0"}, {1, std::move(name)}};
+    tarsk::DxfObject::ImageDef record;
+    record.file_name = std::move(name);
+    o.record = std::move(record);
     return o;
   };
   dxf.objects.add(def(0x50, "C:\\pictures\\site.png"));
