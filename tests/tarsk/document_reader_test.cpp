@@ -47,7 +47,8 @@ TEST(DocumentReader, AllSections) {
   EXPECT_EQ(doc.entities.size(), 2u);
   EXPECT_EQ(r->entity_count, 2u);
   EXPECT_EQ(doc.objects.root_handle, 0xCu);
-  EXPECT_EQ(doc.objects.items[0].entries.size(), 1u);
+  ASSERT_TRUE(doc.objects.items[0].as<tarsk::DxfObject::Dictionary>());
+  EXPECT_EQ(doc.objects.items[0].as<tarsk::DxfObject::Dictionary>()->entries.size(), 1u);
   EXPECT_EQ(*doc.acdsdata_raw, "70\n2\n0\nENDSEC\n");
   EXPECT_EQ(doc.next_handle, 0x40u);   // the handle seed, above every handle read
 }

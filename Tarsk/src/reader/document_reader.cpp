@@ -33,6 +33,10 @@ void add_tables_to_document(DxfDocument& doc, TablesSection t) {
   doc.replace_vports(std::move(t.vports));
   for (DxfAppId& x : t.app_ids) doc.add_appid(std::move(x));
   for (DxfBlockRecord& x : t.block_records) doc.add_block_record(std::move(x));
+  for (DxfTableHead& head : t.heads) {
+    std::erase_if(doc.table_heads, [&](const DxfTableHead& h) { return h.name == head.name; });
+    doc.table_heads.push_back(std::move(head));
+  }
 }
 
 std::string objects_section_text(const ObjectTable& objects) {

@@ -46,6 +46,25 @@ DxfResult<void> read_table_record(R& r, const std::string& type, TablesSection& 
   return skip_entity(r);
 }
 
+// The table's own pairs: its handle and 102 groups are kept, the rest (count, markers) is not.
+template <PairSource R>
+DxfResult<void> read_table_head(R& r, const std::string& table, TablesSection& lists) {
+  DxfTableHead head;
+  head.name = table;
+  bool in_group = false;
+  for (;;) {
+    KIT_TRY_ASSIGN(const DxfPair* peeked, r.peek_pair());
+    if (peeked == nullptr || peeked->code == 0) break;
+    KIT_TRY_ASSIGN(std::optional<DxfPair> taken, r.next_pair());
+    const DxfPair& p = *taken;
+    if (p.code == 102) in_group = p.value_str().starts_with("{");
+    if (p.code == 102 || in_group) head.extra_codes.push_back({p.code, std::string(p.value_str())});
+    if (p.code == 5 && head.handle == 0) head.handle = detail::handle_or_zero(p);
+  }
+  lists.heads.push_back(std::move(head));
+  return {};
+}
+
 }  // namespace detail
 
 template <PairSource R>
@@ -62,7 +81,7 @@ DxfResult<TablesSection> read_tables_section(R& r) {
     if (!pair->is_marker("TABLE")) continue;
     KIT_TRY_ASSIGN(DxfPair name_pair, r.expect_group_code(2));
     const std::string table = upper_name(name_pair.value_str());
-    KIT_TRY(skip_entity(r));   // the table's own header pairs
+    KIT_TRY(detail::read_table_head(r, table, lists));
     // Worded without a line: the threaded read sees the section's end as the end of its text.
     auto unclosed = [&] { lists.warnings.push_back(fmt::format("table '{}' has no ENDTAB", table)); };
     for (;;) {

@@ -7,6 +7,7 @@
 #include <tarsk/reader/image_parser.ipp>
 #include <tarsk/reader/mleader_parser.ipp>
 #include <tarsk/reader/modeler_parser.ipp>
+#include <tarsk/reader/objects/records.hpp>
 #include <tarsk/reader/mpolygon_parser.ipp>
 #include <tarsk/reader/sections.ipp>
 #include <tarsk/reader/spline_leader_mline_parser.ipp>
@@ -296,73 +297,31 @@ DxfResult<ObjectTable> read_objects_section(R& r) {
   bool first_dictionary = true;
   for (;;) {
     KIT_TRY_ASSIGN(std::optional<DxfPair> pair, r.next_pair());
-    if (!pair || pair->is_endsec()) return table;
+    if (!pair || pair->is_endsec()) break;
     if (pair->is_section()) {
       r.push_back(std::move(*pair));
-      return table;
+      break;
     }
     if (pair->code != 0) continue;
-    DxfObject object;
-    object.object_type = upper_name(pair->value_str());
-    const bool dictionary = object.object_type == "DICTIONARY";
-    const bool layout = object.object_type == "LAYOUT";
-    object.kind = dictionary ? DxfObjectKind::Dictionary : layout ? DxfObjectKind::Layout : DxfObjectKind::Other;
-    if (layout) object.layout = LayoutData{};
-    bool owner_seen = false;
-    bool in_group = false;
-    std::optional<std::string> entry_name;
+    ObjectRecordReader record(upper_name(pair->value_str()));
     for (;;) {
       KIT_TRY_ASSIGN(const DxfPair* peeked, r.peek_pair());
       if (peeked == nullptr || peeked->code == 0) break;
       KIT_TRY_ASSIGN(std::optional<DxfPair> taken, r.next_pair());
-      const DxfPair& p = *taken;
-      object.raw_pairs.push_back({p.code, p.value});
-      if (p.code == 102) {
-        in_group = p.value_str().starts_with("{");
-        continue;
-      }
-      if (in_group) continue;
-      if (p.code == 5 && object.handle == 0) object.handle = detail::handle_or_zero(p);
-      if (p.code == 330 && !owner_seen) {
-        object.owner_handle = detail::handle_or_zero(p);
-        owner_seen = true;
-        continue;
-      }
-      if (dictionary) {
-        if (p.code == 3) entry_name = p.value;
-        if ((p.code == 350 || p.code == 360) && entry_name) {
-          object.entries.push_back({*entry_name, detail::handle_or_zero(p)});
-          entry_name.reset();
-        }
-        if (p.code == 281) object.flags = p.as_i16().value_or(std::int16_t{0});
-      } else if (layout) {
-        LayoutData& l = *object.layout;
-        const double v = p.as_f64().value_or(0.0);
-        switch (p.code) {
-          case 1: l.name = p.value; break;
-          case 7: l.plot_style_sheet = p.value; break;
-          case 40: l.margin_left = v; break;
-          case 41: l.margin_bottom = v; break;
-          case 42: l.margin_right = v; break;
-          case 43: l.margin_top = v; break;
-          case 44: l.paper_width = v; break;
-          case 45: l.paper_height = v; break;
-          case 72: l.paper_units = p.as_i16().value_or(std::int16_t{0}); break;
-          case 73: l.rotation = p.as_i16().value_or(std::int16_t{0}); break;
-          case 71: l.tab_order = p.as_i16().value_or(std::int16_t{0}); break;
-          case 330: l.block_record_handle = detail::handle_or_zero(p); break;
-          default: break;
-        }
-      }
+      record.take(*taken);
     }
+    const ObjectKind kind = record.kind();
+    DxfObject object = std::move(record).finish();
+    const bool dictionary = kind == ObjectKind::Dictionary || kind == ObjectKind::DictionaryWithDefault;
     if (dictionary && first_dictionary) {
-      first_dictionary = false;
-      table.push_dictionary(std::move(object.entries), object.handle, object.owner_handle, object.flags);
-      table.items.back().raw_pairs = std::move(object.raw_pairs);
+      table.push_dictionary(std::move(object));
     } else {
       table.push(std::move(object));
     }
+    if (dictionary) first_dictionary = false;
   }
+  resolve_group_names(table);
+  return table;
 }
 
 template <PairSource R>

@@ -95,6 +95,7 @@ struct TablesSection {
   std::vector<DxfVPort> vports;
   std::vector<DxfAppId> app_ids;
   std::vector<DxfBlockRecord> block_records;
+  std::vector<DxfTableHead> heads;
   // What the read passed over, for the caller's warnings (a table cut short by its section's end).
   std::vector<std::string> warnings;
 };

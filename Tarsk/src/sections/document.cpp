@@ -181,20 +181,9 @@ void DxfDocument::add_default_dictionaries() {
   objects.add(DxfObject::dictionary(a, 0, {{"ACAD_GROUP", a + 1}, {"ACAD_LAYOUT", a + 2}, {"ACAD_MLINESTYLE", a + 4}}, 0));
   objects.add(DxfObject::dictionary(a + 1, a, {}, 0));
   objects.add(DxfObject::dictionary(a + 2, a, {{"Model", a + 3}}, 0));
-  DxfObject layout;
-  layout.kind = DxfObjectKind::Layout;
-  layout.object_type = "LAYOUT";
-  layout.handle = a + 3;
-  layout.owner_handle = a + 2;
-  LayoutData data;
+  DxfObject::Layout data;   // a letter sheet in millimetres, the record's defaults
   data.name = "Model";
-  data.paper_width = 215.9;
-  data.paper_height = 279.4;
-  data.margin_left = data.margin_bottom = data.margin_right = data.margin_top = 6.35;
-  data.limits_max = {12.0, 9.0, 0.0};
-  data.paper_units = 1;
-  layout.layout = std::move(data);
-  objects.add(std::move(layout));
+  objects.add(DxfObject::layout(a + 3, a + 2, std::move(data)));
   objects.add(DxfObject::dictionary(a + 4, a, {}, 0));
   objects.root_handle = a;
   next_handle = a + 5;

@@ -97,6 +97,7 @@ class DxfDocument {
   NameMap<DxfAppId> app_ids;
   NameMap<DxfBlock> blocks;
   NameMap<DxfBlockRecord> block_records;
+  std::vector<DxfTableHead> table_heads;   // as read; a table without one gets a fresh handle
   std::vector<DxfEntityBox> entities;
   std::vector<DxfEntityBox> paper_space_entities;
   std::vector<DxfClass> classes;

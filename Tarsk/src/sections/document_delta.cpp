@@ -92,6 +92,7 @@ Handle DxfDocument::largest_handle() const {
   see_map(app_ids);
   see_map(block_records);
   for (const DxfVPort& v : vports) see(v.handle);
+  for (const DxfTableHead& head : table_heads) see(head.handle);
   for (const auto& [name, block] : blocks) {
     see(block.handle);
     for (const DxfEntityBox& e : block.entities) see(e->handle());

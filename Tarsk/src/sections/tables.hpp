@@ -10,6 +10,15 @@
 
 namespace tarsk {
 
+// The head of a symbol table: its handle and its 102 groups (an extension dictionary, reactors),
+// so objects that point at the table still find it in a written file.
+struct DxfTableHead {
+  std::string name;   // the table's type name, upper case ("LAYER")
+  Handle handle = 0;
+  std::vector<RawPair> extra_codes;
+  bool operator==(const DxfTableHead&) const = default;
+};
+
 struct DxfBlockRecord {
   std::string name;
   Handle handle = 0;

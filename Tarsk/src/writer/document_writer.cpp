@@ -5,6 +5,7 @@
 #include <tarsk/writer/dimension_blocks.hpp>
 #include <tarsk/writer/legacy_names.hpp>
 #include <tarsk/writer/missing_records.hpp>
+#include <tarsk/writer/object_writer.hpp>
 #include <tarsk/writer/writer.hpp>
 
 #include <tarsk/reader/pair.hpp>
@@ -33,6 +34,7 @@ namespace {
 constexpr std::string_view kLogTarget = "tarsk::writer::document_writer";
 
 using detail::WriteContext;
+using detail::write_layout_object;
 
 // Header variables in file order. `since`: the first version that has the variable; every
 // value comes from the reader's variable table (kind, group codes, field), so a variable is
@@ -506,6 +508,15 @@ struct TableFrame {
   Handle handle = 0;
 };
 
+const DxfTableHead* table_head(const DxfDocument& doc, std::string_view name) {
+  for (const DxfTableHead& head : doc.table_heads) {
+    if (head.name == name) return &head;
+  }
+  return nullptr;
+}
+
+void write_record_groups(WriteContext& ctx, const std::vector<RawPair>& extras);
+
 TableFrame table_start(WriteContext& ctx, std::string_view name, std::size_t count) {
   PairOutput& out = ctx.out;
   out.string(0, "TABLE");
@@ -514,6 +525,9 @@ TableFrame table_start(WriteContext& ctx, std::string_view name, std::size_t cou
   if (ctx.modern()) {
     frame.handle = ctx.table_handles[std::string(name)];
     out.handle(5, frame.handle);
+    if (const DxfTableHead* head = ctx.document ? table_head(*ctx.document, name) : nullptr) {
+      write_record_groups(ctx, head->extra_codes);
+    }
     out.handle(330, 0);
     out.string(100, "AcDbSymbolTable");
   }
@@ -1020,57 +1034,14 @@ void write_dictionary(PairOutput& out, Handle handle, Handle owner, const std::v
   }
 }
 
-// A layout from its modelled values; `record` is the block record written for it.
-void write_layout(PairOutput& out, Handle handle, Handle owner, const LayoutData& d, Handle record) {
-  out.string(0, "LAYOUT");
-  out.handle(5, handle);
-  out.handle(330, owner);
-  out.string(100, "AcDbPlotSettings");
-  out.string(1, "");
-  out.string(2, "none_device");
-  out.string(4, "");
-  out.string(6, "");
-  out.real(40, d.margin_left);
-  out.real(41, d.margin_bottom);
-  out.real(42, d.margin_right);
-  out.real(43, d.margin_top);
-  out.real(44, d.paper_width);
-  out.real(45, d.paper_height);
-  for (std::int32_t code : {46, 47, 48, 49}) out.real(code, 0.0);
-  out.real(140, 0.0);
-  out.real(141, 0.0);
-  out.real(142, 1.0);
-  out.real(143, 1.0);
-  out.integer(70, 688);
-  out.integer(72, d.paper_units);
-  out.integer(73, d.rotation);
-  out.integer(74, 5);
-  out.string(7, d.plot_style_sheet);
-  out.integer(75, 16);
-  out.real(147, 1.0);
-  out.real(148, 0.0);
-  out.real(149, 0.0);
-  out.string(100, "AcDbLayout");
-  out.string(1, d.name);
-  out.integer(70, 1);
-  out.integer(71, d.tab_order);
-  out.point2(10, d.limits_min.x, d.limits_min.y);
-  out.point2(11, d.limits_max.x, d.limits_max.y);
-  out.point(12, d.insertion_base);
-  out.point(14, d.extents_min);
-  out.point(15, d.extents_max);
-  out.real(146, 0.0);
-  out.point(13, {});
-  out.point(16, {1.0, 0.0, 0.0});
-  out.point(17, {0.0, 1.0, 0.0});
-  out.integer(76, 0);
-  out.handle(330, record);
-}
-
 LayoutData default_layout(std::string_view name, std::int16_t tab) {
   LayoutData d;
   d.name = std::string(name);
   d.tab_order = tab;
+  // An A4 sheet in millimetres without margins.
+  d.paper_width = 210.0;
+  d.paper_height = 297.0;
+  d.margin_left = d.margin_bottom = d.margin_right = d.margin_top = 0.0;
   d.limits_max = {420.0, 297.0, 0.0};
   d.extents_min = {1e20, 1e20, 1e20};
   d.extents_max = {-1e20, -1e20, -1e20};
@@ -1084,22 +1055,6 @@ Handle record_of_layout(const WriteContext& ctx, Handle layout, std::string_view
     if (l == layout) return record;
   }
   return same_name(name, "Model") ? ctx.model_space_record : ctx.paper_space_record;
-}
-
-// An object made in this program (no pairs read with it), from its modelled values.
-void write_modelled_object(WriteContext& ctx, const DxfObject& o) {
-  PairOutput& out = ctx.out;
-  if (o.kind == DxfObjectKind::Dictionary || o.object_type == "DICTIONARY") {
-    write_dictionary(out, o.handle, o.owner_handle, o.entries);
-    return;
-  }
-  if (o.layout) {
-    write_layout(out, o.handle, o.owner_handle, *o.layout, record_of_layout(ctx, o.handle, o.layout->name));
-    return;
-  }
-  out.string(0, o.object_type);
-  out.handle(5, o.handle);
-  out.handle(330, o.owner_handle);
 }
 
 // A layout as read, except that its block record pointer names the block record written for
@@ -1194,22 +1149,24 @@ void write_objects_section(WriteContext& ctx, const DxfDocument& doc, const std:
     out.handle(5, made->normal_plot_style);
     out.handle(330, made->plot_styles);
     write_dictionary(out, made->layouts, made->root, {{"Layout1", made->paper_layout}, {"Model", made->model_layout}});
-    write_layout(out, made->model_layout, made->layouts, default_layout("Model", 0), ctx.model_space_record);
-    write_layout(out, made->paper_layout, made->layouts, default_layout("Layout1", 1), ctx.paper_space_record);
+    write_layout_object(out, made->model_layout, made->layouts, default_layout("Model", 0), ctx.model_space_record);
+    write_layout_object(out, made->paper_layout, made->layouts, default_layout("Layout1", 1), ctx.paper_space_record);
   } else {
-    // Objects go back as they were read: every pair after the type name, in file order.
+    // Objects go back as they were read: every pair after the type name, in file order, less
+    // what the target version would misread. Objects made here are written from their records.
+    const detail::ObjectPruning pruning = detail::plan_object_pruning(doc.objects, doc.header.version, ctx.version);
     for (const DxfObject& o : doc.objects.items) {
+      if (!o.raw_pairs.empty() && pruning.removed.contains(o.handle)) continue;
       if (!ctx.record_types.contains(o.object_type)) ctx.record_types.insert(o.object_type);
+      const auto* layout = o.as<DxfObject::Layout>();
       if (o.raw_pairs.empty()) {
-        write_modelled_object(ctx, o);
-        continue;
-      }
-      out.string(0, o.object_type);
-      if (o.layout) {
+        detail::write_object_record(out, o, layout ? record_of_layout(ctx, o.handle, layout->name) : 0);
+      } else if (layout) {
+        out.string(0, o.object_type);
         write_layout_pairs(ctx, o);
-        continue;
+      } else {
+        detail::write_object_pairs(out, o, pruning);
       }
-      for (const RawPair& p : o.raw_pairs) out.raw(p.code, p.value);
     }
   }
   out.string(0, "ENDSEC");
@@ -1256,8 +1213,10 @@ void prepare(DxfDocument& doc) {
 void plan_handles(WriteContext& ctx, const DxfDocument& doc, const std::vector<const DxfBlock*>& blocks) {
   ctx.next_handle = std::max<Handle>(doc.next_handle, 0x100);
   if (!ctx.modern()) return;
+  // Tables keep the handles they were read with, which their extension dictionaries name.
   for (std::string_view table : {"VPORT", "LTYPE", "LAYER", "STYLE", "VIEW", "UCS", "APPID", "DIMSTYLE", "BLOCK_RECORD"}) {
-    ctx.table_handles[std::string(table)] = ctx.new_handle();
+    const DxfTableHead* head = table_head(doc, table);
+    ctx.table_handles[std::string(table)] = ctx.claim(head != nullptr ? head->handle : 0);
   }
   for (const DxfBlock* b : blocks) {
     Handle own = 0;
@@ -1268,9 +1227,10 @@ void plan_handles(WriteContext& ctx, const DxfDocument& doc, const std::vector<c
   ctx.model_space_record = ctx.block_record_handles["*Model_Space"];
   ctx.paper_space_record = ctx.block_record_handles["*Paper_Space"];
   for (const DxfObject& o : doc.objects.items) {
-    if (o.layout && o.layout->block_record_handle != 0) ctx.layout_of_record[o.layout->block_record_handle] = o.handle;
+    const auto* layout = o.as<DxfObject::Layout>();
+    if (layout && layout->block_record_handle != 0) ctx.layout_of_record[layout->block_record_handle] = o.handle;
     // A model layout made here names no block record: it belongs to the model space.
-    if (o.layout && o.layout->block_record_handle == 0 && same_name(o.layout->name, "Model")) {
+    if (layout && layout->block_record_handle == 0 && same_name(layout->name, "Model")) {
       ctx.layout_of_record.try_emplace(ctx.model_space_record, o.handle);
     }
     if (o.handle != 0) ctx.used.insert(o.handle);

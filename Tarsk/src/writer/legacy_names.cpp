@@ -105,6 +105,7 @@ DxfDocument copy_document(const DxfDocument& d) {
   c.blocks.clear();
   for (const auto& [name, b] : d.blocks) c.blocks.emplace(name, copy_block(b));
   c.block_records = d.block_records;
+  c.table_heads = d.table_heads;
   c.entities.clear();
   for (const DxfEntityBox& e : d.entities) c.entities.push_back(e->clone_box());
   c.paper_space_entities.clear();

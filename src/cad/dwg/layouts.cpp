@@ -65,13 +65,8 @@ std::uint64_t add_layout_objects(const brenk::DwgDocument& dwg, const kit::HashM
         if (record->second.handle == block) d.block_record_handle = block;
       }
     }
-    tarsk::DxfObject object;
-    object.kind = tarsk::DxfObjectKind::Layout;
-    object.object_type = "LAYOUT";
-    object.handle = handle;
-    object.layout = std::move(d);
-    if (l.last_active_viewport.value != 0) object.raw_pairs.push_back({331, fmt::format("{:X}", l.last_active_viewport.value)});
-    bridged.objects.add(std::move(object));
+    d.last_viewport_handle = l.last_active_viewport.value;
+    bridged.objects.add(tarsk::DxfObject::layout(handle, 0, std::move(d)));
     ++added;
   }
   return added;

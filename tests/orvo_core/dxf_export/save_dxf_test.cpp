@@ -691,7 +691,9 @@ TEST(SaveDxf, UnchangedDrawingPassesThroughWithEveryObjectAndAChangedOneIsExport
   ASSERT_FALSE(original->objects.items.empty());
 
   TempDir tmp;
-  auto kept = dx::save_dxf(opened->document, *opened->source_dxf, tmp / "kept.dxf", tarsk::DxfVersion::R2018);
+  // At the drawing's own version every object goes back (a newer one drops the R2000 data
+  // tables, which it would misread).
+  auto kept = dx::save_dxf(opened->document, *opened->source_dxf, tmp / "kept.dxf", tarsk::DxfVersion::R2000);
   ASSERT_TRUE(kept) << kept.error().message;
   EXPECT_TRUE(kept->pass_through);
   auto reread = imp::read_dxf_file(tmp / "kept.dxf");

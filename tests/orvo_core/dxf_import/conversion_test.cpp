@@ -366,13 +366,10 @@ TEST(DxfImportTables, HeaderLineweightDefault) {
 }
 
 tarsk::DxfObject layout_object(std::string name, std::int16_t tab) {
-  tarsk::DxfObject o;
-  o.kind = tarsk::DxfObjectKind::Layout;
-  o.object_type = "LAYOUT";
-  o.layout = tarsk::LayoutData{};
-  o.layout->name = std::move(name);
-  o.layout->tab_order = tab;
-  return o;
+  tarsk::DxfObject::Layout data;
+  data.name = std::move(name);
+  data.tab_order = tab;
+  return tarsk::DxfObject::layout(0, 0, std::move(data));
 }
 
 TEST(DxfImportTables, LayoutsByTabOrderWithTheirBlocks) {
@@ -511,7 +508,9 @@ TEST(DxfImportEntities, ImagesFindTheirFileThroughTheImageDefinition) {
     tarsk::DxfObject o;
     o.object_type = "IMAGEDEF";
     o.handle = h;
-    o.raw_pairs = {{90, "0"}, {1, std::move(name)}};
+    tarsk::DxfObject::ImageDef record;
+    record.file_name = std::move(name);
+    o.record = std::move(record);
     return o;
   };
   dxf.objects.add(def(0x50, "C:\\pictures\\site.png"));
@@ -576,7 +575,7 @@ namespace {
 TEST(DxfImportTables, LayoutKeepsItsLastActiveViewportHandle) {
   tarsk::ObjectTable objects;
   auto layout = layout_object("Sheet", 1);
-  layout.raw_pairs = {{1, "Sheet"}, {331, "00A3"}};
+  layout.as<tarsk::DxfObject::Layout>()->last_viewport_handle = 0xA3;
   objects.add(layout_object("Model", 0));
   objects.add(layout);
   Document doc("d");

@@ -38,7 +38,6 @@ std::vector<std::filesystem::path> drawings(const std::filesystem::path& dir) {
 struct HandleFacts {
   std::size_t duplicates = 0;
   std::set<std::uint64_t> defined;
-  std::set<std::uint64_t> table_heads;
   std::vector<std::pair<std::string, std::uint64_t>> dangling;   // record name and pointer
   std::optional<std::uint64_t> seed;
   std::uint64_t largest = 0;
@@ -68,7 +67,6 @@ HandleFacts handle_facts(const std::string& text) {
       handle_seen = true;
       const auto h = parse_handle_hex(value);
       if (!h) continue;
-      if (record == "TABLE") facts.table_heads.insert(*h);
       if (!defined.insert(*h).second) {
         ++facts.duplicates;
         if (std::getenv("SHOWDUP")) std::cerr << "dup " << record << " " << value << "\n";
@@ -106,9 +104,6 @@ TEST(WrittenFiles, HandlesUniqueBelowTheSeedAndEveryPointerResolves) {
       EXPECT_GT(*facts.seed, facts.largest);
       std::vector<std::string> lost;
       for (const auto& [where, handle] : facts.dangling) {
-        // The document model keeps no handles of table heads (only of their records), so the
-        // extension dictionaries the source hangs on them lose their owner: known, left open.
-        if (source.table_heads.contains(handle)) continue;
         if (source.defined.contains(handle)) lost.push_back(where + " " + display_handle(handle));
       }
       EXPECT_TRUE(lost.empty()) << lost.size() << " pointers lost their record: " << lost.front() << " ... "

@@ -604,7 +604,8 @@ TEST(WriterObjects, ObjectsMadeHereAreWrittenWhole) {
     if (o.handle == objects.root_handle) root = &o;
   }
   ASSERT_TRUE(root);
-  EXPECT_EQ(root->entries.size(), 3u);   // ACAD_GROUP, ACAD_LAYOUT, ACAD_MLINESTYLE
+  ASSERT_TRUE(root->as<DxfObject::Dictionary>());
+  EXPECT_EQ(root->as<DxfObject::Dictionary>()->entries.size(), 3u);   // ACAD_GROUP, ACAD_LAYOUT, ACAD_MLINESTYLE
   std::string record;
   std::optional<std::string> model_space_layout;
   for (const auto& [code, value] : pairs_of(written.bytes)) {

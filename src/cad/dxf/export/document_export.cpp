@@ -278,22 +278,13 @@ std::optional<tarsk::DxfEntityBox> export_with_objects(const ent::Entity& e, Obj
   return export_entity(e);
 }
 
-std::string real_text(double v) { return fmt::format("{}", v); }
-std::string handle_text(tarsk::Handle h) { return fmt::format("{:X}", h); }
-
-tarsk::DxfObject raw_object(std::string type, tarsk::Handle handle, tarsk::Handle owner, std::string_view subclass) {
-  tarsk::DxfObject o;
-  o.object_type = std::move(type);
-  o.handle = handle;
-  o.owner_handle = owner;
-  o.raw_pairs = {{5, handle_text(handle)}, {330, handle_text(owner)}, {100, std::string(subclass)}};
-  return o;
-}
-
 tarsk::LayoutData space_layout(std::string name, std::int16_t tab, tarsk::Handle record) {
   tarsk::LayoutData d;
   d.name = std::move(name);
   d.tab_order = tab;
+  d.paper_width = 210.0;
+  d.paper_height = 297.0;
+  d.margin_left = d.margin_bottom = d.margin_right = d.margin_top = 0.0;
   d.limits_max = {420.0, 297.0, 0.0};
   d.extents_min = {1e20, 1e20, 1e20};
   d.extents_max = {-1e20, -1e20, -1e20};
@@ -326,13 +317,7 @@ void add_planned_objects(ObjectPlan& plan, tarsk::DxfDocument& doc) {
   objects.add(tarsk::DxfObject::dictionary(layouts, root, {{"Layout1", paper_layout}, {"Model", model_layout}}, 0));
   for (auto [handle, data] : {std::pair{model_layout, space_layout("Model", 0, model_record)},
                               std::pair{paper_layout, space_layout("Layout1", 1, paper_record)}}) {
-    tarsk::DxfObject layout;
-    layout.kind = tarsk::DxfObjectKind::Layout;
-    layout.object_type = "LAYOUT";
-    layout.handle = handle;
-    layout.owner_handle = layouts;
-    layout.layout = std::move(data);
-    objects.add(std::move(layout));
+    objects.add(tarsk::DxfObject::layout(handle, layouts, std::move(data)));
   }
 
   if (!plan.mline_style_by_name.contains("STANDARD")) {
@@ -344,12 +329,14 @@ void add_planned_objects(ObjectPlan& plan, tarsk::DxfDocument& doc) {
   for (ObjectPlan::MLineStyle& style : plan.mline_styles) {
     const tarsk::Handle h = take();
     style_entries.push_back({style.name, h});
-    tarsk::DxfObject o = raw_object("MLINESTYLE", h, styles, "AcDbMlineStyle");
-    o.raw_pairs.insert(o.raw_pairs.end(), {{2, style.name}, {70, "0"}, {3, ""}, {62, "256"}, {51, "90.0"}, {52, "90.0"},
-                                           {71, std::to_string(style.offsets.size())}});
-    for (const double offset : style.offsets) {
-      o.raw_pairs.insert(o.raw_pairs.end(), {{49, real_text(offset)}, {62, "256"}, {6, "BYLAYER"}});
-    }
+    tarsk::DxfObject::MLineStyle record;
+    record.name = style.name;
+    for (const double offset : style.offsets) record.elements.push_back({"BYLAYER", offset, 256});
+    tarsk::DxfObject o;
+    o.object_type = "MLINESTYLE";
+    o.handle = h;
+    o.owner_handle = styles;
+    o.record = std::move(record);
     style_objects.push_back(std::move(o));
     for (tarsk::MLine* m : style.users) {
       m->style_handle = h;
@@ -371,10 +358,11 @@ void add_planned_objects(ObjectPlan& plan, tarsk::DxfDocument& doc) {
     std::string name = stem;
     for (int n = 2; !names.insert(kit::utf8::to_upper(name)).second; ++n) name = fmt::format("{}_{}", stem, n);
     image_entries.push_back({name, h});
-    tarsk::DxfObject o = raw_object("IMAGEDEF", h, image_dict, "AcDbRasterImageDef");
-    o.raw_pairs.insert(o.raw_pairs.end(), {{90, "0"}, {1, def.path}, {10, real_text(def.width_px)},
-                                           {20, real_text(def.height_px)}, {11, real_text(def.pixel_u)},
-                                           {21, real_text(def.pixel_v)}, {280, "1"}, {281, "0"}});
+    tarsk::DxfObject o;
+    o.object_type = "IMAGEDEF";
+    o.handle = h;
+    o.owner_handle = image_dict;
+    o.record = tarsk::DxfObject::ImageDef{def.path, def.width_px, def.height_px, def.pixel_u, def.pixel_v, 0, 0, true};
     image_objects.push_back(std::move(o));
     for (tarsk::Image* image : def.users) image->image_def_handle = h;
   }

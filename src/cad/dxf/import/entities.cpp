@@ -85,7 +85,8 @@ std::string layout_for_paper_block(const tarsk::DxfDocument& source, const core:
   if (upper.compare(0, kPrefix.size(), kPrefix) != 0) return {};
   if (const tarsk::DxfBlockRecord* record = source.find_block_record(block_name); record && record->handle != 0) {
     for (const tarsk::DxfObject& o : source.objects.items) {
-      if (o.layout && o.layout->block_record_handle == record->handle) return o.layout->name;
+      const auto* layout = o.as<tarsk::DxfObject::Layout>();
+      if (layout && layout->block_record_handle == record->handle) return layout->name;
     }
   }
   for (const core::document::Layout& l : doc.layouts) {

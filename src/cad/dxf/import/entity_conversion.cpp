@@ -880,14 +880,8 @@ EntityResult image_entity(const RawRaster& raster, const tarsk::Point3D& extrusi
   if (const auto it = source.objects.index.find(r->image_def_handle);
       r->image_def_handle != 0 && it != source.objects.index.end() && it->second < source.objects.items.size()) {
     const tarsk::DxfObject& def = source.objects.items[it->second];
-    if (def.object_type == "IMAGEDEF") {
-      std::string name;
-      for (const tarsk::RawPair& p : def.raw_pairs) {
-        if (p.code == 1) {
-          name = p.value;
-          break;
-        }
-      }
+    if (const auto* image_def = def.as<tarsk::DxfObject::ImageDef>()) {
+      const std::string& name = image_def->file_name;
       const std::filesystem::path stored{std::u8string(name.begin(), name.end())};
       // A drive letter or a UNC prefix marks a Windows path as absolute even on this system.
       const bool windows_absolute = (name.size() > 2 && name[1] == ':' && (name[2] == '\\' || name[2] == '/')) ||

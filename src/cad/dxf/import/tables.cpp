@@ -209,14 +209,15 @@ void import_dictionary_variables(const tarsk::DxfDocument& source, core::documen
   std::map<std::string, std::string> values;
   const tarsk::ObjectTable& objects = source.objects;
   for (const tarsk::DxfObject& dict : objects.items) {
-    if (dict.kind != tarsk::DxfObjectKind::Dictionary) continue;
-    for (const tarsk::DictionaryEntry& entry : dict.entries) {
+    const auto* d = dict.as<tarsk::DxfObject::Dictionary>();
+    if (d == nullptr) continue;
+    for (const tarsk::DictionaryEntry& entry : d->entries) {
       std::string key = kit::utf8::to_upper(entry.name);
       if (key != "CENTEREXE" && key != "CENTERMARKEXE" && key != "CENTERLTSCALE") continue;
       const auto it = objects.index.find(entry.handle);
       if (it == objects.index.end() || it->second >= objects.items.size()) continue;
       const tarsk::DxfObject& target = objects.items[it->second];
-      if (target.kind != tarsk::DxfObjectKind::Other || !is_dictionary_var(target)) continue;
+      if (!is_dictionary_var(target)) continue;
       for (const tarsk::RawPair& p : target.raw_pairs) {
         if (p.code != 1) continue;
         values[key] = std::string(kit::utf8::trim(p.value));
@@ -357,7 +358,7 @@ void import_layouts(const tarsk::ObjectTable& objects, core::document::Document&
   doc.layouts.clear();
   std::vector<const tarsk::DxfObject*> found;
   for (const tarsk::DxfObject& o : objects.items) {
-    if (o.kind == tarsk::DxfObjectKind::Layout && o.layout) found.push_back(&o);
+    if (o.as<tarsk::DxfObject::Layout>() != nullptr) found.push_back(&o);
   }
   if (found.empty()) {
     doc.layouts.push_back(core::document::Layout::new_model());
@@ -366,13 +367,13 @@ void import_layouts(const tarsk::ObjectTable& objects, core::document::Document&
     return;
   }
   std::stable_sort(found.begin(), found.end(), [](const tarsk::DxfObject* a, const tarsk::DxfObject* b) {
-    return a->layout->tab_order < b->layout->tab_order;
+    return a->as<tarsk::DxfObject::Layout>()->tab_order < b->as<tarsk::DxfObject::Layout>()->tab_order;
   });
   auto by_tab = [](const core::document::Layout& a, const core::document::Layout& b) { return a.tab_order < b.tab_order; };
   bool any_model = false;
   std::size_t created = 0;
   for (const tarsk::DxfObject* o : found) {
-    const tarsk::LayoutData& d = *o->layout;
+    const tarsk::DxfObject::Layout& d = *o->as<tarsk::DxfObject::Layout>();
     core::document::Layout l = core::document::Layout::new_model();
     l.name = d.name;
     l.is_model = d.name.size() == 5 && kit::iequals_ascii(d.name, "Model");
@@ -384,12 +385,7 @@ void import_layouts(const tarsk::ObjectTable& objects, core::document::Document&
     } else {
       l.block_name = fmt::format("*Paper_Space{}", static_cast<int>(d.tab_order) - 1);
     }
-    l.handle_text = std::string(1, '0');
-    for (const tarsk::RawPair& p : o->raw_pairs) {
-      if (p.code != 331) continue;
-      if (const auto h = tarsk::parse_handle_hex(kit::utf8::trim(p.value))) l.handle_text = handle_text(*h);
-      break;
-    }
+    l.handle_text = d.last_viewport_handle != 0 ? handle_text(d.last_viewport_handle) : std::string(1, '0');
     l.plot_style_table = d.plot_style_sheet;
     l.paper_width = d.paper_width;
     l.paper_height = d.paper_height;
