@@ -55,6 +55,10 @@ struct Viewport {
   bool pane_env_done = false;
   WorldMeshState world_mesh;           // the GPU path's mesh, rebuilt on edits
   bool gpu_mesh_path = false;          // the last paint went through the GPU world mesh
+
+  // Remembers the current view for ZOOM Previous (whether or not the fit changes it), then fits
+  // the rectangle into the pane (ViewState::zoom_to_rect).
+  void zoom_to_rect(float min_x, float min_y, float max_x, float max_y, float width, float height);
 };
 
 // The plan view: looking straight down the world Z axis (exact angles).
