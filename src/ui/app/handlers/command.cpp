@@ -1,11 +1,13 @@
 #include <orvo/ui/app/handlers/command.hpp>
 
 #include <orvo/ui/app/app.hpp>
+#include <orvo/ui/app/handlers/clipboard_commands.hpp>
 #include <orvo/ui/app/handlers/creation.hpp>
 #include <orvo/ui/app/handlers/draw_options.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
 #include <orvo/ui/app/handlers/edit_commands.hpp>
 #include <orvo/ui/app/handlers/file_commands.hpp>
+#include <orvo/ui/app/handlers/pedit_commands.hpp>
 #include <orvo/ui/app/handlers/point_input.hpp>
 #include <orvo/ui/app/handlers/transform_commands.hpp>
 
@@ -111,6 +113,8 @@ void new_drawing(App& app) {
   // A modify command's edges and objects belonged to the drawing that was active.
   cancel_edit(app);
   cancel_transform(app);
+  cancel_pedit(app);
+  cancel_clipboard(app);
   app.command_line.clear_active_command();
   KIT_LOG_INFO(kLogTarget, "new drawing {}", name);
   app.command_line.push_history("New document created", HistoryKind::Notice);
@@ -141,6 +145,8 @@ void close_drawing(App& app, bool ask = true) {
   // A modify command's edges and objects belonged to the drawing that was active.
   cancel_edit(app);
   cancel_transform(app);
+  cancel_pedit(app);
+  cancel_clipboard(app);
   app.command_line.clear_active_command();
   if (asked) {
     app.pending_close = PendingClose::CloseActive;
@@ -252,6 +258,8 @@ void cancel(App& app) {
   app.close_after_save.reset();
   cancel_edit(app);
   cancel_transform(app);
+  cancel_pedit(app);
+  cancel_clipboard(app);
   app.handlers.tangent_points = {};
   app.handlers.tangent_entities = {};
   DrawState& s = app.handlers.draw;
@@ -270,6 +278,8 @@ void cancel(App& app) {
 }
 
 void accept_default(App& app) {
+  if (pedit_width_answer(app, 0.0)) return;
+  if (clipboard_accept_default(app)) return;
   if (edit_accept_default(app)) return;
   if (transform_accept_default(app)) return;
   if (donut_active(app)) {
@@ -315,6 +325,7 @@ void handle_command_event(App& app, CommandEvent event) {
     }
   }
   if (handle_draw_option(app, event)) return;
+  if (handle_pedit_option(app, kind)) return;
   switch (kind) {
     case CommandEventKind::StartLine: start_draw(app, ViewportMode::DrawLine); return;
     case CommandEventKind::StartCircle: start_draw(app, ViewportMode::DrawCircle); return;
@@ -359,6 +370,11 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::TransformUndo: undo_last_copy(app); return;
     case CommandEventKind::TransformExit: exit_transform(app); return;
     case CommandEventKind::Oops: oops(app); return;
+    case CommandEventKind::CopyClip: copy_clip(app, false); return;
+    case CommandEventKind::CutClip: copy_clip(app, true); return;
+    case CommandEventKind::PasteClip: paste_clip(app); return;
+    case CommandEventKind::PasteOriginal: paste_original(app); return;
+    case CommandEventKind::PasteAsBlock: paste_as_block(app); return;
     case CommandEventKind::SelectAll: select_all_entities(app); return;
     case CommandEventKind::SelectPrevious: select_previous(app); return;
     case CommandEventKind::SelectLast: select_last(app); return;
@@ -404,6 +420,7 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::FinishDrawing: finish_drawing(app); return;
     case CommandEventKind::AcceptDefault: accept_default(app); return;
     case CommandEventKind::NumericInput:
+      if (pedit_width_answer(app, event.get<ev::NumericInput>()->f0)) return;
       if (edit_numeric_input(app, event.get<ev::NumericInput>()->f0)) return;
       if (transform_number(app, event.get<ev::NumericInput>()->f0)) return;
       numeric_input(app, event.get<ev::NumericInput>()->f0);

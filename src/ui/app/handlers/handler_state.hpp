@@ -69,6 +69,12 @@ struct HandlerState {
   bool transform_copy = false;
   std::vector<std::unique_ptr<cad::entities::Entity>> last_erased;  // what the last ERASE removed, for OOPS  // ROTATE or SCALE Copy: copies are transformed, the objects stay
   std::uint8_t donut_step = 0;  // 0 inside diameter, 1 outside diameter, 2 placing
+  // The program's own clipboard: whole entity copies and the centre of their bounds. It outlives
+  // the drawing they came from.
+  std::vector<std::unique_ptr<cad::entities::Entity>> clipboard;
+  kit::Vec2 clipboard_base{0, 0};
+  // COPYCLIP or CUTCLIP started without a selection: Enter runs it on what is selected then.
+  std::uint8_t clipboard_select_pending = 0;  // 0 none, 1 copy, 2 cut
 };
 
 }  // namespace orvo::ui::app::handlers
