@@ -1,5 +1,6 @@
 #include <orvo/ui/app/handlers/command.hpp>
 
+#include <orvo/core/document/center_marks.hpp>
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/app/handlers/clipboard_commands.hpp>
 #include <orvo/ui/app/handlers/creation.hpp>
@@ -85,6 +86,7 @@ void undo_or_redo(App& app, bool redo) {
       core::undo::UndoManager& m = app.handlers.undo.of(*doc);
       auto r = redo ? m.redo(*doc) : m.undo(*doc);
       if (r) label = *r;
+      core::document::update_center_marks(*doc);
     }
   }
   if (!had_drawing) return;

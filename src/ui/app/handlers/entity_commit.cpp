@@ -1,5 +1,6 @@
 #include <orvo/ui/app/handlers/entity_commit.hpp>
 
+#include <orvo/core/document/center_marks.hpp>
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 
@@ -31,6 +32,7 @@ bool commit(App& app, std::string label, const std::function<bool(core::document
     for (auto& e : c.added) doc->add_entity(std::move(e));
     if (!added_copies.empty()) members.insert(members.begin(), UndoRecord::added(std::move(added_copies)));
     if (!removed.empty()) members.push_back(UndoRecord::deleted(std::move(removed)));
+    core::document::update_center_marks(*doc);
     doc->bump_epoch();
     if (!members.empty()) {
       app.handlers.undo.of(*doc).record(UndoRecord::batch(std::move(members), std::move(label)),
