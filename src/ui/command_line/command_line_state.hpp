@@ -183,6 +183,15 @@ struct CommandLineState {
   bool pedit_options_active = false;
   bool awaiting_pedit_width = false;
 
+  // DIVIDE and MEASURE: the object, and with the Block option the count or interval given so far
+  // (the next typed text is then the block name).
+  std::optional<cad::entities::EntityId> divide_target;
+  std::optional<cad::entities::EntityId> measure_target;
+  bool divide_block_option = false;
+  bool measure_block_option = false;
+  std::optional<std::uint32_t> divide_count;
+  std::optional<double> measure_interval;
+
   // --- reset by cancel ---
   PendingPrompt pending;
 
@@ -235,6 +244,7 @@ struct CommandLineState {
   bool submit_3d_answer(std::string_view t);
   void submit_empty_enter();
   void pedit_option(std::string_view line);
+  void division_answer(std::string_view line);
 };
 
 // PEDIT's option prompt, and the longer one written after an unknown answer.

@@ -141,6 +141,10 @@ void CommandLineState::process_command(std::string_view line) {
       }
       return;
     }
+    if (cmd == "DIVIDE" || cmd == "MEASURE") {
+      division_answer(line);
+      return;
+    }
     if (cmd == "PEDIT" && pedit_options_active) {
       // A typed point answers the vertex pick of Insert or Delete.
       if (auto p = parse_point_input(line)) {

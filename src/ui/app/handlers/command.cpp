@@ -4,6 +4,7 @@
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/app/handlers/clipboard_commands.hpp>
 #include <orvo/ui/app/handlers/creation.hpp>
+#include <orvo/ui/app/handlers/division_commands.hpp>
 #include <orvo/ui/app/handlers/draw_options.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
 #include <orvo/ui/app/handlers/edit_commands.hpp>
@@ -117,6 +118,7 @@ void new_drawing(App& app) {
   cancel_transform(app);
   cancel_pedit(app);
   cancel_clipboard(app);
+  end_division(app);
   app.command_line.clear_active_command();
   KIT_LOG_INFO(kLogTarget, "new drawing {}", name);
   app.command_line.push_history("New document created", HistoryKind::Notice);
@@ -149,6 +151,7 @@ void close_drawing(App& app, bool ask = true) {
   cancel_transform(app);
   cancel_pedit(app);
   cancel_clipboard(app);
+  end_division(app);
   app.command_line.clear_active_command();
   if (asked) {
     app.pending_close = PendingClose::CloseActive;
@@ -262,6 +265,7 @@ void cancel(App& app) {
   cancel_transform(app);
   cancel_pedit(app);
   cancel_clipboard(app);
+  end_division(app);
   app.handlers.tangent_points = {};
   app.handlers.tangent_entities = {};
   DrawState& s = app.handlers.draw;
@@ -372,6 +376,18 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::TransformUndo: undo_last_copy(app); return;
     case CommandEventKind::TransformExit: exit_transform(app); return;
     case CommandEventKind::Oops: oops(app); return;
+    case CommandEventKind::StartDivide: start_division(app, false); return;
+    case CommandEventKind::StartMeasure: start_division(app, true); return;
+    case CommandEventKind::DivideWithBlock: {
+      const auto& e = *event.get<ev::DivideWithBlock>();
+      divide_with_block(app, e.f0, e.f1, e.f2);
+      return;
+    }
+    case CommandEventKind::MeasureWithBlock: {
+      const auto& e = *event.get<ev::MeasureWithBlock>();
+      measure_with_block(app, e.f0, e.f1, e.f2);
+      return;
+    }
     case CommandEventKind::CopyClip: copy_clip(app, false); return;
     case CommandEventKind::CutClip: copy_clip(app, true); return;
     case CommandEventKind::PasteClip: paste_clip(app); return;
@@ -423,6 +439,7 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::AcceptDefault: accept_default(app); return;
     case CommandEventKind::NumericInput:
       if (pedit_width_answer(app, event.get<ev::NumericInput>()->f0)) return;
+      if (division_number(app, event.get<ev::NumericInput>()->f0)) return;
       if (edit_numeric_input(app, event.get<ev::NumericInput>()->f0)) return;
       if (transform_number(app, event.get<ev::NumericInput>()->f0)) return;
       numeric_input(app, event.get<ev::NumericInput>()->f0);
