@@ -11,6 +11,7 @@
 #include <orvo/ui/app/handlers/file_commands.hpp>
 #include <orvo/ui/app/handlers/pedit_commands.hpp>
 #include <orvo/ui/app/handlers/point_input.hpp>
+#include <orvo/ui/app/handlers/spline_commands.hpp>
 #include <orvo/ui/app/handlers/transform_commands.hpp>
 
 #include <kit/log.hpp>
@@ -18,6 +19,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <vector>
 
 namespace orvo::ui::app::handlers {
 
@@ -286,6 +288,7 @@ void cancel(App& app) {
 void accept_default(App& app) {
   if (pedit_width_answer(app, 0.0)) return;
   if (clipboard_accept_default(app)) return;
+  if (finish_spline(app)) return;
   if (edit_accept_default(app)) return;
   if (transform_accept_default(app)) return;
   if (donut_active(app)) {
@@ -376,6 +379,13 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::TransformUndo: undo_last_copy(app); return;
     case CommandEventKind::TransformExit: exit_transform(app); return;
     case CommandEventKind::Oops: oops(app); return;
+    case CommandEventKind::Spline: {
+      const auto& e = *event.get<ev::Spline>();
+      std::vector<kit::Vec2> pts;
+      for (const auto& p : e.pts) pts.push_back({p[0], p[1]});
+      handle_spline(app, e.cv, e.degree, pts);
+      return;
+    }
     case CommandEventKind::StartDivide: start_division(app, false); return;
     case CommandEventKind::StartMeasure: start_division(app, true); return;
     case CommandEventKind::DivideWithBlock: {
