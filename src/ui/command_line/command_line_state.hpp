@@ -192,6 +192,11 @@ struct CommandLineState {
   std::optional<std::uint32_t> divide_count;
   std::optional<double> measure_interval;
 
+  // -BLOCK: the name answer, then the base point.
+  bool block_name_pending = false;
+  bool block_base_point_pending = false;
+  std::string block_name;
+
   // --- reset by cancel ---
   PendingPrompt pending;
 

@@ -141,6 +141,18 @@ void CommandLineState::process_command(std::string_view line) {
       }
       return;
     }
+    if (cmd == "BLOCK" && block_name_pending) {
+      const std::string name(kit::utf8::trim(line));
+      if (name.empty()) {
+        report_error("Block name cannot be empty.");
+        return;
+      }
+      block_name = name;
+      block_name_pending = false;
+      block_base_point_pending = true;
+      push_history("Specify insertion base point:", HistoryKind::Message);
+      return;
+    }
     if (cmd == "DIVIDE" || cmd == "MEASURE") {
       division_answer(line);
       return;

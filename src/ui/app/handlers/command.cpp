@@ -2,6 +2,7 @@
 
 #include <orvo/core/document/center_marks.hpp>
 #include <orvo/ui/app/app.hpp>
+#include <orvo/ui/app/handlers/block_define.hpp>
 #include <orvo/ui/app/handlers/clipboard_commands.hpp>
 #include <orvo/ui/app/handlers/creation.hpp>
 #include <orvo/ui/app/handlers/division_commands.hpp>
@@ -121,6 +122,7 @@ void new_drawing(App& app) {
   cancel_pedit(app);
   cancel_clipboard(app);
   end_division(app);
+  cancel_block_define(app);
   app.command_line.clear_active_command();
   KIT_LOG_INFO(kLogTarget, "new drawing {}", name);
   app.command_line.push_history("New document created", HistoryKind::Notice);
@@ -154,6 +156,7 @@ void close_drawing(App& app, bool ask = true) {
   cancel_pedit(app);
   cancel_clipboard(app);
   end_division(app);
+  cancel_block_define(app);
   app.command_line.clear_active_command();
   if (asked) {
     app.pending_close = PendingClose::CloseActive;
@@ -268,6 +271,7 @@ void cancel(App& app) {
   cancel_pedit(app);
   cancel_clipboard(app);
   end_division(app);
+  cancel_block_define(app);
   app.handlers.tangent_points = {};
   app.handlers.tangent_entities = {};
   DrawState& s = app.handlers.draw;
@@ -289,6 +293,7 @@ void accept_default(App& app) {
   if (pedit_width_answer(app, 0.0)) return;
   if (clipboard_accept_default(app)) return;
   if (finish_spline(app)) return;
+  if (block_define_accept_default(app)) return;
   if (edit_accept_default(app)) return;
   if (transform_accept_default(app)) return;
   if (donut_active(app)) {
@@ -356,6 +361,7 @@ void handle_command_event(App& app, CommandEvent event) {
       return;
     case CommandEventKind::PointInput: {
       const auto& p = *event.get<ev::PointInput>();
+      if (block_base_point(app, {p.f0, p.f1})) return;
       if (edit_pick_pending(app)) {
         handle_edit_pick(app, {p.f0, p.f1}, typed_pick_tolerance(app));
         return;
@@ -386,6 +392,7 @@ void handle_command_event(App& app, CommandEvent event) {
       handle_spline(app, e.cv, e.degree, pts);
       return;
     }
+    case CommandEventKind::StartBlockDefine: start_block_define(app); return;
     case CommandEventKind::StartDivide: start_division(app, false); return;
     case CommandEventKind::StartMeasure: start_division(app, true); return;
     case CommandEventKind::DivideWithBlock: {
