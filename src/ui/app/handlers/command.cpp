@@ -14,6 +14,7 @@
 #include <orvo/ui/app/handlers/point_input.hpp>
 #include <orvo/ui/app/handlers/spline_commands.hpp>
 #include <orvo/ui/app/handlers/transform_commands.hpp>
+#include <orvo/ui/app/handlers/zoom_commands.hpp>
 
 #include <kit/log.hpp>
 
@@ -274,6 +275,7 @@ void cancel(App& app) {
   cancel_block_define(app);
   app.handlers.tangent_points = {};
   app.handlers.tangent_entities = {};
+  app.handlers.zoom_window_first_corner.reset();
   DrawState& s = app.handlers.draw;
   reset_draw_state(s);
   s.seq_points.clear();
@@ -340,6 +342,7 @@ void handle_command_event(App& app, CommandEvent event) {
   }
   if (handle_draw_option(app, event)) return;
   if (handle_pedit_option(app, kind)) return;
+  if (handle_zoom_event(app, event)) return;
   switch (kind) {
     case CommandEventKind::StartLine: start_draw(app, ViewportMode::DrawLine); return;
     case CommandEventKind::StartCircle: start_draw(app, ViewportMode::DrawCircle); return;
@@ -362,6 +365,10 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::PointInput: {
       const auto& p = *event.get<ev::PointInput>();
       if (block_base_point(app, {p.f0, p.f1})) return;
+      if (zoom_window_pending(app)) {
+        zoom_window_point(app, {p.f0, p.f1});
+        return;
+      }
       if (edit_pick_pending(app)) {
         handle_edit_pick(app, {p.f0, p.f1}, typed_pick_tolerance(app));
         return;

@@ -4,6 +4,7 @@
 #include <orvo/ui/app/handlers/clipboard_commands.hpp>
 #include <orvo/ui/app/handlers/entity_commit.hpp>
 #include <orvo/ui/app/handlers/pedit_commands.hpp>
+#include <orvo/ui/app/handlers/zoom_commands.hpp>
 
 #include <orvo/cad/editing/chamfer.hpp>
 #include <orvo/cad/editing/cutting_segments.hpp>
@@ -919,6 +920,7 @@ void offset_undo(App& app) {
 bool edit_pick_pending(const App& app) {
   if (pedit_vertex_pick_pending(app) || paste_pick_pending(app)) return true;
   if (app.command_line.block_base_point_pending && app.command_line.active_command == "BLOCK") return true;
+  if (zoom_window_pending(app)) return true;
   switch (app.handlers.edit.step) {
     case EditStep::TrimEdges: case EditStep::TrimObjects: case EditStep::ExtendEdges: case EditStep::ExtendObjects:
     case EditStep::OffsetObject: case EditStep::OffsetSide: case EditStep::FilletFirst: case EditStep::FilletSecond:
@@ -945,6 +947,10 @@ void handle_edit_pick(App& app, Vec2 at, double tolerance) {
     return;
   }
   if (block_base_point(app, at)) return;
+  if (zoom_window_pending(app)) {
+    zoom_window_point(app, at);
+    return;
+  }
   EditState& st = edit(app);
   switch (st.step) {
     case EditStep::TrimEdges:

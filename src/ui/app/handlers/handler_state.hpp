@@ -75,7 +75,8 @@ struct HandlerState {
   kit::Vec2 clipboard_base{0, 0};
   // COPYCLIP or CUTCLIP started without a selection: Enter runs it on what is selected then.
   std::uint8_t clipboard_select_pending = 0;  // 0 none, 1 copy, 2 cut
-  bool block_select_pending = false;  // -BLOCK started without a selection
+  bool block_select_pending = false;
+  std::optional<kit::Vec2> zoom_window_first_corner;  // ZOOM Window between its two corners  // -BLOCK started without a selection
   // SPLINE being drawn: control vertices instead of fit points, and the degree asked for.
   bool spline_control_vertices = false;
   std::uint8_t spline_degree = 3;
