@@ -129,6 +129,16 @@ TEST(Clipboard, CutThenPasteAtPointsUntilEnter) {
   EXPECT_EQ(s.entities(), (std::vector<std::string>{"circle 5.00,8.00 r2.00 @0", "line 0.00,0.00 10.00,0.00 @0"}));
 }
 
+TEST(Clipboard, CopyPutsASummaryOnTheSystemClipboard) {
+  Session s;
+  std::string text;
+  s.app.handlers.put_system_clipboard = [&](const std::string& t) { text = t; };
+  s.run({"LINE 0,0 10,0 10,10", "", "CIRCLE 5,8 2"});
+  s.select_all();
+  s.run({"COPYCLIP"});
+  EXPECT_EQ(text, "Talvern: 3 object(s) copied\n  2 x Line\n  1 x Circle\n");
+}
+
 TEST(Clipboard, EmptyClipboardEndsTheCommand) {
   Session s;
   s.run({"PASTECLIP"});

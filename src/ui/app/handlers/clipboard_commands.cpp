@@ -27,6 +27,27 @@ bool has_selection(App& app) {
   return doc != nullptr && !doc->selection.empty();
 }
 
+}  // namespace
+
+std::string clipboard_summary(const std::vector<std::unique_ptr<cad::entities::Entity>>& entities) {
+  // Kinds in the order they first appear.
+  std::vector<std::pair<std::string_view, std::size_t>> kinds;
+  for (const auto& e : entities) {
+    const std::string_view k = e->type_name();
+    auto it = std::find_if(kinds.begin(), kinds.end(), [&](const auto& p) { return p.first == k; });
+    if (it == kinds.end()) {
+      kinds.emplace_back(k, 1);
+    } else {
+      ++it->second;
+    }
+  }
+  std::string text = fmt::format("Talvern: {} object(s) copied\n", entities.size());
+  for (const auto& [kind, n] : kinds) text += fmt::format("  {} x {}\n", n, kind);
+  return text;
+}
+
+namespace {
+
 // Copies of the selected entities, in id order, and the centre of their bounds.
 void copy_selection_to_clipboard(App& app) {
   HandlerState& h = app.handlers;
@@ -44,6 +65,7 @@ void copy_selection_to_clipboard(App& app) {
     b.add(e->bounds());
   }
   h.clipboard_base = b.is_empty() ? kit::Vec2{0, 0} : (b.min + b.max) * 0.5;
+  if (h.put_system_clipboard) h.put_system_clipboard(clipboard_summary(h.clipboard));
 }
 
 // Adds copies of the clipboard moved by `shift`, selected in place of the selection, as one undo
