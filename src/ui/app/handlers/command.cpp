@@ -256,6 +256,11 @@ void numeric_input(App& app, double x) {
     create_entity_from_draw_points(app);
     return;
   }
+  if ((s.mode == ViewportMode::DrawLine || s.mode == ViewportMode::DrawPolyline) && !s.draw_points.empty()) {
+    // Direct distance: the next point lies that far from the last one, towards the pointer.
+    handle_length_input(app, x);
+    return;
+  }
   KIT_LOG_DEBUG(kLogTarget, "number {} has no use in mode {}", x, draw_mode_name(s.mode));
 }
 
