@@ -129,6 +129,59 @@ bool unmerge_cell_at(std::vector<TableRow>& rows, std::size_t row, std::size_t c
   return false;
 }
 
+std::optional<std::pair<std::size_t, std::size_t>> table_cell_at_point(const Table& t, double x, double y) {
+  std::optional<std::size_t> col, row;
+  double x0 = t.insertion.x;
+  for (std::size_t j = 0; j < t.column_widths.size(); ++j) {
+    if (x >= x0 && x <= x0 + t.column_widths[j]) {
+      col = j;
+      break;
+    }
+    x0 += t.column_widths[j];
+  }
+  if (!col) return std::nullopt;
+  double y0 = t.insertion.y;
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    const double h = t.rows[i].height;
+    const double lo = t.flow_up ? y0 : y0 - h, hi = t.flow_up ? y0 + h : y0;
+    if (y >= lo && y <= hi) {
+      row = i;
+      break;
+    }
+    y0 = t.flow_up ? y0 + h : y0 - h;
+  }
+  if (!row) return std::nullopt;
+  for (std::size_t k = 0; k <= *row; ++k) {
+    const auto& cells = t.rows[k].cells;
+    for (std::size_t l = 0; l < cells.size(); ++l) {
+      const TableCell& c = cells[l];
+      if (c.col_span == 0 && c.row_span == 0) continue;
+      const std::size_t across = static_cast<std::size_t>(std::max(c.col_span, 0));
+      const std::size_t down = static_cast<std::size_t>(std::max(c.row_span, 0));
+      if (l <= *col && *col <= l + across && k + down >= *row) return std::pair{k, l};
+    }
+  }
+  return std::pair{*row, *col};
+}
+
+std::optional<entities::Bounds2D> table_handle_extent(const Table& t) {
+  const std::size_t rows = t.rows.size(), columns = t.column_widths.size();
+  if (rows == 0 || columns == 0) return std::nullopt;
+  const double s = t.flow_up ? 1.0 : -1.0;
+  const double x0 = t.insertion.x, y0 = t.insertion.y;
+  double before_last_col = 0.0, before_last_row = 0.0;
+  for (std::size_t j = 0; j + 1 < columns; ++j) before_last_col += t.column_widths[j];
+  for (std::size_t i = 0; i + 1 < rows; ++i) before_last_row += t.rows[i].height;
+  entities::Bounds2D b = entities::Bounds2D::empty();
+  // First cell, then last cell.
+  b.add(entities::Point2{x0, y0});
+  b.add(entities::Point2{x0 + t.column_widths[0], y0 + s * t.rows[0].height});
+  b.add(entities::Point2{x0 + before_last_col, y0 + s * before_last_row});
+  b.add(entities::Point2{x0 + before_last_col + t.column_widths[columns - 1],
+                         y0 + s * (before_last_row + t.rows[rows - 1].height)});
+  return b;
+}
+
 bool apply_row_column_op(Table& t, std::size_t row, std::size_t column, TableRowColumnOp op) {
   switch (op) {
     case TableRowColumnOp::InsertRowAbove: return insert_table_row(t, row);

@@ -88,5 +88,31 @@ TEST(TableGrid, RefusalsChangeNothing) {
   EXPECT_TRUE(apply_row_column_op(t, 3, 0, TableRowColumnOp::DeleteRow));
 }
 
+TEST(TableGrid, CellAtPoint) {
+  // Two columns of 30 and three rows of 8 flowing down from (0, 0).
+  Table t = Table::with_size(entities::EntityId{1}, {0, 0}, 3, 2, 30.0, 8.0);
+  using Cell = std::optional<std::pair<std::size_t, std::size_t>>;
+  struct Case {
+    double x, y;
+    Cell cell;
+  };
+  for (const Case& c : {Case{5, -3, Cell{{0, 0}}}, Case{45, -20, Cell{{2, 1}}}, Case{30, -8, Cell{{0, 0}}},
+                        Case{61, -3, std::nullopt}, Case{5, 1, std::nullopt}}) {
+    EXPECT_EQ(table_cell_at_point(t, c.x, c.y), c.cell) << c.x << "," << c.y;
+  }
+  // A merged block answers with its anchor.
+  t.rows[1].cells[0].col_span = 1;
+  t.rows[1].cells[0].row_span = 1;
+  EXPECT_EQ(table_cell_at_point(t, 45, -20), (Cell{{1, 0}}));
+  t.flow_up = true;
+  EXPECT_EQ(table_cell_at_point(t, 5, 3), (Cell{{0, 0}}));
+
+  const auto extent = table_handle_extent(t);
+  ASSERT_TRUE(extent);
+  EXPECT_EQ(extent->min, (entities::Point2{0, 0}));
+  EXPECT_EQ(extent->max, (entities::Point2{60, 24}));
+  EXPECT_FALSE(table_handle_extent(Table{}));
+}
+
 }  // namespace
 }  // namespace orvo::cad::editing
