@@ -362,6 +362,9 @@ void handle_command_event(App& app, CommandEvent event) {
       enter_mode(app.handlers.draw, ViewportMode::Select);
       return;
     case CommandEventKind::StartXline: start_draw(app, ViewportMode::DrawXLine); return;
+    case CommandEventKind::Ucs3Point: enter_mode(app.handlers.draw, ViewportMode::Ucs3Point); return;
+    case CommandEventKind::UcsOrigin: enter_mode(app.handlers.draw, ViewportMode::UcsOrigin); return;
+    case CommandEventKind::UcsZAxis: enter_mode(app.handlers.draw, ViewportMode::UcsZAxis); return;
     case CommandEventKind::StartRay: start_draw(app, ViewportMode::DrawRay); return;
     case CommandEventKind::StartDonut:
       app.handlers.donut_step = 0;
