@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -97,7 +98,10 @@ void join(App& app) {
     {
       auto docs = app.documents->read();
       if (const Document* doc = docs->active_document()) {
-        for (ent::EntityId id : doc->selection) {
+        // In id order, so a selection always joins the same way.
+        std::vector<ent::EntityId> selected(doc->selection.begin(), doc->selection.end());
+        std::sort(selected.begin(), selected.end());
+        for (ent::EntityId id : selected) {
           if (id == target->id()) continue;
           const ent::Entity* e = doc->entity(id);
           const auto* pl = e != nullptr ? ent::entity_cast<ent::Polyline>(*e) : nullptr;
@@ -156,7 +160,8 @@ void start_pedit(App& app) {
   {
     auto docs = app.documents->read();
     if (const Document* doc = docs->active_document(); doc != nullptr && !doc->selection.empty()) {
-      first = *doc->selection.begin();
+      // The lowest id, so the same selection always gives the same target.
+      first = *std::min_element(doc->selection.begin(), doc->selection.end());
       if (const ent::Entity* e = doc->entity(*first)) source = e->clone_box();
     }
   }
