@@ -24,6 +24,11 @@ struct ViewState {
   float max_zoom = 10000.0f;
   float twist = 0.0f;
 
+  // Fits the world rectangle into a pane of `width` x `height` pixels with a 5% margin, in plan
+  // and rotated views alike (a twisted plan view is fitted as if untwisted). A rectangle without
+  // area, or one whose projection has none, leaves the view unchanged.
+  void zoom_to_rect(float min_x, float min_y, float max_x, float max_y, float width, float height);
+
   bool operator==(const ViewState&) const = default;
 };
 

@@ -38,13 +38,8 @@ std::optional<std::pair<double, double>> parse_point_pair(std::string_view text)
 }
 
 void zoom_to_rect(core::document::ViewState& view, kit::Vec2 min, kit::Vec2 max, double width, double height) {
-  const double dx = max.x - min.x, dy = max.y - min.y;
-  if (dx > 0 && dy > 0 && width > 0 && height > 0) {
-    const double z = std::min(width / dx, height / dy) * 0.95;
-    view.zoom = std::clamp(static_cast<float>(z), view.min_zoom, view.max_zoom);
-  }
-  view.center = {(min.x + max.x) * 0.5, (min.y + max.y) * 0.5};
-  view.center_f = {static_cast<float>(view.center.x), static_cast<float>(view.center.y)};
+  view.zoom_to_rect(static_cast<float>(min.x), static_cast<float>(min.y), static_cast<float>(max.x),
+                    static_cast<float>(max.y), static_cast<float>(width), static_cast<float>(height));
 }
 
 bool zoom_to_limits(App& app) {

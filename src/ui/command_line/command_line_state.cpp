@@ -160,6 +160,18 @@ void CommandLineState::switch_drawing(std::uint64_t from_id, std::uint64_t to_id
   recall_index.reset();
   input.clear();
   ++history_generation;
+  // PEDIT, DIVIDE, MEASURE and -BLOCK name entities of the drawing being left.
+  if (pedit_target || pedit_options_active || awaiting_pedit_width || divide_target || measure_target ||
+      block_name_pending || block_base_point_pending) {
+    end_pedit();
+    divide_target.reset();
+    measure_target.reset();
+    divide_block_option = measure_block_option = false;
+    divide_count.reset();
+    measure_interval.reset();
+    block_name_pending = block_base_point_pending = false;
+    block_name.clear();
+  }
 }
 
 }  // namespace orvo::ui::command_line

@@ -6,6 +6,7 @@
 // Producers append to `events`; the per-frame update drains it with pop_front in a loop
 // (handlers may queue more; never keep a reference into it across a call).
 
+#include <orvo/cad/entities/entity_id.hpp>
 #include <orvo/ui/command_line/action_macros.hpp>
 #include <orvo/ui/command_line/command_event.hpp>
 #include <orvo/ui/command_line/command_line_host.hpp>
@@ -176,6 +177,26 @@ struct CommandLineState {
   std::shared_ptr<CommandLineHost> host;        // never null
   std::map<std::uint64_t, PerDrawingLines> saved_lines;   // by the drawings' command-line ids
 
+  // PEDIT's edit loop: the polyline being edited, typed lines read as its option words, and the
+  // width answer outstanding.
+  std::optional<cad::entities::EntityId> pedit_target;
+  bool pedit_options_active = false;
+  bool awaiting_pedit_width = false;
+
+  // DIVIDE and MEASURE: the object, and with the Block option the count or interval given so far
+  // (the next typed text is then the block name).
+  std::optional<cad::entities::EntityId> divide_target;
+  std::optional<cad::entities::EntityId> measure_target;
+  bool divide_block_option = false;
+  bool measure_block_option = false;
+  std::optional<std::uint32_t> divide_count;
+  std::optional<double> measure_interval;
+
+  // -BLOCK: the name answer, then the base point.
+  bool block_name_pending = false;
+  bool block_base_point_pending = false;
+  std::string block_name;
+
   // --- reset by cancel ---
   PendingPrompt pending;
 
@@ -216,6 +237,9 @@ struct CommandLineState {
 
   bool cal_awaiting_pick() const;
 
+  // Ends PEDIT's edit loop and the command.
+  void end_pedit();
+
   // The active drawing changed: history, recall and last command move out under `from_id` and
   // those saved for `to_id` move in (empty for a drawing seen first); input is emptied.
   void switch_drawing(std::uint64_t from_id, std::uint64_t to_id);
@@ -224,7 +248,15 @@ struct CommandLineState {
   void append_to_log(std::string_view text, HistoryKind kind);
   bool submit_3d_answer(std::string_view t);
   void submit_empty_enter();
+  void pedit_option(std::string_view line);
+  void division_answer(std::string_view line);
 };
+
+// PEDIT's option prompt, and the longer one written after an unknown answer.
+inline constexpr std::string_view kPeditOptionPrompt =
+    "Enter an option [Close/Open/Join/Width/Fit/Spline/Decurve/Insert/Delete/Reverse/Undo] <Close>:";
+inline constexpr std::string_view kPeditUnknownPrompt =
+    "Enter an option [Close/Open/Join/Width/Fit/Spline/Decurve/Insert/Delete/Reverse/TaperWidth/Ltype/Undo]:";
 
 // The options prompt of MTEXT.
 inline constexpr std::string_view kMTextOptionsPrompt =

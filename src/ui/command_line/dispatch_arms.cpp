@@ -609,7 +609,9 @@ void arm_ucs(CommandLineState& s, std::string_view, CommandArgs args) {
     return queue(s, ev::UcsManager{});
   }
   if (u == "O" || u == "_O" || u == "OR" || u == "ORIGIN") {
-    s.active_command = "UCS";
+    // Its own name, so the typed point is a point and not another UCS option.
+    message(s, "Specify new origin point:");
+    s.active_command = "UCS_ORIGIN";
     return queue(s, ev::UcsOrigin{});
   }
   if (u == "P" || u == "PREV" || u == "PREVIOUS") {
@@ -621,7 +623,8 @@ void arm_ucs(CommandLineState& s, std::string_view, CommandArgs args) {
     return queue(s, ev::UcsWorld{});
   }
   if (u == "ZA" || u == "_ZA" || u == "ZAXIS") {
-    s.active_command = "UCS";
+    message(s, "Specify new origin point:");
+    s.active_command = "UCS_ZAXIS";
     return queue(s, ev::UcsZAxis{});
   }
   if (u == "X" || u == "Y" || u == "Z" || u == "_X" || u == "_Y" || u == "_Z") {

@@ -133,6 +133,39 @@ void CommandLineState::process_command(std::string_view line) {
 
   if (active_command) {
     const std::string cmd = *active_command;
+    if (cmd == "PEDIT" && awaiting_pedit_width) {
+      if (auto n = parse_number_input(line)) {
+        events.emplace_back(std::move(*n));
+      } else {
+        report_error("PEDIT: Width must be a number.");
+      }
+      return;
+    }
+    if (cmd == "BLOCK" && block_name_pending) {
+      const std::string name(kit::utf8::trim(line));
+      if (name.empty()) {
+        report_error("Block name cannot be empty.");
+        return;
+      }
+      block_name = name;
+      block_name_pending = false;
+      block_base_point_pending = true;
+      push_history("Specify insertion base point:", HistoryKind::Message);
+      return;
+    }
+    if (cmd == "DIVIDE" || cmd == "MEASURE") {
+      division_answer(line);
+      return;
+    }
+    if (cmd == "PEDIT" && pedit_options_active) {
+      // A typed point answers the vertex pick of Insert or Delete.
+      if (auto p = parse_point_input(line)) {
+        events.emplace_back(std::move(*p));
+        return;
+      }
+      pedit_option(line);
+      return;
+    }
     if (pending.angle_input || pending.length_input) {
       if (auto e = handle_subcommand(*this, line)) {
         events.push_back(std::move(*e));

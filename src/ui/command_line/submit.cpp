@@ -240,6 +240,12 @@ void CommandLineState::submit_empty_enter() {
     // An open option value prompt takes Enter as its default answer.
     StepResult r = route_subcommand(*this, "");
     if (r.event) events.push_back(std::move(*r.event));
+  } else if (active_command == "BLOCK" && block_name_pending) {
+    report_error("Block name cannot be empty.");
+  } else if ((active_command == "DIVIDE" && divide_count) || (active_command == "MEASURE" && measure_interval)) {
+    division_answer("");
+  } else if (active_command == "PEDIT" && pedit_options_active) {
+    pedit_option("");
   } else if (!active_command) {
     // nothing to accept
   } else if (*active_command == "DIM") {

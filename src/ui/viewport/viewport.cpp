@@ -75,6 +75,12 @@ bool paint_text_entity(core::paint::Painter& painter, const core::document::Docu
   return false;
 }
 
+void Viewport::zoom_to_rect(float min_x, float min_y, float max_x, float max_y, float width, float height) {
+  if (previous_views.size() >= kPreviousViewLimit) previous_views.pop_front();
+  previous_views.push_back(view);
+  view.zoom_to_rect(min_x, min_y, max_x, max_y, width, height);
+}
+
 bool is_plan_view(const core::document::ViewState& view) {
   return view.azimuth == -std::numbers::pi / 2 && view.elevation == std::numbers::pi / 2;
 }

@@ -65,6 +65,10 @@ struct Viewport {
   WorldMeshState world_mesh;           // the GPU path's mesh, rebuilt on edits
   bool gpu_mesh_path = false;          // the last paint went through the GPU world mesh
   app::renderers::PaperCacheState paper_cache;  // the page of a paper-space layout, replayed across frames
+
+  // Remembers the current view for ZOOM Previous (whether or not the fit changes it), then fits
+  // the rectangle into the pane (ViewState::zoom_to_rect).
+  void zoom_to_rect(float min_x, float min_y, float max_x, float max_y, float width, float height);
 };
 
 // The plan view: looking straight down the world Z axis (exact angles).

@@ -67,8 +67,8 @@ TEST(FileReaders, DrawingSavedOnAPaperLayoutOpensOnItsWholeSheet) {
   app::apply_initial_view(d, std::nullopt, std::nullopt, {1280.0f, 620.0f});
   const orvo::core::document::PaperPlacement sheet = d.layout().paper_placement();
   ASSERT_GT(sheet.width, 0.0);
-  EXPECT_NEAR(d.view.center.x, sheet.origin.x + sheet.width / 2, 1e-9);
-  EXPECT_NEAR(d.view.center.y, sheet.origin.y + sheet.height / 2, 1e-9);
+  EXPECT_NEAR(d.view.center.x, sheet.origin.x + sheet.width / 2, 1e-5);  // the view keeps single precision
+  EXPECT_NEAR(d.view.center.y, sheet.origin.y + sheet.height / 2, 1e-5);  // the view keeps single precision
   EXPECT_NEAR(d.view.zoom, std::min(1280.0 / sheet.width, 620.0 / sheet.height) * 0.95, 1e-3);
 }
 }  // namespace

@@ -605,5 +605,21 @@ TEST(PerDrawing, HistoryAndRecallFollowTheActiveDrawing) {
   EXPECT_THAT(f.state.recall, ElementsAre("LINE"));
 }
 
+TEST(PerDrawing, EntityPicksDoNotFollowToAnotherDrawing) {
+  Fixture f;
+  f.state.set_active_command("PEDIT");
+  f.state.pedit_target = cad::entities::EntityId{7};
+  f.state.pedit_options_active = true;
+  f.state.switch_drawing(1, 2);
+  EXPECT_FALSE(f.state.pedit_target);
+  EXPECT_FALSE(f.state.pedit_options_active);
+  EXPECT_FALSE(f.state.active_command);
+  // MEASURE drops its object as well.
+  f.state.set_active_command("MEASURE");
+  f.state.measure_target = cad::entities::EntityId{3};
+  f.state.switch_drawing(2, 1);
+  EXPECT_FALSE(f.state.measure_target);
+}
+
 }  // namespace
 }  // namespace orvo::ui::command_line

@@ -541,5 +541,13 @@ TEST(FileCommands, CloseAsksOnlyForTheClosedDrawingsOwnChanges) {
   EXPECT_EQ(s.app.pending_close, PendingClose::CloseActive);
 }
 
+TEST(PointInput, DirectDistanceTowardsThePointer) {
+  Session s;
+  s.run({"LINE", "0,0"});
+  s.app.viewport.cursor_world = {30, 40};
+  s.run({"10", ""});
+  EXPECT_EQ(s.entities(), (std::vector<std::string>{"line 0.00,0.00 6.00,8.00 @0 bylayer"}));
+}
+
 }  // namespace
 }  // namespace orvo::ui::app::handlers

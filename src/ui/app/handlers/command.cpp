@@ -1,19 +1,27 @@
 #include <orvo/ui/app/handlers/command.hpp>
 
+#include <orvo/core/document/center_marks.hpp>
 #include <orvo/ui/app/app.hpp>
+#include <orvo/ui/app/handlers/block_define.hpp>
+#include <orvo/ui/app/handlers/clipboard_commands.hpp>
 #include <orvo/ui/app/handlers/creation.hpp>
+#include <orvo/ui/app/handlers/division_commands.hpp>
 #include <orvo/ui/app/handlers/draw_options.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
 #include <orvo/ui/app/handlers/edit_commands.hpp>
 #include <orvo/ui/app/handlers/file_commands.hpp>
+#include <orvo/ui/app/handlers/pedit_commands.hpp>
 #include <orvo/ui/app/handlers/point_input.hpp>
+#include <orvo/ui/app/handlers/spline_commands.hpp>
 #include <orvo/ui/app/handlers/transform_commands.hpp>
+#include <orvo/ui/app/handlers/zoom_commands.hpp>
 
 #include <kit/log.hpp>
 
 #include <fmt/format.h>
 
 #include <cmath>
+#include <vector>
 
 namespace orvo::ui::app::handlers {
 
@@ -83,6 +91,7 @@ void undo_or_redo(App& app, bool redo) {
       core::undo::UndoManager& m = app.handlers.undo.of(*doc);
       auto r = redo ? m.redo(*doc) : m.undo(*doc);
       if (r) label = *r;
+      core::document::update_center_marks(*doc);
     }
   }
   if (!had_drawing) return;
@@ -111,6 +120,10 @@ void new_drawing(App& app) {
   // A modify command's edges and objects belonged to the drawing that was active.
   cancel_edit(app);
   cancel_transform(app);
+  cancel_pedit(app);
+  cancel_clipboard(app);
+  end_division(app);
+  cancel_block_define(app);
   app.command_line.clear_active_command();
   KIT_LOG_INFO(kLogTarget, "new drawing {}", name);
   app.command_line.push_history("New document created", HistoryKind::Notice);
@@ -141,6 +154,10 @@ void close_drawing(App& app, bool ask = true) {
   // A modify command's edges and objects belonged to the drawing that was active.
   cancel_edit(app);
   cancel_transform(app);
+  cancel_pedit(app);
+  cancel_clipboard(app);
+  end_division(app);
+  cancel_block_define(app);
   app.command_line.clear_active_command();
   if (asked) {
     app.pending_close = PendingClose::CloseActive;
@@ -239,6 +256,11 @@ void numeric_input(App& app, double x) {
     create_entity_from_draw_points(app);
     return;
   }
+  if ((s.mode == ViewportMode::DrawLine || s.mode == ViewportMode::DrawPolyline) && !s.draw_points.empty()) {
+    // Direct distance: the next point lies that far from the last one, towards the pointer.
+    handle_length_input(app, x);
+    return;
+  }
   KIT_LOG_DEBUG(kLogTarget, "number {} has no use in mode {}", x, draw_mode_name(s.mode));
 }
 
@@ -252,8 +274,13 @@ void cancel(App& app) {
   app.close_after_save.reset();
   cancel_edit(app);
   cancel_transform(app);
+  cancel_pedit(app);
+  cancel_clipboard(app);
+  end_division(app);
+  cancel_block_define(app);
   app.handlers.tangent_points = {};
   app.handlers.tangent_entities = {};
+  app.handlers.zoom_window_first_corner.reset();
   DrawState& s = app.handlers.draw;
   reset_draw_state(s);
   s.seq_points.clear();
@@ -270,6 +297,10 @@ void cancel(App& app) {
 }
 
 void accept_default(App& app) {
+  if (pedit_width_answer(app, 0.0)) return;
+  if (clipboard_accept_default(app)) return;
+  if (finish_spline(app)) return;
+  if (block_define_accept_default(app)) return;
   if (edit_accept_default(app)) return;
   if (transform_accept_default(app)) return;
   if (donut_active(app)) {
@@ -315,6 +346,8 @@ void handle_command_event(App& app, CommandEvent event) {
     }
   }
   if (handle_draw_option(app, event)) return;
+  if (handle_pedit_option(app, kind)) return;
+  if (handle_zoom_event(app, event)) return;
   switch (kind) {
     case CommandEventKind::StartLine: start_draw(app, ViewportMode::DrawLine); return;
     case CommandEventKind::StartCircle: start_draw(app, ViewportMode::DrawCircle); return;
@@ -329,6 +362,9 @@ void handle_command_event(App& app, CommandEvent event) {
       enter_mode(app.handlers.draw, ViewportMode::Select);
       return;
     case CommandEventKind::StartXline: start_draw(app, ViewportMode::DrawXLine); return;
+    case CommandEventKind::Ucs3Point: enter_mode(app.handlers.draw, ViewportMode::Ucs3Point); return;
+    case CommandEventKind::UcsOrigin: enter_mode(app.handlers.draw, ViewportMode::UcsOrigin); return;
+    case CommandEventKind::UcsZAxis: enter_mode(app.handlers.draw, ViewportMode::UcsZAxis); return;
     case CommandEventKind::StartRay: start_draw(app, ViewportMode::DrawRay); return;
     case CommandEventKind::StartDonut:
       app.handlers.donut_step = 0;
@@ -336,6 +372,11 @@ void handle_command_event(App& app, CommandEvent event) {
       return;
     case CommandEventKind::PointInput: {
       const auto& p = *event.get<ev::PointInput>();
+      if (block_base_point(app, {p.f0, p.f1})) return;
+      if (zoom_window_pending(app)) {
+        zoom_window_point(app, {p.f0, p.f1});
+        return;
+      }
       if (edit_pick_pending(app)) {
         handle_edit_pick(app, {p.f0, p.f1}, typed_pick_tolerance(app));
         return;
@@ -359,6 +400,31 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::TransformUndo: undo_last_copy(app); return;
     case CommandEventKind::TransformExit: exit_transform(app); return;
     case CommandEventKind::Oops: oops(app); return;
+    case CommandEventKind::Spline: {
+      const auto& e = *event.get<ev::Spline>();
+      std::vector<kit::Vec2> pts;
+      for (const auto& p : e.pts) pts.push_back({p[0], p[1]});
+      handle_spline(app, e.cv, e.degree, pts);
+      return;
+    }
+    case CommandEventKind::StartBlockDefine: start_block_define(app); return;
+    case CommandEventKind::StartDivide: start_division(app, false); return;
+    case CommandEventKind::StartMeasure: start_division(app, true); return;
+    case CommandEventKind::DivideWithBlock: {
+      const auto& e = *event.get<ev::DivideWithBlock>();
+      divide_with_block(app, e.f0, e.f1, e.f2);
+      return;
+    }
+    case CommandEventKind::MeasureWithBlock: {
+      const auto& e = *event.get<ev::MeasureWithBlock>();
+      measure_with_block(app, e.f0, e.f1, e.f2);
+      return;
+    }
+    case CommandEventKind::CopyClip: copy_clip(app, false); return;
+    case CommandEventKind::CutClip: copy_clip(app, true); return;
+    case CommandEventKind::PasteClip: paste_clip(app); return;
+    case CommandEventKind::PasteOriginal: paste_original(app); return;
+    case CommandEventKind::PasteAsBlock: paste_as_block(app); return;
     case CommandEventKind::SelectAll: select_all_entities(app); return;
     case CommandEventKind::SelectPrevious: select_previous(app); return;
     case CommandEventKind::SelectLast: select_last(app); return;
@@ -404,6 +470,8 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::FinishDrawing: finish_drawing(app); return;
     case CommandEventKind::AcceptDefault: accept_default(app); return;
     case CommandEventKind::NumericInput:
+      if (pedit_width_answer(app, event.get<ev::NumericInput>()->f0)) return;
+      if (division_number(app, event.get<ev::NumericInput>()->f0)) return;
       if (edit_numeric_input(app, event.get<ev::NumericInput>()->f0)) return;
       if (transform_number(app, event.get<ev::NumericInput>()->f0)) return;
       numeric_input(app, event.get<ev::NumericInput>()->f0);

@@ -1,5 +1,7 @@
 #include <orvo/ui/app/handlers/creation.hpp>
 
+#include <orvo/ui/app/handlers/ucs_points.hpp>
+
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
 #include <orvo/ui/viewport/input/shape_builders.hpp>
@@ -199,6 +201,7 @@ void create_entity_from_draw_points(App& app) {
     KIT_LOG_INFO(kLogTarget, "create_entity_from_draw_points: DrawLine with {} points", s.draw_points.size());
   }
   if (!has_enough_points(s)) return;
+  if (ucs_from_draw_points(app)) return;
   std::unique_ptr<ent::Entity> copy;
   Outcome o;
   {

@@ -1,5 +1,11 @@
 #include <orvo/ui/app/handlers/edit_commands.hpp>
 
+#include <orvo/ui/app/handlers/block_define.hpp>
+#include <orvo/ui/app/handlers/clipboard_commands.hpp>
+#include <orvo/ui/app/handlers/entity_commit.hpp>
+#include <orvo/ui/app/handlers/pedit_commands.hpp>
+#include <orvo/ui/app/handlers/zoom_commands.hpp>
+
 #include <orvo/cad/editing/chamfer.hpp>
 #include <orvo/cad/editing/cutting_segments.hpp>
 #include <orvo/cad/editing/extend.hpp>
@@ -87,50 +93,6 @@ std::optional<EntityId> pick_at(App& app, Vec2 at, double tolerance) {
   const auto hits = doc->pick_entities(pt(at), tolerance, false);
   if (hits.empty()) return std::nullopt;
   return hits.front();
-}
-
-// What a modify command changes in one step, applied under one write lock and recorded as one
-// undo step: new entities, entities replaced under their own ids, entities removed.
-struct Commit {
-  std::vector<std::unique_ptr<ent::Entity>> added;
-  std::vector<std::unique_ptr<ent::Entity>> changed;
-  std::vector<EntityId> removed;
-};
-
-// Runs `build` on the active drawing and applies what it asks for. False without a drawing or
-// when the build gives up (it returns false); then nothing is changed.
-bool commit(App& app, std::string label, const std::function<bool(Document&, Commit&)>& build) {
-  std::vector<UndoRecord> members;
-  {
-    auto docs = app.documents->write();
-    Document* doc = docs->active_document();
-    if (doc == nullptr) return false;
-    Commit c;
-    if (!build(*doc, c)) return false;
-    std::vector<std::unique_ptr<ent::Entity>> added_copies;
-    for (const auto& e : c.added) added_copies.push_back(e->clone_box());
-    for (auto& e : c.changed) {
-      const ent::Entity* before = doc->entity(e->id());
-      if (before == nullptr) continue;
-      // Undo puts the entity back as it was and redo as it is now, both under the same id.
-      members.push_back(UndoRecord::geometry_change(*before, *e));
-      doc->add_entity(std::move(e));
-    }
-    std::vector<std::unique_ptr<ent::Entity>> removed;
-    for (EntityId id : c.removed) {
-      if (auto gone = doc->remove_entity(id)) removed.push_back(std::move(gone));
-    }
-    for (auto& e : c.added) doc->add_entity(std::move(e));
-    if (!added_copies.empty()) members.insert(members.begin(), UndoRecord::added(std::move(added_copies)));
-    if (!removed.empty()) members.push_back(UndoRecord::deleted(std::move(removed)));
-    doc->bump_epoch();
-    if (!members.empty()) {
-      app.handlers.undo.of(*doc).record(UndoRecord::batch(std::move(members), std::move(label)),
-                                        settings::OptionsSettings::current().undo_combine_layer);
-    }
-  }
-  app.has_unsaved = true;
-  return true;
 }
 
 // A new entity with a fresh id and the properties of the entity it comes from.
@@ -956,6 +918,9 @@ void offset_undo(App& app) {
 }
 
 bool edit_pick_pending(const App& app) {
+  if (pedit_vertex_pick_pending(app) || paste_pick_pending(app)) return true;
+  if (app.command_line.block_base_point_pending && app.command_line.active_command == "BLOCK") return true;
+  if (zoom_window_pending(app)) return true;
   switch (app.handlers.edit.step) {
     case EditStep::TrimEdges: case EditStep::TrimObjects: case EditStep::ExtendEdges: case EditStep::ExtendObjects:
     case EditStep::OffsetObject: case EditStep::OffsetSide: case EditStep::FilletFirst: case EditStep::FilletSecond:
@@ -973,6 +938,19 @@ double typed_pick_tolerance(const App& app) {
 }
 
 void handle_edit_pick(App& app, Vec2 at, double tolerance) {
+  if (pedit_vertex_pick_pending(app)) {
+    pedit_vertex_pick(app, at);
+    return;
+  }
+  if (paste_pick_pending(app)) {
+    place_pasted_entities(app, at);
+    return;
+  }
+  if (block_base_point(app, at)) return;
+  if (zoom_window_pending(app)) {
+    zoom_window_point(app, at);
+    return;
+  }
   EditState& st = edit(app);
   switch (st.step) {
     case EditStep::TrimEdges:

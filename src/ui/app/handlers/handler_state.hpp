@@ -6,10 +6,12 @@
 #include <orvo/ui/viewport/input/draw_state.hpp>
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <vector>
 #include <optional>
+#include <string>
 
 namespace orvo::ui::app::handlers {
 
@@ -69,6 +71,20 @@ struct HandlerState {
   bool transform_copy = false;
   std::vector<std::unique_ptr<cad::entities::Entity>> last_erased;  // what the last ERASE removed, for OOPS  // ROTATE or SCALE Copy: copies are transformed, the objects stay
   std::uint8_t donut_step = 0;  // 0 inside diameter, 1 outside diameter, 2 placing
+  // The program's own clipboard: whole entity copies and the centre of their bounds. It outlives
+  // the drawing they came from.
+  std::vector<std::unique_ptr<cad::entities::Entity>> clipboard;
+  kit::Vec2 clipboard_base{0, 0};
+  // COPYCLIP or CUTCLIP started without a selection: Enter runs it on what is selected then.
+  std::uint8_t clipboard_select_pending = 0;  // 0 none, 1 copy, 2 cut
+  // Hands a copy's plain-text summary to the operating system's clipboard; the windowed program
+  // sets it, headless runs leave it empty.
+  std::function<void(const std::string&)> put_system_clipboard;
+  bool block_select_pending = false;
+  std::optional<kit::Vec2> zoom_window_first_corner;  // ZOOM Window between its two corners  // -BLOCK started without a selection
+  // SPLINE being drawn: control vertices instead of fit points, and the degree asked for.
+  bool spline_control_vertices = false;
+  std::uint8_t spline_degree = 3;
 };
 
 }  // namespace orvo::ui::app::handlers

@@ -1,5 +1,6 @@
 #include <orvo/ui/app/handlers/transform_commands.hpp>
 
+#include <orvo/core/document/center_marks.hpp>
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/app/selection_ops.hpp>
 
@@ -63,6 +64,7 @@ void change_in_place(App& app, UndoRecord record, const std::function<void(ent::
   for (EntityId id : tf(app).ids) {
     if (ent::Entity* e = doc->entity_mut(id)) f(*e);
   }
+  core::document::update_center_marks(*doc);
   record.ids = tf(app).ids;
   app.handlers.undo.of(*doc).push(std::move(record));
   app.has_unsaved = true;
