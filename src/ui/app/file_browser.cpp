@@ -1,0 +1,235 @@
+#include <orvo/ui/app/file_browser.hpp>
+
+#include <orvo/platform/folders.hpp>
+
+#include <kit/text/ascii.hpp>
+#include <kit/text/utf8.hpp>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <system_error>
+
+namespace orvo::ui::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The text after the last dot; none for a name without one or with its only dot in front.
+std::optional<std::string_view> extension_of(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+  return name.substr(dot + 1);
+}
+
+bool is_folder(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+
+}  // namespace
+
+bool matches_filter(const handlers::FileFilter& filter, std::string_view name) {
+  const auto ext = extension_of(name);
+  for (const std::string& pattern : filter.extensions) {
+    if (pattern == "*") return true;
+    if (ext && kit::iequals_ascii(*ext, pattern)) return true;
+  }
+  return false;
+}
+
+bool entry_before(const FileEntry& a, const FileEntry& b, SortColumn column, bool ascending) {
+  if (a.is_dir != b.is_dir) return a.is_dir;
+  auto less = [&](const FileEntry& x, const FileEntry& y) {
+    switch (column) {
+      case SortColumn::Name: return kit::utf8::to_lower(x.name) < kit::utf8::to_lower(y.name);
+      case SortColumn::Size: return x.size < y.size;
+      case SortColumn::DateModified: return x.modified < y.modified;
+    }
+    return false;
+  };
+  return ascending ? less(a, b) : less(b, a);
+}
+
+void FileBrowser::open_for(const handlers::FileDialogRequest& request, std::optional<fs::path> start_dir) {
+  open = true;
+  save_mode = request.save_mode;
+  title = request.title;
+  file_name = request.default_name;
+  filters = request.filters;
+  if (filters.empty()) filters.push_back({"All Files (*.*)", {"*"}});
+  filter_index = std::min(request.selected_filter, filters.size() - 1);
+  recent_files = request.recent;
+  if (start_dir && is_folder(*start_dir)) {
+    current_dir = *start_dir;
+  } else if (last_dir && is_folder(*last_dir)) {
+    current_dir = *last_dir;
+  } else {
+    current_dir = platform::documents_folder();
+    if (!is_folder(current_dir)) current_dir = ".";
+  }
+  path_text = current_dir.string();
+  needs_refresh = true;
+  selected.reset();
+  pending_overwrite.reset();
+  status.reset();
+  result.reset();
+}
+
+void FileBrowser::list_folder() {
+  entries.clear();
+  std::error_code ec;
+  fs::directory_iterator it(current_dir, ec);
+  if (ec) {
+    status = fmt::format("Cannot open {}: {}", current_dir.string(), ec.message());
+    return;
+  }
+  const handlers::FileFilter& filter = filters.at(filter_index);
+  for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
+    const fs::directory_entry& item = *it;
+    std::error_code item_ec;
+    // Links to folders count as files, as the listing reports them.
+    const bool dir = !item.is_symlink(item_ec) && item.is_directory(item_ec);
+    if (item_ec) continue;
+    std::string name = item.path().filename().string();
+    if (!kit::utf8::is_valid(name)) name = kit::utf8::decode_or_latin1(name);
+    if (name.empty() || name.front() == '.') continue;
+    if (!dir && !matches_filter(filter, name)) continue;
+    FileEntry e;
+    e.name = std::move(name);
+    e.path = item.path();
+    e.is_dir = dir;
+    if (!dir) {
+      const auto size = item.file_size(item_ec);
+      e.size = item_ec ? 0 : size;
+    }
+    item_ec.clear();
+    const auto time = item.last_write_time(item_ec);
+    if (!item_ec) e.modified = time;
+    entries.push_back(std::move(e));
+  }
+  std::stable_sort(entries.begin(), entries.end(), [this](const FileEntry& a, const FileEntry& b) {
+    return entry_before(a, b, sort_column, sort_ascending);
+  });
+}
+
+void FileBrowser::refresh_if_needed() {
+  if (!needs_refresh) return;
+  needs_refresh = false;
+  list_folder();
+}
+
+std::optional<fs::path> FileBrowser::typed_path() const {
+  std::string_view text = kit::utf8::trim(file_name);
+  if (text.size() > 1 && text.front() == '"' && text.back() == '"') text = kit::utf8::trim(text.substr(1, text.size() - 2));
+  if (text.empty()) return std::nullopt;
+  const fs::path p{std::string(text)};
+  if (p.is_absolute()) return p;
+  return current_dir / p;
+}
+
+void FileBrowser::navigate(const fs::path& dir) {
+  std::error_code ec;
+  fs::directory_iterator probe(dir, ec);
+  if (ec) {
+    // The browser stays where it was; the reason is shown.
+    status = fmt::format("Cannot open {}: {}", dir.string(), ec.message());
+    path_text = current_dir.string();
+    return;
+  }
+  current_dir = dir.lexically_normal();
+  if (current_dir.has_relative_path() && current_dir.filename().empty()) current_dir = current_dir.parent_path();
+  path_text = current_dir.string();
+  selected.reset();
+  status.reset();
+  needs_refresh = true;
+}
+
+void FileBrowser::go_up() {
+  if (current_dir.has_parent_path() && current_dir.parent_path() != current_dir) navigate(current_dir.parent_path());
+}
+
+void FileBrowser::set_filter(std::size_t index) {
+  if (index >= filters.size() || index == filter_index) return;
+  filter_index = index;
+  needs_refresh = true;
+}
+
+void FileBrowser::sort_by(SortColumn column, bool ascending) {
+  sort_column = column;
+  sort_ascending = ascending;
+  std::stable_sort(entries.begin(), entries.end(), [this](const FileEntry& a, const FileEntry& b) {
+    return entry_before(a, b, sort_column, sort_ascending);
+  });
+}
+
+void FileBrowser::select(std::size_t index) {
+  if (index >= entries.size()) return;
+  selected = index;
+  if (!entries[index].is_dir) file_name = entries[index].name;
+}
+
+void FileBrowser::activate(std::size_t index) {
+  if (index >= entries.size()) return;
+  if (entries[index].is_dir) {
+    navigate(entries[index].path);
+    return;
+  }
+  file_name = entries[index].name;
+  accept();
+}
+
+void FileBrowser::accept() {
+  std::optional<fs::path> path = typed_path();
+  if (path && is_folder(*path)) {
+    navigate(*path);
+    file_name.clear();
+    return;
+  }
+  if (!path) {
+    status = "Enter a file name.";
+    return;
+  }
+  std::error_code ec;
+  if (save_mode) {
+    const auto& patterns = filters.at(filter_index).extensions;
+    const auto first = std::find_if(patterns.begin(), patterns.end(), [](const std::string& p) { return p != "*"; });
+    if (first != patterns.end()) {
+      const auto ext = extension_of(path->filename().string());
+      if (!ext || !kit::iequals_ascii(*ext, *first)) *path = fs::path(path->string() + "." + *first);
+    }
+    if (fs::exists(*path, ec)) {
+      pending_overwrite = *path;
+      return;
+    }
+    finish(*path);
+    return;
+  }
+  if (!fs::exists(*path, ec)) {
+    status = fmt::format("File not found: {}", path->string());
+    return;
+  }
+  finish(*path);
+}
+
+void FileBrowser::cancel() {
+  open = false;
+  result.reset();
+  pending_overwrite.reset();
+}
+
+void FileBrowser::answer_overwrite(bool replace) {
+  if (!pending_overwrite) return;
+  const fs::path path = *std::exchange(pending_overwrite, std::nullopt);
+  if (replace) finish(path);
+}
+
+void FileBrowser::finish(const fs::path& path) {
+  last_dir = current_dir;
+  result = path;
+  result_filter = filter_index;
+  open = false;
+}
+
+}  // namespace orvo::ui::app

@@ -1,0 +1,143 @@
+#include <orvo/ui/app/file_browser.hpp>
+
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvo::ui::app {
+namespace {
+
+namespace fs = std::filesystem;
+using handlers::FileDialogRequest;
+using handlers::FileFilter;
+using talvern::test::TempDir;
+using talvern::test::write_file;
+
+FileDialogRequest request(bool save, std::vector<FileFilter> filters, std::string name = {}) {
+  FileDialogRequest r;
+  r.title = save ? "Save As" : "Open Drawing";
+  r.save_mode = save;
+  r.filters = std::move(filters);
+  r.default_name = std::move(name);
+  return r;
+}
+
+std::vector<std::string> names(const FileBrowser& b) {
+  std::vector<std::string> out;
+  for (const auto& e : b.entries) out.push_back(e.is_dir ? e.name + "/" : e.name);
+  return out;
+}
+
+TEST(FileBrowser, FilterMatchesByExtensionIgnoringCase) {
+  const FileFilter dwg{"Drawing (*.dwg)", {"dwg"}};
+  const FileFilter all{"All Files (*.*)", {"*"}};
+  const FileFilter none{"Nothing", {}};
+  struct Case {
+    const FileFilter& f;
+    const char* name;
+    bool match;
+  } cases[] = {{dwg, "archive.tar.DWG", true}, {dwg, ".dwg", false},  {dwg, "plan.dxf", false},
+               {dwg, "plan", false},           {all, "README", true}, {none, "plan.dwg", false}};
+  for (const Case& c : cases) EXPECT_EQ(matches_filter(c.f, c.name), c.match) << c.name;
+}
+
+TEST(FileBrowser, ListingKeepsFoldersAndMatchingFilesFoldersFirstHiddenLeftOut) {
+  TempDir dir;
+  fs::create_directories(dir / "zeta");
+  fs::create_directories(dir / "Alpha");
+  fs::create_directories(dir / ".hidden");
+  write_file(dir / "b.dxf", "0\nEOF\n");
+  write_file(dir / "A.DXF", "0\nEOF\n");
+  write_file(dir / "notes.txt", "x");
+  write_file(dir / ".secret.dxf", "x");
+  FileBrowser b;
+  b.open_for(request(false, {{"DXF (*.dxf)", {"dxf"}}, {"All Files (*.*)", {"*"}}}), dir.path());
+  b.refresh_if_needed();
+  EXPECT_EQ(names(b), (std::vector<std::string>{"Alpha/", "zeta/", "A.DXF", "b.dxf"}));
+  b.sort_by(SortColumn::Name, false);  // descending: folders stay on top
+  EXPECT_EQ(names(b), (std::vector<std::string>{"zeta/", "Alpha/", "b.dxf", "A.DXF"}));
+  b.set_filter(1);
+  b.refresh_if_needed();
+  EXPECT_EQ(b.entries.size(), 5u);
+}
+
+TEST(FileBrowser, UnreadableFolderSaysWhyAndStaysPut) {
+  TempDir dir;
+  FileBrowser b;
+  b.open_for(request(false, {{"All Files (*.*)", {"*"}}}), dir.path());
+  b.refresh_if_needed();
+  b.navigate(dir / "missing");
+  EXPECT_EQ(b.current_dir, dir.path());
+  ASSERT_TRUE(b.status.has_value());
+  EXPECT_EQ(b.status->rfind("Cannot open " + (dir / "missing").string() + ": ", 0), 0u) << *b.status;
+  if (geteuid() != 0) {  // root reads every folder
+    fs::create_directories(dir / "locked");
+    ::chmod((dir / "locked").c_str(), 0);
+    b.navigate(dir / "locked");
+    EXPECT_EQ(b.current_dir, dir.path());
+    ::chmod((dir / "locked").c_str(), 0755);
+  }
+}
+
+TEST(FileBrowser, SaveAddsTheFilterExtensionAndAsksBeforeReplacing) {
+  TempDir dir;
+  write_file(dir / "plan.dxf", "old");
+  struct Case {
+    std::string typed;
+    std::vector<std::string> patterns;
+    fs::path expected;
+    bool asks;
+  } cases[] = {
+      {"new", {"dxf"}, dir / "new.dxf", false},
+      {"new.DXF", {"dxf"}, dir / "new.DXF", false},
+      {"new.txt", {"dxf"}, dir / "new.txt.dxf", false},
+      {"new", {"*"}, dir / "new", false},
+      {"  \"" + (dir / "a b").string() + "\"  ", {"dxf"}, dir / "a b.dxf", false},
+      {"plan", {"dxf"}, dir / "plan.dxf", true},
+  };
+  for (const Case& c : cases) {
+    FileBrowser b;
+    b.open_for(request(true, {{"F", c.patterns}}, c.typed), dir.path());
+    b.accept();
+    if (c.asks) {
+      EXPECT_FALSE(b.result.has_value()) << c.typed;
+      ASSERT_EQ(b.pending_overwrite, c.expected) << c.typed;
+      b.answer_overwrite(false);  // No: back in the browser, name kept
+      EXPECT_TRUE(b.open);
+      EXPECT_EQ(b.file_name, c.typed);
+      b.accept();
+      b.answer_overwrite(true);
+    }
+    EXPECT_FALSE(b.open) << c.typed;
+    EXPECT_EQ(b.result, c.expected) << c.typed;
+  }
+}
+
+TEST(FileBrowser, AcceptErrorsAndFolderNames) {
+  TempDir dir;
+  fs::create_directories(dir / "sub");
+  FileBrowser b;
+  b.open_for(request(false, {{"All Files (*.*)", {"*"}}}), dir.path());
+  b.accept();
+  EXPECT_EQ(b.status, std::optional<std::string>("Enter a file name."));
+  b.file_name = "missing.dxf";
+  b.accept();
+  EXPECT_EQ(b.status, "File not found: " + (dir / "missing.dxf").string());
+  EXPECT_TRUE(b.open);
+  b.file_name = "sub";
+  b.accept();  // a folder's name enters it
+  EXPECT_EQ(b.current_dir, dir / "sub");
+  EXPECT_TRUE(b.file_name.empty());
+  EXPECT_FALSE(b.result.has_value());
+  b.go_up();
+  EXPECT_EQ(b.current_dir, dir.path());
+  b.cancel();
+  EXPECT_FALSE(b.open);
+  EXPECT_FALSE(b.result.has_value());
+}
+
+}  // namespace
+}  // namespace orvo::ui::app
