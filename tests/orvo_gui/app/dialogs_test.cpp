@@ -3,6 +3,8 @@
 #include "support/testdata.hpp"
 
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/ui/app/handlers/file_commands.hpp>
+#include <orvo/ui/settings/options_settings.hpp>
 #include <orvo/ui/viewport/viewport.hpp>
 
 #include <imgui.h>
@@ -378,6 +380,82 @@ TEST(DeltaSave, DrawingOpenedFromDxfSavesOnlyItsChanges) {
   }
   // The backup is the file as it was before.
   EXPECT_EQ(talvern::test::read_file(dir / "drawing.bak"), talvern::test::read_file(source));
+}
+
+// A layer named `name` in the active drawing, added or taken out as the layer commands would.
+void set_layer(HeadlessApp& h, const std::string& name, bool present) {
+  auto docs = h.app().documents->write();
+  auto* doc = docs->active_document();
+  if (present) {
+    core::document::Layer layer;
+    layer.name = name;
+    doc->layers.add(layer);
+  } else {
+    std::erase_if(doc->layers.layers, [&](const core::document::Layer& l) { return l.name == name; });
+    doc->layers.rebuild_index();
+  }
+  doc->mark_dirty();
+}
+
+bool has_layer(HeadlessApp& h, const std::string& name) {
+  const auto docs = h.app().documents->read();
+  return docs->active_document()->layers.get(name) != nullptr;
+}
+
+TEST(DeltaSave, AfterAWholeSaveTheParsedFileIsNoLongerUsed) {
+  TALVERN_REQUIRE_TESTDATA(source, "dxf/2000_entities-2d.dxf");
+  TempDir dir;
+  const fs::path copy = dir / "drawing.dxf";
+  fs::copy_file(source, copy);
+  HeadlessApp h;
+  h.start();
+  gui::Event drop;
+  drop.kind = gui::Event::Kind::Drop;
+  drop.paths = {copy};
+  h.push(std::move(drop));
+  h.frame();
+  wait_for_load(h);
+  auto entry = [&] {
+    const auto docs = h.app().documents->read();
+    return h.app().dxf_sources.find(*docs->active_document());
+  };
+  set_layer(h, "SCRATCH_LAYER", true);  // an added table record travels with the changes
+  handlers::handle_save(h.app());
+  ASSERT_NE(entry(), nullptr);
+  EXPECT_NE(talvern::test::read_file(copy).find("SCRATCH_LAYER"), std::string::npos);
+  set_layer(h, "SCRATCH_LAYER", false);  // a removed one needs the whole drawing written
+  handlers::handle_save(h.app());
+  EXPECT_EQ(entry(), nullptr);
+  EXPECT_EQ(talvern::test::read_file(copy).find("SCRATCH_LAYER"), std::string::npos);
+  // An unchanged save now writes the drawing, not the parse it was read from.
+  handlers::handle_save(h.app());
+  EXPECT_EQ(talvern::test::read_file(copy).find("SCRATCH_LAYER"), std::string::npos);
+}
+
+TEST(SaveOptions, BackupSwitchAndAutopurgeReachTheSave) {
+  struct Case {
+    bool backup, autopurge;
+  } cases[] = {{true, false}, {false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.backup);
+    TempDir dir;
+    settings::OptionsSettings options = settings::OptionsSettings::current();
+    options.create_backup = c.backup;
+    settings::OptionsSettings::set_current(options);
+    HeadlessApp h;
+    h.start();
+    h.app().autopurge_on_save = c.autopurge;
+    draw_line(h, "0,0", "10,10");
+    command(h, "SAVEAS");
+    answer_browser(h, dir / "p.dxf");
+    ASSERT_TRUE(fs::exists(dir / "p.dxf"));
+    set_layer(h, "NOTHING_ON_IT", true);
+    draw_line(h, "0,0", "5,5");
+    handlers::handle_save(h.app());
+    EXPECT_EQ(fs::exists(dir / "p.bak"), c.backup);
+    EXPECT_EQ(has_layer(h, "NOTHING_ON_IT"), !c.autopurge);
+    EXPECT_EQ(talvern::test::read_file(dir / "p.dxf").find("NOTHING_ON_IT") == std::string::npos, c.autopurge);
+  }
 }
 
 }  // namespace
