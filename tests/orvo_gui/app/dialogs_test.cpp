@@ -159,6 +159,27 @@ TEST(UnsavedChangesPrompt, CancelKeepsNoDiscardsYesSavesFirst) {
   EXPECT_TRUE(h.app().documents->read()->documents.empty());
 }
 
+TEST(UnsavedChangesPrompt, ClosingTheWindowWithYesSavesThenExits) {
+  TempDir dir;
+  HeadlessApp h;
+  h.start();
+  draw_line(h, "0,0", "10,10");
+  h.close_request();
+  h.frame(2);
+  ASSERT_EQ(h.app().pending_close, std::optional<PendingClose>(PendingClose::ExitApp));
+  EXPECT_FALSE(h.app().exit_confirmed);
+  h.key(Key::Y);
+  h.frame();
+  ASSERT_TRUE(h.app().file_browser.open);
+  answer_browser(h, dir / "last.dxf");
+  h.frame(2);
+  EXPECT_TRUE(fs::exists(dir / "last.dxf"));
+  EXPECT_TRUE(h.app().exit_confirmed);
+  const auto& cmds = h.commands();
+  EXPECT_TRUE(std::any_of(cmds.begin(), cmds.end(),
+                          [](const gui::ViewportCommand& c) { return c.kind == gui::ViewportCommand::Kind::Close; }));
+}
+
 TEST(UnsavedChangesPrompt, CancellingTheSaveAsOfYesKeepsTheDrawing) {
   HeadlessApp h;
   h.start();
