@@ -180,6 +180,40 @@ void FileBrowser::activate(std::size_t index) {
   accept();
 }
 
+void FileBrowser::move_selection(ListKey key) {
+  const std::size_t n = entries.size();
+  if (n == 0) return;
+  std::size_t target = 0;
+  if (selected && *selected < n) {
+    const std::size_t at = *selected;
+    switch (key) {
+      case ListKey::Down: target = std::min(at + 1, n - 1); break;
+      case ListKey::Up: target = at > 0 ? at - 1 : 0; break;
+      case ListKey::PageDown: target = std::min(at + 10, n - 1); break;
+      case ListKey::PageUp: target = at > 9 ? at - 10 : 0; break;
+      case ListKey::Home: target = 0; break;
+      case ListKey::End: target = n - 1; break;
+    }
+  } else if (key == ListKey::End) {
+    target = n - 1;
+  }
+  if (selected != target) select(target);
+}
+
+void FileBrowser::type_ahead_text(std::string_view text, double now) {
+  if (text.empty() || entries.empty()) return;
+  if (now - type_ahead_time > 0.8) type_ahead.clear();
+  type_ahead += text;
+  type_ahead_time = now;
+  const std::string wanted = kit::utf8::to_lower(type_ahead);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (kit::utf8::to_lower(entries[i].name).starts_with(wanted)) {
+      if (selected != i) select(i);
+      return;
+    }
+  }
+}
+
 void FileBrowser::accept() {
   std::optional<fs::path> path = typed_path();
   if (path && is_folder(*path)) {

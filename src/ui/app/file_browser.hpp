@@ -26,6 +26,9 @@ struct FileEntry {
 
 enum class SortColumn : std::uint8_t { Name = 0, Size = 1, DateModified = 2 };
 
+// The keys that move the list's selection.
+enum class ListKey : std::uint8_t { Down, Up, PageDown, PageUp, Home, End };
+
 // A name matches when the filter holds "*", or when its extension (after the last dot, a
 // leading dot not counting) equals one of the patterns ignoring ASCII case.
 bool matches_filter(const handlers::FileFilter& filter, std::string_view name);
@@ -53,6 +56,8 @@ struct FileBrowser {
   std::optional<std::filesystem::path> result;
   std::size_t result_filter = 0;
   std::optional<std::filesystem::path> last_dir;
+  std::string type_ahead;        // letters typed over the list, to jump to an entry
+  double type_ahead_time = 0.0;  // input time of the last one, seconds
 
   // Resets the browser for `request`, starting in `start_dir` when it is a folder, else in the
   // last accepted folder, else in the Documents folder.
@@ -69,8 +74,13 @@ struct FileBrowser {
   void sort_by(SortColumn column, bool ascending);
   // A click on a row: a file's name goes into the name box.
   void select(std::size_t index);
-  // A double click: a folder is entered, a file accepted.
+  // A double click (or Enter on the selection): a folder is entered, a file accepted.
   void activate(std::size_t index);
+  // Arrow, page, Home and End keys over the list; nothing in an empty folder.
+  void move_selection(ListKey key);
+  // Letters typed over the list: within 0.8 s of the last they extend the search, else start
+  // anew; the first entry whose name starts with them (ignoring case) is selected.
+  void type_ahead_text(std::string_view text, double now);
   // The Open or Save button, Enter in the name box.
   void accept();
   void cancel();

@@ -139,5 +139,38 @@ TEST(FileBrowser, AcceptErrorsAndFolderNames) {
   EXPECT_FALSE(b.result.has_value());
 }
 
+TEST(FileBrowser, KeysMoveTheSelectionAndTypingJumps) {
+  TempDir dir;
+  fs::create_directories(dir / "docs");
+  for (const char* f : {"alpha.dxf", "beta.dxf", "dome.dxf", "Door.dxf"}) write_file(dir / f, "x");
+  FileBrowser b;
+  b.open_for(request(false, {{"All Files (*.*)", {"*"}}}), dir.path());
+  b.refresh_if_needed();
+  ASSERT_EQ(names(b), (std::vector<std::string>{"docs/", "alpha.dxf", "beta.dxf", "dome.dxf", "Door.dxf"}));
+  b.move_selection(ListKey::End);  // without a selection End goes to the last entry
+  EXPECT_EQ(b.selected, 4u);
+  EXPECT_EQ(b.file_name, "Door.dxf");
+  b.move_selection(ListKey::PageDown);
+  EXPECT_EQ(b.selected, 4u);
+  b.move_selection(ListKey::PageUp);
+  EXPECT_EQ(b.selected, 0u);
+  EXPECT_EQ(b.file_name, "Door.dxf");  // a folder leaves the name alone
+  b.move_selection(ListKey::Up);
+  EXPECT_EQ(b.selected, 0u);
+  b.move_selection(ListKey::Down);
+  EXPECT_EQ(b.file_name, "alpha.dxf");
+  b.type_ahead_text("d", 10.0);
+  EXPECT_EQ(b.selected, 0u);  // "docs" comes first
+  b.type_ahead_text("oo", 10.5);
+  EXPECT_EQ(b.selected, 4u);  // "doo" within 0.8 s, ignoring case
+  b.type_ahead_text("b", 12.0);  // after a pause: "b" alone
+  EXPECT_EQ(b.selected, 2u);
+  b.activate(0);
+  EXPECT_EQ(b.current_dir, dir / "docs");
+  b.refresh_if_needed();
+  b.move_selection(ListKey::Down);  // an empty folder: nothing to select
+  EXPECT_FALSE(b.selected.has_value());
+}
+
 }  // namespace
 }  // namespace orvo::ui::app

@@ -320,7 +320,7 @@ void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
   // The window sequence: the prompt first, so that a Yes that needs a file name opens the
   // browser in this same frame.
   unsaved_changes_prompt(app, ctx);
-  file_browser_step(app);
+  file_browser_step(app, ctx);
   app.popup_open_last_frame = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
   if (const auto shot = kit::env::get("ORVO_SHOTPATH")) run_screenshot_automation(app, ctx, frame, *shot, load_pending);
   offscreen_hook(app, frame, load_pending);

@@ -50,7 +50,7 @@ void install_loaded_document(App& app, std::unique_ptr<core::document::Document>
 
 // The shared in-app file browser: opened for a queued file request, drawn while open; a chosen
 // path runs the request's action, a cancel drops the request.
-void file_browser_step(App& app);
+void file_browser_step(App& app, gui::Context& ctx);
 
 // The Unsaved Changes prompt while a close waits on it: Yes saves first, No discards, Cancel
 // keeps everything open.

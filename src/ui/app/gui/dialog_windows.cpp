@@ -3,6 +3,7 @@
 #include <orvo/ui/app/handlers/command.hpp>
 
 #include <kit/log.hpp>
+#include <kit/text/utf8.hpp>
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
@@ -82,6 +83,33 @@ void overwrite_confirmation(FileBrowser& b) {
     }
     if (!b.pending_overwrite) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
+  }
+}
+
+// Keys over the list while no text box has the keyboard: selection, type-ahead, Enter opens,
+// Backspace goes up, F5 reads the folder again.
+void list_keys(FileBrowser& b, gui::Context& ctx) {
+  if (ImGui::GetIO().WantTextInput) return;
+  gui::Input& in = ctx.input;
+  if (in.consume_key(gui::Key::F5, gui::Mods::None)) b.needs_refresh = true;
+  if (b.entries.empty()) return;
+  static constexpr std::pair<gui::Key, ListKey> kMoves[] = {
+      {gui::Key::Down, ListKey::Down},         {gui::Key::Up, ListKey::Up},     {gui::Key::PageDown, ListKey::PageDown},
+      {gui::Key::PageUp, ListKey::PageUp},     {gui::Key::Home, ListKey::Home}, {gui::Key::End, ListKey::End}};
+  for (const auto& [key, move] : kMoves) {
+    if (in.consume_key(key, gui::Mods::None)) {
+      b.move_selection(move);
+      break;
+    }
+  }
+  std::string typed;
+  for (const char32_t c : in.consume_text()) {
+    if (c >= 0x20 && c != 0x7f) kit::utf8::append(typed, c);
+  }
+  if (!typed.empty()) b.type_ahead_text(typed, ImGui::GetTime());
+  if (in.consume_key(gui::Key::Backspace, gui::Mods::None)) b.go_up();
+  if (in.consume_key(gui::Key::Enter, gui::Mods::None) && b.selected && *b.selected < b.entries.size()) {
+    b.activate(*b.selected);
   }
 }
 
@@ -190,7 +218,7 @@ void browser_body(FileBrowser& b, bool just_opened) {
 
 }  // namespace
 
-void file_browser_step(App& app) {
+void file_browser_step(App& app, gui::Context& ctx) {
   FileBrowser& b = app.file_browser;
   // The request was withdrawn (a cancel from the command line): the browser goes with it.
   if (b.open && !app.file_dialog.open()) b.cancel();
@@ -205,6 +233,7 @@ void file_browser_step(App& app) {
     ImGui::SetNextWindowSizeConstraints(ImVec2(560, 380), ImVec2(FLT_MAX, FLT_MAX));
     const std::string name = b.title + kBrowserId;
     if (ImGui::BeginPopupModal(name.c_str(), nullptr, ImGuiWindowFlags_NoSavedSettings)) {
+      if (!b.pending_overwrite && !just_opened) list_keys(b, ctx);
       browser_body(b, just_opened);
       overwrite_confirmation(b);
       if (!b.open) ImGui::CloseCurrentPopup();
