@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace orvo::ui::app {
@@ -36,6 +38,63 @@ bool matches_filter(const handlers::FileFilter& filter, std::string_view name) {
     if (ext && kit::iequals_ascii(*ext, pattern)) return true;
   }
   return false;
+}
+
+std::vector<std::pair<std::string, fs::path>> browser_places(const std::optional<fs::path>& last_dir) {
+  std::vector<std::pair<std::string, fs::path>> out;
+  auto add = [&](const char* label, const fs::path& p) {
+    if (!p.empty() && is_folder(p)) out.emplace_back(label, p);
+  };
+  add("Desktop", platform::desktop_folder());
+  add("Documents", platform::documents_folder());
+  add("Home", platform::home_folder());
+  if (last_dir) add("Recent", *last_dir);
+  return out;
+}
+
+std::vector<fs::path> browser_drives(std::string_view mounts_text) {
+  // File systems that hold no user files.
+  static constexpr std::string_view kPseudo[] = {
+      "proc",     "sysfs",   "devtmpfs", "devpts",  "tmpfs",     "cgroup",     "cgroup2",  "overlay",   "securityfs",
+      "pstore",   "bpf",     "debugfs",  "tracefs", "configfs",  "fusectl",    "mqueue",   "hugetlbfs", "autofs",
+      "binfmt_misc", "rpc_pipefs", "nsfs", "efivarfs", "ramfs",  "squashfs",   "fuse.portal", "selinuxfs"};
+  std::vector<fs::path> out{"/"};
+  std::size_t at = 0;
+  while (at < mounts_text.size()) {
+    std::size_t end = mounts_text.find('\n', at);
+    if (end == std::string_view::npos) end = mounts_text.size();
+    const std::string_view line = mounts_text.substr(at, end - at);
+    at = end + 1;
+    // "<device> <mount point> <type> ..."; spaces in the mount point arrive as "\040".
+    const std::size_t a = line.find(' ');
+    const std::size_t b = a == std::string_view::npos ? a : line.find(' ', a + 1);
+    const std::size_t c = b == std::string_view::npos ? b : line.find(' ', b + 1);
+    if (c == std::string_view::npos) continue;
+    const std::string_view type = line.substr(b + 1, c - b - 1);
+    if (std::find(std::begin(kPseudo), std::end(kPseudo), type) != std::end(kPseudo)) continue;
+    const std::string_view raw = line.substr(a + 1, b - a - 1);
+    std::string point;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      if (raw.compare(i, 4, "\\040") == 0) {
+        point += ' ';
+        i += 3;
+      } else {
+        point += raw[i];
+      }
+    }
+    if (point.empty() || point.front() != '/') continue;
+    out.emplace_back(point);
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+std::vector<fs::path> browser_drives() {
+  std::ifstream in("/proc/self/mounts");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return browser_drives(text.str());
 }
 
 bool entry_before(const FileEntry& a, const FileEntry& b, SortColumn column, bool ascending) {
@@ -69,6 +128,7 @@ void FileBrowser::open_for(const handlers::FileDialogRequest& request, std::opti
     if (!is_folder(current_dir)) current_dir = ".";
   }
   path_text = current_dir.string();
+  drives = browser_drives();
   needs_refresh = true;
   selected.reset();
   pending_overwrite.reset();
@@ -130,12 +190,9 @@ std::optional<fs::path> FileBrowser::typed_path() const {
 }
 
 void FileBrowser::navigate(const fs::path& dir) {
-  std::error_code ec;
-  fs::directory_iterator probe(dir, ec);
-  if (ec) {
-    // The browser stays where it was; the reason is shown.
-    status = fmt::format("Cannot open {}: {}", dir.string(), ec.message());
-    path_text = current_dir.string();
+  if (!is_folder(dir)) {
+    // The browser stays where it was; the typed text stays for correcting.
+    status = fmt::format("Not a folder: {}", dir.string());
     return;
   }
   current_dir = dir.lexically_normal();

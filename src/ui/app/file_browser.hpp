@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvo::ui::app {
@@ -33,6 +34,13 @@ enum class ListKey : std::uint8_t { Down, Up, PageDown, PageUp, Home, End };
 // leading dot not counting) equals one of the patterns ignoring ASCII case.
 bool matches_filter(const handlers::FileFilter& filter, std::string_view name);
 
+// The sidebar's places: label and folder ("Desktop", "Documents", "Home", and "Recent" while the
+// last accepted folder still exists).
+std::vector<std::pair<std::string, std::filesystem::path>> browser_places(const std::optional<std::filesystem::path>& last_dir);
+// "/" and the mounted file systems that hold files (pseudo file systems left out), sorted.
+std::vector<std::filesystem::path> browser_drives(std::string_view mounts_text);
+std::vector<std::filesystem::path> browser_drives();
+
 // Folders before files in both directions; then by the column, reversed when descending.
 bool entry_before(const FileEntry& a, const FileEntry& b, SortColumn column, bool ascending);
 
@@ -51,6 +59,7 @@ struct FileBrowser {
   bool sort_ascending = true;
   std::optional<std::size_t> selected;
   std::vector<std::filesystem::path> recent_files;
+  std::vector<std::filesystem::path> drives;  // filled at opening
   std::optional<std::filesystem::path> pending_overwrite;
   std::optional<std::string> status;  // one message, shown in red under the list
   std::optional<std::filesystem::path> result;
@@ -68,6 +77,7 @@ struct FileBrowser {
   void refresh_if_needed();
   // `file_name` trimmed (and unquoted) as a path, joined to `current_dir` unless absolute.
   std::optional<std::filesystem::path> typed_path() const;
+  // Makes `dir` current when it is a folder ("Not a folder: ..." otherwise, nothing else changes).
   void navigate(const std::filesystem::path& dir);
   void go_up();
   void set_filter(std::size_t index);

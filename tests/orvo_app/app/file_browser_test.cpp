@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,22 +66,60 @@ TEST(FileBrowser, ListingKeepsFoldersAndMatchingFilesFoldersFirstHiddenLeftOut) 
   EXPECT_EQ(b.entries.size(), 5u);
 }
 
-TEST(FileBrowser, UnreadableFolderSaysWhyAndStaysPut) {
+TEST(FileBrowser, NavigationErrorsSayWhy) {
   TempDir dir;
+  write_file(dir / "plan.dxf", "x");
   FileBrowser b;
   b.open_for(request(false, {{"All Files (*.*)", {"*"}}}), dir.path());
   b.refresh_if_needed();
-  b.navigate(dir / "missing");
-  EXPECT_EQ(b.current_dir, dir.path());
-  ASSERT_TRUE(b.status.has_value());
-  EXPECT_EQ(b.status->rfind("Cannot open " + (dir / "missing").string() + ": ", 0), 0u) << *b.status;
+  for (const fs::path& p : {dir / "missing", dir / "plan.dxf"}) {
+    b.navigate(p);
+    EXPECT_EQ(b.current_dir, dir.path());
+    EXPECT_EQ(b.status, "Not a folder: " + p.string());
+  }
   if (geteuid() != 0) {  // root reads every folder
+    // A folder that exists but cannot be read becomes current and says why it is empty.
     fs::create_directories(dir / "locked");
     ::chmod((dir / "locked").c_str(), 0);
     b.navigate(dir / "locked");
-    EXPECT_EQ(b.current_dir, dir.path());
+    b.refresh_if_needed();
+    EXPECT_EQ(b.current_dir, dir / "locked");
+    ASSERT_TRUE(b.status.has_value());
+    EXPECT_EQ(b.status->rfind("Cannot open " + (dir / "locked").string() + ": ", 0), 0u) << *b.status;
     ::chmod((dir / "locked").c_str(), 0755);
   }
+  b.navigate("/");
+  b.go_up();  // the root has no parent: nothing happens
+  EXPECT_EQ(b.current_dir, fs::path("/"));
+}
+
+TEST(FileBrowser, DrivesAreRootAndRealMountsSorted) {
+  const std::string mounts =
+      "proc /proc proc rw 0 0\n"
+      "/dev/sdb1 /media/usb\\040stick vfat rw 0 0\n"
+      "tmpfs /run tmpfs rw 0 0\n"
+      "/dev/sda2 /home ext4 rw 0 0\n"
+      "overlay / overlay rw 0 0\n"
+      "garbage\n";
+  EXPECT_EQ(browser_drives(mounts), (std::vector<fs::path>{"/", "/home", "/media/usb stick"}));
+}
+
+TEST(FileBrowser, RecentPlaceOnlyAfterAnAcceptedChoice) {
+  TempDir dir;
+  write_file(dir / "a.dxf", "x");
+  auto has_recent = [](const FileBrowser& b) {
+    const auto places = browser_places(b.last_dir);
+    return std::any_of(places.begin(), places.end(), [](const auto& p) { return p.first == "Recent"; });
+  };
+  FileBrowser b;
+  b.open_for(request(false, {{"All Files (*.*)", {"*"}}}), dir.path());
+  EXPECT_FALSE(has_recent(b));
+  b.file_name = "a.dxf";
+  b.accept();
+  ASSERT_EQ(b.result, dir / "a.dxf");
+  EXPECT_TRUE(has_recent(b));
+  b.open_for(request(false, {{"All Files (*.*)", {"*"}}}));  // starts where the last choice was made
+  EXPECT_EQ(b.current_dir, dir.path());
 }
 
 TEST(FileBrowser, SaveAddsTheFilterExtensionAndAsksBeforeReplacing) {

@@ -117,11 +117,22 @@ void list_keys(FileBrowser& b, gui::Context& ctx) {
 void browser_body(FileBrowser& b, bool just_opened) {
   const bool confirming = b.pending_overwrite.has_value();
   ImGui::BeginDisabled(confirming);
-  // Path bar.
-  if (ImGui::Button("Up")) b.go_up();
+  // Path bar: the typed folder is taken as typed, trimmed.
+  std::optional<fs::path> go_to;
+  bool go_up = false;
+  ImGui::AlignTextToFramePadding();
+  ImGui::TextUnformatted("Look in:");
   ImGui::SameLine();
-  ImGui::SetNextItemWidth(-1);
-  if (ImGui::InputText("##path", &b.path_text, ImGuiInputTextFlags_EnterReturnsTrue)) b.navigate(fs::path(b.path_text));
+  ImGui::SetNextItemWidth(std::max(ImGui::GetContentRegionAvail().x - 80.0f, 120.0f));
+  const bool typed_path = ImGui::InputText("##path", &b.path_text, ImGuiInputTextFlags_EnterReturnsTrue);
+  ImGui::SameLine();
+  const bool go = ImGui::Button("Go");
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Go to the typed path");
+  if (typed_path || go) go_to = fs::path(std::string(kit::utf8::trim(b.path_text)));
+  ImGui::SameLine();
+  if (ImGui::Button("\u2191")) go_up = true;
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Up one level");
+  ImGui::Dummy(ImVec2(0, 2));
   b.refresh_if_needed();
 
   // The listing.
@@ -129,6 +140,21 @@ void browser_body(FileBrowser& b, bool just_opened) {
   constexpr ImGuiTableFlags kTable = ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersOuter |
                                      ImGuiTableFlags_Resizable | ImGuiTableFlags_Sortable;
   std::optional<std::size_t> activated;
+  // Places sidebar.
+  if (ImGui::BeginChild("##places", ImVec2(150, list_h), true)) {
+    auto heading = [](const char* text) { ImGui::TextDisabled("%s", text); };
+    heading("Quick access");
+    for (const auto& [label, path] : browser_places(b.last_dir)) {
+      if (ImGui::Selectable(label.c_str(), false)) go_to = path;
+    }
+    ImGui::Dummy(ImVec2(0, 6));
+    heading("Drives");
+    for (const fs::path& d : b.drives) {
+      if (ImGui::Selectable(d.string().c_str(), false)) go_to = d;
+    }
+  }
+  ImGui::EndChild();
+  ImGui::SameLine();
   if (ImGui::BeginTable("##files", 3, kTable, ImVec2(0, list_h))) {
     ImGui::TableSetupScrollFreeze(0, 1);
     ImGui::TableSetupColumn("Name", ImGuiTableColumnFlags_WidthStretch | ImGuiTableColumnFlags_DefaultSort, 0.0f, 0);
@@ -204,6 +230,8 @@ void browser_body(FileBrowser& b, bool just_opened) {
   const bool escape = !confirming && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
   ImGui::EndDisabled();
   if (confirming) return;
+  if (go_up) b.go_up();
+  if (go_to) b.navigate(*go_to);
   if (clicked == std::optional<std::size_t>(0) || escape) {
     b.cancel();
     return;
