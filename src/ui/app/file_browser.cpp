@@ -132,6 +132,7 @@ void FileBrowser::open_for(const handlers::FileDialogRequest& request, std::opti
   needs_refresh = true;
   selected.reset();
   pending_overwrite.reset();
+  new_folder_name.reset();
   status.reset();
   result.reset();
 }
@@ -269,6 +270,20 @@ void FileBrowser::type_ahead_text(std::string_view text, double now) {
       return;
     }
   }
+}
+
+void FileBrowser::create_folder(std::string_view name) {
+  const std::string_view trimmed = kit::utf8::trim(name);
+  if (trimmed.empty()) return;
+  std::error_code ec;
+  if (!fs::create_directory(current_dir / fs::path(std::string(trimmed)), ec)) {
+    // create_directory reports an existing item as "not created" without an error.
+    if (!ec) ec = std::make_error_code(std::errc::file_exists);
+    status = fmt::format("Cannot create folder: {}", ec.message());
+    return;
+  }
+  status.reset();
+  needs_refresh = true;
 }
 
 void FileBrowser::accept() {

@@ -60,6 +60,7 @@ struct FileBrowser {
   std::optional<std::size_t> selected;
   std::vector<std::filesystem::path> recent_files;
   std::vector<std::filesystem::path> drives;  // filled at opening
+  std::optional<std::string> new_folder_name;  // present while the "New folder:" row shows
   std::optional<std::filesystem::path> pending_overwrite;
   std::optional<std::string> status;  // one message, shown in red under the list
   std::optional<std::filesystem::path> result;
@@ -91,6 +92,8 @@ struct FileBrowser {
   // Letters typed over the list: within 0.8 s of the last they extend the search, else start
   // anew; the first entry whose name starts with them (ignoring case) is selected.
   void type_ahead_text(std::string_view text, double now);
+  // Creates one folder named `name` (trimmed) in the current folder; a blank name makes none.
+  void create_folder(std::string_view name);
   // The Open or Save button, Enter in the name box.
   void accept();
   void cancel();

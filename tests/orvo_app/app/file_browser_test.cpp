@@ -212,5 +212,22 @@ TEST(FileBrowser, KeysMoveTheSelectionAndTypingJumps) {
   EXPECT_FALSE(b.selected.has_value());
 }
 
+TEST(FileBrowser, NewFolder) {
+  TempDir dir;
+  FileBrowser b;
+  b.open_for(request(true, {{"All Files (*.*)", {"*"}}}), dir.path());
+  b.refresh_if_needed();
+  b.create_folder("   ");  // blank: nothing, no message
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  EXPECT_FALSE(b.status.has_value());
+  b.create_folder("  drawings ");
+  EXPECT_TRUE(fs::is_directory(dir / "drawings"));
+  b.refresh_if_needed();
+  EXPECT_EQ(names(b), std::vector<std::string>{"drawings/"});
+  b.create_folder("drawings");
+  ASSERT_TRUE(b.status.has_value());
+  EXPECT_EQ(b.status->rfind("Cannot create folder: ", 0), 0u) << *b.status;
+}
+
 }  // namespace
 }  // namespace orvo::ui::app

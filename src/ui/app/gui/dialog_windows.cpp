@@ -133,6 +133,26 @@ void browser_body(FileBrowser& b, bool just_opened) {
   if (ImGui::Button("\u2191")) go_up = true;
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("Up one level");
   ImGui::Dummy(ImVec2(0, 2));
+  // "New folder:" row.
+  if (b.new_folder_name) {
+    std::string name = *std::exchange(b.new_folder_name, std::nullopt);
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted("New folder:");
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(200.0f);
+    if (!ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
+    const bool entered = ImGui::InputText("##new_folder", &name, ImGuiInputTextFlags_EnterReturnsTrue);
+    ImGui::SameLine();
+    const bool create = ImGui::Button("Create") || entered;
+    ImGui::SameLine();
+    const bool cancel_row = ImGui::Button("Cancel##new_folder");
+    if (create) {
+      b.create_folder(name);
+    } else if (!cancel_row) {
+      b.new_folder_name = std::move(name);
+    }
+    ImGui::Dummy(ImVec2(0, 2));
+  }
   b.refresh_if_needed();
 
   // The listing.
@@ -226,6 +246,11 @@ void browser_body(FileBrowser& b, bool just_opened) {
     ImGui::EndCombo();
   }
   ImGui::Separator();
+  const float row_y = ImGui::GetCursorPosY();
+  if (ImGui::Button("New Folder", ImVec2(std::max(74.0f, ImGui::CalcTextSize("New Folder").x + 16.0f), 22))) {
+    b.new_folder_name = std::string();
+  }
+  ImGui::SetCursorPosY(row_y);
   const auto clicked = right_aligned_buttons({"Cancel", b.save_mode ? "Save" : "Open"});
   const bool escape = !confirming && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
   ImGui::EndDisabled();
