@@ -312,6 +312,22 @@ TEST_F(PointerSelection, DraggingAGripStretchesTheEntityAsOneUndoStep) {
   EXPECT_EQ(end_of_left().y, 0.0);
 }
 
+TEST_F(PointerSelection, EscapeDuringAGripDragLeavesTheEntity) {
+  click(2, 0);
+  ASSERT_EQ(selected(), std::vector{left});
+  h.app().osnap_on = false;
+  pointer(screen(10, 0));
+  pointer(screen(10, 0), true);
+  pointer(screen(10, 5));
+  ASSERT_TRUE(h.app().grip_drag.has_value());
+  h.key(Key::Escape);
+  pointer(screen(10, 5), false);
+  const auto docs = h.app().documents->read();
+  const auto* line = dynamic_cast<const cad::entities::Line*>(docs->active_document()->entity(left));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->end.y, 0.0);
+}
+
 TEST(Autosave, CopiesTheDrawingIntoTheFolderOnItsInterval) {
   TempDir dir;
   HeadlessApp h;

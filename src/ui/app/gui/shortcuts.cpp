@@ -146,6 +146,9 @@ void keyboard_shortcuts(App& app, gui::Context& ctx) {
   if (in.pressed(Key::Escape)) {
     cancel_lisp(app);  // a running program stops even while a dialog blocks the rest
     if (!blocked) {
+      // A grip or window drag in progress is dropped: the release then changes nothing.
+      app.grip_drag.reset();
+      app.selection_drag_from.reset();
       app.command_line.push_history("*Cancel*", HistoryKind::Message);
       app.command_line.active_command.reset();
       app.command_line.pending = command_line::PendingPrompt{};
