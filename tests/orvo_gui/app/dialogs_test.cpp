@@ -122,6 +122,35 @@ TEST(FileBrowserWindow, OpenLoadsTheChosenDrawing) {
   EXPECT_EQ(docs->active_document()->file_path, dxf.string());
 }
 
+TEST(FileBrowserWindow, KeyboardChordsOpenAndSave) {
+  TempDir dir;
+  HeadlessApp h;
+  h.start();
+  ImGui::SetWindowFocus(nullptr);
+  h.key(Key::O, Mods::Ctrl);
+  h.frame();
+  ASSERT_TRUE(h.app().file_browser.open);
+  EXPECT_EQ(h.app().file_browser.title, "Open Drawing");
+  h.key(Key::Escape);
+  h.frame();
+  ASSERT_FALSE(h.app().file_browser.open);
+  draw_line(h, "0,0", "10,10");
+  ImGui::SetWindowFocus(nullptr);
+  h.key(Key::S, Mods::Ctrl | Mods::Shift);
+  h.frame();
+  ASSERT_TRUE(h.app().file_browser.open);
+  EXPECT_TRUE(h.app().file_browser.save_mode);
+  answer_browser(h, dir / "keys.dxf");
+  ASSERT_TRUE(fs::exists(dir / "keys.dxf"));
+  draw_line(h, "0,0", "5,5");
+  ImGui::SetWindowFocus(nullptr);
+  h.key(Key::S, Mods::Ctrl);  // the drawing has a file: saved without asking
+  h.frame();
+  EXPECT_FALSE(h.app().file_browser.open);
+  EXPECT_FALSE(active_modified(h));
+  EXPECT_TRUE(fs::exists(dir / "keys.bak"));
+}
+
 TEST(UnsavedChangesPrompt, CancelKeepsNoDiscardsYesSavesFirst) {
   TempDir dir;
   HeadlessApp h;
