@@ -16,6 +16,8 @@ PACKAGES=(
   xdg-utils fonts-dejavu-core fonts-dejavu-extra
   # tests, benchmarks and independent checkers
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3-ezdxf
+  # the end-to-end dialog test types into the real window
+  xdotool
 )
 
 missing=()

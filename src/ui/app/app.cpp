@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <system_error>
 
 namespace orvo::ui::app {
@@ -123,6 +124,10 @@ App::App(AppInit init)
   if (const auto label = restore<std::string>(storage, "save_dxf_version", settings::parse_string)) {
     save_dxf_version = handlers::save_as_format_by_label(*label).value_or(command_line::SaveFormat::DxfR2018);
   }
+  autosave_enabled = restore<bool>(storage, "autosave_enabled", settings::parse_bool).value_or(false);
+  const double interval = restore<double>(storage, "autosave_interval_secs", settings::parse_number).value_or(300.0);
+  autosave_interval_secs = std::isfinite(interval) ? std::clamp(interval, 30.0, 3600.0) : 300.0;
+  autopurge_on_save = restore<bool>(storage, "autopurge_on_save", settings::parse_bool).value_or(false);
   loads.set_reader_lookup(drawing_reader_for);
   theme::theme_index().store(theme::theme_index_of(theme_choice, theme_tone));
 
@@ -153,6 +158,9 @@ void App::save(platform::KvStorage& storage) const {
   storage.set("cmdline_opacity", settings::number_text(panel.opacity));
   storage.set("cmdline_floating", settings::bool_text(panel.floating));
   storage.set("save_dxf_version", settings::string_text(handlers::save_format_label(save_dxf_version)));
+  storage.set("autosave_enabled", settings::bool_text(autosave_enabled));
+  storage.set("autosave_interval_secs", settings::number_text(autosave_interval_secs));
+  storage.set("autopurge_on_save", settings::bool_text(autopurge_on_save));
   storage.set("options_settings", settings::OptionsSettings::current().to_text());
 }
 

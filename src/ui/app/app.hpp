@@ -3,8 +3,11 @@
 // the shell offers (its key-value storage, whether a GPU is there), driven by the per-frame
 // update on the main thread, and written back to the storage by save().
 
+#include <orvo/cad/dxf/export/autosave.hpp>
 #include <orvo/core/document/open_documents.hpp>
 #include <orvo/ui/app/command_line_panel_state.hpp>
+#include <orvo/ui/app/dxf_sources.hpp>
+#include <orvo/ui/app/file_browser.hpp>
 #include <orvo/ui/app/file_loads.hpp>
 #include <orvo/ui/app/handlers/file_dialog.hpp>
 #include <orvo/ui/app/handlers/handler_state.hpp>
@@ -17,6 +20,7 @@
 #include <kit/vec.hpp>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -38,6 +42,13 @@ void apply_theme_override(std::string_view value, theme::ThemeChoice& choice, th
 struct AppInit {
   const platform::KvStorage* storage = nullptr;  // none: every key takes its default
   bool has_gpu = false;
+};
+
+// A grip of a selected entity being dragged: which entity, which of its grips, where it was.
+struct GripDrag {
+  cad::entities::EntityId id{};
+  std::size_t index = 0;
+  kit::Vec2 from{0, 0};
 };
 
 class App {
@@ -72,10 +83,14 @@ class App {
   FileLoads loads;
   handlers::HandlerState handlers;  // drawing input and the undo history of each drawing
   handlers::FileDialogHandOff file_dialog;  // the file browser's request and what runs on its choice
+  FileBrowser file_browser;                 // the shared in-app browser that serves it
+  DxfSources dxf_sources;                   // parsed files of drawings opened from DXF
   command_line::SaveFormat save_dxf_version = command_line::SaveFormat::DxfR2018;  // SAVE's format
   bool dxf_binary = false;  // DXF saves are written binary (set by DXFOUT binary, cleared by a DWG Save As)
   std::uint8_t pickadd = 2;  // PICKADD: nonzero, a click adds to the selection (Shift removes)
   std::optional<std::array<double, 4>> last_crossing_window;  // x1, y1, x2, y2 of the last crossing selection
+  std::optional<kit::Vec2f> selection_drag_from;  // a primary press in the drawing area that may become a window
+  std::optional<GripDrag> grip_drag;               // a press on a grip: the release moves it there
 
   // --- Drafting modes and keyboard state ---
   bool osnap_on = true, grid_on = false, ortho_on = false, snap_on = false, polar_on = false, otrack_on = false;
@@ -90,6 +105,14 @@ class App {
   std::uint8_t ui_mode = 0;    // 0 Ribbon, 1 Classic
   std::vector<cad::entities::EntityId> cycle_candidates;
   std::size_t cycle_index = 0;
+
+  // --- Saving ---
+  bool autosave_enabled = false;
+  double autosave_interval_secs = 300.0;  // 30 to 3600
+  std::string autosave_dir;               // blank: the default autosave folder
+  bool autopurge_on_save = false;         // purge unreferenced named objects before each save
+  cad::dxf::dxf_export::AutosaveClock autosave_clock;
+  std::optional<std::chrono::system_clock::time_point> last_autosave;
 
   // --- Drawing area ---
   viewport::Viewport viewport;

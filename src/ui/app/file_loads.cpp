@@ -107,7 +107,9 @@ std::optional<LoadOutcome> FileLoads::poll() {
     return out;
   }
   out.kind = LoadOutcome::Kind::Loaded;
-  out.document = std::move(**got);
+  out.document = std::move((*got)->document);
+  out.dxf_source = std::move((*got)->dxf_source);
+  out.baseline = std::move((*got)->baseline);
   return out;
 }
 

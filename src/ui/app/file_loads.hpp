@@ -3,6 +3,7 @@
 // channel and polled by the per-frame update. The reader of each format is plugged in by the
 // format's import; a format without a reader fails with a load error.
 
+#include <orvo/cad/dxf/export/change_baseline.hpp>
 #include <orvo/core/document/document.hpp>
 
 #include <kit/channel.hpp>
@@ -26,7 +27,15 @@ struct LoadError {
   std::string to_string() const;
 };
 
-using LoadResult = kit::Result<std::unique_ptr<core::document::Document>, LoadError>;
+// A read drawing. A DXF file also hands over its parsed form and the drawing's baseline as read,
+// so that saving it back can keep what the program does not model and write only the changes.
+struct LoadedDrawing {
+  std::unique_ptr<core::document::Document> document;
+  std::shared_ptr<tarsk::DxfDocument> dxf_source;
+  std::optional<cad::dxf::dxf_export::ChangeBaseline> baseline;
+};
+
+using LoadResult = kit::Result<LoadedDrawing, LoadError>;
 // Reads one drawing file; runs on the loader thread.
 using DrawingReader = std::function<LoadResult(const std::filesystem::path&)>;
 
@@ -47,6 +56,8 @@ struct LoadOutcome {
   std::filesystem::path path;
   std::string display_name;
   std::unique_ptr<core::document::Document> document;
+  std::shared_ptr<tarsk::DxfDocument> dxf_source;
+  std::optional<cad::dxf::dxf_export::ChangeBaseline> baseline;
   std::string message;  // Failed: the error line
   double elapsed_ms = 0.0;
 };

@@ -1,6 +1,7 @@
 #include <orvo/ui/app/file_readers.hpp>
 
 #include <orvo/cad/dwg/import.hpp>
+#include <orvo/cad/dxf/export/change_baseline.hpp>
 #include <orvo/cad/dxf/import/import.hpp>
 #include <orvo/ui/app/document_ops.hpp>
 
@@ -46,7 +47,14 @@ LoadResult read_dxf(const std::filesystem::path& path) {
                  path.filename().string(), imported->read_warnings.size(),
                  imported->unsupported_count + imported->unreadable_count, dropped);
   }
-  return doc;
+  LoadedDrawing out;
+  if (imported->source_dxf) {
+    // Taken here on the loader thread: fingerprinting every entity is too slow for a frame.
+    out.baseline = cad::dxf::dxf_export::build_change_baseline(*doc);
+    out.dxf_source = std::make_shared<tarsk::DxfDocument>(std::move(*imported->source_dxf));
+  }
+  out.document = std::move(doc);
+  return out;
 }
 
 LoadResult read_dwg(const std::filesystem::path& path) {
@@ -65,7 +73,7 @@ LoadResult read_dwg(const std::filesystem::path& path) {
     KIT_LOG_WARN(kLogTarget, "{} was read incompletely: {} records not decoded, {} entities not carried, {} not converted",
                  path.filename().string(), imported->decode_failures, not_carried, imported->skipped + imported->failed);
   }
-  return doc;
+  return LoadedDrawing{std::move(doc), nullptr, std::nullopt};
 }
 
 }  // namespace

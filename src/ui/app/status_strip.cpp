@@ -119,4 +119,29 @@ void apply_strip_requests(App& app, StatusStripRequests r) {
   if (r.command) app.command_line.process_command(*r.command);
 }
 
+std::optional<std::string> pick_prompt(const App& app) {
+  using handlers::EditStep;
+  const handlers::EditState& e = app.handlers.edit;
+  switch (e.step) {
+    case EditStep::TrimEdges:
+      return fmt::format("TRIM: Select cutting edges ({} picked) \u2014 Enter/right-click when done", e.edges.size());
+    case EditStep::TrimObjects: return "TRIM: Select object to trim (ESC to finish)";
+    case EditStep::ExtendEdges:
+      return fmt::format("EXTEND: Select boundary edges ({} picked) \u2014 Enter/right-click when done", e.edges.size());
+    case EditStep::ExtendObjects: return "EXTEND: Select object to extend (ESC to finish)";
+    case EditStep::FilletFirst: return "FILLET: Select first object";
+    case EditStep::FilletSecond: return "FILLET: Select second object";
+    case EditStep::ChamferFirst: return "CHAMFER: Select first line";
+    case EditStep::ChamferSecond: return "CHAMFER: Select second line";
+    case EditStep::OffsetObject: return "OFFSET: Select object to offset";
+    case EditStep::OffsetSide: return "OFFSET: Pick side for offset";
+    case EditStep::None:
+    case EditStep::OffsetDistance:
+    case EditStep::FilletRadius:
+    case EditStep::ChamferFirstDistance:
+    case EditStep::ChamferSecondDistance: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 }  // namespace orvo::ui::app

@@ -36,6 +36,10 @@ bool delete_layout(core::document::Document& doc, std::size_t i);
 // Renames layout i; an empty name or an index out of range changes nothing.
 bool rename_layout(core::document::Document& doc, std::size_t i, std::string_view name);
 
+// What the running modify command wants picked, for the strip; none while it waits for nothing
+// (or for a typed value). Edge counts come from the TRIM or EXTEND edge list.
+std::optional<std::string> pick_prompt(const App& app);
+
 // Carries out the strip's requests in their fixed order: layouts, drafting switch, workspace,
 // interface mode, command.
 void apply_strip_requests(App& app, StatusStripRequests requests);

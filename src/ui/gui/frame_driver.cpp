@@ -164,6 +164,12 @@ void FrameDriver::apply_input(const FrameInput& input) {
       case Event::Kind::PointerButton: {
         const auto b = static_cast<std::size_t>(e.button);
         pointer_ = e.pos;
+        // A modifier held alone sends no key of its own: a click carries it (Shift-click).
+        mods = e.mods;
+        io.KeyCtrl = has(e.mods, Mods::Ctrl);
+        io.KeyShift = has(e.mods, Mods::Shift);
+        io.KeyAlt = has(e.mods, Mods::Alt);
+        io.KeySuper = has(e.mods, Mods::Super);
         if (b < buttons_held_.size()) {
           buttons_held_[b] = e.pressed;
           if (e.pressed) clicked_now[b] = true;

@@ -61,7 +61,7 @@ TEST(FileReaders, DrawingSavedOnAPaperLayoutOpensOnItsWholeSheet) {
   TALVERN_REQUIRE_TESTDATA(file, "dxf/viewports.dxf");
   auto doc = app::drawing_reader_for("dxf")(file);
   ASSERT_TRUE(doc.has_value());
-  orvo::core::document::Document& d = **doc;
+  orvo::core::document::Document& d = *doc->document;
   ASSERT_FALSE(d.layout().is_model);
   EXPECT_GT(d.view.zoom, 0.0f) << "no model view height waits to be applied";
   app::apply_initial_view(d, std::nullopt, std::nullopt, {1280.0f, 620.0f});

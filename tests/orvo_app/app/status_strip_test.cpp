@@ -59,5 +59,25 @@ TEST(StatusStrip, SwitchesEchoAndWorkspace) {
   EXPECT_EQ(app.command_line.history.back().text, "<Workspace: Talvern Classic>");
 }
 
+TEST(StatusStrip, PickPromptFollowsTheModifyCommandsStep) {
+  using handlers::EditStep;
+  App app(AppInit{});
+  EXPECT_FALSE(pick_prompt(app).has_value());
+  app.handlers.edit.step = EditStep::TrimEdges;
+  app.handlers.edit.edges.resize(2);
+  EXPECT_EQ(pick_prompt(app), "TRIM: Select cutting edges (2 picked) \u2014 Enter/right-click when done");
+  const std::pair<EditStep, const char*> steps[] = {
+      {EditStep::ExtendObjects, "EXTEND: Select object to extend (ESC to finish)"},
+      {EditStep::FilletSecond, "FILLET: Select second object"},
+      {EditStep::OffsetSide, "OFFSET: Pick side for offset"},
+  };
+  for (const auto& [step, text] : steps) {
+    app.handlers.edit.step = step;
+    EXPECT_EQ(pick_prompt(app), std::optional<std::string>(text));
+  }
+  app.handlers.edit.step = EditStep::FilletRadius;  // a typed value, not a pick
+  EXPECT_FALSE(pick_prompt(app).has_value());
+}
+
 }  // namespace
 }  // namespace orvo::ui::app

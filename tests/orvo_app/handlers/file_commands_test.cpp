@@ -63,7 +63,7 @@ struct Session {
 std::vector<std::string> reopen(const fs::path& path) {
   auto loaded = drawing_reader_for("dxf")(path);
   if (!loaded) return {"load failed: " + loaded.error().to_string()};
-  return describe_all(**loaded);
+  return describe_all(*loaded->document);
 }
 
 // The $ACADVER written in an ASCII DXF file.

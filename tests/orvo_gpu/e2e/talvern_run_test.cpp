@@ -5,6 +5,7 @@
 #include "support/testdata.hpp"
 #include "support/xvfb.hpp"
 
+#include <orvo/cad/dxf/import/import.hpp>
 #include <orvo/platform/storage.hpp>
 #include <orvo/ui/settings/value_text.hpp>
 
@@ -16,9 +17,13 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <thread>
 
 namespace {
 
@@ -248,3 +253,67 @@ TEST(TalvernStart, NoDisplayGivesErrorAndStatusOne) {
 }
 
 }  // namespace
+
+namespace {
+
+bool wait_until(const std::function<bool()>& done, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return done();
+}
+
+std::optional<std::string> find_program(std::string_view name) {
+  for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+    const std::filesystem::path p = std::filesystem::path(dir) / name;
+    if (::access(p.c_str(), X_OK) == 0) return p.string();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// A drawing opened from the command line is saved under a new name through the file browser:
+// SAVEAS (scripted) opens it, the path is typed into the real window, and the screenshot taken
+// afterwards is written as usual.
+TEST_F(TalvernRun, SaveAsThroughTheFileBrowser) {
+  TALVERN_REQUIRE_TESTDATA(dxf, "dxf/2000_entities-2d.dxf");
+  const auto xdotool = find_program("xdotool");
+  if (!xdotool) GTEST_SKIP() << "xdotool is not installed (tools/setup.sh installs it)";
+  const std::string saved = tmp("saved.dxf");
+  ProcessResult r;
+  std::thread app([&] {
+    r = run({{"ORVO_SHOTPATH", tmp("shot.png")},
+             {"ORVO_SHOT_CMD", "SAVEAS"},
+             {"ORVO_SHOT_AT_FRAME", "+600"},
+             {"ORVO_CMDLINE_DUMP", tmp("cmd.txt")}},
+            {dxf.string()});
+  });
+  const std::map<std::string, std::optional<std::string>> env{{"DISPLAY", xvfb_->display()}};
+  auto xdo = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), *xdotool);
+    return talvern::test::run_process(args, env, std::chrono::seconds(20));
+  };
+  // The history dump appears when SAVEAS has run; the browser shows from the next frame.
+  const bool asked = wait_until([&] { return std::filesystem::exists(tmp("cmd.txt")); }, std::chrono::seconds(60));
+  if (asked) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    xdo({"mousemove", "640", "400"});  // no window manager: keys go to the window under the pointer
+    xdo({"key", "ctrl+a"});
+    xdo({"type", "--delay", "20", saved});
+    xdo({"key", "Return"});
+  }
+  const bool written = wait_until([&] { return std::filesystem::exists(saved); }, std::chrono::seconds(30));
+  app.join();
+  ASSERT_TRUE(asked) << r.err;
+  ASSERT_TRUE(written) << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_THAT(talvern::test::read_file(tmp("cmd.txt")), HasSubstr("Saved 'saved.dxf'"));
+  const auto before = orvo::cad::dxf::import::import_dxf(dxf.string(), {});
+  const auto after = orvo::cad::dxf::import::import_dxf(saved, {});
+  ASSERT_TRUE(before && after);
+  EXPECT_EQ(after->document.entities().size(), before->document.entities().size());
+  EXPECT_TRUE(load_png(tmp("shot.png")).has_value());
+}

@@ -165,7 +165,8 @@ void poll_loads(App& app, gui::Frame& frame) {
     if (outcome->kind == LoadOutcome::Kind::Failed) {
       app.command_line.push_error(outcome->message);
     } else {
-      install_loaded_document(app, std::move(outcome->document), outcome->path, outcome->elapsed_ms);
+      install_loaded_document(app, std::move(outcome->document), outcome->path, outcome->elapsed_ms,
+                              std::move(outcome->dxf_source), std::move(outcome->baseline));
     }
   }
   if (app.loads.in_progress()) {
@@ -257,6 +258,25 @@ void refresh_status_values(App& app) {
 
 }  // namespace
 
+void autosave_step(App& app, double frame_seconds) {
+  namespace dx = cad::dxf::dxf_export;
+  const auto now = std::chrono::system_clock::now();
+  const auto unix_seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+  const dx::AutosaveFrame step{app.autosave_enabled, frame_seconds, app.autosave_interval_secs, app.autosave_dir,
+                               static_cast<std::int64_t>(unix_seconds)};
+  const auto docs = app.documents->read();
+  const core::document::Document* doc = docs->active_document();
+  if (doc == nullptr) {
+    // No drawing: the interval still runs out and starts again, writing nothing.
+    if (app.autosave_enabled) (void)app.autosave_clock.advance(frame_seconds, app.autosave_interval_secs);
+    return;
+  }
+  std::optional<std::filesystem::path> file;
+  if (doc->file_path) file = std::filesystem::path(*doc->file_path);
+  const auto outcome = dx::autosave_on_frame(app.autosave_clock, step, *doc, file);
+  if (outcome && *outcome && **outcome) app.last_autosave = now;  // the save logs its own line
+}
+
 void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
   if (app.restyle_pending) {
     app.restyle_pending = false;
@@ -287,18 +307,28 @@ void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
   const kit::Stopwatch watch;
   render_main_ui(app, ctx, frame);
   edit_pick_from_click(app);
+  autosave_step(app, frame.time_step());
   ++app.perf_frame_counter;
   if (app.perf_frame_counter % 60 == 0) {
     kit::diag::eprintln("[PERF-APP] render_main_ui: {}ms", kit::fixed(watch.elapsed_ms(), 1));
   }
   refresh_status_values(app);
+  {
+    const auto docs = app.documents->read();
+    app.dxf_sources.prune(*docs);
+  }
+  // The window sequence: the prompt first, so that a Yes that needs a file name opens the
+  // browser in this same frame.
+  unsaved_changes_prompt(app, ctx);
+  file_browser_step(app, ctx);
   app.popup_open_last_frame = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
   if (const auto shot = kit::env::get("ORVO_SHOTPATH")) run_screenshot_automation(app, ctx, frame, *shot, load_pending);
   offscreen_hook(app, frame, load_pending);
 }
 
 void install_loaded_document(App& app, std::unique_ptr<core::document::Document> doc, const std::filesystem::path& path,
-                             double elapsed_ms) {
+                             double elapsed_ms, std::shared_ptr<tarsk::DxfDocument> dxf_source,
+                             std::optional<cad::dxf::dxf_export::ChangeBaseline> baseline) {
   const std::string name = display_name_of(path);
   const std::size_t count = doc->entities().size();
   // A saved view arrives with its height in place of the zoom (negative), which needs the area.
@@ -309,6 +339,7 @@ void install_loaded_document(App& app, std::unique_ptr<core::document::Document>
                      app.viewport_size);
   {
     auto docs = app.documents->write();
+    if (dxf_source) app.dxf_sources.record(*doc, std::move(dxf_source), std::move(baseline));
     docs->documents.push_back(std::move(doc));
     docs->active = docs->documents.size() - 1;
   }

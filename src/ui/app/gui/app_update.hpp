@@ -42,9 +42,22 @@ void apply_gui_style(theme::ThemeChoice choice, theme::Tone tone);
 void run_screenshot_automation(App& app, gui::Context& ctx, gui::Frame& frame, const std::string& shot_path,
                                bool load_pending);
 
-// Installs a loaded drawing as the active document, with its notices.
+// Installs a loaded drawing as the active document, with its notices. A drawing read from DXF
+// keeps its parsed file and baseline for the saves that follow.
 void install_loaded_document(App& app, std::unique_ptr<core::document::Document> doc, const std::filesystem::path& path,
-                             double elapsed_ms);
+                             double elapsed_ms, std::shared_ptr<tarsk::DxfDocument> dxf_source = nullptr,
+                             std::optional<cad::dxf::dxf_export::ChangeBaseline> baseline = std::nullopt);
+
+// The shared in-app file browser: opened for a queued file request, drawn while open; a chosen
+// path runs the request's action, a cancel drops the request.
+void file_browser_step(App& app, gui::Context& ctx);
+
+// The Unsaved Changes prompt while a close waits on it: Yes saves first, No discards, Cancel
+// keeps everything open.
+void unsaved_changes_prompt(App& app, gui::Context& ctx);
+
+// The periodic copy of the active drawing into the autosave folder.
+void autosave_step(App& app, double frame_seconds);
 
 // The creator handed to the shell: builds the App from the creation context and starts opening
 // `first_argument` when it names something that exists.

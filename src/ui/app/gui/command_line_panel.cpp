@@ -230,7 +230,10 @@ void command_line_panel(App& app, gui::Context& ctx, gui::Frame& frame, kit::Vec
       }
     }
   }
-  const int enter_presses = ctx.input.count_pressed(gui::Key::Enter) + ctx.input.count_pressed(gui::Key::KeypadEnter);
+  // A modal dialog owns Enter and Space, even while this box still holds the focus it had.
+  const bool dialog_up = app.pending_close.has_value() || app.file_browser.open;
+  const int enter_presses =
+      dialog_up ? 0 : ctx.input.count_pressed(gui::Key::Enter) + ctx.input.count_pressed(gui::Key::KeypadEnter);
   if (n > 0 && enter_presses > 0) {
     if (panel.completion_highlight && *panel.completion_highlight < n) cl.input = std::string(candidates[*panel.completion_highlight]);
     panel.completion_highlight.reset();
@@ -255,7 +258,7 @@ void command_line_panel(App& app, gui::Context& ctx, gui::Frame& frame, kit::Vec
   panel.claims_keys = has_focus && (!trim(cl.input).empty() || cl.active_command.has_value());
 
   const int enters = enter_presses;
-  const int spaces = ctx.input.count_pressed(gui::Key::Space);
+  const int spaces = dialog_up ? 0 : ctx.input.count_pressed(gui::Key::Space);
   bool refocus = false;
   if (enters > 0 && (has_focus || lost_focus)) {
     cl.submit();

@@ -1,6 +1,9 @@
 #include <orvo/ui/app/gui/app_update.hpp>
 
+#include <orvo/ui/app/handlers/edit_commands.hpp>
+#include <orvo/ui/app/handlers/file_commands.hpp>
 #include <orvo/ui/app/renderers/paper_cache.hpp>
+#include <orvo/ui/app/selection_ops.hpp>
 #include <orvo/ui/gui/imgui_painter.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 #include <orvo/ui/theme/theme_colors.hpp>
@@ -11,18 +14,16 @@
 #include <orvo/ui/viewport/viewport_frame.hpp>
 
 #include <kit/env.hpp>
-#include <kit/log.hpp>
 
 #include <imgui.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace orvo::ui::app {
 namespace {
-
-constexpr std::string_view kLogTarget = "orvo::ui::app::renderers::main_ui";
 
 constexpr ImGuiWindowFlags kAreaFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove |
                                         ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings |
@@ -53,7 +54,7 @@ void start_page(App& app, core::paint::RectF area) {
     auto docs = app.documents->write();
     docs->new_drawing();
   }
-  if (open) KIT_LOG_DEBUG(kLogTarget, "the open dialog is not part of this build yet");
+  if (open) handlers::open_drawing_dialog(app);
 }
 
 // Per-frame viewport flags from the command state.
@@ -68,24 +69,137 @@ void viewport_flags(App& app) {
   vp.dark_background = !app.command_line.host->viewport_follows_theme() || app.theme_tone == theme::Tone::Dark;
 }
 
-// A click selects what lies under the pick box; Shift adds, Ctrl toggles, empty space clears.
-void click_selection(App& app, const viewport::ViewportFrameResult& r, const ImGuiIO& io) {
-  if (!r.click || app.command_line.active_command) return;
+// The grip of a selected entity under the pointer, if any (lowest entity id first, so the
+// answer does not depend on the selection's hashing).
+std::optional<GripDrag> grip_under_pointer(const core::document::Document& doc, const core::document::ViewState& view,
+                                           core::paint::RectF rect, std::optional<kit::Vec2f> pointer, float grip_size) {
+  if (!pointer || doc.selection.empty()) return std::nullopt;
+  const kit::Vec2f centre{(rect.min.x + rect.max.x) * 0.5f, (rect.min.y + rect.max.y) * 0.5f};
+  const float half = grip_size / 2.0f;
+  std::vector<cad::entities::EntityId> ids(doc.selection.begin(), doc.selection.end());
+  std::sort(ids.begin(), ids.end(), [](auto a, auto b) { return a.value < b.value; });
+  for (const cad::entities::EntityId id : ids) {
+    const cad::entities::Entity* e = doc.entity(id);
+    if (e == nullptr) continue;
+    const auto grips = e->grip_points();
+    for (std::size_t i = 0; i < grips.size(); ++i) {
+      const kit::Vec2f s = viewport::paint::project_narrowed(view, {grips[i].x, grips[i].y}, centre);
+      if (std::abs(s.x - pointer->x) <= half && std::abs(s.y - pointer->y) <= half) {
+        return GripDrag{id, i, kit::Vec2{grips[i].x, grips[i].y}};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<kit::Vec2> hovered_grip(const core::document::Document& doc, const core::document::ViewState& view,
+                                      core::paint::RectF rect, std::optional<kit::Vec2f> pointer, float grip_size) {
+  if (auto g = grip_under_pointer(doc, view, rect, pointer, grip_size)) return g->from;
+  return std::nullopt;
+}
+
+// The dragged grip goes to the snap point or the pointer; the change is one undo step.
+void finish_grip_drag(App& app, const GripDrag& drag) {
+  const kit::Vec2 to = app.viewport.snap ? app.viewport.snap->second : app.viewport.cursor_world;
   auto docs = app.documents->write();
   core::document::Document* doc = docs->active_document();
   if (doc == nullptr) return;
-  const double tol = 5.0 / std::max<double>(doc->view.zoom, 1e-9);
-  const auto hits = doc->pick_entities({app.viewport.cursor_world.x, app.viewport.cursor_world.y}, tol, false);
-  if (!io.KeyShift && !io.KeyCtrl) doc->clear_selection();
-  if (!hits.empty()) {
-    const auto id = hits.front();
-    if (io.KeyCtrl && doc->selection.contains(id)) {
-      doc->selection.erase(id);
-    } else {
-      doc->selection.insert(id);
+  const cad::entities::Entity* e = doc->entity(drag.id);
+  if (e == nullptr) return;
+  if (const auto* layer = doc->layers.get(e->properties().layer); layer != nullptr && layer->locked) {
+    app.command_line.push_history("The object is on a locked layer.", command_line::HistoryKind::Notice);
+    return;
+  }
+  std::unique_ptr<cad::entities::Entity> before = e->clone_box();
+  cad::entities::Entity* moved = doc->entity_mut(drag.id);
+  if (!moved->move_grip(drag.index, {to.x, to.y})) return;
+  app.handlers.undo.of(*doc).push(core::undo::UndoRecord::geometry_change(*before, *moved));
+  doc->mark_dirty();
+  app.has_unsaved = true;
+}
+
+// With no command waiting for a pick: a click selects what lies under the pick box (PICKADD and
+// Shift as select_at_click says); a drag from left to right selects what lies wholly inside the
+// window, from right to left what crosses it. Shift takes them out again while PICKADD is on; with
+// PICKADD off a window without Shift replaces the selection.
+void pointer_selection(App& app, const viewport::ViewportFrameResult& r, const ImGuiIO& io, core::paint::RectF area) {
+  const bool idle = !app.command_line.active_command && app.handlers.draw.mode == viewport::input::ViewportMode::Select &&
+                    !handlers::edit_pick_pending(app) && !app.viewport.command_picks_active;
+  if (!idle) {
+    app.selection_drag_from.reset();
+    app.grip_drag.reset();
+    return;
+  }
+  double zoom = 1.0;
+  {
+    const auto docs = app.documents->read();
+    const core::document::Document* doc = docs->active_document();
+    if (doc == nullptr) return;
+    zoom = std::max<double>(doc->view.zoom, 1e-9);
+    if (r.primary_pressed) {
+      // A press on a grip of the selection drags that grip; elsewhere it may become a window.
+      const core::paint::RectF pane = viewport::active_rect(app.viewport, area);
+      app.grip_drag = grip_under_pointer(*doc, app.viewport.view, pane, app.viewport.pointer_screen,
+                                         viewport::paint::PaneScene{}.grip_size);
+      if (!app.grip_drag) app.selection_drag_from = app.viewport.pointer_screen;
     }
   }
-  ++doc->selection_generation;
+  // Released outside the area: the drag is dropped.
+  if (!io.MouseDown[0] && !r.primary_released && !r.click) {
+    app.selection_drag_from.reset();
+    app.grip_drag.reset();
+  }
+  if (app.grip_drag && (r.click || r.primary_released)) {
+    // A click on a grip leaves the selection as it is; a drag moves the grip.
+    const GripDrag drag = *std::exchange(app.grip_drag, std::nullopt);
+    if (!r.click) finish_grip_drag(app, drag);
+    return;
+  }
+  if (r.click) {
+    app.selection_drag_from.reset();
+    select_at_click(app, app.viewport.cursor_world, io.KeyShift, 5.0 / zoom);
+    return;
+  }
+  if (!r.primary_released || !app.selection_drag_from) return;
+  const kit::Vec2f from = *std::exchange(app.selection_drag_from, std::nullopt);
+  if (!app.viewport.pointer_screen) return;
+  const kit::Vec2f to = *app.viewport.pointer_screen;
+  const core::paint::RectF pane = viewport::active_rect(app.viewport, area);
+  const kit::Vec2 a = viewport::screen_to_world(app.viewport.view, pane, from);
+  const kit::Vec2 b = app.viewport.cursor_world;
+  const bool crossing = to.x < from.x;
+  const bool remove = io.KeyShift && app.pickadd != 0;
+  if (!io.KeyShift && app.pickadd == 0) {
+    auto docs = app.documents->write();
+    if (auto* doc = docs->active_document()) doc->clear_selection();
+  }
+  select_by_window_plan(app, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), crossing,
+                        remove);
+}
+
+// The rectangle being dragged: blue for a window, green for a crossing; for a grip, a line from
+// where it was to where it goes.
+void selection_band(const App& app, core::paint::RectF area) {
+  if (app.grip_drag && app.viewport.pointer_screen) {
+    const core::paint::RectF pane = viewport::active_rect(app.viewport, area);
+    const kit::Vec2f centre{(pane.min.x + pane.max.x) * 0.5f, (pane.min.y + pane.max.y) * 0.5f};
+    const kit::Vec2f a = viewport::paint::project_narrowed(app.viewport.view, app.grip_drag->from, centre);
+    const kit::Vec2f b = *app.viewport.pointer_screen;
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(a.x, a.y), ImVec2(b.x, b.y), IM_COL32(230, 80, 60, 230), 1.0f);
+    return;
+  }
+  if (!app.selection_drag_from || !app.viewport.pointer_screen) return;
+  const kit::Vec2f from = *app.selection_drag_from, to = *app.viewport.pointer_screen;
+  if (std::abs(to.x - from.x) <= app.viewport.click_tolerance_px && std::abs(to.y - from.y) <= app.viewport.click_tolerance_px) {
+    return;
+  }
+  const bool crossing = to.x < from.x;
+  const ImU32 fill = crossing ? IM_COL32(60, 180, 90, 50) : IM_COL32(60, 110, 220, 50);
+  const ImU32 edge = crossing ? IM_COL32(90, 210, 120, 220) : IM_COL32(90, 140, 240, 220);
+  ImDrawList* list = ImGui::GetWindowDrawList();
+  const ImVec2 lo(std::min(from.x, to.x), std::min(from.y, to.y)), hi(std::max(from.x, to.x), std::max(from.y, to.y));
+  list->AddRectFilled(lo, hi, fill);
+  list->AddRect(lo, hi, edge, 0.0f, 0, 1.0f);
 }
 
 using viewport::input::DrawState;
@@ -165,23 +279,6 @@ std::optional<viewport::paint::PreviewContext> command_preview(const App& app, c
     c.deferred_tangent_angle = s.tan_region_angle;
   }
   return c;
-}
-
-// The grip of a selected entity under the pointer (world position), if any.
-std::optional<kit::Vec2> hovered_grip(const core::document::Document& doc, const core::document::ViewState& view,
-                                      core::paint::RectF rect, std::optional<kit::Vec2f> pointer, float grip_size) {
-  if (!pointer || doc.selection.empty()) return std::nullopt;
-  const kit::Vec2f centre{(rect.min.x + rect.max.x) * 0.5f, (rect.min.y + rect.max.y) * 0.5f};
-  const float half = grip_size / 2.0f;
-  for (const cad::entities::EntityId id : doc.selection) {
-    const cad::entities::Entity* e = doc.entity(id);
-    if (e == nullptr) continue;
-    for (const cad::entities::SnapPoint& g : e->grip_points()) {
-      const kit::Vec2f s = viewport::paint::project_narrowed(view, {g.x, g.y}, centre);
-      if (std::abs(s.x - pointer->x) <= half && std::abs(s.y - pointer->y) <= half) return kit::Vec2{g.x, g.y};
-    }
-  }
-  return std::nullopt;
 }
 
 // The paint pass's picture of one pane: grid settings and limits from the drawing, the snap,
@@ -418,8 +515,9 @@ void handle_drawing_area(App& app, gui::Context& ctx, gui::Frame& frame, core::p
       in.reverse_zoom = settings::OptionsSettings::current().reverse_zoom;
       const viewport::ViewportFrameResult r = viewport::viewport_frame(app.viewport, in, *app.documents);
       app.frame_result = r;
-      click_selection(app, r, io);
+      pointer_selection(app, r, io, area);
       paint_panes(app, ctx, frame, area);
+      selection_band(app, area);
     }
   }
   ImGui::End();

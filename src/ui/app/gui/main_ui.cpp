@@ -125,6 +125,14 @@ void status_strip(App& app, viewport::RectF area) {
       ImGui::SameLine(0.0f, 2.0f);
     }
     if (!names.empty() && ImGui::Button("+")) requests.new_layout = true;
+    // What the running modify command wants picked, in the accent colour.
+    if (const auto prompt = pick_prompt(app)) {
+      ImGui::SameLine(0.0f, 16.0f);
+      ImGui::AlignTextToFramePadding();
+      const theme::ThemePalette pal = theme::theme_palette(app.theme_choice, app.theme_tone == theme::Tone::Dark);
+      ImGui::TextColored(to_vec4(pal.accent), "%s", prompt->c_str());
+      ImGui::SameLine(0.0f, 2.0f);
+    }
     const kit::Vec3 p = app.status_cursor;
     const std::string text = kit::fixed(p.x, 4) + ", " + kit::fixed(p.y, 4) + ", " + kit::fixed(p.z, 4);
     const float tw = ImGui::CalcTextSize(text.c_str()).x;

@@ -1,6 +1,7 @@
 #include <orvo/ui/app/gui/app_update.hpp>
 
 #include <orvo/ui/app/document_ops.hpp>
+#include <orvo/ui/app/handlers/file_commands.hpp>
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -43,6 +44,7 @@ void run_command(App& app, std::string_view name) { app.command_line.process_com
 
 struct Remembered {
   bool select_all = false, next_doc = false, prev_doc = false, cycle_fwd = false, cycle_back = false, repeat = false;
+  bool open = false, save = false, save_as = false;
 };
 
 void switch_document(App& app, bool forward) {
@@ -90,13 +92,20 @@ void keyboard_shortcuts(App& app, gui::Context& ctx) {
   const ImGuiID active_id = ImGui::GetActiveID();
   const bool command_line_focused = active_id != 0 && active_id == app.panel.input_widget_id;
   const bool other_focus = active_id != 0 && !command_line_focused && ImGui::GetIO().WantTextInput;
-  const bool blocked = other_focus;
+  // A modal dialog takes the keyboard from everything under it.
+  const bool blocked = other_focus || app.file_browser.open || app.pending_close.has_value();
   gui::Input& in = ctx.input;
   Remembered r;
   if (!blocked) {
     if (in.consume_key(Key::N, Mods::Ctrl)) {
       auto docs = app.documents->write();
       docs->new_drawing();
+    }
+    if (in.consume_key(Key::O, Mods::Ctrl)) r.open = true;
+    if (in.consume_key(Key::S, Mods::Ctrl | Mods::Shift)) {
+      r.save_as = true;
+    } else if (in.consume_key(Key::S, Mods::Ctrl)) {
+      r.save = true;
     }
     static constexpr std::pair<Key, std::string_view> kRunChords[] = {
         {Key::K, "HYPERLINK"}, {Key::Num0, "CLEANSCREENTOGGLE"}, {Key::Num1, "PROPERTIES"},
@@ -137,6 +146,9 @@ void keyboard_shortcuts(App& app, gui::Context& ctx) {
   if (in.pressed(Key::Escape)) {
     cancel_lisp(app);  // a running program stops even while a dialog blocks the rest
     if (!blocked) {
+      // A grip or window drag in progress is dropped: the release then changes nothing.
+      app.grip_drag.reset();
+      app.selection_drag_from.reset();
       app.command_line.push_history("*Cancel*", HistoryKind::Message);
       app.command_line.active_command.reset();
       app.command_line.pending = command_line::PendingPrompt{};
@@ -162,6 +174,9 @@ void keyboard_shortcuts(App& app, gui::Context& ctx) {
     app.command_line.push_history("Repeat: " + last, HistoryKind::Notice);
     app.command_line.process_command(last);
   }
+  if (r.open) handlers::open_drawing_dialog(app);
+  if (r.save_as) handlers::handle_save_as(app);
+  if (r.save) handlers::handle_save(app);
   if (r.next_doc || r.prev_doc) switch_document(app, r.next_doc);
   if (r.select_all) {
     std::size_t n = 0;

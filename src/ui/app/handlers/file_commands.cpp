@@ -1,5 +1,6 @@
 #include <orvo/ui/app/handlers/file_commands.hpp>
 
+#include <orvo/cad/dxf/export/purge.hpp>
 #include <orvo/cad/dxf/export/save_dxf.hpp>
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/app/handlers/command.hpp>
@@ -268,12 +269,32 @@ bool save_document_dxf(App& app, const fs::path& path, SaveFormat format, bool b
   dx::DxfSaveOptions options;
   options.binary = binary;
   options.replace_other_format = replace_other_format;
+  options.create_backup = settings::OptionsSettings::current().create_backup;
+  options.configured_autosave_dir = app.autosave_dir;
   kit::Result<dx::DxfSaveReport, dx::DxfSaveError> result = tl::make_unexpected(dx::DxfSaveError{});
   {
-    auto docs = app.documents->read();
-    const core::document::Document* doc = docs->active_document();
+    auto docs = app.documents->write();
+    core::document::Document* doc = docs->active_document();
     if (doc == nullptr) return false;
-    result = dx::save_dxf(*doc, path, dxf_version_of(dxf_format_or_default(format)), options);
+    if (app.autopurge_on_save) {
+      const dx::PurgeCounts purged = dx::purge_unused(*doc);
+      if (purged.total() > 0) KIT_LOG_INFO(kLogTarget, "autopurge: {} unused named objects purged", purged.total());
+    }
+    const auto version = dxf_version_of(dxf_format_or_default(format));
+    // A drawing read from DXF is written from its parsed file: unchanged, as read; edited, with
+    // only the changed entities replaced.
+    DxfSource* source = app.dxf_sources.find(*doc);
+    if (source != nullptr) {
+      options.change_baseline = &source->baseline;
+      result = dx::save_dxf(*doc, *source->parsed, path, version, options);
+      if (result && result->road == dx::DxfSaveRoad::Full) {
+        app.dxf_sources.forget(*doc);  // the parsed file no longer matches the drawing
+      } else if (result && !dx::is_in_autosave_folder(path, options.configured_autosave_dir)) {
+        source->file = path.string();
+      }
+    } else {
+      result = dx::save_dxf(*doc, path, version, options);
+    }
   }
   if (!result) {
     // The writer logs its own failures; refusals before writing are logged here.
