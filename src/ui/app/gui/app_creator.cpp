@@ -15,6 +15,8 @@ constexpr std::string_view kLogTarget = "Talvern";
 gui::Creator make_app_creator(std::optional<std::string> first_argument) {
   return [arg = std::move(first_argument)](gui::CreationContext& cc) -> std::unique_ptr<gui::AppHooks> {
     auto app = std::make_unique<App>(AppInit{cc.storage, cc.gpu != nullptr});
+    // Copies made with COPYCLIP and CUTCLIP also reach other programs, as a text summary.
+    app->handlers.put_system_clipboard = [](const std::string& text) { ImGui::SetClipboardText(text.c_str()); };
     auto tables = std::make_shared<gui::FontTables>(gui::configure_font_tables(gui::font_folders(), app->startup_messages));
     gui::register_font_metrics(*tables, cc.gpu != nullptr);
     cc.gui.fonts.bake(*ImGui::GetIO().Fonts, *tables, cc.gui.pixels_per_point);
