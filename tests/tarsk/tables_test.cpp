@@ -82,7 +82,7 @@ TEST(TableReaders, ViewRecordsStartFromTheirDefaults) {
   EXPECT_EQ(vport->view_direction, (tarsk::Point3D{0, 0, 1}));
   EXPECT_EQ(vport->view_height, 200.0);
   EXPECT_EQ(vport->lens_length, 50.0);
-  EXPECT_EQ(vport->circle_sides, 100);
+  EXPECT_EQ(vport->circle_zoom, 100);
   EXPECT_EQ(vport->fast_zoom, 1);
   EXPECT_EQ(vport->ucs_icon, 3);
   auto view = read_record(dxf({{2, "V"}, {30, "4"}, {21, "1"}}), [](auto& r) { return tarsk::read_view(r); });

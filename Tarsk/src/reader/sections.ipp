@@ -205,10 +205,10 @@ DxfResult<DxfVPort> read_vport(R& r) {
       case 43: return detail::f64_mapped(v.front_clip, p);
       case 44: return detail::f64_mapped(v.back_clip, p);
       case 50: return detail::f64_mapped(v.snap_angle, p);
-      case 51: return detail::f64_mapped(v.view_twist, p);
+      case 51: return detail::f64_mapped(v.twist_angle, p);
       case 70: return detail::i16_mapped(v.flags, p);
       case 71: return detail::i16_mapped(v.view_mode, p);
-      case 72: return detail::i16_mapped(v.circle_sides, p);
+      case 72: return detail::i16_mapped(v.circle_zoom, p);
       case 73: return detail::i16_mapped(v.fast_zoom, p);
       case 74: return detail::i16_mapped(v.ucs_icon, p);
       case 75: return detail::i16_mapped(v.snap_on, p);
@@ -257,7 +257,7 @@ DxfResult<DxfView> read_view(R& r) {
       case 42: return detail::f64_mapped(v.lens_length, p);
       case 43: return detail::f64_mapped(v.front_clip, p);
       case 44: return detail::f64_mapped(v.back_clip, p);
-      case 50: return detail::f64_mapped(v.view_twist, p);
+      case 50: return detail::f64_mapped(v.twist_angle, p);
       case 70: return detail::i16_mapped(v.flags, p);
       case 71: return detail::i16_mapped(v.view_mode, p);
       default: return false;

@@ -51,10 +51,10 @@ struct DxfVPort {
   double front_clip = 0.0;
   double back_clip = 0.0;
   double snap_angle = 0.0;
-  double view_twist = 0.0;
+  double twist_angle = 0.0;
   std::int16_t flags = 0;
   std::int16_t view_mode = 0;
-  std::int16_t circle_sides = 100;
+  std::int16_t circle_zoom = 100;
   std::int16_t fast_zoom = 1;
   std::int16_t ucs_icon = 3;
   std::int16_t snap_on = 0;
@@ -87,7 +87,7 @@ struct DxfView {
   double lens_length = 50.0;
   double front_clip = 0.0;
   double back_clip = 0.0;
-  double view_twist = 0.0;
+  double twist_angle = 0.0;
   std::int16_t flags = 0;
   std::int16_t view_mode = 0;
   std::vector<RawPair> extra_codes;

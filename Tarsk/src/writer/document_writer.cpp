@@ -614,9 +614,9 @@ void write_vport_table(WriteContext& ctx, const DxfDocument& doc) {
     out.real(43, v.front_clip);
     out.real(44, v.back_clip);
     out.real(50, v.snap_angle);
-    out.real(51, v.view_twist);
+    out.real(51, v.twist_angle);
     out.integer(71, v.view_mode);
-    out.integer(72, v.circle_sides);
+    out.integer(72, v.circle_zoom);
     out.integer(73, v.fast_zoom);
     out.integer(74, v.ucs_icon);
     out.integer(75, v.snap_on);
@@ -793,7 +793,7 @@ void write_view_table(WriteContext& ctx, const DxfDocument& doc) {
     out.real(42, v.lens_length);
     out.real(43, v.front_clip);
     out.real(44, v.back_clip);
-    out.real(50, v.view_twist);
+    out.real(50, v.twist_angle);
     out.integer(71, v.view_mode);
     write_record_extras(ctx, v.extra_codes);
     write_record_xdata(ctx, v.extra_codes);

@@ -30,7 +30,7 @@ std::vector<tarsk::DxfVPort> vport_records(const brenk::DwgDocument& dwg) {
     // The record holds the view's width in that slot; the DXF form holds width over height.
     r.aspect_ratio = v.view_height > 0 && v.aspect_ratio > 0 ? v.aspect_ratio / v.view_height : 1.0;
     r.lens_length = v.lens_length;
-    r.view_twist = v.view_twist * kDegrees;
+    r.twist_angle = v.view_twist * kDegrees;
     r.grid_on = v.grid_on ? 1 : 0;
     out.push_back(std::move(r));
   }

@@ -58,7 +58,7 @@ tarsk::DxfVPort vport(std::string name, double cx, double cy, double height, dou
   v.name = std::move(name);
   v.view_center = {cx, cy};
   v.view_height = height;
-  v.view_twist = twist;
+  v.twist_angle = twist;
   v.view_direction = dir;
   return v;
 }

@@ -193,7 +193,7 @@ void export_named_views(const docs::Document& doc, tarsk::DxfDocument& out) {
     r.lens_length = v.lens_length;
     r.front_clip = v.front_clip;
     r.back_clip = v.back_clip;
-    r.view_twist = v.twist;
+    r.twist_angle = v.twist;
     r.view_mode = v.view_mode;
     out.add_view(std::move(r));
   }

@@ -346,7 +346,7 @@ void import_named_views(const tarsk::DxfDocument& source, core::document::Docume
     view.center = {v.view_center.x, v.view_center.y, 0.0};
     view.direction = xyz(v.view_direction);
     view.target = xyz(v.view_target);
-    view.twist = v.view_twist;
+    view.twist = v.twist_angle;
     doc.views[v.name] = std::move(view);
     doc.mark_dirty();
     ++count;

@@ -23,14 +23,14 @@ bool plan_direction(const tarsk::Point3D& d) {
 
 bool shows_default_view(const tarsk::DxfVPort& v) {
   return std::fabs(v.view_center.x) <= 0.001 && std::fabs(v.view_center.y) <= 0.001 &&
-         std::fabs(v.view_height - 200.0) <= 0.001 && std::fabs(v.view_twist) <= 0.001 &&
+         std::fabs(v.view_height - 200.0) <= 0.001 && std::fabs(v.twist_angle) <= 0.001 &&
          plan_direction(v.view_direction);
 }
 
 const tarsk::DxfVPort* choose(std::span<const tarsk::DxfVPort> vports) {
   for (const tarsk::DxfVPort& v : vports) {
     if (is_active(v) && usable(v) && !shows_default_view(v)) {
-      KIT_LOG_INFO(kLogTarget, "Using VPORT '{}' for saved view (twist={}°)", v.name, kit::fixed(v.view_twist, 2));
+      KIT_LOG_INFO(kLogTarget, "Using VPORT '{}' for saved view (twist={}°)", v.name, kit::fixed(v.twist_angle, 2));
       return &v;
     }
   }
@@ -68,12 +68,12 @@ std::optional<VportView> select_saved_view(std::span<const tarsk::DxfVPort> vpor
   const double len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
   out.non_plan = len > 1e-12 && d.z / len < 0.9999999;
   out.view_direction = {d.x, d.y, d.z};
-  out.view_twist = v.view_twist;
+  out.view_twist = v.twist_angle;
   out.view_target = {v.view_target.x, v.view_target.y, v.view_target.z};
   if (std::fabs(v.view_center.x) > kMaxCenter || std::fabs(v.view_center.y) > kMaxCenter) {
     KIT_LOG_WARN(kLogTarget,
                  "VPORT '{}': contaminated center ({}, {}) — dropping center+height, retaining twist {}° only", v.name,
-                 kit::fixed(v.view_center.x, 2), kit::fixed(v.view_center.y, 2), kit::fixed(v.view_twist, 2));
+                 kit::fixed(v.view_center.x, 2), kit::fixed(v.view_center.y, 2), kit::fixed(v.twist_angle, 2));
     out.center_dropped = true;
   } else {
     out.view_center = {v.view_center.x, v.view_center.y};
