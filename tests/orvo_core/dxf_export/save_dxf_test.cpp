@@ -57,6 +57,7 @@ namespace fs = std::filesystem;
 namespace imp = orvo::cad::dxf::import;
 namespace dx = orvo::cad::dxf::dxf_export;
 namespace ent = orvo::cad::entities;
+namespace docs = orvo::core::document;
 using orvo::core::document::Document;
 using talvern::test::read_file;
 using talvern::test::TempDir;
@@ -841,6 +842,48 @@ TEST(SaveDxf, DeltaSaveChangesOnlyTheEditedEntitysRecords) {
   EXPECT_EQ(full->road, dx::DxfSaveRoad::Full);
   EXPECT_FALSE(baseline);
   audit_with_ezdxf(tmp.path(), 7);
+}
+
+TEST(SaveDxf, DeltaSaveNeverKeepsAnEditedBlockAsRead) {
+  TALVERN_REQUIRE_TESTDATA(file, "dxf/2000_entities-2d.dxf");
+  auto opened = imp::import_dxf(file.string(), {});
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(opened->source_dxf);
+  Document& doc = opened->document;
+  std::optional<dx::ChangeBaseline> baseline = dx::build_change_baseline(doc);
+  dx::DxfSaveOptions options;
+  options.change_baseline = &baseline;
+
+  // A line inside a block moved: the count and the base point stay, the contents do not.
+  std::string block_name;
+  docs::block::Line* line = nullptr;
+  for (auto& [name, def] : doc.blocks) {
+    for (auto& record : def.entities) {
+      if (auto* l = std::get_if<docs::block::Line>(&record); l != nullptr && !name.starts_with('*')) {
+        block_name = name;
+        line = l;
+        break;
+      }
+    }
+    if (line != nullptr) break;
+  }
+  ASSERT_NE(line, nullptr) << "no block with a line";
+  line->end.x += 0.5;
+  const double moved_x = line->end.x;
+
+  TempDir tmp;
+  auto saved = dx::save_dxf(doc, *opened->source_dxf, tmp / "block.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(saved) << saved.error().message;
+  EXPECT_NE(saved->road, dx::DxfSaveRoad::Delta);
+  auto reopened = imp::import_dxf((tmp / "block.dxf").string(), {});
+  ASSERT_TRUE(reopened);
+  const auto it = reopened->document.blocks.find(block_name);
+  ASSERT_NE(it, reopened->document.blocks.end());
+  const bool found = std::any_of(it->second.entities.begin(), it->second.entities.end(), [&](const auto& r) {
+    const auto* l = std::get_if<docs::block::Line>(&r);
+    return l != nullptr && std::abs(l->end.x - moved_x) < 1e-9;
+  });
+  EXPECT_TRUE(found) << "the moved line of block " << block_name << " was not saved";
 }
 
 TEST(SaveDxf, BackupIsTheFormerFileAndNoneOnFirstSave) {
