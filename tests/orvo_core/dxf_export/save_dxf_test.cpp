@@ -16,6 +16,7 @@
 #include <orvo/cad/entities/image.hpp>
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/light.hpp>
+#include <orvo/cad/entities/mleader.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/mline.hpp>
 #include <orvo/cad/entities/mtext.hpp>
@@ -484,6 +485,69 @@ std::vector<std::string> object_types(const tarsk::DxfDocument& d) {
   for (const tarsk::DxfObject& o : d.objects.items) out.push_back(o.object_type);
   std::sort(out.begin(), out.end());
   return out;
+}
+
+TEST(SaveDxf, MultileadersComeBackWithTheirLeadersTextAndDogleg) {
+  Document doc("mleader");
+  auto text = std::make_unique<ent::MLeader>(doc.next_entity_id());
+  text->content_kind = ent::MLeaderContent::MText;
+  text->text = "NOTE\\PTWO";
+  text->content_location = {10.0, 5.0};
+  text->text_location = ent::Point2{12.0, 7.0};  // the text's own point, apart from the content
+  text->text_height = 3.5;
+  text->arrow_size = 2.0;
+  text->leaders.push_back({ent::Point2{9.64, 5.0}, {{0.0, 0.0}, {4.0, 3.0}, {9.0, 5.0}}});
+  text->leaders.push_back({std::nullopt, {{20.0, 0.0}, {11.0, 5.0}}});
+  const ent::MLeader expected_text = *text;
+  doc.add_entity(std::move(text));
+  // Without its block the content cannot be named in the file; the leader and its place stay.
+  auto block = std::make_unique<ent::MLeader>(doc.next_entity_id());
+  block->content_kind = ent::MLeaderContent::None;
+  block->content_location = {-3.0, 4.0};
+  block->dogleg_enabled = false;
+  block->leaders.push_back({std::nullopt, {{-10.0, -10.0}, {-3.0, 4.0}}});
+  const ent::MLeader expected_block = *block;
+  doc.add_entity(std::move(block));
+
+  TempDir tmp;
+  auto saved = dx::save_dxf(doc, tmp / "mleader.dxf", tarsk::DxfVersion::R2018);
+  ASSERT_TRUE(saved) << saved.error().message;
+  EXPECT_TRUE(saved->left_out.empty());
+  auto reopened = imp::import_dxf((tmp / "mleader.dxf").string(), {});
+  ASSERT_TRUE(reopened);
+  std::vector<const ent::MLeader*> got;
+  for (const auto& [id, e] : reopened->document.entities()) {
+    if (const auto* m = ent::entity_cast<ent::MLeader>(*e)) got.push_back(m);
+  }
+  ASSERT_EQ(got.size(), 2u);
+  const auto near = [](ent::Point2 a, ent::Point2 b) { return std::hypot(a.x - b.x, a.y - b.y) < 1e-9; };
+  for (const ent::MLeader* want : {&expected_text, &expected_block}) {
+    const auto it = std::find_if(got.begin(), got.end(), [&](const ent::MLeader* m) { return m->content_kind == want->content_kind; });
+    ASSERT_NE(it, got.end()) << "no multileader of content kind " << static_cast<int>(want->content_kind);
+    const ent::MLeader& m = **it;
+    EXPECT_EQ(m.text, want->text);
+    EXPECT_TRUE(near(m.content_location, want->content_location));
+    if (want->content_kind == ent::MLeaderContent::MText) {
+      ASSERT_TRUE(m.text_location);
+      EXPECT_TRUE(near(*m.text_location, *want->text_location));
+    }
+    EXPECT_DOUBLE_EQ(m.text_height, want->text_height);
+    EXPECT_DOUBLE_EQ(m.arrow_size, want->arrow_size);
+    EXPECT_EQ(m.arrowhead, want->arrowhead);
+    EXPECT_EQ(m.dogleg_enabled, want->dogleg_enabled);
+    ASSERT_EQ(m.leaders.size(), want->leaders.size());
+    for (std::size_t i = 0; i < m.leaders.size(); ++i) {
+      ASSERT_EQ(m.leaders[i].vertices.size(), want->leaders[i].vertices.size()) << i;
+      for (std::size_t k = 0; k < m.leaders[i].vertices.size(); ++k) {
+        EXPECT_TRUE(near(m.leaders[i].vertices[k], want->leaders[i].vertices[k])) << i << "/" << k;
+      }
+      ASSERT_EQ(m.leaders[i].dogleg_end.has_value(), want->leaders[i].dogleg_end.has_value()) << i;
+      if (want->leaders[i].dogleg_end) {
+        EXPECT_TRUE(near(*m.leaders[i].dogleg_end, *want->leaders[i].dogleg_end));
+      }
+    }
+  }
+  audit_with_ezdxf(tmp.path(), 1);
 }
 
 TEST(SaveDxf, HatchLoopsInsertsAndBlocksComeBack) {
