@@ -550,6 +550,41 @@ TEST(SaveDxf, MultileadersComeBackWithTheirLeadersTextAndDogleg) {
   audit_with_ezdxf(tmp.path(), 1);
 }
 
+// A multileader's record is what tells the delta save it changed: without one an edit went
+// unnoticed and the file kept the old multileader.
+TEST(SaveDxf, DeltaSaveCarriesAnEditedMultileader) {
+  TALVERN_REQUIRE_TESTDATA(file, "dxf/example_2000.dxf");
+  auto opened = imp::import_dxf(file.string(), {});
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(opened->source_dxf);
+  Document& doc = opened->document;
+  std::optional<dx::ChangeBaseline> baseline = dx::build_change_baseline(doc);
+  dx::DxfSaveOptions options;
+  options.change_baseline = &baseline;
+  ent::MLeader* m = nullptr;
+  for (const auto& [id, e] : doc.entities()) {
+    if (ent::entity_cast<ent::MLeader>(*e) != nullptr) m = ent::entity_cast<ent::MLeader>(*doc.entity_mut(id));
+    if (m != nullptr) break;
+  }
+  ASSERT_NE(m, nullptr);
+  m->translate(5.0, 0.0);
+  const ent::Point2 moved = m->content_location;
+
+  TempDir tmp;
+  auto saved = dx::save_dxf(doc, *opened->source_dxf, tmp / "moved.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(saved) << saved.error().message;
+  EXPECT_EQ(saved->road, dx::DxfSaveRoad::Delta);
+  EXPECT_EQ(saved->delta_modified, 1u);
+  auto reopened = imp::import_dxf((tmp / "moved.dxf").string(), {});
+  ASSERT_TRUE(reopened);
+  bool found = false;
+  for (const auto& [id, e] : reopened->document.entities()) {
+    const auto* r = ent::entity_cast<ent::MLeader>(*e);
+    found = found || (r != nullptr && std::hypot(r->content_location.x - moved.x, r->content_location.y - moved.y) < 1e-9);
+  }
+  EXPECT_TRUE(found) << "the moved multileader was not saved";
+}
+
 TEST(SaveDxf, HatchLoopsInsertsAndBlocksComeBack) {
   constexpr double kTol = 1e-9;
   Document doc("hatch");
