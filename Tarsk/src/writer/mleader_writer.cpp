@@ -56,7 +56,10 @@ void write_context(WriteContext& ctx, const MLeader& m, Handle text_style) {
   if (c.has_text_content) out.string(304, m.default_text.empty() ? std::string_view("MLEADER") : m.default_text);
   out.point(11, Point3D{0.0, 0.0, 1.0});
   out.handle(340, text_style);
-  out.point(12, at);
+  // The text's own insertion point, which need not be the content location; a record built
+  // without one (left at the origin) places its text at the content location.
+  const bool own_insert = c.has_text_content && c.mtext_insert != Point3D{};
+  out.point(12, own_insert ? c.mtext_insert : at);
   out.point(13, Point3D{1.0, 0.0, 0.0});
   out.real(42, 0.0);
   out.real(43, 0.0);

@@ -16,6 +16,7 @@
 #include <orvo/cad/entities/image.hpp>
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/light.hpp>
+#include <orvo/cad/entities/mleader.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/mline.hpp>
 #include <orvo/cad/entities/mtext.hpp>
@@ -57,6 +58,7 @@ namespace fs = std::filesystem;
 namespace imp = orvo::cad::dxf::import;
 namespace dx = orvo::cad::dxf::dxf_export;
 namespace ent = orvo::cad::entities;
+namespace docs = orvo::core::document;
 using orvo::core::document::Document;
 using talvern::test::read_file;
 using talvern::test::TempDir;
@@ -485,6 +487,104 @@ std::vector<std::string> object_types(const tarsk::DxfDocument& d) {
   return out;
 }
 
+TEST(SaveDxf, MultileadersComeBackWithTheirLeadersTextAndDogleg) {
+  Document doc("mleader");
+  auto text = std::make_unique<ent::MLeader>(doc.next_entity_id());
+  text->content_kind = ent::MLeaderContent::MText;
+  text->text = "NOTE\\PTWO";
+  text->content_location = {10.0, 5.0};
+  text->text_location = ent::Point2{12.0, 7.0};  // the text's own point, apart from the content
+  text->text_height = 3.5;
+  text->arrow_size = 2.0;
+  text->leaders.push_back({ent::Point2{9.64, 5.0}, {{0.0, 0.0}, {4.0, 3.0}, {9.0, 5.0}}});
+  text->leaders.push_back({std::nullopt, {{20.0, 0.0}, {11.0, 5.0}}});
+  const ent::MLeader expected_text = *text;
+  doc.add_entity(std::move(text));
+  // Without its block the content cannot be named in the file; the leader and its place stay.
+  auto block = std::make_unique<ent::MLeader>(doc.next_entity_id());
+  block->content_kind = ent::MLeaderContent::None;
+  block->content_location = {-3.0, 4.0};
+  block->dogleg_enabled = false;
+  block->leaders.push_back({std::nullopt, {{-10.0, -10.0}, {-3.0, 4.0}}});
+  const ent::MLeader expected_block = *block;
+  doc.add_entity(std::move(block));
+
+  TempDir tmp;
+  auto saved = dx::save_dxf(doc, tmp / "mleader.dxf", tarsk::DxfVersion::R2018);
+  ASSERT_TRUE(saved) << saved.error().message;
+  EXPECT_TRUE(saved->left_out.empty());
+  auto reopened = imp::import_dxf((tmp / "mleader.dxf").string(), {});
+  ASSERT_TRUE(reopened);
+  std::vector<const ent::MLeader*> got;
+  for (const auto& [id, e] : reopened->document.entities()) {
+    if (const auto* m = ent::entity_cast<ent::MLeader>(*e)) got.push_back(m);
+  }
+  ASSERT_EQ(got.size(), 2u);
+  const auto near = [](ent::Point2 a, ent::Point2 b) { return std::hypot(a.x - b.x, a.y - b.y) < 1e-9; };
+  for (const ent::MLeader* want : {&expected_text, &expected_block}) {
+    const auto it = std::find_if(got.begin(), got.end(), [&](const ent::MLeader* m) { return m->content_kind == want->content_kind; });
+    ASSERT_NE(it, got.end()) << "no multileader of content kind " << static_cast<int>(want->content_kind);
+    const ent::MLeader& m = **it;
+    EXPECT_EQ(m.text, want->text);
+    EXPECT_TRUE(near(m.content_location, want->content_location));
+    if (want->content_kind == ent::MLeaderContent::MText) {
+      ASSERT_TRUE(m.text_location);
+      EXPECT_TRUE(near(*m.text_location, *want->text_location));
+    }
+    EXPECT_DOUBLE_EQ(m.text_height, want->text_height);
+    EXPECT_DOUBLE_EQ(m.arrow_size, want->arrow_size);
+    EXPECT_EQ(m.arrowhead, want->arrowhead);
+    EXPECT_EQ(m.dogleg_enabled, want->dogleg_enabled);
+    ASSERT_EQ(m.leaders.size(), want->leaders.size());
+    for (std::size_t i = 0; i < m.leaders.size(); ++i) {
+      ASSERT_EQ(m.leaders[i].vertices.size(), want->leaders[i].vertices.size()) << i;
+      for (std::size_t k = 0; k < m.leaders[i].vertices.size(); ++k) {
+        EXPECT_TRUE(near(m.leaders[i].vertices[k], want->leaders[i].vertices[k])) << i << "/" << k;
+      }
+      ASSERT_EQ(m.leaders[i].dogleg_end.has_value(), want->leaders[i].dogleg_end.has_value()) << i;
+      if (want->leaders[i].dogleg_end) {
+        EXPECT_TRUE(near(*m.leaders[i].dogleg_end, *want->leaders[i].dogleg_end));
+      }
+    }
+  }
+  audit_with_ezdxf(tmp.path(), 1);
+}
+
+// A multileader's record is what tells the delta save it changed: without one an edit went
+// unnoticed and the file kept the old multileader.
+TEST(SaveDxf, DeltaSaveCarriesAnEditedMultileader) {
+  TALVERN_REQUIRE_TESTDATA(file, "dxf/example_2000.dxf");
+  auto opened = imp::import_dxf(file.string(), {});
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(opened->source_dxf);
+  Document& doc = opened->document;
+  std::optional<dx::ChangeBaseline> baseline = dx::build_change_baseline(doc);
+  dx::DxfSaveOptions options;
+  options.change_baseline = &baseline;
+  ent::MLeader* m = nullptr;
+  for (const auto& [id, e] : doc.entities()) {
+    if (ent::entity_cast<ent::MLeader>(*e) != nullptr) m = ent::entity_cast<ent::MLeader>(*doc.entity_mut(id));
+    if (m != nullptr) break;
+  }
+  ASSERT_NE(m, nullptr);
+  m->translate(5.0, 0.0);
+  const ent::Point2 moved = m->content_location;
+
+  TempDir tmp;
+  auto saved = dx::save_dxf(doc, *opened->source_dxf, tmp / "moved.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(saved) << saved.error().message;
+  EXPECT_EQ(saved->road, dx::DxfSaveRoad::Delta);
+  EXPECT_EQ(saved->delta_modified, 1u);
+  auto reopened = imp::import_dxf((tmp / "moved.dxf").string(), {});
+  ASSERT_TRUE(reopened);
+  bool found = false;
+  for (const auto& [id, e] : reopened->document.entities()) {
+    const auto* r = ent::entity_cast<ent::MLeader>(*e);
+    found = found || (r != nullptr && std::hypot(r->content_location.x - moved.x, r->content_location.y - moved.y) < 1e-9);
+  }
+  EXPECT_TRUE(found) << "the moved multileader was not saved";
+}
+
 TEST(SaveDxf, HatchLoopsInsertsAndBlocksComeBack) {
   constexpr double kTol = 1e-9;
   Document doc("hatch");
@@ -843,6 +943,48 @@ TEST(SaveDxf, DeltaSaveChangesOnlyTheEditedEntitysRecords) {
   EXPECT_EQ(full->road, dx::DxfSaveRoad::Full);
   EXPECT_FALSE(baseline);
   audit_with_ezdxf(tmp.path(), 7);
+}
+
+TEST(SaveDxf, DeltaSaveNeverKeepsAnEditedBlockAsRead) {
+  TALVERN_REQUIRE_TESTDATA(file, "dxf/2000_entities-2d.dxf");
+  auto opened = imp::import_dxf(file.string(), {});
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(opened->source_dxf);
+  Document& doc = opened->document;
+  std::optional<dx::ChangeBaseline> baseline = dx::build_change_baseline(doc);
+  dx::DxfSaveOptions options;
+  options.change_baseline = &baseline;
+
+  // A line inside a block moved: the count and the base point stay, the contents do not.
+  std::string block_name;
+  docs::block::Line* line = nullptr;
+  for (auto& [name, def] : doc.blocks) {
+    for (auto& record : def.entities) {
+      if (auto* l = std::get_if<docs::block::Line>(&record); l != nullptr && !name.starts_with('*')) {
+        block_name = name;
+        line = l;
+        break;
+      }
+    }
+    if (line != nullptr) break;
+  }
+  ASSERT_NE(line, nullptr) << "no block with a line";
+  line->end.x += 0.5;
+  const double moved_x = line->end.x;
+
+  TempDir tmp;
+  auto saved = dx::save_dxf(doc, *opened->source_dxf, tmp / "block.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(saved) << saved.error().message;
+  EXPECT_NE(saved->road, dx::DxfSaveRoad::Delta);
+  auto reopened = imp::import_dxf((tmp / "block.dxf").string(), {});
+  ASSERT_TRUE(reopened);
+  const auto it = reopened->document.blocks.find(block_name);
+  ASSERT_NE(it, reopened->document.blocks.end());
+  const bool found = std::any_of(it->second.entities.begin(), it->second.entities.end(), [&](const auto& r) {
+    const auto* l = std::get_if<docs::block::Line>(&r);
+    return l != nullptr && std::abs(l->end.x - moved_x) < 1e-9;
+  });
+  EXPECT_TRUE(found) << "the moved line of block " << block_name << " was not saved";
 }
 
 TEST(SaveDxf, BackupIsTheFormerFileAndNoneOnFirstSave) {

@@ -1,5 +1,6 @@
 #include <orvo/cad/dxf/export/change_baseline.hpp>
 
+#include <orvo/cad/dxf/export/document_export.hpp>
 #include <orvo/cad/dxf/export/entity_export.hpp>
 #include <orvo/cad/entities/image.hpp>
 #include <orvo/cad/entities/mline.hpp>
@@ -123,7 +124,21 @@ TablesSnapshot snapshot_tables(const docs::Document& doc) {
   t.ucs = doc.ucs.systems;
   t.views = doc.views;
   t.settings = doc.settings;
-  for (const auto& [name, def] : doc.blocks) t.blocks[name] = {def.entities.size(), def.base_point};
+  t.viewport_configs = doc.viewport_configs;
+  RecordDigester digester;
+  for (const auto& [name, def] : doc.blocks) {
+    // Entities are chained in order so that a swap of two counts as a change.
+    std::uint64_t digest = 0;
+    for (std::size_t i = 0; i < def.entities.size(); ++i) {
+      std::uint64_t d = def.entities[i].index() + 1;
+      const std::unique_ptr<ent::Entity> live = doc.block_sub_entity(name, i);
+      std::optional<tarsk::DxfEntityBox> record = live ? export_entity(*live) : block_record_entity(name, def.entities[i]);
+      if (record) d ^= digester.digest(**record);
+      const std::uint64_t link[3] = {digest, d, def.is_shown(i) ? 1u : 0u};
+      digest = kit::siphash13(std::string_view(reinterpret_cast<const char*>(link), sizeof link));
+    }
+    t.blocks[name] = {def.entities.size(), def.base_point, digest};
+  }
   return t;
 }
 

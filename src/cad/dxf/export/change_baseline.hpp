@@ -37,6 +37,15 @@ struct EntityFingerprint {
   }
 };
 
+// A block definition as a delta save sees it: the source's block is written as read, so any
+// change to its contents (even one keeping the count and base point) must take the full road.
+struct BlockSnapshot {
+  std::size_t entities = 0;
+  kit::Vec2 base_point;
+  std::uint64_t contents_digest = 0;  // every entity's record as written, and which are shown
+  bool operator==(const BlockSnapshot&) const = default;
+};
+
 // The named tables and settings a delta save cannot carry: any change here takes the full road.
 struct TablesSnapshot {
   std::vector<core::document::Layer> layers;
@@ -48,7 +57,8 @@ struct TablesSnapshot {
   std::map<std::string, core::document::UserCoordinateSystem> ucs;
   std::map<std::string, core::document::SavedView> views;
   core::document::DrawingSettings settings;
-  std::map<std::string, std::pair<std::size_t, kit::Vec2>> blocks;  // name -> entity count, base point
+  std::map<std::string, BlockSnapshot> blocks;
+  std::vector<core::document::ViewportConfig> viewport_configs;
   bool operator==(const TablesSnapshot&) const = default;
 };
 

@@ -196,7 +196,8 @@ std::optional<tarsk::DxfEntityBox> block_dimension(std::string_view block_name, 
   return tarsk::make_entity(std::move(d));
 }
 
-// Block records that have no live form of their own, written from the record itself.
+}  // namespace
+
 std::optional<tarsk::DxfEntityBox> block_record_entity(std::string_view block_name, const docs::BlockEntity& record) {
   if (const auto* r = std::get_if<docs::block::Dimension>(&record)) return block_dimension(block_name, *r);
   if (const auto* r = std::get_if<docs::block::Solid>(&record)) return block_quad<tarsk::Solid>(*r);
@@ -220,6 +221,8 @@ std::optional<tarsk::DxfEntityBox> block_record_entity(std::string_view block_na
   }
   return std::nullopt;
 }
+
+namespace {
 
 // Objects that records of the export point at: the image definitions and the multiline styles.
 // Records take their handles once every kept handle of the drawing is known.

@@ -31,6 +31,11 @@ struct ExportedDxf {
 [[nodiscard]] ExportedDxf export_dxf_document(const core::document::Document& doc,
                                              const std::optional<ActiveView>& active = std::nullopt);
 
+// A block record that has no live entity form (dimension, solid, trace, attribute definition),
+// written from the record itself; none for the others.
+[[nodiscard]] std::optional<tarsk::DxfEntityBox> block_record_entity(std::string_view block_name,
+                                                                     const core::document::BlockEntity& record);
+
 // The drawing's tables written over a parsed source file's: header settings, layers (colour,
 // flags, linetype, weight), text styles, dimension styles, UCSs and views. Records the source
 // already has keep their handles and spelling; new ones are added. Nothing is removed.

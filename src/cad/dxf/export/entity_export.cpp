@@ -11,6 +11,7 @@
 #include <orvo/cad/entities/image.hpp>
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/mleader.hpp>
 #include <orvo/cad/entities/mline.hpp>
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/ole_frame.hpp>
@@ -31,6 +32,7 @@
 
 #include <tarsk/entities/curves.hpp>
 #include <tarsk/entities/hatch.hpp>
+#include <tarsk/entities/mleader.hpp>
 #include <tarsk/entities/modeler.hpp>
 #include <tarsk/entities/ole2frame.hpp>
 #include <tarsk/entities/records.hpp>
@@ -805,6 +807,68 @@ tarsk::XData xdata_of(const std::vector<ent::XDataGroup>& groups) {
   return out;
 }
 
+namespace {
+
+// The reverse of the import's reading: each path runs from its arrowhead to its landing point
+// (the leader's last point), from which the dogleg runs toward the content. Style, block and
+// colour overrides keep the record's defaults: the drawing keeps none of them.
+tarsk::DxfEntityBox mleader_record(const ent::MLeader& m) {
+  const ent::EntityProperties& props = m.properties();
+  // A leader drawn on the mirrored plane was read with x turned over.
+  const bool mirror = props.extrusion && std::fabs(props.extrusion->x) <= 1e-10 &&
+                      std::fabs(props.extrusion->y) <= 1e-10 && props.extrusion->z < 0.0;
+  const auto p = [mirror](ent::Point2 v) { return tarsk::Point3D{mirror ? -v.x : v.x, v.y, 0.0}; };
+  tarsk::MLeader r;
+  tarsk::MLeaderContext& c = r.context;
+  r.leader_type = m.arrowhead ? tarsk::MLeaderLineType::Straight : tarsk::MLeaderLineType::Invisible;
+  r.enable_landing = m.landing_enabled;
+  r.enable_dogleg = m.dogleg_enabled;
+  r.arrow_head_size = m.arrow_size;
+  c.text_height = m.text_height;
+  c.arrow_head_size = m.arrow_size;
+  c.text_location = p(m.content_location);
+  switch (m.content_kind) {
+    case ent::MLeaderContent::MText:
+      r.content_type = tarsk::MLeaderContentType::MText;
+      if (!m.text.empty()) {
+        r.default_text = m.text;
+        c.has_text_content = true;
+        c.mtext_insert = p(m.text_location.value_or(m.content_location));
+      }
+      break;
+    case ent::MLeaderContent::Block:
+      r.content_type = tarsk::MLeaderContentType::Block;
+      c.has_block_content = true;
+      c.block_content_position = p(m.content_location);
+      break;
+    case ent::MLeaderContent::Tolerance: r.content_type = tarsk::MLeaderContentType::Tolerance; break;
+    case ent::MLeaderContent::None: r.content_type = tarsk::MLeaderContentType::None; break;
+  }
+  for (const ent::MLeaderPath& path : m.leaders) {
+    if (path.vertices.size() < 2) continue;
+    tarsk::MLeaderLeader leader;
+    tarsk::MLeaderLine line;
+    for (std::size_t i = 0; i + 1 < path.vertices.size(); ++i) line.vertices.push_back(p(path.vertices[i]));
+    leader.lines.push_back(std::move(line));
+    leader.last_leader_point = p(path.vertices.back());
+    leader.dogleg_vector = {1.0, 0.0, 0.0};
+    if (path.dogleg_end) {
+      const tarsk::Point3D end = p(*path.dogleg_end);
+      const double dx = end.x - leader.last_leader_point.x, dy = end.y - leader.last_leader_point.y;
+      const double length = std::hypot(dx, dy);
+      if (length > 0.0 && std::isfinite(length)) {
+        leader.dogleg_vector = {dx / length, dy / length, 0.0};
+        leader.dogleg_length = length;
+        leader.has_dogleg = true;
+      }
+    }
+    c.leaders.push_back(std::move(leader));
+  }
+  return boxed(std::move(r), props);
+}
+
+}  // namespace
+
 std::optional<tarsk::DxfEntityBox> export_entity(const ent::Entity& e) {
   const ent::EntityProperties& props = e.properties();
   if (const auto* l = ent::entity_cast<ent::Line>(e)) return line_record(*l);
@@ -860,6 +924,7 @@ std::optional<tarsk::DxfEntityBox> export_entity(const ent::Entity& e) {
   if (const auto* a = ent::entity_cast<ent::AttDef>(e)) return attdef_record(*a, a->default_value);
   if (const auto* a = ent::entity_cast<ent::Attrib>(e)) return attdef_record(*a, a->value);
   if (const auto* l = ent::entity_cast<ent::Leader>(e)) return leader_record(*l);
+  if (const auto* m = ent::entity_cast<ent::MLeader>(e)) return mleader_record(*m);
   if (const auto* m = ent::entity_cast<ent::PolyfaceMesh>(e)) return polyface_record(*m);
   if (const auto* m = ent::entity_cast<ent::PolygonMesh>(e)) return polygon_mesh_record(*m);
   if (const auto* v = ent::entity_cast<ent::ViewportEntity>(e)) return viewport_record(*v);
