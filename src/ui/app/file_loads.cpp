@@ -1,5 +1,7 @@
 #include <orvo/ui/app/file_loads.hpp>
 
+#include <orvo/cad/dxf/export/version_probe.hpp>
+
 #include <kit/log.hpp>
 #include <kit/thread.hpp>
 
@@ -73,6 +75,8 @@ FileLoads::FileLoads() : lookup_([](std::string_view) { return DrawingReader(); 
 
 void FileLoads::open_in_background(std::filesystem::path path) {
   if (pending_) return;
+  if (const auto probe = cad::dxf::dxf_export::sniff_drawing_version(path); probe && probe->dwg && !probe->supported)
+    warnings_.push_back(fmt::format("AutoCAD {} DWG format is not supported. File may not display correctly.", probe->release));
   auto [tx, rx] = kit::channel<LoadResult>();
   DrawingReader reader = lookup_ ? lookup_(lower_extension(path)) : DrawingReader();
   auto thread = kit::spawn({.name = "orvo-loader", .stack_size = 0},

@@ -15,7 +15,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace orvo::ui::app {
 
@@ -75,8 +77,13 @@ class FileLoads {
 
   void set_reader_lookup(ReaderLookup lookup) { lookup_ = std::move(lookup); }
 
+  // Error lines for the command line raised when a load started (a DWG release the reader
+  // does not support); the load goes on regardless.
+  std::vector<std::string> take_warnings() { return std::exchange(warnings_, {}); }
+
  private:
   std::optional<PendingLoad> pending_;
+  std::vector<std::string> warnings_;
   ReaderLookup lookup_;
 };
 

@@ -34,6 +34,22 @@ TEST(FileReaders, DwgExtensionsHaveAReader) {
   EXPECT_FALSE(static_cast<bool>(app::drawing_reader_for("txt")));
 }
 
+TEST(FileReaders, AnUnsupportedDwgReleaseWarnsAndTheLoadGoesOn) {
+  talvern::test::TempDir dir;
+  talvern::test::write_file(dir / "old.dwg", std::string("AC1009") + std::string(200, '\0'));
+  talvern::test::write_file(dir / "new.dwg", std::string("AC1032") + std::string(200, '\0'));
+  app::FileLoads loads;
+  loads.set_reader_lookup(app::drawing_reader_for);
+  loads.open_in_background(dir / "old.dwg");
+  EXPECT_EQ(loads.take_warnings(),
+            std::vector<std::string>{"AutoCAD R12 DWG format is not supported. File may not display correctly."});
+  EXPECT_TRUE(loads.in_progress());
+  while (!loads.poll()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  loads.open_in_background(dir / "new.dwg");
+  EXPECT_TRUE(loads.take_warnings().empty());
+  while (!loads.poll()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 TEST(FileReaders, DwgOpensInTheBackground) {
   TALVERN_REQUIRE_TESTDATA(file, "dwg/example_2018.dwg");
   auto outcome = load(file);

@@ -161,6 +161,7 @@ void first_frame_initialisation(App& app) {
 }
 
 void poll_loads(App& app, gui::Frame& frame) {
+  for (const std::string& w : app.loads.take_warnings()) app.command_line.push_error(w);
   if (auto outcome = app.loads.poll()) {
     if (outcome->kind == LoadOutcome::Kind::Failed) {
       app.command_line.push_error(outcome->message);
