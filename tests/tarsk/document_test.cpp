@@ -266,3 +266,38 @@ TEST(DxfDocument, AddMissingLinetypes) {
 
 }  // namespace
 }  // namespace tarsk
+
+namespace {
+
+TEST(DxfDocument, WriterViewsOfStylesAndDimensions) {
+  DxfDocument doc;
+  doc.text_styles.clear();
+  DxfTextStyle shape_entry = named<DxfTextStyle>("");
+  shape_entry.flags = 1;
+  for (DxfTextStyle s : {named<DxfTextStyle>("Annotative"), named<DxfTextStyle>("STANDARD"), shape_entry,
+                         named<DxfTextStyle>("Standard")})
+    doc.text_styles.emplace(s.name, s);
+  std::vector<std::string> order;
+  for (const DxfTextStyle* s : doc.text_styles_standard_first()) order.push_back(s->name);
+  EXPECT_EQ(order, (std::vector<std::string>{"STANDARD", "Standard", "Annotative", ""}));
+
+  doc.entities.push_back(line_with(1));
+  doc.entities.push_back(make_entity(Dimension{}));
+  doc.entities.push_back(make_entity(Circle{}));
+  Dimension second;
+  second.common.handle = 4;
+  doc.entities.push_back(make_entity(second));
+  doc.paper_space_entities.push_back(line_with(5, true));
+  doc.retain_dimensions();
+  ASSERT_EQ(doc.entities.size(), 2u);
+  EXPECT_EQ(doc.entities[1]->kind(), DxfEntityKind::Dimension);
+  EXPECT_EQ(doc.entities[1]->common().handle, 4u);
+  EXPECT_EQ(doc.paper_space_entities.size(), 1u);  // only the model-space list was cut
+  doc.retain_paper_space_dimensions();
+  EXPECT_TRUE(doc.paper_space_entities.empty());
+
+  doc.set_acdsdata_raw("0\nACDSRECORD\n");
+  EXPECT_EQ(doc.acdsdata_raw, std::optional<std::string>("0\nACDSRECORD\n"));
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <kit/text/ascii.hpp>
+#include <kit/text/utf8.hpp>
 
 #include <algorithm>
 #include <limits>
@@ -212,5 +213,30 @@ void DxfDocument::sync_dimstyle_defaults() {
     if (s.header_value > 0.0 && std::fabs(value - s.library_default) <= 1e-9) value = s.header_value;
   }
 }
+
+std::vector<const DxfTextStyle*> DxfDocument::text_styles_standard_first() const {
+  const auto blank = [](std::string_view name) { return kit::utf8::trim(name).empty(); };
+  std::vector<const DxfTextStyle*> first, named, rest;
+  for (const auto& [key, style] : text_styles) {
+    if (kit::iequals_ascii(style.name, "STANDARD")) first.push_back(&style);
+    else if ((style.flags & 1) == 0 && !blank(style.name)) named.push_back(&style);
+    else rest.push_back(&style);
+  }
+  first.insert(first.end(), named.begin(), named.end());
+  first.insert(first.end(), rest.begin(), rest.end());
+  return first;
+}
+
+namespace {
+void keep_dimensions(std::vector<DxfEntityBox>& list) {
+  std::erase_if(list, [](const DxfEntityBox& e) {
+    const DxfEntityKind k = e->kind();
+    return k != DxfEntityKind::Dimension && k != DxfEntityKind::LargeRadialDimension && k != DxfEntityKind::ArcDimension;
+  });
+}
+}  // namespace
+
+void DxfDocument::retain_dimensions() { keep_dimensions(entities); }
+void DxfDocument::retain_paper_space_dimensions() { keep_dimensions(paper_space_entities); }
 
 }  // namespace tarsk

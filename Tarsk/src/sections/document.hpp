@@ -161,6 +161,15 @@ class DxfDocument {
   // the library default of that value.
   void sync_dimstyle_defaults();
 
+  // The text styles in the order the STYLE table is written: STANDARD (any case) first, then the
+  // named font styles, then shape-file entries and blank names; key order within each group.
+  [[nodiscard]] std::vector<const DxfTextStyle*> text_styles_standard_first() const;
+  // Keep only the dimensions of the model-space (or paper-space) entity list, in their order;
+  // a document kept from a read is cut down so before the program's entities go back into it.
+  void retain_dimensions();
+  void retain_paper_space_dimensions();
+  void set_acdsdata_raw(std::string text) { acdsdata_raw = std::move(text); }
+
  private:
   Handle take_handle(Handle current);
 };

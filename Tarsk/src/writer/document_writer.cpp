@@ -754,11 +754,7 @@ void write_layer_table(WriteContext& ctx, const DxfDocument& doc, const detail::
 void write_style_table(WriteContext& ctx, const DxfDocument& doc, const detail::MissingRecords& missing) {
   PairOutput& out = ctx.out;
   // STANDARD first: old readers take the first record as the default style.
-  std::vector<const DxfTextStyle*> styles;
-  for (const auto& [name, s] : doc.text_styles) {
-    if (same_name(name, "STANDARD")) styles.insert(styles.begin(), &s);
-    else styles.push_back(&s);
-  }
+  std::vector<const DxfTextStyle*> styles = doc.text_styles_standard_first();
   for (const DxfTextStyle& s : missing.text_styles) {
     if (same_name(s.name, "STANDARD")) styles.insert(styles.begin(), &s);
     else styles.push_back(&s);
