@@ -261,12 +261,13 @@ void command_line_panel(App& app, gui::Context& ctx, gui::Frame& frame, kit::Vec
     const ImVec2 box_pos = ImGui::GetCursorScreenPos();
     const ImGuiID box_id = ImGui::GetID("##cmd_history_text");
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_FrameBg, ImVec4(0, 0, 0, 0));
     ImGui::InputTextMultiline("##cmd_history_text", &history_text, box_size,
                               ImGuiInputTextFlags_ReadOnly | ImGuiInputTextFlags_NoUndoRedo);
     ImGui::PopStyleColor(2);
-    ImGui::PopStyleVar();
+    ImGui::PopStyleVar(2);
     const bool box_active = ImGui::IsItemActive();
     ImDrawList* list = ImGui::GetWindowDrawList();
     for (const Section& sec : sections) {
