@@ -11,7 +11,8 @@ namespace orvo::ui::viewport::mesh {
 
 std::optional<WorldMesh> append_entities_to_mesh(const WorldMesh& base, const core::document::Document& doc,
                                                  std::span<const cad::entities::EntityId> ids) {
-  if (ids.empty() || base.empty || !base.coarse_ranges.empty()) return std::nullopt;
+  // Without draw ranges there is nothing to put the new lines' range beside: build instead.
+  if (ids.empty() || base.empty || base.draw_ranges.empty() || !base.coarse_ranges.empty()) return std::nullopt;
   if (doc.layouts.empty() || !doc.layout().is_model) return std::nullopt;
   const auto& cache = doc.render_cache();
   std::unordered_map<cad::entities::EntityId, const core::document::RenderCacheEntry*, kit::Hash> wanted;
@@ -36,10 +37,8 @@ std::optional<WorldMesh> append_entities_to_mesh(const WorldMesh& base, const co
     out.lines.insert(out.lines.end(), lines->begin(), lines->end());
     out.entity_index.emplace(id, static_cast<std::uint32_t>(out.entity_ranges.size()));
     out.entity_ranges.push_back(range);
-    if (!out.draw_ranges.empty()) {
-      push_merged_range(out.draw_ranges,
-                        {DrawRangeKind::Lines, range.line_first, static_cast<std::int32_t>(range.line_count)});
-    }
+    push_merged_range(out.draw_ranges,
+                      {DrawRangeKind::Lines, range.line_first, static_cast<std::int32_t>(range.line_count)});
   }
   return out;
 }

@@ -14,8 +14,8 @@ class Document;
 
 namespace orvo::ui::viewport::mesh {
 
-// The mesh with the entities `ids` (in order) appended; none when the mesh has a coarse tier or
-// is empty, the drawing shows a paper layout, or any id has no visible render record or gives no
+// The mesh with the entities `ids` (in order) appended; none when the mesh has a coarse tier, no
+// draw ranges or is empty, the drawing shows a paper layout, or any id has no visible render record or gives no
 // lines. The caller holds the documents' read lock.
 std::optional<WorldMesh> append_entities_to_mesh(const WorldMesh& base, const core::document::Document& doc,
                                                  std::span<const cad::entities::EntityId> ids);
