@@ -314,6 +314,7 @@ class Document {
   const std::vector<std::uint64_t>& block_entries() const { return block_entries_; }
   const std::vector<std::uint64_t>& leader_entries() const { return leader_entries_; }
   std::vector<EntityId>& added_since_mesh() { return added_since_mesh_; }
+  const std::vector<EntityId>& added_since_mesh() const { return added_since_mesh_; }
   // Full rebuild of the records (draw order ascending), the kind lists and the grid.
   void update_render_cache(BuildMode mode = BuildMode::Parallel);
   // Rewrites one entity's record in place and files it again in an existing grid.

@@ -11,11 +11,21 @@
 
 namespace orvo::ui::app {
 
+// A selection in a text box: two character positions in either order.
+struct CharRange {
+  std::size_t a = 0, b = 0;
+  std::size_t lo() const { return a < b ? a : b; }
+  std::size_t hi() const { return a < b ? b : a; }
+  bool empty() const { return a == b; }
+};
+
 struct CommandLinePanelState {
   std::optional<std::size_t> completion_highlight;
   std::string pending_insert;
   std::optional<std::string> history_selection_text;
   std::optional<std::string> input_selection_text;
+  std::optional<CharRange> history_selection_range;
+  std::optional<CharRange> input_selection_range;
   std::uint32_t prompt_lines = 3;
   std::uint64_t scroll_seen_generation = 0;
   std::uint64_t repaint_seen_generation = 0;
@@ -33,6 +43,7 @@ struct CommandLinePanelState {
   bool move_cursor_end = false;
   // Text for the input box while it is being edited (ImGui owns the text of an active box).
   std::optional<std::string> replace_input;  // the input box's cursor goes to the end when it next runs active
+  std::optional<std::size_t> cursor_request;  // a character position for the cursor instead of the end
 };
 
 }  // namespace orvo::ui::app

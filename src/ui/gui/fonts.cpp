@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
 namespace orvo::ui::gui {
 namespace {
@@ -78,7 +79,60 @@ ImFont* add_face(ImFontAtlas& atlas, const FontTables& tables, const std::vector
   return font;
 }
 
+struct PublishedTables {
+  std::mutex mutex;
+  std::shared_ptr<const FontTables> tables;
+  std::uint64_t generation = 0;
+};
+
+PublishedTables& published() {
+  static PublishedTables p;
+  return p;
+}
+
 }  // namespace
+
+void publish_gui_font_tables(std::shared_ptr<const FontTables> tables) {
+  PublishedTables& p = published();
+  const std::lock_guard lock(p.mutex);
+  p.tables = std::move(tables);
+  ++p.generation;
+}
+
+std::shared_ptr<const FontTables> gui_font_tables() {
+  PublishedTables& p = published();
+  const std::lock_guard lock(p.mutex);
+  return p.tables;
+}
+
+std::uint64_t gui_font_tables_generation() {
+  PublishedTables& p = published();
+  const std::lock_guard lock(p.mutex);
+  return p.generation;
+}
+
+bool add_gui_fonts(std::vector<RuntimeFont> fonts) {
+  PublishedTables& p = published();
+  const std::lock_guard lock(p.mutex);
+  if (!p.tables) return false;
+  // Copy on write: frames still drawing with the older tables keep their bytes alive.
+  auto next = std::make_shared<FontTables>(*p.tables);
+  bool added = false;
+  for (RuntimeFont& f : fonts) {
+    if (f.key.empty() || next->fonts.contains(f.key)) continue;
+    next->fonts.emplace(f.key, std::move(f.file));
+    next->loaded_keys.push_back(f.key);
+    std::vector<std::string> family{f.key};
+    if (next->fonts.contains("arial")) family.emplace_back("arial");
+    next->families.insert_or_assign(f.key, std::move(family));
+    added = true;
+  }
+  if (added) {
+    p.tables = std::move(next);
+    ++p.generation;
+  }
+  return true;
+}
 
 std::vector<std::filesystem::path> font_folders() { return cad::font_index::font_dirs(); }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,6 +49,22 @@ FontTables configure_font_tables(std::span<const std::filesystem::path> folders,
 // the system font scan.
 void register_font_metrics(const FontTables& tables, bool start_font_index_scan = false);
 
+// The interface font tables as the process shares them: published once at start, extended while
+// running when drawings need further system fonts. The frame driver installs a newer version
+// before the next frame (generation 0: nothing published yet).
+void publish_gui_font_tables(std::shared_ptr<const FontTables> tables);
+std::shared_ptr<const FontTables> gui_font_tables();
+std::uint64_t gui_font_tables_generation();
+
+// Adds fonts under their keys, each with a family of its own name: [key], then "arial" when
+// such a font is defined (its fallback for missing glyphs). Keys already present are left as
+// they are. False, and nothing added, before the tables were published.
+struct RuntimeFont {
+  std::string key;
+  FontFile file;
+};
+bool add_gui_fonts(std::vector<RuntimeFont> fonts);
+
 class FontSet {
  public:
   // Adds the text-style faces to `atlas` (proportional 11, 13, 18; monospace 12) from the tables;
@@ -55,6 +72,7 @@ class FontSet {
   void bake(ImFontAtlas& atlas, const FontTables& tables, float pixels_per_point);
   ImFont* font(TextStyle style) const;
   float baked_pixels_per_point() const { return baked_ppp_; }
+  std::uint64_t baked_generation = 0;  // of the published tables the faces came from
 
  private:
   ImFont* small_ = nullptr;

@@ -108,8 +108,21 @@ void FrameDriver::build_fonts_headless() {
 }
 
 bool FrameDriver::rebuild_fonts_if_needed(float pixels_per_point) {
+  // Fonts added while running arrive as a newer version of the published tables.
+  // The atlas holds the interface faces only, so it is baked again only when their families
+  // changed; named families are looked up in the tables when drawing text asks for them.
+  bool newer_tables = false;
+  if (const std::uint64_t generation = gui_font_tables_generation();
+      generation != 0 && generation != context_.fonts.baked_generation) {
+    if (auto tables = gui_font_tables()) {
+      newer_tables = !context_.font_tables || tables->proportional != context_.font_tables->proportional ||
+                     tables->monospace != context_.font_tables->monospace;
+      context_.font_tables = std::move(tables);
+      context_.fonts.baked_generation = generation;
+    }
+  }
   if (!context_.font_tables) return false;
-  if (std::fabs(context_.fonts.baked_pixels_per_point() - pixels_per_point) < 1e-3f) return false;
+  if (!newer_tables && std::fabs(context_.fonts.baked_pixels_per_point() - pixels_per_point) < 1e-3f) return false;
   context_.fonts.bake(*ImGui::GetIO().Fonts, *context_.font_tables, pixels_per_point);
   return true;
 }

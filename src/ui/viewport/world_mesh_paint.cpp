@@ -1,6 +1,7 @@
 #include <orvo/ui/viewport/world_mesh_paint.hpp>
 
 #include <orvo/ui/viewport/mesh/build_driver.hpp>
+#include <orvo/ui/viewport/mesh/mesh_append.hpp>
 #include <orvo/ui/viewport/viewport.hpp>
 
 #include <kit/diag.hpp>
@@ -29,6 +30,24 @@ void install(WorldMeshState& s, const WorldMeshKey& key, std::shared_ptr<const m
   ++s.serial;
 }
 
+// Each entity added to a drawing with a current render list advances its epoch by two; anything
+// else moves it further or changes the count another way.
+constexpr std::uint64_t kEpochStepsPerAdd = 2;
+
+// The entities added since the installed mesh joined onto it, when nothing else changed since.
+std::shared_ptr<const mesh::WorldMesh> appended_mesh(const WorldMeshState& state, const core::document::Document& doc,
+                                                     const WorldMeshKey& key,
+                                                     const std::vector<cad::entities::EntityId>& added) {
+  if (!state.mesh || !state.installed || state.installed->document != key.document || added.empty()) return nullptr;
+  const WorldMeshKey& from = *state.installed;
+  if (key.count != from.count + added.size() || key.epoch != from.epoch + kEpochStepsPerAdd * added.size()) {
+    return nullptr;
+  }
+  std::optional<mesh::WorldMesh> joined = mesh::append_entities_to_mesh(*state.mesh, doc, added);
+  if (!joined) return nullptr;
+  return std::make_shared<const mesh::WorldMesh>(std::move(*joined));
+}
+
 }  // namespace
 
 RefreshResult refresh_world_mesh(WorldMeshState& state, const core::document::SharedDocuments& docs) {
@@ -47,12 +66,40 @@ RefreshResult refresh_world_mesh(WorldMeshState& state, const core::document::Sh
   }
   WorldMeshKey key;
   std::size_t count = 0;
+  bool has_added = false;
   {
     const auto guard = docs->read();
     const core::document::Document* doc = guard->active_document();
     if (doc == nullptr) return result;
     count = doc->entities().size();
     key = WorldMeshKey{doc, doc->epoch(), count};
+    has_added = !doc->added_since_mesh().empty();
+  }
+  // New entities: taken from the drawing in every case (a full build covers them too), and
+  // joined onto the installed mesh when that is all that changed.
+  if (has_added) {
+    std::vector<cad::entities::EntityId> added;
+    {
+      auto guard = docs->write();
+      core::document::Document* doc = guard->active_document();
+      if (doc == nullptr) return result;
+      added.swap(doc->added_since_mesh());
+      key = WorldMeshKey{doc, doc->epoch(), doc->entities().size()};
+      count = key.count;
+    }
+    if (state.installed != key) {
+      const auto guard = docs->read();
+      const core::document::Document* doc = guard->active_document();
+      if (doc != nullptr && WorldMeshKey{doc, doc->epoch(), doc->entities().size()} == key) {
+        if (auto joined = appended_mesh(state, *doc, key, added)) {
+          cache_insert(state, key, joined);
+          install(state, key, std::move(joined));
+          result.installed = true;
+          result.waiting = state.build.has_value();
+          return result;
+        }
+      }
+    }
   }
   if (state.installed == key) {
     result.waiting = state.build.has_value();

@@ -165,5 +165,60 @@ TEST(WorldMeshRefresh, LargeDrawingsBuildInTheBackground) {
   EXPECT_FALSE(state.mesh->lines.empty());
 }
 
+// Installs the first mesh of a drawing whose every build runs in the background.
+void install_in_background(WorldMeshState& state, const core::document::SharedDocuments& docs) {
+  state.synchronous_limit = 0;
+  RefreshResult r = refresh_world_mesh(state, docs);
+  for (int i = 0; i < 500 && !r.installed; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    r = refresh_world_mesh(state, docs);
+  }
+  ASSERT_TRUE(r.installed);
+}
+
+TEST(WorldMeshRefresh, AddedEntitiesJoinTheMeshWithoutABuild) {
+  auto docs = docs_with_line();
+  WorldMeshState state;
+  install_in_background(state, docs);
+  const auto before = state.mesh;
+  cad::entities::EntityId added;
+  {
+    auto g = docs->write();
+    auto& d = *g->active_document();
+    added = d.next_entity_id();
+    d.add_entity(std::make_unique<cad::entities::Line>(added, 100, 0, 110, 20));
+  }
+  // Installed in the same frame, though every full build of this drawing is a background one.
+  const RefreshResult r = refresh_world_mesh(state, docs);
+  EXPECT_TRUE(r.installed);
+  EXPECT_FALSE(state.in_flight.has_value());
+  ASSERT_NE(state.mesh, before);
+  ASSERT_EQ(state.mesh->lines.size(), before->lines.size() + 2);
+  const mesh::EntityRange& range = state.mesh->entity_ranges.at(state.mesh->entity_index.at(added));
+  EXPECT_EQ(range.line_first, before->lines.size());
+  const mesh::WorldLineVertex& a = state.mesh->lines[range.line_first];
+  const mesh::WorldLineVertex& b = state.mesh->lines[range.line_first + 1];
+  EXPECT_NEAR(a.x + state.mesh->origin.x, 100.0, 1e-4);
+  EXPECT_NEAR(b.y + state.mesh->origin.y, 20.0, 1e-4);
+  EXPECT_TRUE(docs->read()->active_document()->added_since_mesh().empty());
+  EXPECT_FALSE(refresh_world_mesh(state, docs).installed);
+}
+
+TEST(WorldMeshRefresh, AnAddWithAnotherEditBuildsAgain) {
+  auto docs = docs_with_line();
+  WorldMeshState state;
+  install_in_background(state, docs);
+  {
+    auto g = docs->write();
+    auto& d = *g->active_document();
+    d.add_entity(std::make_unique<cad::entities::Line>(d.next_entity_id(), 100, 0, 110, 20));
+    d.bump_epoch();  // any other change
+  }
+  const RefreshResult r = refresh_world_mesh(state, docs);
+  EXPECT_FALSE(r.installed);
+  EXPECT_TRUE(r.waiting);  // a full build, in the background
+  EXPECT_TRUE(docs->read()->active_document()->added_since_mesh().empty());
+}
+
 }  // namespace
 }  // namespace orvo::ui::viewport

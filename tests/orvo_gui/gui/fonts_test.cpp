@@ -69,5 +69,39 @@ TEST(FontTablesConfig, SystemFontsGiveDrawingTextMetrics) {
   EXPECT_GT(cad::text_metrics::text_width("ttf_arial", "WIDE").value_or(0.0), 1.0);
 }
 
+TEST(RuntimeFonts, AddedFontsGetTheirOwnFamilyWithArialBehind) {
+  // Each test runs in its own process, so nothing is published yet unless the test is run
+  // together with others in one binary.
+  if (gui_font_tables_generation() == 0) {
+    EXPECT_FALSE(add_gui_fonts({{"ttf_os_Early", {}}}));
+  }
+  auto start = std::make_shared<FontTables>();
+  start->fonts["arial"] = FontFile{"arial.ttf", {1, 2, 3}};
+  start->proportional = {"arial"};
+  publish_gui_font_tables(start);
+  const std::uint64_t g0 = gui_font_tables_generation();
+  const std::shared_ptr<const FontTables> before = gui_font_tables();
+
+  ASSERT_TRUE(add_gui_fonts({{"ttf_os_Times_New_Roman_b", FontFile{"timesbd.ttf", {4, 5}}}}));
+  EXPECT_EQ(gui_font_tables_generation(), g0 + 1);
+  const std::shared_ptr<const FontTables> after = gui_font_tables();
+  EXPECT_THAT(after->families.at("ttf_os_Times_New_Roman_b"), ElementsAre("ttf_os_Times_New_Roman_b", "arial"));
+  EXPECT_THAT(after->fonts.at("ttf_os_Times_New_Roman_b").bytes, ElementsAre(4, 5));
+  EXPECT_THAT(after->proportional, ElementsAre("arial"));
+  // The tables handed out earlier stay as they were.
+  EXPECT_FALSE(before->fonts.contains("ttf_os_Times_New_Roman_b"));
+
+  // A key already present is kept and changes nothing.
+  ASSERT_TRUE(add_gui_fonts({{"ttf_os_Times_New_Roman_b", FontFile{"other.ttf", {9}}}}));
+  EXPECT_EQ(gui_font_tables_generation(), g0 + 1);
+  EXPECT_THAT(gui_font_tables()->fonts.at("ttf_os_Times_New_Roman_b").bytes, ElementsAre(4, 5));
+
+  // Without an "arial" font the family is the font alone.
+  auto bare = std::make_shared<FontTables>();
+  publish_gui_font_tables(bare);
+  ASSERT_TRUE(add_gui_fonts({{"ttf_os_Foo", FontFile{"foo.ttf", {7}}}}));
+  EXPECT_THAT(gui_font_tables()->families.at("ttf_os_Foo"), ElementsAre("ttf_os_Foo"));
+}
+
 }  // namespace
 }  // namespace orvo::ui::gui

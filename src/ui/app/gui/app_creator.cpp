@@ -20,6 +20,8 @@ gui::Creator make_app_creator(std::optional<std::string> first_argument) {
     auto tables = std::make_shared<gui::FontTables>(gui::configure_font_tables(gui::font_folders(), app->startup_messages));
     gui::register_font_metrics(*tables, cc.gpu != nullptr);
     cc.gui.fonts.bake(*ImGui::GetIO().Fonts, *tables, cc.gui.pixels_per_point);
+    gui::publish_gui_font_tables(tables);
+    cc.gui.fonts.baked_generation = gui::gui_font_tables_generation();
     cc.gui.font_tables = std::move(tables);
     if (cc.gpu != nullptr) {
       const gui::GpuInfoText& a = cc.gpu->adapter();

@@ -1,5 +1,6 @@
 #include <orvo/ui/app/gui/app_update.hpp>
 
+#include <orvo/ui/app/command_line_texts.hpp>
 #include <orvo/ui/app/completion_names.hpp>
 #include <orvo/ui/app/handlers/command.hpp>
 #include <orvo/ui/gui/imgui_painter.hpp>
@@ -10,6 +11,7 @@
 #include <kit/num_text.hpp>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
@@ -66,7 +68,12 @@ int input_callback(ImGuiInputTextCallbackData* data) {
     panel.replace_input.reset();
     panel.move_cursor_end = true;
   }
-  if (panel.move_cursor_end) {
+  if (panel.cursor_request) {
+    const std::string_view text(data->Buf, static_cast<std::size_t>(data->BufTextLen));
+    data->CursorPos = data->SelectionStart = data->SelectionEnd = static_cast<int>(byte_offset(text, *panel.cursor_request));
+    panel.cursor_request.reset();
+    panel.move_cursor_end = false;
+  } else if (panel.move_cursor_end) {
     data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
     panel.move_cursor_end = false;
   }
@@ -120,6 +127,86 @@ std::optional<std::string> draw_completion_popup(CommandLinePanelState& panel, c
   return clicked;
 }
 
+enum class MenuMode : std::uint8_t { History, Input };
+
+// The context menu of the history view or of the input box, inside its open popup. It works on
+// the remembered selections: opening the menu takes the live selection from the text boxes.
+void command_line_context_menu(App& app, MenuMode mode) {
+  CommandLinePanelState& panel = app.panel;
+  command_line::CommandLineState& cl = app.command_line;
+  if (mode == MenuMode::Input) {
+    if (ImGui::MenuItem("Copy", nullptr, false, !cl.input.empty())) {
+      const bool selected = panel.input_selection_text && !panel.input_selection_text->empty();
+      ImGui::SetClipboardText(selected ? panel.input_selection_text->c_str() : cl.input.c_str());
+      panel.input_selection_text.reset();
+    }
+    if (ImGui::MenuItem("Cut", nullptr, false, !cl.input.empty())) {
+      ImGui::SetClipboardText(cl.input.c_str());
+      set_input(app, std::string());
+    }
+    if (ImGui::MenuItem("Paste")) {
+      // A clipboard without text leaves the line as it is.
+      if (const char* text = ImGui::GetClipboardText()) {
+        PasteResult r = paste_into_input(cl.input, panel.input_selection_range, text);
+        set_input(app, std::move(r.input));
+        panel.cursor_request = r.cursor;
+        panel.input_selection_range.reset();
+        panel.focus_request = true;
+      }
+    }
+    ImGui::Separator();
+  } else if (panel.history_selection_text && !panel.history_selection_text->empty()) {
+    if (ImGui::MenuItem("Copy")) {
+      ImGui::SetClipboardText(panel.history_selection_text->c_str());
+      panel.history_selection_text.reset();
+    }
+  }
+  if (ImGui::MenuItem("Copy History", nullptr, false, !cl.history.empty())) {
+    ImGui::SetClipboardText(history_clipboard_text(cl.history).c_str());
+  }
+  // The generation stays, so the view does not jump; its scroll-back shrinks next frame.
+  if (ImGui::MenuItem("Clear History", nullptr, false, !cl.history.empty())) cl.history.clear();
+}
+
+// A remembered selection painted over laid-out text that starts at `pos`: the selection colour
+// behind the selected characters of each row, then the rows again on top.
+void paint_kept_selection(ImDrawList* list, ImVec2 pos, std::string_view text, CharRange range, ImU32 text_color) {
+  if (range.empty()) return;
+  ImFont* font = ImGui::GetFont();
+  const float line_h = ImGui::GetFontSize();
+  const ImU32 fill = ImGui::GetColorU32(ImGuiCol_TextSelectedBg);
+  std::size_t row_start_char = 0;
+  std::size_t row_start = 0;
+  float y = pos.y;
+  while (row_start <= text.size()) {
+    const std::size_t nl = text.find('\n', row_start);
+    const std::size_t row_end = nl == std::string_view::npos ? text.size() : nl;
+    const std::string_view row = text.substr(row_start, row_end - row_start);
+    const std::size_t chars = char_count(row);
+    const std::size_t lo = std::max(range.lo(), row_start_char), hi = std::min(range.hi(), row_start_char + chars);
+    if (lo < hi || (lo == hi && range.lo() < lo && range.hi() > hi)) {
+      const std::size_t b0 = byte_offset(row, lo - row_start_char), b1 = byte_offset(row, hi - row_start_char);
+      const float x0 = font->CalcTextSizeA(line_h, FLT_MAX, 0.0f, row.data(), row.data() + b0).x;
+      const float x1 = font->CalcTextSizeA(line_h, FLT_MAX, 0.0f, row.data(), row.data() + b1).x;
+      list->AddRectFilled(ImVec2(pos.x + x0, y), ImVec2(pos.x + std::max(x1, x0 + 2.0f), y + line_h), fill);
+      list->AddText(font, line_h, ImVec2(pos.x, y), text_color, row.data(), row.data() + row.size());
+    }
+    if (nl == std::string_view::npos) break;
+    row_start = nl + 1;
+    row_start_char += chars + 1;
+    y += line_h;
+  }
+}
+
+// The live selection of the text box `id` while it is being edited.
+std::optional<CharRange> live_selection(ImGuiID id) {
+  const ImGuiInputTextState* st = ImGui::GetInputTextState(id);
+  if (st == nullptr || !st->HasSelection()) return std::nullopt;
+  return CharRange{static_cast<std::size_t>(st->Stb.select_start), static_cast<std::size_t>(st->Stb.select_end)};
+}
+
+bool contains(ImVec2 min, ImVec2 max, ImVec2 p) { return p.x >= min.x && p.y >= min.y && p.x < max.x && p.y < max.y; }
+
 // What a submitted line queued goes to the command handlers, in queue order.
 void run_events(App& app) { handlers::drain_command_events(app); }
 
@@ -132,33 +219,90 @@ void command_line_panel(App& app, gui::Context& ctx, gui::Frame& frame, kit::Vec
   const float width = std::max(1.0f, max.x - min.x);
   const float history_h = std::max(1.0f, max.y - min.y - 28.0f);
 
-  // History view: newest line at the bottom, scrolled back to it whenever a line arrives.
+  // History text: one string, a coloured section per line; in the floating bar older lines fade
+  // toward the background while the pointer is away from it.
+  const theme::ThemePalette pal = theme::theme_palette(app.theme_choice, app.theme_tone == theme::Tone::Dark);
+  const bool fade = panel.floating && !panel.bar_hovered;
+  struct Section {
+    std::size_t begin, end;
+    ImU32 color;
+  };
+  std::string history_text;
+  std::vector<Section> sections;
+  sections.reserve(cl.history.size());
+  for (std::size_t i = 0; i < cl.history.size(); ++i) {
+    const command_line::HistoryEntry& e = cl.history[i];
+    theme::Rgba8 c = colors.message;
+    const std::size_t begin = history_text.size();
+    switch (e.kind) {
+      case command_line::HistoryKind::Command: c = colors.command, history_text += "Command: "; break;
+      case command_line::HistoryKind::Message: c = colors.message; break;
+      case command_line::HistoryKind::Error: c = colors.error, history_text += "Error: "; break;
+      case command_line::HistoryKind::Notice: c = colors.notice; break;
+    }
+    history_text += e.text;
+    if (i + 1 < cl.history.size()) history_text += '\n';
+    if (fade) c = faded_history_color(c, pal.surface, cl.history.size() - 1 - i);
+    c.a = 255;
+    sections.push_back({begin, history_text.size(), gui::to_imgui_color(c)});
+  }
+
+  // History view: a read-only text box the user can select and copy from, its text drawn in the
+  // line colours over it; newest line at the bottom, scrolled back to it whenever a line arrives.
   float content_h = 0.0f;
-  ImGui::SetCursorScreenPos(ImVec2(min.x, min.y));
-  if (ImGui::BeginChild("##cmd_history", ImVec2(width, history_h), false, ImGuiWindowFlags_None)) {
+  const ImVec2 history_min(min.x, min.y), history_max(max.x, min.y + history_h);
+  ImGui::SetCursorScreenPos(history_min);
+  const ImGuiIO& io = ImGui::GetIO();
+  if (ImGui::BeginChild("##cmd_history", ImVec2(width, history_h), false, ImGuiWindowFlags_HorizontalScrollbar)) {
     ImFont* mono = ctx.fonts.font(gui::TextStyle::Monospace);
     if (mono != nullptr) ImGui::PushFont(mono);
-    ImGui::PushTextWrapPos(0.0f);
-    for (const command_line::HistoryEntry& e : cl.history) {
-      theme::Rgba8 c = colors.message;
-      std::string text;
-      switch (e.kind) {
-        case command_line::HistoryKind::Command: c = colors.command, text = "Command: " + e.text; break;
-        case command_line::HistoryKind::Message: c = colors.message, text = e.text; break;
-        case command_line::HistoryKind::Error: c = colors.error, text = "Error: " + e.text; break;
-        case command_line::HistoryKind::Notice: c = colors.notice, text = e.text; break;
-      }
-      ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f));
-      ImGui::TextUnformatted(text.empty() ? " " : text.c_str());
-      ImGui::PopStyleColor();
+    const ImVec2 text_size = ImGui::CalcTextSize(history_text.data(), history_text.data() + history_text.size());
+    const ImVec2 box_size(std::max(text_size.x + 4.0f, ImGui::GetContentRegionAvail().x), text_size.y + 2.0f);
+    const ImVec2 box_pos = ImGui::GetCursorScreenPos();
+    const ImGuiID box_id = ImGui::GetID("##cmd_history_text");
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, ImVec4(0, 0, 0, 0));
+    ImGui::InputTextMultiline("##cmd_history_text", &history_text, box_size,
+                              ImGuiInputTextFlags_ReadOnly | ImGuiInputTextFlags_NoUndoRedo);
+    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar(2);
+    const bool box_active = ImGui::IsItemActive();
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    for (const Section& sec : sections) {
+      const std::string_view before(history_text.data(), sec.begin);
+      const float y = box_pos.y + ImGui::GetFontSize() * float(std::count(before.begin(), before.end(), '\n'));
+      list->AddText(ImVec2(box_pos.x, y), sec.color, history_text.data() + sec.begin, history_text.data() + sec.end);
     }
-    ImGui::PopTextWrapPos();
+    if (box_active) {
+      if (const auto sel = live_selection(box_id)) {
+        panel.history_selection_range = sel;
+        panel.history_selection_text = char_slice(history_text, *sel);
+      }
+    }
+    // Secondary click on the view: the menu of the history; the remembered selection stays
+    // painted from the press until the menu closes.
+    const bool hovered = contains(history_min, history_max, io.MousePos) &&
+                         ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows | ImGuiHoveredFlags_AllowWhenBlockedByPopup);
+    if (hovered && io.MouseClicked[1]) ImGui::OpenPopup("##cmd_history_menu");
+    const bool menu_open = ImGui::IsPopupOpen("##cmd_history_menu");
+    if (panel.history_selection_range && (menu_open || (hovered && io.MouseDown[1])) && !box_active) {
+      ImDrawList* fg = ImGui::GetForegroundDrawList();
+      fg->PushClipRect(history_min, history_max, true);
+      paint_kept_selection(fg, box_pos, history_text, *panel.history_selection_range, gui::to_imgui_color(colors.message));
+      fg->PopClipRect();
+    }
+    if (ImGui::BeginPopup("##cmd_history_menu")) {
+      command_line_context_menu(app, MenuMode::History);
+      ImGui::EndPopup();
+    }
     if (mono != nullptr) ImGui::PopFont();
-    content_h = ImGui::GetCursorPosY();
+    content_h = text_size.y;
     if (cl.history_generation != panel.scroll_seen_generation) {
       panel.scroll_seen_generation = cl.history_generation;
       panel.scroll_back = 0.0f;
-      ImGui::SetScrollHereY(1.0f);
+      ImGui::SetScrollY(ImGui::GetScrollMaxY() + 1e6f);
     } else {
       // How far the user scrolled back from the newest line.
       panel.scroll_back = std::max(0.0f, ImGui::GetScrollMaxY() - ImGui::GetScrollY());
@@ -182,12 +326,24 @@ void command_line_panel(App& app, gui::Context& ctx, gui::Frame& frame, kit::Vec
 
   // Input row: prompt, then the input box.
   ImGui::SetCursorScreenPos(ImVec2(min.x, max.y - 22.0f));
-  const std::string prompt = prompt_text(cl);
-  ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(colors.prompt.r / 255.0f, colors.prompt.g / 255.0f,
-                                              colors.prompt.b / 255.0f, 1.0f));
-  ImGui::AlignTextToFramePadding();
-  ImGui::TextUnformatted(prompt.c_str());
-  ImGui::PopStyleColor();
+  if (panel.floating && !cl.active_command) {
+    // The prompt glyph: a chevron and an underscore.
+    const ImVec2 p = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(20.0f, 18.0f));
+    const float cx = p.x + 10.0f, cy = p.y + 9.0f;
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    const ImU32 c = gui::to_imgui_color(colors.prompt), c2 = gui::to_imgui_color(scaled(colors.prompt, 0.8f));
+    list->AddLine(ImVec2(cx - 7, cy - 4), ImVec2(cx - 2, cy), c, 1.6f);
+    list->AddLine(ImVec2(cx - 2, cy), ImVec2(cx - 7, cy + 4), c, 1.6f);
+    list->AddLine(ImVec2(cx + 1, cy + 5), ImVec2(cx + 7, cy + 5), c2, 1.6f);
+  } else {
+    const std::string prompt = prompt_text(cl);
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(colors.prompt.r / 255.0f, colors.prompt.g / 255.0f,
+                                                colors.prompt.b / 255.0f, 1.0f));
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(prompt.c_str());
+    ImGui::PopStyleColor();
+  }
   ImGui::SameLine(0.0f, 0.0f);
 
   if (panel.focus_request) {
@@ -203,10 +359,31 @@ void command_line_panel(App& app, gui::Context& ctx, gui::Frame& frame, kit::Vec
   const ImVec2 row_min = ImGui::GetItemRectMin();
   InputCallbackState cb{&panel};
   panel.input_widget_id = ImGui::GetID("##cmd_input");
-  const bool changed = ImGui::InputText("##cmd_input", &cl.input, flags, input_callback, &cb);
+  const char* hint = panel.floating && !cl.active_command ? "Type a command" : "";
+  const bool changed = ImGui::InputTextWithHint("##cmd_input", hint, &cl.input, flags, input_callback, &cb);
   const bool has_focus = ImGui::IsItemActive();
   const bool lost_focus = ImGui::IsItemDeactivated();
   if (!has_focus) panel.replace_input.reset();
+  const ImVec2 input_min = ImGui::GetItemRectMin(), input_max = ImGui::GetItemRectMax();
+  if (has_focus) {
+    if (const auto sel = live_selection(panel.input_widget_id)) {
+      panel.input_selection_range = sel;
+      panel.input_selection_text = char_slice(cl.input, *sel);
+    }
+  }
+  // The input box's menu, keeping its remembered selection painted while it is open.
+  const bool input_hovered = contains(input_min, input_max, ImGui::GetIO().MousePos);
+  if (input_hovered && ImGui::GetIO().MouseClicked[1]) ImGui::OpenPopup("##cmd_input_menu");
+  if (panel.input_selection_range && !has_focus &&
+      (ImGui::IsPopupOpen("##cmd_input_menu") || (input_hovered && ImGui::GetIO().MouseDown[1]))) {
+    const ImVec2 text_pos(input_min.x + ImGui::GetStyle().FramePadding.x, input_min.y + ImGui::GetStyle().FramePadding.y);
+    paint_kept_selection(ImGui::GetForegroundDrawList(), text_pos, cl.input, *panel.input_selection_range,
+                         gui::to_imgui_color(pal.text));
+  }
+  if (ImGui::BeginPopup("##cmd_input_menu")) {
+    command_line_context_menu(app, MenuMode::Input);
+    ImGui::EndPopup();
+  }
 
   // Completion of a single typed word.
   const std::vector<std::string_view> candidates = completion_candidates(cl.input, cl.active_command.has_value());
@@ -243,7 +420,6 @@ void command_line_panel(App& app, gui::Context& ctx, gui::Frame& frame, kit::Vec
                           pointer.y >= panel.completion_popup_min->y && pointer.x < panel.completion_popup_max->x &&
                           pointer.y < panel.completion_popup_max->y;
   if (n > 0 && (has_focus || over_popup)) {
-    const theme::ThemePalette pal = theme::theme_palette(app.theme_choice, app.theme_tone == theme::Tone::Dark);
     const std::vector<std::string_view> rows(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(n));
     if (auto clicked = draw_completion_popup(panel, rows, trim(cl.input).size(), {row_min.x, row_min.y - 4.0f},
                                              max.x - min.x, pal.accent, pal.surface, pal.text)) {

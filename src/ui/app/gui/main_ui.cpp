@@ -1,5 +1,7 @@
 #include <orvo/ui/app/gui/app_update.hpp>
 
+#include <orvo/ui/app/gui/floating_command_bar.hpp>
+
 #include <orvo/platform/chrome.hpp>
 #include <orvo/ui/app/status_strip.hpp>
 #include <orvo/ui/theme/gui_visuals.hpp>
@@ -238,13 +240,17 @@ void render_main_ui(App& app, gui::Context& ctx, gui::Frame& frame) {
   open_dropped_drawings(app, ctx);
   title_bar(app, ctx, frame, w);
   // The bottom panel is resizable (80 to 500 points); its height travels in the GUI memory.
-  const float bottom = std::clamp(ctx.dock.get("bottom", kBottomPanelHeight), 80.0f, 500.0f);
+  // While the command line floats the bottom panel keeps a fixed 28 points.
+  const bool floating = app.show_command_line && app.panel.floating;
+  const float bottom = floating ? 28.0f : std::clamp(ctx.dock.get("bottom", kBottomPanelHeight), 80.0f, 500.0f);
   const float cmd_height = app.show_command_line ? bottom - kStatusHeight : 0.0f;
   const viewport::RectF status{{0, h - kStatusHeight}, {w, h}};
   const viewport::RectF cmd{{0, h - kStatusHeight - cmd_height}, {w, h - kStatusHeight}};
   const viewport::RectF area{{0, kTitleHeight}, {w, std::max(kTitleHeight + 1.0f, h - kStatusHeight - cmd_height)}};
   handle_drawing_area(app, ctx, frame, area);
-  if (app.show_command_line) {
+  if (floating) {
+    floating_command_bar(app, ctx, frame, {area.min.x, area.min.y}, {area.max.x, area.max.y});
+  } else if (app.show_command_line) {
     ImGui::SetNextWindowPos(ImVec2(cmd.min.x, cmd.min.y));
     ImGui::SetNextWindowSize(ImVec2(cmd.max.x - cmd.min.x, cmd.max.y - cmd.min.y));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);

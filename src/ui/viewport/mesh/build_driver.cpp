@@ -78,16 +78,6 @@ bool draws_lineweight(RenderKind k) {
          k == RenderKind::Ellipse || k == RenderKind::Spline;
 }
 
-// Where a mesh's parts are written while one entity is tessellated.
-struct Sink {
-  std::vector<WorldLineVertex>& lines;
-  std::vector<FillPiece>& fills;
-  LineweightGroups& groups;
-  std::vector<WorldFaceVertex>& faces;
-  std::uint8_t visual_style;
-  PackedColor background;  // read once per pass
-};
-
 // The curve kinds shared by the full build and the one-entity rebuild. False when the kind is not
 // one of them (or the entity is not of the kind's type).
 bool emit_curve(const ent::Entity& e, RenderKind kind, PackedColor color,
@@ -139,14 +129,17 @@ bool emit_curve(const ent::Entity& e, RenderKind kind, PackedColor color,
   }
 }
 
-void emit_entity(const Document& doc, const ent::Entity& e, const RenderCacheEntry& entry, Sink sink) {
+}  // namespace
+
+void emit_entity_geometry(const Document& doc, const ent::Entity& e, RenderKind kind, PackedColor entry_color,
+                          EmitTarget sink) {
   const PackedColor background = sink.background;
-  const PackedColor color = xref_faded_color(doc, e, entry.color);
-  const EmitTarget target{sink.lines, sink.fills, sink.groups, sink.faces, sink.visual_style, background};
+  const PackedColor color = xref_faded_color(doc, e, entry_color);
+  const EmitTarget target = sink;
   const std::optional<DashPattern> dash = entity_dash_pattern(doc, e.properties());
   const double scale = dash_scale(doc, e.properties());
-  if (emit_curve(e, entry.kind, color, dash, scale, sink.lines)) return;
-  switch (entry.kind) {
+  if (emit_curve(e, kind, color, dash, scale, sink.lines)) return;
+  switch (kind) {
     case RenderKind::Polyline:
       if (const auto* p = ent::entity_cast<ent::Polyline>(e)) {
         const std::vector<BandVertex> v = band_vertices(*p);
@@ -230,6 +223,8 @@ void emit_entity(const Document& doc, const ent::Entity& e, const RenderCacheEnt
   }
 }
 
+namespace {
+
 struct EntityRecord {
   cad::entities::EntityId id;
   std::array<double, 4> bounds;
@@ -269,7 +264,8 @@ PartialMesh tessellate_entries(const Document& doc, std::span<const RenderCacheE
   ctx.fine_curves = setup.fine_curves;
   const OriginScope origin_scope(setup.origin);
   PartialMesh out;
-  Sink sink{out.lines, out.fill_pieces, out.groups, out.faces, options.visual_style, viewport_background_color()};
+  const EmitTarget sink{out.lines, out.fill_pieces, out.groups, out.faces, options.visual_style,
+                        viewport_background_color()};
   for (const RenderCacheEntry* entry_ptr : entries) {
     const RenderCacheEntry& entry = *entry_ptr;
     const ent::Entity* e = doc.entity(entry.entity_id);
@@ -278,7 +274,7 @@ PartialMesh tessellate_entries(const Document& doc, std::span<const RenderCacheE
     const auto fill0 = static_cast<std::uint32_t>(out.fill_pieces.size());
     const auto thick0 = static_cast<std::uint32_t>(out.thick.size());
     const auto point0 = static_cast<std::uint32_t>(out.points.size());
-    emit_entity(doc, *e, entry, sink);
+    emit_entity_geometry(doc, *e, entry.kind, entry.color, sink);
     std::vector<WorldLineVertex> dots = take_pending_dots();
     out.points.insert(out.points.end(), dots.begin(), dots.end());
 

@@ -5,6 +5,7 @@
 // the typed draw ranges are assembled at the end. The caller holds the documents read lock for the
 // whole build; the pass uses (and restores) the calling thread's tessellation context.
 
+#include <orvo/ui/viewport/mesh/model_emitters.hpp>
 #include <orvo/ui/viewport/mesh/world_mesh.hpp>
 
 #include <orvo/core/document/render_cache.hpp>
@@ -50,6 +51,11 @@ float lineweight_group_pixels(std::uint16_t key);
 // Appends `range` to `ranges`, merging it into the last one when both are of a mergeable kind and
 // contiguous (lines and strokes by vertex, fills by index byte offset).
 void push_merged_range(std::vector<DrawRange>& ranges, DrawRange range);
+
+// One entity's geometry by the emitter of its kind; text kinds add nothing (the screen text pass
+// draws them). Dots of dashed linetypes go to the thread's dot list.
+void emit_entity_geometry(const core::document::Document& doc, const cad::entities::Entity& e,
+                          core::document::RenderKind kind, PackedColor color, EmitTarget target);
 
 // Entities drawn purely as lines for which one entity's line vertices can be rebuilt alone.
 std::optional<std::vector<WorldLineVertex>> rebuild_entity_lines(const core::document::Document& doc,

@@ -21,6 +21,8 @@ struct TessellationContext {
   double block_culling_size = 0.0;
   std::uint8_t fine_curves = 0;
   double chord_tolerance = 0.0015;
+  // Set while one entity's outline is gathered for selection or highlight.
+  bool outline_mode = false;
   // The last tolerance derived from a document: its identity, entry count and the value.
   const void* cached_document = nullptr;
   const void* cached_list = nullptr;
