@@ -43,6 +43,15 @@ class RecordingPainter final : public Painter {
   void set_clip_rect(RectF r) override;
 
   const std::vector<PaintOp>& ops() const { return ops_; }
+  // The recorded operations of one kind, in order.
+  template <class T>
+  std::vector<T> ops_of() const {
+    std::vector<T> out;
+    for (const PaintOp& o : ops_) {
+      if (const auto* t = std::get_if<T>(&o)) out.push_back(*t);
+    }
+    return out;
+  }
   void clear() { ops_.clear(); }
 
  private:

@@ -4,6 +4,8 @@
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/app/handlers/command.hpp>
 
+#include "typed_session.hpp"
+
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/core/document/block_entity.hpp>
@@ -19,21 +21,7 @@ namespace {
 namespace ent = cad::entities;
 using command_line::HistoryKind;
 
-struct Session {
-  App app{AppInit{nullptr, false}};
-  Session() { app.documents->write()->new_drawing(); }
-  void run(const std::vector<std::string>& lines) {
-    for (const auto& l : lines) {
-      app.command_line.input = l;
-      app.command_line.submit();
-      drain_command_events(app);
-    }
-  }
-  void select_all() {
-    auto docs = app.documents->write();
-    core::document::Document* doc = docs->active_document();
-    for (const auto& [id, e] : doc->entities()) doc->selection.insert(id);
-  }
+struct Session : test::TypedSession {
   std::vector<std::string> kinds() const {
     std::vector<std::string> out;
     auto docs = app.documents->read();
@@ -46,10 +34,6 @@ struct Session {
     }
     std::sort(out.begin(), out.end());
     return out;
-  }
-  bool has(std::string_view text, HistoryKind kind) const {
-    return std::any_of(app.command_line.history.begin(), app.command_line.history.end(),
-                       [&](const auto& h) { return h.text == text && h.kind == kind; });
   }
 };
 

@@ -3,6 +3,8 @@
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/app/handlers/command.hpp>
 
+#include "typed_session.hpp"
+
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
@@ -35,16 +37,7 @@ std::string describe(const ent::Entity& e) {
   return std::string(e.type_name());
 }
 
-struct Session {
-  App app{AppInit{nullptr, false}};
-  Session() { app.documents->write()->new_drawing(); }
-  void run(const std::vector<std::string>& lines) {
-    for (const auto& l : lines) {
-      app.command_line.input = l;
-      app.command_line.submit();
-      drain_command_events(app);
-    }
-  }
+struct Session : test::TypedSession {
   std::vector<std::string> entities() const {
     std::vector<std::string> out;
     auto docs = app.documents->read();
@@ -65,15 +58,6 @@ struct Session {
     std::vector<ent::EntityId> out(sel.begin(), sel.end());
     std::sort(out.begin(), out.end());
     return out;
-  }
-  void select_all() {
-    auto docs = app.documents->write();
-    core::document::Document* doc = docs->active_document();
-    for (const auto& [id, e] : doc->entities()) doc->selection.insert(id);
-  }
-  bool has(std::string_view text, HistoryKind kind) const {
-    return std::any_of(app.command_line.history.begin(), app.command_line.history.end(),
-                       [&](const auto& h) { return h.text == text && h.kind == kind; });
   }
 };
 

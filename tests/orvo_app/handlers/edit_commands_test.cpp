@@ -4,6 +4,8 @@
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/app/handlers/command.hpp>
 
+#include "typed_session.hpp"
+
 #include <orvo/cad/entities/arc.hpp>
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/line.hpp>
@@ -47,16 +49,7 @@ std::string describe(const ent::Entity& e) {
   return "other" + tail;
 }
 
-struct Session {
-  App app{AppInit{nullptr, false}};
-  Session() { app.documents->write()->new_drawing(); }
-  void run(const std::vector<std::string>& lines) {
-    for (const auto& l : lines) {
-      app.command_line.input = l;
-      app.command_line.submit();
-      drain_command_events(app);
-    }
-  }
+struct Session : test::TypedSession {
   // Sorted, so that the order of ids does not matter.
   std::vector<std::string> entities() const {
     std::vector<std::string> out;
@@ -64,10 +57,6 @@ struct Session {
     for (const auto& [id, e] : docs->active_document()->entities()) out.push_back(describe(*e));
     std::sort(out.begin(), out.end());
     return out;
-  }
-  bool has(std::string_view text, HistoryKind kind) const {
-    return std::any_of(app.command_line.history.begin(), app.command_line.history.end(),
-                       [&](const auto& h) { return h.text == text && h.kind == kind; });
   }
   std::string last() const { return app.command_line.history.back().text; }
 };

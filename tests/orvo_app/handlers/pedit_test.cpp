@@ -4,6 +4,8 @@
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/app/handlers/command.hpp>
 
+#include "typed_session.hpp"
+
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 
@@ -41,16 +43,7 @@ std::string describe(const ent::Entity& e) {
   return std::string(e.type_name());
 }
 
-struct Session {
-  App app{AppInit{nullptr, false}};
-  Session() { app.documents->write()->new_drawing(); }
-  void run(const std::vector<std::string>& lines) {
-    for (const auto& l : lines) {
-      app.command_line.input = l;
-      app.command_line.submit();
-      drain_command_events(app);
-    }
-  }
+struct Session : test::TypedSession {
   std::vector<std::string> entities() const {
     std::vector<std::string> out;
     auto docs = app.documents->read();
@@ -58,18 +51,9 @@ struct Session {
     std::sort(out.begin(), out.end());
     return out;
   }
-  void select_all() {
-    auto docs = app.documents->write();
-    core::document::Document* doc = docs->active_document();
-    for (const auto& [id, e] : doc->entities()) doc->selection.insert(id);
-  }
   std::size_t undo_count() {
     auto docs = app.documents->write();
     return app.handlers.undo.of(*docs->active_document()).undo_count();
-  }
-  bool has(std::string_view text, HistoryKind kind) const {
-    return std::any_of(app.command_line.history.begin(), app.command_line.history.end(),
-                       [&](const auto& h) { return h.text == text && h.kind == kind; });
   }
   std::string last() const { return app.command_line.history.back().text; }
 };

@@ -3,6 +3,8 @@
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/app/handlers/command.hpp>
 
+#include "typed_session.hpp"
+
 #include <orvo/cad/entities/spline.hpp>
 
 #include <gtest/gtest.h>
@@ -15,16 +17,7 @@ namespace {
 namespace ent = cad::entities;
 using command_line::HistoryKind;
 
-struct Session {
-  App app{AppInit{nullptr, false}};
-  Session() { app.documents->write()->new_drawing(); }
-  void run(const std::vector<std::string>& lines) {
-    for (const auto& l : lines) {
-      app.command_line.input = l;
-      app.command_line.submit();
-      drain_command_events(app);
-    }
-  }
+struct Session : test::TypedSession {
   std::vector<ent::Spline> splines() const {
     std::vector<ent::Spline> out;
     auto docs = app.documents->read();
@@ -32,10 +25,6 @@ struct Session {
       if (const auto* s = ent::entity_cast<ent::Spline>(*e)) out.push_back(*s);
     }
     return out;
-  }
-  bool has(std::string_view text, HistoryKind kind) const {
-    return std::any_of(app.command_line.history.begin(), app.command_line.history.end(),
-                       [&](const auto& h) { return h.text == text && h.kind == kind; });
   }
 };
 

@@ -3,6 +3,8 @@
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/app/handlers/command.hpp>
 
+#include "typed_session.hpp"
+
 #include <orvo/cad/entities/line.hpp>
 
 #include <gtest/gtest.h>
@@ -15,21 +17,8 @@ namespace {
 using command_line::HistoryKind;
 using core::document::UserCoordinateSystem;
 
-struct Session {
-  App app{AppInit{nullptr, false}};
-  Session() { app.documents->write()->new_drawing(); }
-  void run(const std::vector<std::string>& lines) {
-    for (const auto& l : lines) {
-      app.command_line.input = l;
-      app.command_line.submit();
-      drain_command_events(app);
-    }
-  }
+struct Session : test::TypedSession {
   UserCoordinateSystem current() const { return app.documents->read()->active_document()->current_ucs(); }
-  bool has(std::string_view text, HistoryKind kind) const {
-    return std::any_of(app.command_line.history.begin(), app.command_line.history.end(),
-                       [&](const auto& h) { return h.text == text && h.kind == kind; });
-  }
 };
 
 TEST(UcsPoints, ThreePointsThenTypedPointsFollowIt) {

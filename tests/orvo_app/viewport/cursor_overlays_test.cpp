@@ -46,18 +46,9 @@ core::document::ViewState top_down_3d() {
   return v;
 }
 
-template <class T>
-std::vector<T> ops_of(const RecordingPainter& p) {
-  std::vector<T> out;
-  for (const PaintOp& o : p.ops()) {
-    if (const auto* t = std::get_if<T>(&o)) out.push_back(*t);
-  }
-  return out;
-}
-
 std::vector<std::string> texts_of(const RecordingPainter& p) {
   std::vector<std::string> out;
-  for (const op::Text& t : ops_of<op::Text>(p)) out.push_back(t.text);
+  for (const op::Text& t : p.ops_of<op::Text>()) out.push_back(t.text);
   return out;
 }
 
@@ -97,20 +88,20 @@ TEST(Crosshair, FlatCrossSpansThePaneOrItsSizeWithTheGap) {
   CrosshairInput in = cursor_at({100, 200}, view);
   RecordingPainter painter;
   draw_crosshair(painter, in, dark);
-  std::vector<op::Line> lines = ops_of<op::Line>(painter);
+  std::vector<op::Line> lines = painter.ops_of<op::Line>();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].a, (Vec2f{0, 200}));
   EXPECT_EQ(lines[0].b, (Vec2f{97, 200}));  // gap of the pickbox size
   EXPECT_EQ(lines[1].b, (Vec2f{800, 200}));
   EXPECT_EQ(lines[3].b, (Vec2f{100, 600}));
   EXPECT_EQ(lines[0].stroke, (core::paint::Stroke{1.0f, dark.crosshair}));
-  ASSERT_EQ(ops_of<op::Rect>(painter).size(), 1u);  // the pickbox after the arms
+  ASSERT_EQ(painter.ops_of<op::Rect>().size(), 1u);  // the pickbox after the arms
 
   in.size = 20.0f;
   in.pointer = {10, 200};  // nearer the left edge than 20 points
   painter.clear();
   draw_crosshair(painter, in, dark);
-  lines = ops_of<op::Line>(painter);
+  lines = painter.ops_of<op::Line>();
   EXPECT_EQ(lines[0].a, (Vec2f{0, 200}));
   EXPECT_EQ(lines[1].b, (Vec2f{30, 200}));
 
@@ -120,8 +111,8 @@ TEST(Crosshair, FlatCrossSpansThePaneOrItsSizeWithTheGap) {
   in.pickbox = 1.0f;
   painter.clear();
   draw_crosshair(painter, in, dark);
-  EXPECT_TRUE(ops_of<op::Line>(painter).empty());
-  const std::vector<op::Rect> box = ops_of<op::Rect>(painter);
+  EXPECT_TRUE(painter.ops_of<op::Line>().empty());
+  const std::vector<op::Rect> box = painter.ops_of<op::Rect>();
   ASSERT_EQ(box.size(), 1u);
   EXPECT_EQ(box[0].stroke.color, (Rgba8{20, 20, 20, 255}));
   EXPECT_FLOAT_EQ(box[0].r.max.x - box[0].r.min.x, 5.0f);  // at least 3 points each side, inside the edge
@@ -154,7 +145,7 @@ TEST(Crosshair, IsometricAnd3DArms) {
   in.size = 10.0f;
   RecordingPainter painter;
   draw_crosshair(painter, in, dark);
-  std::vector<op::Line> lines = ops_of<op::Line>(painter);
+  std::vector<op::Line> lines = painter.ops_of<op::Line>();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_NEAR(lines[0].b.x, 405.0f, 1e-3);
   EXPECT_NEAR(lines[0].b.y, 300.0f - 10.0f * std::sin(std::numbers::pi_v<float> / 3), 1e-3);
@@ -168,7 +159,7 @@ TEST(Crosshair, IsometricAnd3DArms) {
   in.style.labels = std::array<std::string, 3>{"N", "E", "z"};
   painter.clear();
   draw_crosshair(painter, in, dark);
-  lines = ops_of<op::Line>(painter);
+  lines = painter.ops_of<op::Line>();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].stroke.color, (Rgba8{228, 72, 66, 255}));
   EXPECT_EQ(lines[2].stroke.color, (Rgba8{100, 195, 85, 255}));
@@ -203,7 +194,7 @@ TEST(UcsIcon, CornerPlacementArrowsAndBaseMarker) {
   far.center = {1000, 0};  // the origin lies off the pane: the icon goes to the corner
   RecordingPainter painter;
   draw_ucs_icon(painter, far, pane, std::nullopt, false, settings);
-  const std::vector<op::Line> lines = ops_of<op::Line>(painter);
+  const std::vector<op::Line> lines = painter.ops_of<op::Line>();
   ASSERT_EQ(lines.size(), 4u);  // shadow and shaft of X and Y
   EXPECT_EQ(lines[0].a, (Vec2f{60, 540}));
   EXPECT_EQ(lines[0].stroke.color, (Rgba8{0, 0, 0, 90}));
@@ -212,7 +203,7 @@ TEST(UcsIcon, CornerPlacementArrowsAndBaseMarker) {
   EXPECT_EQ(lines[3].stroke.color, (Rgba8{100, 195, 85, 255}));
   EXPECT_NEAR(lines[3].b.y, 540.0f - 50.0f + 0.9f * 9.0f, 1e-4);  // Y points up the screen
   EXPECT_EQ(texts_of(painter), (std::vector<std::string>{"X", "Y"}));
-  const std::vector<op::Rect> rects = ops_of<op::Rect>(painter);
+  const std::vector<op::Rect> rects = painter.ops_of<op::Rect>();
   ASSERT_EQ(rects.size(), 3u);  // two label boxes, the square base marker
   EXPECT_EQ(rects[2].r, (RectF{{56.5f, 536.5f}, {63.5f, 543.5f}}));
   EXPECT_EQ(rects[2].stroke.color, (Rgba8{225, 228, 232, 255}));
@@ -223,7 +214,7 @@ TEST(UcsIcon, CornerPlacementArrowsAndBaseMarker) {
   ucs.y_axis = {-1, 0, 0};
   painter.clear();
   draw_ucs_icon(painter, view, pane, ucs, false, settings);
-  const std::vector<op::Line> turned = ops_of<op::Line>(painter);
+  const std::vector<op::Line> turned = painter.ops_of<op::Line>();
   ASSERT_EQ(turned.size(), 4u);
   EXPECT_EQ(turned[1].a, (Vec2f{400, 300}));
   EXPECT_EQ(turned[1].stroke.color, (Rgba8{240, 130, 70, 255}));
@@ -242,7 +233,7 @@ TEST(UcsIcon, ThreeDArrowsPaperTriangleAndFallback) {
   painter.clear();
   draw_ucs_icon(painter, tilted_view(), pane, std::nullopt, false, settings);
   EXPECT_EQ(texts_of(painter), (std::vector<std::string>{"X", "Y", "Z"}));
-  const std::vector<op::Line> lines = ops_of<op::Line>(painter);
+  const std::vector<op::Line> lines = painter.ops_of<op::Line>();
   const float k = static_cast<float>(std::sin(std::numbers::pi / 4));
   EXPECT_NEAR(540.0f - lines[3].b.y, 50.0f * k - 0.9f * 9.0f, 1e-3);
 
@@ -251,15 +242,15 @@ TEST(UcsIcon, ThreeDArrowsPaperTriangleAndFallback) {
   ucs.origin = {5, 5, 0};
   painter.clear();
   draw_ucs_icon(painter, tilted_view(), pane, ucs, true, settings);
-  EXPECT_EQ(ops_of<op::Line>(painter).size(), 3u);
-  EXPECT_EQ(ops_of<op::Polyline>(painter).size(), 1u);
-  EXPECT_TRUE(ops_of<op::Rect>(painter).empty());
-  EXPECT_EQ(ops_of<op::Line>(painter)[0].stroke.color, (Rgba8{17, 72, 241, 255}));
+  EXPECT_EQ(painter.ops_of<op::Line>().size(), 3u);
+  EXPECT_EQ(painter.ops_of<op::Polyline>().size(), 1u);
+  EXPECT_TRUE(painter.ops_of<op::Rect>().empty());
+  EXPECT_EQ(painter.ops_of<op::Line>()[0].stroke.color, (Rgba8{17, 72, 241, 255}));
 
   // A pane too small for the corner position: the fallback dot and, for a user UCS, its label.
   painter.clear();
   draw_ucs_icon(painter, plan_view(1.0f), {{0, 0}, {50, 50}}, ucs, false, settings);
-  const std::vector<op::Circle> dots = ops_of<op::Circle>(painter);
+  const std::vector<op::Circle> dots = painter.ops_of<op::Circle>();
   ASSERT_EQ(dots.size(), 1u);
   EXPECT_NEAR(dots[0].c.x, 35.0f, 1e-4);
   EXPECT_NEAR(dots[0].c.y, 15.0f, 1e-4);

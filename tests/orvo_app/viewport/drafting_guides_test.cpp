@@ -26,21 +26,12 @@ core::document::ViewState plan_view() {
   return v;
 }
 
-template <class T>
-std::vector<T> ops_of(const RecordingPainter& p) {
-  std::vector<T> out;
-  for (const PaintOp& o : p.ops()) {
-    if (const auto* t = std::get_if<T>(&o)) out.push_back(*t);
-  }
-  return out;
-}
-
 const RectF kPane{{0, 0}, {800, 600}};  // world (0, 0) on (400, 300)
 
 TEST(DraftingGuides, DashesOfEightWithGapsOfFive) {
   RecordingPainter painter;
   draw_dashed_segment(painter, {0, 0}, {30, 0}, {1, 2, 3, 255});
-  const std::vector<op::Line> dashes = ops_of<op::Line>(painter);
+  const std::vector<op::Line> dashes = painter.ops_of<op::Line>();
   ASSERT_EQ(dashes.size(), 3u);  // 0-8, 13-21, 26-30
   EXPECT_EQ(dashes[1].a, (Vec2f{13, 0}));
   EXPECT_EQ(dashes[2].b, (Vec2f{30, 0}));
@@ -68,7 +59,7 @@ TEST(DraftingGuides, BandLabels) {
     RecordingPainter painter;
     const Vec2f at{400.0f + static_cast<float>(c.pointer.x), 300.0f - static_cast<float>(c.pointer.y)};
     draw_drafting_guides(painter, g, plan_view(), kPane, at, c.pointer, dark);
-    const std::vector<op::Text> texts = ops_of<op::Text>(painter);
+    const std::vector<op::Text> texts = painter.ops_of<op::Text>();
     if (*c.label == '\0') {
       EXPECT_TRUE(texts.empty());
     } else {
@@ -78,7 +69,7 @@ TEST(DraftingGuides, BandLabels) {
       EXPECT_EQ(texts[0].color, dark.point_band);
     }
     std::size_t starts = 0;
-    for (const op::Line& l : ops_of<op::Line>(painter)) {
+    for (const op::Line& l : painter.ops_of<op::Line>()) {
       const bool corner = (l.a == Vec2f{400, 300}) || (l.a == at) || (l.a == Vec2f{at.x, 300}) || (l.a == Vec2f{400, at.y});
       starts += corner ? 1 : 0;
     }
@@ -98,7 +89,7 @@ TEST(DraftingGuides, OrthoGuidesAndPolarRayWithTooltip) {
   g.ortho = true;
   RecordingPainter painter;
   draw_drafting_guides(painter, g, plan_view(), kPane, std::nullopt, std::nullopt, dark);
-  const std::vector<op::Line> guides = ops_of<op::Line>(painter);
+  const std::vector<op::Line> guides = painter.ops_of<op::Line>();
   ASSERT_FALSE(guides.empty());
   EXPECT_EQ(guides.front().a, (Vec2f{400, 300}));
   EXPECT_EQ(guides.front().stroke.color, (Rgba8{120, 200, 255, 70}));
@@ -108,12 +99,12 @@ TEST(DraftingGuides, OrthoGuidesAndPolarRayWithTooltip) {
   g.polar_angle = 45.0000001;
   painter.clear();
   draw_drafting_guides(painter, g, plan_view(), kPane, Vec2f{500, 200}, std::nullopt, dark);
-  const std::vector<op::Line> ray = ops_of<op::Line>(painter);
+  const std::vector<op::Line> ray = painter.ops_of<op::Line>();
   ASSERT_FALSE(ray.empty());
   EXPECT_EQ(ray.front().a, (Vec2f{400, 300}));
   EXPECT_NEAR(ray.back().b.y, 0.0f, 4.0f);
   for (const op::Line& l : ray) EXPECT_EQ(l.stroke, (core::paint::Stroke{1.0f, dark.polar_ray}));
-  const std::vector<op::Text> tip = ops_of<op::Text>(painter);
+  const std::vector<op::Text> tip = painter.ops_of<op::Text>();
   ASSERT_EQ(tip.size(), 1u);
   EXPECT_EQ(tip[0].text, "45\u00b0");
   EXPECT_EQ(tip[0].pos, (Vec2f{515, 185}));
@@ -123,17 +114,17 @@ TEST(DraftingGuides, OrthoGuidesAndPolarRayWithTooltip) {
   g.polar_angle = 180.0 + 22.5;
   painter.clear();
   draw_drafting_guides(painter, g, plan_view(), kPane, Vec2f{500, 200}, std::nullopt, dark);
-  EXPECT_TRUE(ops_of<op::Line>(painter).empty());
-  ASSERT_EQ(ops_of<op::Text>(painter).size(), 1u);
-  EXPECT_EQ(ops_of<op::Text>(painter)[0].text, "202.5\u00b0");
+  EXPECT_TRUE(painter.ops_of<op::Line>().empty());
+  ASSERT_EQ(painter.ops_of<op::Text>().size(), 1u);
+  EXPECT_EQ(painter.ops_of<op::Text>()[0].text, "202.5\u00b0");
   // Pointing into the pane, the ray starts at its edge.
   g.polar_angle = 0.0;
   g.show_autotrack_tooltip = false;
   painter.clear();
   draw_drafting_guides(painter, g, plan_view(), kPane, Vec2f{500, 200}, std::nullopt, dark);
-  ASSERT_FALSE(ops_of<op::Line>(painter).empty());
-  EXPECT_NEAR(ops_of<op::Line>(painter).front().a.x, 0.0f, 1e-3);
-  EXPECT_TRUE(ops_of<op::Text>(painter).empty());
+  ASSERT_FALSE(painter.ops_of<op::Line>().empty());
+  EXPECT_NEAR(painter.ops_of<op::Line>().front().a.x, 0.0f, 1e-3);
+  EXPECT_TRUE(painter.ops_of<op::Text>().empty());
 }
 
 }  // namespace

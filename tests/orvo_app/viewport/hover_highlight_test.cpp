@@ -33,15 +33,6 @@ core::document::ViewState plan_view() {
   return v;
 }
 
-template <class T>
-std::vector<T> ops_of(const RecordingPainter& p) {
-  std::vector<T> out;
-  for (const PaintOp& o : p.ops()) {
-    if (const auto* t = std::get_if<T>(&o)) out.push_back(*t);
-  }
-  return out;
-}
-
 struct HoverDrawing {
   core::document::Document doc{"hover"};
   EntityId line, locked_line, hatch, text, point;
@@ -117,7 +108,7 @@ TEST(HoverHighlight, OutlinesAlongTheEntityTextBoxesAndPoints) {
   const RectF pane{{0, 0}, {800, 600}};
   RecordingPainter painter;
   draw_hover_highlight(painter, d.doc, d.line, view, pane);
-  std::vector<op::Line> lines = ops_of<op::Line>(painter);
+  std::vector<op::Line> lines = painter.ops_of<op::Line>();
   ASSERT_EQ(lines.size(), 2u);  // the halo, then the line in its own colour
   EXPECT_EQ(lines[0].stroke, (core::paint::Stroke{6.0f, kHalo}));
   EXPECT_EQ(lines[1].stroke.width, 1.0f);
@@ -126,15 +117,15 @@ TEST(HoverHighlight, OutlinesAlongTheEntityTextBoxesAndPoints) {
 
   painter.clear();
   draw_hover_highlight(painter, d.doc, d.text, view, pane);
-  const std::vector<op::Polyline> boxes = ops_of<op::Polyline>(painter);
+  const std::vector<op::Polyline> boxes = painter.ops_of<op::Polyline>();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].pts.size(), 5u);
   EXPECT_EQ(boxes[1].pts.front(), boxes[1].pts.back());
-  EXPECT_TRUE(ops_of<op::Text>(painter).empty());  // the text itself is the list pass's
+  EXPECT_TRUE(painter.ops_of<op::Text>().empty());  // the text itself is the list pass's
 
   painter.clear();
   draw_hover_highlight(painter, d.doc, d.point, view, pane);
-  lines = ops_of<op::Line>(painter);
+  lines = painter.ops_of<op::Line>();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[1].a, (Vec2f{496, 300}));
   EXPECT_EQ(lines[1].b, (Vec2f{504, 300}));
@@ -177,7 +168,7 @@ TEST(HoverHighlight, PanePassDrawsItUnderTheGrips) {
   d.doc.selection.clear();
   painter.clear();
   paint_pane(painter, scene);
-  for (const op::Line& l : ops_of<op::Line>(painter)) EXPECT_NE(l.stroke.color, kHalo);
+  for (const op::Line& l : painter.ops_of<op::Line>()) EXPECT_NE(l.stroke.color, kHalo);
 }
 
 }  // namespace

@@ -37,18 +37,9 @@ core::document::ViewState plan_view(float zoom) {
   return v;
 }
 
-template <class T>
-std::vector<T> ops_of(const RecordingPainter& p) {
-  std::vector<T> out;
-  for (const PaintOp& o : p.ops()) {
-    if (const auto* t = std::get_if<T>(&o)) out.push_back(*t);
-  }
-  return out;
-}
-
 std::size_t lines_in(const RecordingPainter& p, Rgba8 colour) {
   std::size_t n = 0;
-  for (const op::Line& l : ops_of<op::Line>(p)) n += l.stroke.color == colour ? 1 : 0;
+  for (const op::Line& l : p.ops_of<op::Line>()) n += l.stroke.color == colour ? 1 : 0;
   return n;
 }
 
@@ -188,7 +179,7 @@ TEST(GridPainter, AxisAlignedFamiliesOnHalfPoints) {
   // Major spacing 10 x 5 = 50 points, minor 10: every 10 points, majors every 50, origin at the centre.
   EXPECT_EQ(lines_in(painter, dark.grid_minor), 80u + 60u);
   EXPECT_EQ(lines_in(painter, dark.grid_major), 16u + 12u);
-  const op::Line first = ops_of<op::Line>(painter).front();
+  const op::Line first = painter.ops_of<op::Line>().front();
   EXPECT_FLOAT_EQ(first.a.x, 0.5f);
   EXPECT_FLOAT_EQ(first.stroke.width, 1.0f);
 
@@ -222,7 +213,7 @@ TEST(GridPainter, RotatedAndIsometricFamiliesStayBounded) {
   RecordingPainter painter;
   RectF clip{{0, 0}, {800, 600}};
   draw_grid(painter, clip, req);
-  const std::vector<op::Line> iso = ops_of<op::Line>(painter);
+  const std::vector<op::Line> iso = painter.ops_of<op::Line>();
   ASSERT_FALSE(iso.empty());
   for (const op::Line& l : iso) {
     EXPECT_FLOAT_EQ(l.stroke.width, 0.5f);
@@ -321,13 +312,13 @@ TEST(Previews, ModesPickTheirPreviewAndTangentMarkersReplaceThem) {
   cursor_only.points = {{0, 0}};
   cursor_only.polygon_sides = 5;
   draw_command_preview(painter, cursor_only, nullptr);
-  EXPECT_EQ(ops_of<op::Line>(painter).size(), 5u + 1u);
-  EXPECT_EQ(ops_of<op::Polyline>(painter).size(), 1u);
+  EXPECT_EQ(painter.ops_of<op::Line>().size(), 5u + 1u);
+  EXPECT_EQ(painter.ops_of<op::Polyline>().size(), 1u);
   cursor_only.cursor = {0, 0};  // on the centre: no polygon, no circle
   painter.clear();
   draw_command_preview(painter, cursor_only, nullptr);
-  EXPECT_EQ(ops_of<op::Line>(painter).size(), 1u);
-  EXPECT_TRUE(ops_of<op::Polyline>(painter).empty());
+  EXPECT_EQ(painter.ops_of<op::Line>().size(), 1u);
+  EXPECT_TRUE(painter.ops_of<op::Polyline>().empty());
 
   // ELLIPSE by its axis: the cursor on the axis line gives a flat ellipse, never a bare line.
   PreviewContext axis;
@@ -337,7 +328,7 @@ TEST(Previews, ModesPickTheirPreviewAndTangentMarkersReplaceThem) {
   axis.cursor = {30, 0};
   painter.clear();
   draw_command_preview(painter, axis, nullptr);
-  std::vector<op::Line> ellipse_lines = ops_of<op::Line>(painter);
+  std::vector<op::Line> ellipse_lines = painter.ops_of<op::Line>();
   ASSERT_EQ(ellipse_lines.size(), 32u + 1u);  // a 50-point half axis gets the floor of 32, then the axis
   float lowest = 0.0f;
   for (const op::Line& l : ellipse_lines) lowest = std::min(lowest, l.a.y);
@@ -347,7 +338,7 @@ TEST(Previews, ModesPickTheirPreviewAndTangentMarkersReplaceThem) {
   axis.cursor = {-20, 0};
   painter.clear();
   draw_command_preview(painter, axis, nullptr);
-  ellipse_lines = ops_of<op::Line>(painter);
+  ellipse_lines = painter.ops_of<op::Line>();
   lowest = 0.0f;
   for (const op::Line& l : ellipse_lines) lowest = std::min(lowest, l.a.y);
   EXPECT_NEAR(lowest, -20.0f, 0.5f);
@@ -464,7 +455,7 @@ TEST(PanePaint, LayersInOrderWithTheirColours) {
   EXPECT_EQ(std::get<op::Clip>(ops.back()).r, (RectF{{0, 0}, {2000, 2000}}));  // clip restored
 
   // Grips after the grid, in their colours, centred on their screen points.
-  std::vector<op::Rect> rects = ops_of<op::Rect>(painter);
+  std::vector<op::Rect> rects = painter.ops_of<op::Rect>();
   ASSERT_EQ(rects.size(), 4u);  // background, two grips, snap square
   EXPECT_EQ(rects[1].fill, dark.grip_cold);
   EXPECT_EQ(rects[1].r, (RectF{{296, 296}, {304, 304}}));
@@ -474,12 +465,12 @@ TEST(PanePaint, LayersInOrderWithTheirColours) {
   EXPECT_EQ(rects[3].r, (RectF{{405, 285}, {415, 295}}));
 
   // The rubber band from the last point to the cursor, then its start marker.
-  const std::vector<op::Line> lines = ops_of<op::Line>(painter);
+  const std::vector<op::Line> lines = painter.ops_of<op::Line>();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().a, (Vec2f{400, 300}));
   EXPECT_EQ(lines.back().b, (Vec2f{500, 300}));
   EXPECT_EQ(lines.back().stroke, (core::paint::Stroke{1.0f, dark.preview}));
-  const std::vector<op::Circle> circles = ops_of<op::Circle>(painter);
+  const std::vector<op::Circle> circles = painter.ops_of<op::Circle>();
   ASSERT_EQ(circles.size(), 1u);
   EXPECT_EQ(circles[0].c, (Vec2f{400, 300}));
   EXPECT_EQ(circles[0].fill, dark.preview);
@@ -491,7 +482,7 @@ TEST(PanePaint, LayersInOrderWithTheirColours) {
   painter.clear();
   paint_pane(painter, scene);
   EXPECT_EQ(lines_in(painter, dark.grid_minor), 0u);
-  EXPECT_EQ(ops_of<op::Rect>(painter).size(), 3u);
+  EXPECT_EQ(painter.ops_of<op::Rect>().size(), 3u);
 }
 
 TEST(PanePaint, ScreenEntitiesRunUnlessSwitchedOff) {
@@ -502,7 +493,7 @@ TEST(PanePaint, ScreenEntitiesRunUnlessSwitchedOff) {
   scene.view = plan_view(1.0f);
   scene.document = &doc;
   const auto has_label = [](const RecordingPainter& p) {
-    for (const op::Text& t : ops_of<op::Text>(p)) {
+    for (const op::Text& t : p.ops_of<op::Text>()) {
       if (t.text == "Label") return true;
     }
     return false;
@@ -567,7 +558,7 @@ TEST(PanePaint, WorldMeshLayerBetweenGridAndScreenEntities) {
   painter.clear();
   paint_pane(painter, scene);
   bool notice = false;
-  for (const op::Text& t : ops_of<op::Text>(painter)) {
+  for (const op::Text& t : painter.ops_of<op::Text>()) {
     notice |= t.text == "Rebuilding\u2026" && t.pos == Vec2f{400, 300} && t.anchor == core::paint::Anchor::Center &&
               t.color == Rgba8{170, 170, 170, 255};
   }
@@ -579,9 +570,9 @@ TEST(PanePaint, WorldMeshLayerBetweenGridAndScreenEntities) {
   scene.entities_drawn = true;
   painter.clear();
   paint_pane(painter, scene);
-  EXPECT_TRUE(ops_of<op::Text>(painter).empty());
+  EXPECT_TRUE(painter.ops_of<op::Text>().empty());
   std::size_t grips = 0;
-  for (const op::Rect& r : ops_of<op::Rect>(painter)) grips += r.fill == dark.grip_cold ? 1 : 0;
+  for (const op::Rect& r : painter.ops_of<op::Rect>()) grips += r.fill == dark.grip_cold ? 1 : 0;
   EXPECT_EQ(grips, 3u);  // both ends and the midpoint
 }
 

@@ -19,15 +19,6 @@ using core::paint::RecordingPainter;
 using cad::entities::LinePattern;
 using cad::entities::LinePatternKind;
 
-template <class T>
-std::vector<T> ops_of(const RecordingPainter& p) {
-  std::vector<T> out;
-  for (const PaintOp& o : p.ops()) {
-    if (const auto* t = std::get_if<T>(&o)) out.push_back(*t);
-  }
-  return out;
-}
-
 constexpr Rgba8 kRed{255, 0, 0, 255};
 
 TEST(ScreenPrimitives, CentredDashOffset) {
@@ -42,11 +33,11 @@ TEST(ScreenPrimitives, CentredDashOffset) {
 TEST(ScreenPrimitives, SolidQuadTriangleAndNonFinite) {
   RecordingPainter painter;
   fill_solid_quad(painter, {0, 0}, {10, 0}, {0, 10}, {5e-7f, 10}, kRed);
-  ASSERT_EQ(ops_of<op::Triangles>(painter).size(), 1u);
-  EXPECT_EQ(ops_of<op::Triangles>(painter)[0].idx, (std::vector<std::uint32_t>{0, 1, 2}));
+  ASSERT_EQ(painter.ops_of<op::Triangles>().size(), 1u);
+  EXPECT_EQ(painter.ops_of<op::Triangles>()[0].idx, (std::vector<std::uint32_t>{0, 1, 2}));
   painter.clear();
   fill_solid_quad(painter, {0, 0}, {10, 0}, {0, 10}, {1e-5f, 10}, kRed);
-  const op::Triangles quad = ops_of<op::Triangles>(painter).at(0);
+  const op::Triangles quad = painter.ops_of<op::Triangles>().at(0);
   EXPECT_EQ(quad.idx.size(), 6u);
   EXPECT_EQ(quad.verts[2].pos, (Vec2f{1e-5f, 10}));  // corners in the order 1, 2, 4, 3
   EXPECT_EQ(quad.verts[3].pos, (Vec2f{0, 10}));
@@ -58,18 +49,18 @@ TEST(ScreenPrimitives, SolidQuadTriangleAndNonFinite) {
 TEST(ScreenPrimitives, PointModes) {
   RecordingPainter painter;
   paint_point_marker(painter, 0, 0, kRed, 10, 34);  // plus and circle
-  EXPECT_EQ(ops_of<op::Line>(painter).size(), 2u);
-  ASSERT_EQ(ops_of<op::Circle>(painter).size(), 1u);
-  EXPECT_FLOAT_EQ(ops_of<op::Circle>(painter)[0].r, 12.0f);
+  EXPECT_EQ(painter.ops_of<op::Line>().size(), 2u);
+  ASSERT_EQ(painter.ops_of<op::Circle>().size(), 1u);
+  EXPECT_FLOAT_EQ(painter.ops_of<op::Circle>()[0].r, 12.0f);
   painter.clear();
   paint_point_marker(painter, 0, 0, kRed, 10, 64);  // dot and square
-  ASSERT_EQ(ops_of<op::Circle>(painter).size(), 1u);
-  EXPECT_FLOAT_EQ(ops_of<op::Circle>(painter)[0].r, 3.0f);
-  ASSERT_EQ(ops_of<op::Rect>(painter).size(), 1u);
-  EXPECT_EQ(ops_of<op::Rect>(painter)[0].r, (core::paint::RectF{{-12, -12}, {12, 12}}));
+  ASSERT_EQ(painter.ops_of<op::Circle>().size(), 1u);
+  EXPECT_FLOAT_EQ(painter.ops_of<op::Circle>()[0].r, 3.0f);
+  ASSERT_EQ(painter.ops_of<op::Rect>().size(), 1u);
+  EXPECT_EQ(painter.ops_of<op::Rect>()[0].r, (core::paint::RectF{{-12, -12}, {12, 12}}));
   painter.clear();
   paint_point_marker(painter, 0, 0, kRed, 50, 1);  // one pixel whatever the size
-  EXPECT_FLOAT_EQ(ops_of<op::Circle>(painter).at(0).r, 1.0f);
+  EXPECT_FLOAT_EQ(painter.ops_of<op::Circle>().at(0).r, 1.0f);
 }
 
 TEST(ScreenPrimitives, ArcsChordsWrapAndLinetypes) {
@@ -77,23 +68,23 @@ TEST(ScreenPrimitives, ArcsChordsWrapAndLinetypes) {
   const float pi = std::numbers::pi_v<float>;
   // Radius 10, half a turn: 31.4 pixels of arc, 16 chords.
   paint_screen_arc(painter, 0, 0, 10, 0, pi, kRed, 1, LinePattern{LinePatternKind::ByLayer, {}}, 1, 1);
-  ASSERT_EQ(ops_of<op::Polyline>(painter).size(), 1u);
-  const op::Polyline half = ops_of<op::Polyline>(painter)[0];
+  ASSERT_EQ(painter.ops_of<op::Polyline>().size(), 1u);
+  const op::Polyline half = painter.ops_of<op::Polyline>()[0];
   EXPECT_EQ(half.pts.size(), 17u);
   EXPECT_NEAR(half.pts[8].y, -10.0f, 1e-4);  // counter-clockwise goes up the screen
   // 350 to 10 degrees sweeps 20 degrees.
   painter.clear();
   paint_screen_arc(painter, 0, 0, 100, 350 * pi / 180, 10 * pi / 180, kRed, 1, LinePattern{LinePatternKind::Continuous, {}},
                    1, 1);
-  const op::Polyline small = ops_of<op::Polyline>(painter).at(0);
+  const op::Polyline small = painter.ops_of<op::Polyline>().at(0);
   EXPECT_NEAR(std::atan2(-small.pts.back().y, small.pts.back().x), 10 * pi / 180, 1e-4);
   // A zero width draws nothing; a dashed linetype draws dashes chord by chord.
   painter.clear();
   paint_screen_arc(painter, 0, 0, 10, 0, pi, kRed, 0, LinePattern{LinePatternKind::Continuous, {}}, 1, 1);
   EXPECT_TRUE(painter.ops().empty());
   paint_screen_arc(painter, 0, 0, 100, 0, pi, kRed, 1, LinePattern{LinePatternKind::Custom, {4.0, -2.0}}, 1, 1);
-  EXPECT_TRUE(ops_of<op::Polyline>(painter).empty());
-  EXPECT_GT(ops_of<op::Line>(painter).size(), 32u);
+  EXPECT_TRUE(painter.ops_of<op::Polyline>().empty());
+  EXPECT_GT(painter.ops_of<op::Line>().size(), 32u);
 }
 
 }  // namespace

@@ -25,15 +25,6 @@ core::document::ViewState plan_view() {
   return v;
 }
 
-template <class T>
-std::vector<T> ops_of(const RecordingPainter& p) {
-  std::vector<T> out;
-  for (const PaintOp& o : p.ops()) {
-    if (const auto* t = std::get_if<T>(&o)) out.push_back(*t);
-  }
-  return out;
-}
-
 TEST(SelectionBands, RectangleFillThenOutlineInWindowOrCrossingColours) {
   const ColourScheme dark = ColourScheme::dark();
   const core::document::ViewState view = plan_view();
@@ -44,7 +35,7 @@ TEST(SelectionBands, RectangleFillThenOutlineInWindowOrCrossingColours) {
     bands.area_effect = false;  // the rectangle keeps its fill
     RecordingPainter painter;
     draw_selection_bands(painter, bands, view, {0, 0}, std::nullopt, dark);
-    const std::vector<op::Rect> rects = ops_of<op::Rect>(painter);
+    const std::vector<op::Rect> rects = painter.ops_of<op::Rect>();
     ASSERT_EQ(rects.size(), 2u);
     EXPECT_EQ(rects[0].fill, crossing ? dark.crossing_fill : dark.window_fill);
     EXPECT_EQ(rects[1].stroke, (core::paint::Stroke{1.0f, crossing ? dark.crossing_stroke : dark.window_stroke}));
@@ -82,12 +73,12 @@ TEST(SelectionBands, LassoScanlinesEvenOddAndOpacity) {
     bands.area_opacity = c.opacity;
     RecordingPainter painter;
     draw_selection_bands(painter, bands, plan_view(), {100, 100}, std::nullopt, dark);
-    const std::vector<op::Triangles> meshes = ops_of<op::Triangles>(painter);
+    const std::vector<op::Triangles> meshes = painter.ops_of<op::Triangles>();
     ASSERT_EQ(meshes.size(), c.alpha ? 1u : 0u) << c.opacity;
     if (c.alpha) {
       EXPECT_EQ(meshes[0].verts[0].color.a, *c.alpha) << c.opacity;
     }
-    const std::vector<op::Polyline> outline = ops_of<op::Polyline>(painter);
+    const std::vector<op::Polyline> outline = painter.ops_of<op::Polyline>();
     ASSERT_EQ(outline.size(), 1u);
     EXPECT_EQ(outline[0].pts.size(), 5u);  // back to the first point
     EXPECT_EQ(outline[0].pts.front(), (Vec2f{80, 90}));
@@ -97,8 +88,8 @@ TEST(SelectionBands, LassoScanlinesEvenOddAndOpacity) {
   bands.lasso = {{0, 0}, {10, 10}};
   RecordingPainter painter;
   draw_selection_bands(painter, bands, plan_view(), {0, 0}, std::nullopt, dark);
-  EXPECT_TRUE(ops_of<op::Triangles>(painter).empty());
-  EXPECT_EQ(ops_of<op::Polyline>(painter).size(), 1u);
+  EXPECT_TRUE(painter.ops_of<op::Triangles>().empty());
+  EXPECT_EQ(painter.ops_of<op::Polyline>().size(), 1u);
 }
 
 TEST(SelectionBands, ZoomWindowEitherWayInThePanePass) {
@@ -108,7 +99,7 @@ TEST(SelectionBands, ZoomWindowEitherWayInThePanePass) {
   scene.pointer = Vec2f{100, 50};  // dragged up and to the left
   RecordingPainter painter(RectF{{0, 0}, {2000, 2000}});
   paint_pane(painter, scene);
-  const std::vector<op::Rect> rects = ops_of<op::Rect>(painter);
+  const std::vector<op::Rect> rects = painter.ops_of<op::Rect>();
   ASSERT_EQ(rects.size(), 2u);  // the background, the band
   EXPECT_EQ(rects[1].r, (RectF{{100, 50}, {300, 200}}));
   EXPECT_EQ(rects[1].stroke, (core::paint::Stroke{1.0f, ColourScheme::dark().rubber_band}));

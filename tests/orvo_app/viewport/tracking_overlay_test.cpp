@@ -25,15 +25,6 @@ core::document::ViewState plan_view() {
   return v;
 }
 
-template <class T>
-std::vector<T> ops_of(const RecordingPainter& p) {
-  std::vector<T> out;
-  for (const PaintOp& o : p.ops()) {
-    if (const auto* t = std::get_if<T>(&o)) out.push_back(*t);
-  }
-  return out;
-}
-
 const RectF kPane{{0, 0}, {800, 600}};  // world (0, 0) on (400, 300)
 
 // `frames` passes resting on `at`.
@@ -87,7 +78,7 @@ TEST(Tracking, MarkersLinesCrossAndTooltip) {
   o.snap = kit::Vec2{0, 0};  // on an acquired point: no second marker
   RecordingPainter painter;
   draw_tracking_overlay(painter, o, plan_view(), kPane, Vec2f{100, 100}, dark);
-  std::vector<op::Line> lines = ops_of<op::Line>(painter);
+  std::vector<op::Line> lines = painter.ops_of<op::Line>();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].a, (Vec2f{397, 300}));
   EXPECT_EQ(lines[0].stroke, (core::paint::Stroke{1.0f, dark.tracking}));
@@ -97,29 +88,29 @@ TEST(Tracking, MarkersLinesCrossAndTooltip) {
   o.result = TrackingSinglePath{90.0, {0, 0}, {0, 12.5}};
   painter.clear();
   draw_tracking_overlay(painter, o, plan_view(), kPane, Vec2f{100, 100}, dark);
-  lines = ops_of<op::Line>(painter);
+  lines = painter.ops_of<op::Line>();
   ASSERT_FALSE(lines.empty());
   for (const op::Line& l : lines) EXPECT_EQ(l.a.x, 400.0f);  // vertical through the base
   EXPECT_EQ(lines.front().a.y, 600.0f);  // from where it enters the pane
-  std::vector<op::Text> tip = ops_of<op::Text>(painter);
+  std::vector<op::Text> tip = painter.ops_of<op::Text>();
   ASSERT_EQ(tip.size(), 1u);
   EXPECT_EQ(tip[0].text, "12.5000 < 90\u00b0");
   EXPECT_EQ(tip[0].pos, (Vec2f{115, 118}));
   o.result = TrackingSinglePath{30.04, {0, 0}, {1, 0}};
   painter.clear();
   draw_tracking_overlay(painter, o, plan_view(), kPane, Vec2f{100, 100}, dark);
-  EXPECT_EQ(ops_of<op::Text>(painter)[0].text, "1.0000 < 30.0\u00b0");
+  EXPECT_EQ(painter.ops_of<op::Text>()[0].text, "1.0000 < 30.0\u00b0");
 
   // Two paths: two lines and a cross, no tooltip; without the full-screen vector only the cross.
   o.result = TrackingTwoPaths{0.0, 90.0, {-50, 10}, {20, -50}, {20, 10}};
   painter.clear();
   draw_tracking_overlay(painter, o, plan_view(), kPane, Vec2f{100, 100}, dark);
-  EXPECT_TRUE(ops_of<op::Text>(painter).empty());
-  EXPECT_GT(ops_of<op::Line>(painter).size(), 2u);
+  EXPECT_TRUE(painter.ops_of<op::Text>().empty());
+  EXPECT_GT(painter.ops_of<op::Line>().size(), 2u);
   o.show_fullscreen_vector = false;
   painter.clear();
   draw_tracking_overlay(painter, o, plan_view(), kPane, Vec2f{100, 100}, dark);
-  lines = ops_of<op::Line>(painter);
+  lines = painter.ops_of<op::Line>();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].a, (Vec2f{416, 286}));
   EXPECT_EQ(lines[0].b, (Vec2f{424, 294}));
@@ -131,7 +122,7 @@ TEST(Tracking, LinesOutsideThePaneDrawNothing) {
   draw_tracking_line(painter, plan_view(), kPane, {-1000, 0}, 90.0, {1.0f, {1, 2, 3, 255}});
   EXPECT_TRUE(painter.ops().empty());
   draw_tracking_line(painter, plan_view(), kPane, {-1000, 0}, 0.0, {1.0f, {1, 2, 3, 255}});
-  const std::vector<op::Line> dashes = ops_of<op::Line>(painter);
+  const std::vector<op::Line> dashes = painter.ops_of<op::Line>();
   ASSERT_FALSE(dashes.empty());
   EXPECT_EQ(dashes.front().a, (Vec2f{0, 300}));  // enters at the left edge
   EXPECT_EQ(dashes.size(), 100u);                // 4 on, 4 off across 800 points
