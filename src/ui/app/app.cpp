@@ -138,6 +138,7 @@ App::App(AppInit init)
   if (const auto o = restore<double>(storage, "cmdline_opacity", settings::parse_number)) {
     panel.opacity = static_cast<float>(*o);
   }
+  panel.floating = restore<bool>(storage, "cmdline_floating", settings::parse_bool).value_or(panel.floating);
 }
 
 void App::save(platform::KvStorage& storage) const {

@@ -399,9 +399,11 @@ TEST(Autosave, SettingsRoundTripAndIntervalIsClamped) {
   EXPECT_EQ(h.app().autosave_interval_secs, 30.0);
   EXPECT_TRUE(h.app().autopurge_on_save);
   h.app().autosave_interval_secs = 45.5;
+  h.app().panel.floating = true;
   h.app().save(h.storage());
   App again(AppInit{&h.storage(), false});
   EXPECT_EQ(again.autosave_interval_secs, 45.5);
+  EXPECT_TRUE(again.panel.floating);  // the command line comes back floating
 }
 
 TEST(DeltaSave, DrawingOpenedFromDxfSavesOnlyItsChanges) {
