@@ -10,6 +10,8 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace tarsk::writer::detail {
 
@@ -41,6 +43,14 @@ struct WriteContext {
   std::set<std::string, std::less<>> record_types;
   // The "Normal" plot style placeholder of synthesised objects, which layers name (0: none).
   Handle normal_plot_style = 0;
+  // The "Standard" multileader style of synthesised objects, which multileaders name (0: none).
+  Handle mleader_style = 0;
+  // Table styles that synthesised objects write under their own handles, which tables may name.
+  std::unordered_set<Handle> table_styles;
+  // Image definitions that synthesised objects write under their own handles. An image naming
+  // one is written whole and gets a reactor object, listed as (reactor, image) in writing order.
+  std::unordered_set<Handle> image_definitions;
+  std::vector<std::pair<Handle, Handle>> image_reactors;
   // The drawing being written (its tables, for records drawn from their styles).
   const DxfDocument* document = nullptr;
   // Box of the drawing's entities, widened; R12 files clip infinite lines to it.

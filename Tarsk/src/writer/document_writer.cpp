@@ -440,6 +440,10 @@ constexpr std::array kKnownClasses{
     KnownClass{"ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault", kObjectDbx, 0, false},
     KnownClass{"ACDBPLACEHOLDER", "AcDbPlaceHolder", kObjectDbx, 0, false},
     KnownClass{"LAYOUT", "AcDbLayout", kObjectDbx, 0, false},
+    KnownClass{"MLEADERSTYLE", "AcDbMLeaderStyle", "ACDB_MLEADERSTYLE_CLASS", 4095, false},
+    KnownClass{"TABLESTYLE", "AcDbTableStyle", kObjectDbx, 4095, false},
+    KnownClass{"IMAGEDEF", "AcDbRasterImageDef", "ISM", 0, false},
+    KnownClass{"IMAGEDEF_REACTOR", "AcDbRasterImageDefReactor", "ISM", 1, false},
     KnownClass{"IMAGE", "AcDbRasterImage", "ISM", 2175, true},
     KnownClass{"WIPEOUT", "AcDbWipeout", "WipeOut|AutoCAD Express Tool|expresstools@autodesk.com", 127, true},
     KnownClass{"HELIX", "AcDbHelix", kObjectDbx, 4095, true},
@@ -1018,12 +1022,15 @@ void write_entities_section(WriteContext& ctx, const DxfDocument& doc) {
 
 // --- OBJECTS ----------------------------------------------------------------------------------
 
-void write_dictionary(PairOutput& out, Handle handle, Handle owner, const std::vector<DictionaryEntry>& entries) {
+// `hard_owner`: whether code 280 is written, and with what.
+void write_dictionary(PairOutput& out, Handle handle, Handle owner, const std::vector<DictionaryEntry>& entries,
+                      std::optional<std::int16_t> hard_owner = std::nullopt, std::int16_t cloning = 1) {
   out.string(0, "DICTIONARY");
   out.handle(5, handle);
   out.handle(330, owner);
   out.string(100, "AcDbDictionary");
-  out.integer(281, 1);
+  if (hard_owner) out.integer(280, *hard_owner);
+  out.integer(281, cloning);
   for (const DictionaryEntry& e : entries) {
     out.string(3, e.name);
     out.handle(350, e.handle);
@@ -1095,17 +1102,89 @@ void write_standard_mline_style(PairOutput& out, Handle handle, Handle owner) {
   }
 }
 
-// The OBJECTS a drawing without any gets: root dictionary, groups, the two layouts, the
-// standard multiline style and the "Normal" plot style name.
+// The multileader style "Standard" that multileaders of a drawing without objects name.
+void write_standard_mleader_style(PairOutput& out, Handle handle, Handle owner) {
+  constexpr std::int64_t kByBlockColor = -1056964608;   // C1000000
+  out.string(0, "MLEADERSTYLE");
+  out.handle(5, handle);
+  out.handle(330, owner);
+  out.string(100, "AcDbMLeaderStyle");
+  out.integer(179, 2);
+  out.integer(170, 1);
+  out.integer(171, 1);
+  out.integer(172, 0);
+  out.integer(90, 2);
+  out.real(40, 0.0);
+  out.real(41, 0.0);
+  out.integer(173, 1);
+  out.integer(91, kByBlockColor);
+  out.integer(92, -2);
+  out.integer(290, 1);
+  out.integer(291, 1);
+  out.real(42, 2.0);
+  out.real(43, 8.0);
+  out.string(3, "Standard");
+  out.real(44, 4.0);
+  out.integer(174, 1);
+  out.integer(178, 1);
+  out.integer(175, 1);
+  out.integer(176, 0);
+  out.integer(93, kByBlockColor);
+  out.real(45, 4.0);
+  out.integer(292, 0);
+  out.integer(297, 0);
+  out.real(46, 4.0);
+  out.integer(94, kByBlockColor);
+  out.real(47, 1.0);
+  out.real(49, 1.0);
+  out.real(140, 1.0);
+  out.integer(293, 0);
+  out.real(141, 0.0);
+  out.integer(294, 0);
+  out.integer(177, 0);
+  out.real(142, 1.0);
+  out.integer(295, 0);
+  out.integer(296, 0);
+  out.real(143, 10.0);
+}
+
+bool has_kind(const std::vector<DxfEntityBox>& list, DxfEntityKind kind) {
+  return std::any_of(list.begin(), list.end(), [&](const DxfEntityBox& e) { return e->kind() == kind; });
+}
+
+// In the model-space list or some block (paper-space entities alone do not count).
+bool drawing_has_kind(const DxfDocument& doc, DxfEntityKind kind) {
+  if (has_kind(doc.entities, kind)) return true;
+  return std::any_of(doc.blocks.begin(), doc.blocks.end(), [&](const auto& kv) { return has_kind(kv.second.entities, kind); });
+}
+
+template <class T>
+bool has_object(const DxfDocument& doc) {
+  return std::any_of(doc.objects.items.begin(), doc.objects.items.end(),
+                     [](const DxfObject& o) { return o.as<T>() != nullptr; });
+}
+
+// The OBJECTS a drawing without any gets. R13 and R14: root dictionary, groups and the standard
+// multiline style. Later versions add the two layouts, the "Normal" plot style name, the
+// "Standard" multileader style when there are multileaders, the drawing's table styles and,
+// when an image shows one, its image definitions with a reactor per image.
 struct SynthesisedObjects {
+  bool minimal = false;
   Handle root = 0, groups = 0, layouts = 0, model_layout = 0, paper_layout = 0;
   Handle mline_styles = 0, standard_mline_style = 0, plot_styles = 0, normal_plot_style = 0;
+  Handle mleader_styles = 0, standard_mleader_style = 0, table_styles = 0, images = 0;
 };
 
-SynthesisedObjects plan_objects(WriteContext& ctx) {
+SynthesisedObjects plan_objects(WriteContext& ctx, const DxfDocument& doc) {
   SynthesisedObjects s;
+  s.minimal = ctx.version < DxfVersion::R2000;
   s.root = ctx.new_handle();
   s.groups = ctx.new_handle();
+  if (s.minimal) {
+    s.mline_styles = ctx.new_handle();
+    s.standard_mline_style = ctx.new_handle();
+    return s;
+  }
   s.layouts = ctx.new_handle();
   s.model_layout = ctx.new_handle();
   s.paper_layout = ctx.new_handle();
@@ -1116,7 +1195,144 @@ SynthesisedObjects plan_objects(WriteContext& ctx) {
   ctx.normal_plot_style = s.normal_plot_style;
   ctx.layout_of_record[ctx.model_space_record] = s.model_layout;
   ctx.layout_of_record[ctx.paper_space_record] = s.paper_layout;
+  if (drawing_has_kind(doc, DxfEntityKind::MLeader)) {
+    s.mleader_styles = ctx.new_handle();
+    s.standard_mleader_style = ctx.new_handle();
+    ctx.mleader_style = s.standard_mleader_style;
+  }
+  if (has_object<DxfObject::TableStyle>(doc)) {
+    s.table_styles = ctx.new_handle();
+    for (const DxfObject& o : doc.objects.items) {
+      if (o.as<DxfObject::TableStyle>() && o.handle != 0) ctx.table_styles.insert(o.handle);
+    }
+  }
+  if (drawing_has_kind(doc, DxfEntityKind::Image) && has_object<DxfObject::ImageDef>(doc)) {
+    s.images = ctx.new_handle();
+    for (const DxfObject& o : doc.objects.items) {
+      if (o.as<DxfObject::ImageDef>() && o.handle != 0) ctx.image_definitions.insert(o.handle);
+    }
+  }
   return s;
+}
+
+// The document's groups under the made group dictionary: its entries, then the records. A
+// group without a handle gets one, so its entry names a record of the file.
+void write_made_groups(WriteContext& ctx, const DxfDocument& doc, Handle dictionary, Handle root) {
+  std::vector<DxfObject> groups;
+  for (const DxfObject& o : doc.objects.items) {
+    if (!o.as<DxfObject::Group>()) continue;
+    DxfObject copy = o;
+    copy.raw_pairs.clear();
+    copy.owner_handle = dictionary;
+    if (copy.handle == 0) copy.handle = ctx.new_handle();
+    groups.push_back(std::move(copy));
+  }
+  std::vector<DictionaryEntry> entries;
+  for (const DxfObject& g : groups) entries.push_back({g.as<DxfObject::Group>()->name, g.handle});
+  write_dictionary(ctx.out, dictionary, root, entries, 0, 0);
+  for (const DxfObject& g : groups) detail::write_object_record(ctx.out, g, 0);
+}
+
+// The drawing's table styles under the made dictionary, each named by its description
+// ("Standard" when it has none); a style without a handle gets one.
+void write_made_table_styles(WriteContext& ctx, const DxfDocument& doc, Handle dictionary, Handle root) {
+  std::vector<DxfObject> styles;
+  for (const DxfObject& o : doc.objects.items) {
+    if (!o.as<DxfObject::TableStyle>()) continue;
+    DxfObject copy = o;
+    copy.raw_pairs.clear();
+    copy.owner_handle = dictionary;
+    if (copy.handle == 0) copy.handle = ctx.new_handle();
+    styles.push_back(std::move(copy));
+  }
+  std::vector<DictionaryEntry> entries;
+  for (const DxfObject& t : styles) {
+    const std::string& description = t.as<DxfObject::TableStyle>()->description;
+    entries.push_back({description.empty() ? std::string("Standard") : description, t.handle});
+  }
+  write_dictionary(ctx.out, dictionary, root, entries, 0, 1);
+  for (const DxfObject& t : styles) detail::write_object_record(ctx.out, t, 0);
+}
+
+// The image dictionary (each definition under its file name, else "IMAGE" and its position),
+// the definitions, then a reactor per image written, which names the image twice.
+void write_made_images(WriteContext& ctx, const DxfDocument& doc, Handle dictionary, Handle root) {
+  std::vector<DxfObject> definitions;
+  for (const DxfObject& o : doc.objects.items) {
+    if (!o.as<DxfObject::ImageDef>()) continue;
+    DxfObject copy = o;
+    copy.raw_pairs.clear();
+    copy.owner_handle = dictionary;
+    if (copy.handle == 0) copy.handle = ctx.new_handle();
+    definitions.push_back(std::move(copy));
+  }
+  std::vector<DictionaryEntry> entries;
+  for (std::size_t i = 0; i < definitions.size(); ++i) {
+    const std::string& path = definitions[i].as<DxfObject::ImageDef>()->file_name;
+    entries.push_back({path.empty() ? "IMAGE" + std::to_string(i) : path, definitions[i].handle});
+  }
+  write_dictionary(ctx.out, dictionary, root, entries, 0, 1);
+  for (const DxfObject& d : definitions) detail::write_object_record(ctx.out, d, 0);
+  PairOutput& out = ctx.out;
+  for (const auto& [reactor, image] : ctx.image_reactors) {
+    out.string(0, "IMAGEDEF_REACTOR");
+    out.handle(5, reactor);
+    out.handle(330, image);
+    out.string(100, "AcDbRasterImageDefReactor");
+    out.integer(90, 2);
+    out.handle(330, image);
+  }
+}
+
+void write_made_objects(WriteContext& ctx, const DxfDocument& doc, const SynthesisedObjects& made) {
+  PairOutput& out = ctx.out;
+  if (made.minimal) {
+    write_dictionary(out, made.root, 0, {{"ACAD_GROUP", made.groups}, {"ACAD_MLINESTYLE", made.mline_styles}});
+    write_made_groups(ctx, doc, made.groups, made.root);
+    write_dictionary(out, made.mline_styles, made.root, {{"Standard", made.standard_mline_style}}, 0, 0);
+    write_standard_mline_style(out, made.standard_mline_style, made.mline_styles);
+    return;
+  }
+  for (std::string_view type : {"LAYOUT", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER"}) ctx.record_types.emplace(type);
+  std::vector<DictionaryEntry> root{
+      {"ACAD_GROUP", made.groups}, {"ACAD_LAYOUT", made.layouts}, {"ACAD_PLOTSTYLENAME", made.plot_styles}};
+  if (made.mleader_styles != 0) root.push_back({"ACAD_MLEADERSTYLE", made.mleader_styles});
+  root.push_back({"ACAD_MLINESTYLE", made.mline_styles});
+  if (made.table_styles != 0) root.push_back({"ACAD_TABLESTYLE", made.table_styles});
+  if (made.images != 0) root.push_back({"ACAD_IMAGE_DICT", made.images});
+  write_dictionary(out, made.root, 0, root);
+  write_made_groups(ctx, doc, made.groups, made.root);
+  write_dictionary(out, made.mline_styles, made.root, {{"Standard", made.standard_mline_style}}, 0, 0);
+  write_standard_mline_style(out, made.standard_mline_style, made.mline_styles);
+  // Plot style names: a dictionary with the default "Normal", which layers name.
+  out.string(0, "ACDBDICTIONARYWDFLT");
+  out.handle(5, made.plot_styles);
+  out.handle(330, made.root);
+  out.string(100, "AcDbDictionary");
+  out.integer(281, 1);
+  out.string(3, "Normal");
+  out.handle(350, made.normal_plot_style);
+  out.string(100, "AcDbDictionaryWithDefault");
+  out.handle(340, made.normal_plot_style);
+  out.string(0, "ACDBPLACEHOLDER");
+  out.handle(5, made.normal_plot_style);
+  out.handle(330, made.plot_styles);
+  write_dictionary(out, made.layouts, made.root, {{"Layout1", made.paper_layout}, {"Model", made.model_layout}});
+  write_layout_object(out, made.model_layout, made.layouts, default_layout("Model", 0), ctx.model_space_record);
+  write_layout_object(out, made.paper_layout, made.layouts, default_layout("Layout1", 1), ctx.paper_space_record);
+  if (made.mleader_styles != 0) {
+    ctx.record_types.emplace("MLEADERSTYLE");
+    write_dictionary(out, made.mleader_styles, made.root, {{"Standard", made.standard_mleader_style}}, 0, 1);
+    write_standard_mleader_style(out, made.standard_mleader_style, made.mleader_styles);
+  }
+  if (made.table_styles != 0) {
+    ctx.record_types.emplace("TABLESTYLE");
+    write_made_table_styles(ctx, doc, made.table_styles, made.root);
+  }
+  if (made.images != 0) {
+    for (std::string_view type : {"IMAGEDEF", "IMAGEDEF_REACTOR"}) ctx.record_types.emplace(type);
+    write_made_images(ctx, doc, made.images, made.root);
+  }
 }
 
 void write_objects_section(WriteContext& ctx, const DxfDocument& doc, const std::optional<SynthesisedObjects>& made) {
@@ -1124,29 +1340,7 @@ void write_objects_section(WriteContext& ctx, const DxfDocument& doc, const std:
   out.string(0, "SECTION");
   out.string(2, "OBJECTS");
   if (made) {
-    for (std::string_view type : {"LAYOUT", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER"}) ctx.record_types.emplace(type);
-    write_dictionary(out, made->root, 0,
-                     {{"ACAD_GROUP", made->groups}, {"ACAD_LAYOUT", made->layouts},
-                      {"ACAD_MLINESTYLE", made->mline_styles}, {"ACAD_PLOTSTYLENAME", made->plot_styles}});
-    write_dictionary(out, made->groups, made->root, {});
-    write_dictionary(out, made->mline_styles, made->root, {{"Standard", made->standard_mline_style}});
-    write_standard_mline_style(out, made->standard_mline_style, made->mline_styles);
-    // Plot style names: a dictionary with the default "Normal", which layers name.
-    out.string(0, "ACDBDICTIONARYWDFLT");
-    out.handle(5, made->plot_styles);
-    out.handle(330, made->root);
-    out.string(100, "AcDbDictionary");
-    out.integer(281, 1);
-    out.string(3, "Normal");
-    out.handle(350, made->normal_plot_style);
-    out.string(100, "AcDbDictionaryWithDefault");
-    out.handle(340, made->normal_plot_style);
-    out.string(0, "ACDBPLACEHOLDER");
-    out.handle(5, made->normal_plot_style);
-    out.handle(330, made->plot_styles);
-    write_dictionary(out, made->layouts, made->root, {{"Layout1", made->paper_layout}, {"Model", made->model_layout}});
-    write_layout_object(out, made->model_layout, made->layouts, default_layout("Model", 0), ctx.model_space_record);
-    write_layout_object(out, made->paper_layout, made->layouts, default_layout("Layout1", 1), ctx.paper_space_record);
+    write_made_objects(ctx, doc, *made);
   } else {
     // Objects go back as they were read: every pair after the type name, in file order, less
     // what the target version would misread. Objects made here are written from their records.
@@ -1368,7 +1562,7 @@ Rendered render(const DxfDocument& document, DxfVersion version, DxfFormat forma
   // Layouts come with the objects; a drawing read without them gets a minimal set.
   ctx.keep_objects = ctx.modern() && !document.objects.items.empty() && document.objects.root_handle != 0;
   std::optional<SynthesisedObjects> made;
-  if (ctx.modern() && !ctx.keep_objects) made = plan_objects(ctx);
+  if (ctx.modern() && !ctx.keep_objects) made = plan_objects(ctx, document);
 
   // Everything after the header and classes first, so that $HANDSEED covers every handle
   // given out and the classes cover every record type written.

@@ -1304,7 +1304,8 @@ void write_entity(WriteContext& ctx, const DxfEntity& e) {
     case DxfEntityKind::Image:
       if (const Image* image = entity_cast<Image>(e)) {
         // Without its definition object an image keeps only its frame.
-        if (ctx.version >= DxfVersion::R14 && ctx.keep_objects && image->image_def_handle != 0) write_image(ctx, *image);
+        const bool defined = ctx.keep_objects || ctx.image_definitions.contains(image->image_def_handle);
+        if (ctx.version >= DxfVersion::R14 && defined && image->image_def_handle != 0) write_image(ctx, *image);
         else write_frame_for_r12(ctx, "IMAGE", *image);
       }
       return;

@@ -113,8 +113,10 @@ void write_context(WriteContext& ctx, const MLeader& m, Handle text_style) {
 
 void write_built_style(WriteContext& ctx, const MLeader& m, Handle text_style) {
   PairOutput& out = ctx.out;
-  // The style object exists in the file only when the drawing's objects are written.
+  // The style named must be written: the drawing's own with its objects, else the one made
+  // with the synthesised objects.
   if (ctx.keep_objects) out.handle_nonzero(340, m.mleader_style_handle);
+  else out.handle_nonzero(340, ctx.mleader_style);
   out.integer(90, m.property_override_flag);
   out.integer(170, 1);
   out.integer(91, kByLayerColor);

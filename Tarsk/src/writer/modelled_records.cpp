@@ -371,7 +371,7 @@ void write_table(WriteContext& ctx, const Table& r) {
   out.point(10, r.insertion_point);
   subclass(ctx, "AcDbTable");
   out.integer(280, r.version);
-  if (ctx.keep_objects) out.handle_nonzero(342, r.table_style_handle);
+  if (ctx.keep_objects || ctx.table_styles.contains(r.table_style_handle)) out.handle_nonzero(342, r.table_style_handle);
   if (auto it = ctx.block_record_handles.find(r.block_name); !r.block_name.empty() && it != ctx.block_record_handles.end()) {
     out.handle_nonzero(343, it->second);
   }

@@ -77,7 +77,7 @@ void write_model_reference(WriteContext& ctx, std::string_view name, std::string
 
 void write_image(WriteContext& ctx, const Image& r) {
   PairOutput& out = ctx.out;
-  write_head(ctx, "IMAGE", r.common, ctx.owner);
+  const Handle own = write_head(ctx, "IMAGE", r.common, ctx.owner);
   if (r.binary_data_size) out.integer(160, static_cast<std::int64_t>(*r.binary_data_size));
   for (const std::string& chunk : r.binary_data) out.raw(310, chunk);
   subclass(ctx, "AcDbRasterImage");
@@ -93,7 +93,14 @@ void write_image(WriteContext& ctx, const Image& r) {
   out.integer(281, r.brightness);
   out.integer(282, r.contrast);
   out.integer(283, r.fade);
-  out.handle_nonzero(360, r.image_def_reactor_handle);
+  // The reactor is named only where an object of that handle is written with it.
+  if (ctx.keep_objects) {
+    out.handle_nonzero(360, r.image_def_reactor_handle);
+  } else if (ctx.image_definitions.contains(r.image_def_handle) && own != 0) {
+    const Handle reactor = ctx.claim(r.image_def_reactor_handle);
+    ctx.image_reactors.emplace_back(reactor, own);
+    out.handle(360, reactor);
+  }
   if (r.clip_vertices.empty()) {
     // The rectangle over the whole picture, outer corner of the first pixel to that of the last.
     out.integer(71, 1);

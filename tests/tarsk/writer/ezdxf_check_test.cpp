@@ -157,6 +157,47 @@ TEST(EzdxfChecker, WrittenFilesReadAndAuditClean) {
     ASSERT_TRUE(written) << written.error().to_string();
     args.push_back(out.string());
   }
+  // A drawing without objects whose groups, table styles and images need made ones, R13 on.
+  std::vector<Target> object_targets(kTargets.begin() + 1, kTargets.end());
+  object_targets.push_back({DxfVersion::R13, DxfFormat::Ascii, "r13"});
+  object_targets.push_back({DxfVersion::R14, DxfFormat::Ascii, "r14"});
+  for (const Target& t : object_targets) {
+    DxfDocument made;
+    Line line;
+    line.common.handle = 0x900;
+    line.end = {10.0, 0.0, 0.0};
+    made.entities.push_back(make_entity(line));
+    MLeader leader;
+    leader.push_leader({{0.0, 0.0, 0.0}, {10.0, 5.0, 0.0}});
+    made.entities.push_back(make_entity(std::move(leader)));
+    Image image;
+    image.image_def_handle = 0x920;
+    image.u_vector = {1.0, 0.0, 0.0};
+    image.v_vector = {0.0, 1.0, 0.0};
+    image.image_size_u = 640.0;
+    image.image_size_v = 480.0;
+    made.entities.push_back(make_entity(image));
+    DxfObject group;
+    group.object_type = "GROUP";
+    group.handle = 0x910;
+    group.record = DxfObject::Group{"Edges", "", {0x900}, true};
+    made.objects.add(group);
+    DxfObject style;
+    style.object_type = "TABLESTYLE";
+    style.handle = 0x911;
+    style.record = DxfObject::TableStyle{};
+    made.objects.add(style);
+    DxfObject definition;
+    definition.object_type = "IMAGEDEF";
+    definition.handle = 0x920;
+    definition.record = DxfObject::ImageDef{"plan.png"};
+    made.objects.add(definition);
+    const auto out = tmp / (std::string("made_dictionaries.") + t.suffix + ".dxf");
+    auto written = t.format == DxfFormat::Ascii ? write_fast_ascii_dxf(made, out, t.version)
+                                                : write_binary_dxf(made, out, t.version);
+    ASSERT_TRUE(written) << written.error().to_string();
+    args.push_back(out.string());
+  }
   // Dimensions of every type made here without their blocks: R12 gets them drawn.
   {
     DxfDocument made;
