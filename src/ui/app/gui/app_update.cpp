@@ -162,7 +162,10 @@ void first_frame_initialisation(App& app) {
 
 void poll_loads(App& app, gui::Frame& frame) {
   for (const std::string& w : app.loads.take_warnings()) app.command_line.push_error(w);
-  if (auto outcome = app.loads.poll()) {
+  // A drawing is fitted to the drawing area, whose size is known only once the main window has
+  // been laid out (not while the splash shows); until then a finished load waits.
+  const bool area_known = app.viewport_size.x > 0 && app.viewport_size.y > 0;
+  if (auto outcome = area_known ? app.loads.poll() : std::nullopt) {
     if (outcome->kind == LoadOutcome::Kind::Failed) {
       app.command_line.push_error(outcome->message);
     } else {
