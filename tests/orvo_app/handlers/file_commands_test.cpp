@@ -100,6 +100,7 @@ TEST(SaveCommands, FirstSaveAsksForAFileThenSaveWritesItAgain) {
   EXPECT_FALSE(s.doc().modified());
   EXPECT_FALSE(s.app.has_unsaved);
   EXPECT_EQ(s.doc().file_path, plan.string());
+  EXPECT_EQ(s.doc().name, "plan");  // the title follows the file
   EXPECT_FALSE(s.app.file_dialog.open());
   EXPECT_EQ(reopen(plan), s.entities());
   EXPECT_EQ(reopen(plan), (std::vector<std::string>{"circle 5.000,5.000 r2.500", "line 0.000,0.000 10.000,0.000"}));

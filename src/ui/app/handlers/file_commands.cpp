@@ -2,6 +2,7 @@
 
 #include <orvo/cad/dxf/export/purge.hpp>
 #include <orvo/cad/dxf/export/save_dxf.hpp>
+#include <orvo/cad/dxf/import/import.hpp>
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/app/handlers/command.hpp>
 #include <orvo/ui/app/handlers/file_dialog.hpp>
@@ -256,7 +257,10 @@ void save_as_to_path(App& app, const SaveAsRequest& request, fs::path path, std:
   if (saved) {
     {
       auto docs = app.documents->write();
-      if (core::document::Document* doc = docs->active_document()) doc->file_path = path.string();
+      if (core::document::Document* doc = docs->active_document()) {
+        doc->file_path = path.string();
+        doc->name = cad::dxf::import::document_name_for(path.string());  // the title follows the new file
+      }
     }
     if (const auto action = std::exchange(app.close_after_save, std::nullopt)) carry_out_pending_close(app, *action);
   } else {
