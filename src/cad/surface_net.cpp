@@ -71,18 +71,6 @@ NetPoint unit_or(NetPoint v, NetPoint fallback) {
 
 }  // namespace
 
-std::optional<BSplineSurface> nurb_surface_to_bspline(const NurbSurface& s) {
-  if (s.u_count < 2 || s.v_count < 2 || s.u_degree == 0 || s.v_degree == 0) return std::nullopt;
-  if (s.control_points.size() != static_cast<std::size_t>(s.u_count) * s.v_count) return std::nullopt;
-  if (s.u_degree > hovik::geom::kMaxDegree || s.v_degree > hovik::geom::kMaxDegree) return std::nullopt;
-  std::optional<std::vector<double>> weights;
-  if (s.rational && s.weights.size() == s.control_points.size()) weights = s.weights;
-  auto made = BSplineSurface::make(static_cast<std::uint8_t>(s.u_degree), static_cast<std::uint8_t>(s.v_degree), s.u_count,
-                                   s.v_count, s.control_points, s.u_knots, s.v_knots, std::move(weights));
-  if (!made) return std::nullopt;
-  return std::move(*made);
-}
-
 NurbSurface to_nurb_surface(const hovik::geom::SkinnedSurface& s) {
   return {s.u_degree, s.v_degree, s.u_count, s.v_count, s.control_points, s.u_knots, s.v_knots, false, {}};
 }

@@ -5,6 +5,8 @@
 // point grids or fitted surfaces; adding entities to a drawing is the commands' business.
 
 #include <orvo/cad/entities/entity.hpp>
+#include <orvo/cad/entities/surface.hpp>
+#include <orvo/cad/entities/surface_wireframe.hpp>
 
 #include <hovik/geom/nurbs.hpp>
 #include <hovik/geom/skin.hpp>
@@ -23,21 +25,10 @@ namespace orvo::cad {
 using NetPoint = kit::Vec3;
 using PointGrid = std::vector<std::vector<NetPoint>>;  // rows of points
 
-// The control net of a drawing's NURBS surface (u the slow index: point (i, j) at i * v_count + j).
-struct NurbSurface {
-  std::uint16_t u_degree = 0, v_degree = 0;
-  std::uint32_t u_count = 0, v_count = 0;
-  std::vector<NetPoint> control_points;
-  std::vector<double> u_knots, v_knots;
-  bool rational = false;
-  std::vector<double> weights;
-  bool operator==(const NurbSurface&) const = default;
-};
-
-// The kernel surface of a control net; none when a count is below 2, the point count does not
-// match, a degree is 0, or the kernel refuses the data. Weights count only when `rational` is set
-// and there is one per point.
-[[nodiscard]] std::optional<hovik::geom::BSplineSurface> nurb_surface_to_bspline(const NurbSurface& s);
+// The control net of a drawing's NURBS surface is the surface entity's record; it becomes a
+// kernel surface through nurb_surface_to_bspline.
+using NurbSurface = entities::NurbSurfaceRecord;
+using entities::nurb_surface_to_bspline;
 
 // The fitted surface as a control net.
 [[nodiscard]] NurbSurface to_nurb_surface(const hovik::geom::SkinnedSurface& s);

@@ -22,11 +22,11 @@ std::string_view surface_type_name(SurfaceTag tag);
 // The control net of a NURBS surface (u the slow index: point (i, j) at i * v_count + j).
 struct NurbSurfaceRecord {
   std::uint16_t u_degree = 0, v_degree = 0;
-  std::int32_t u_count = 0, v_count = 0;
+  std::uint32_t u_count = 0, v_count = 0;
   std::vector<kit::Vec3> control_points;
   std::vector<double> u_knots, v_knots;
-  std::vector<double> weights;
   bool rational = false;
+  std::vector<double> weights;
   bool operator==(const NurbSurfaceRecord&) const = default;
 };
 

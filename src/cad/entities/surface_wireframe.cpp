@@ -30,7 +30,7 @@ bool ensure_surface_wireframe(SurfaceEntity& surface) {
 }
 
 std::optional<hovik::geom::BSplineSurface> nurb_surface_to_bspline(const NurbSurfaceRecord& r) {
-  const auto nu = static_cast<std::uint32_t>(r.u_count), nv = static_cast<std::uint32_t>(r.v_count);
+  const std::uint32_t nu = r.u_count, nv = r.v_count;
   if (nu < 2 || nv < 2 || r.u_degree == 0 || r.v_degree == 0) return std::nullopt;
   if (static_cast<std::uint64_t>(nu) * nv != r.control_points.size()) return std::nullopt;
   if (r.u_degree > 255 || r.v_degree > 255) return std::nullopt;

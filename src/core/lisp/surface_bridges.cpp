@@ -29,34 +29,6 @@ std::optional<double> number_arg(BridgeArgs rest) {
   return std::nullopt;
 }
 
-cad::NurbSurface to_net(const ent::NurbSurfaceRecord& r) {
-  cad::NurbSurface s;
-  s.u_degree = r.u_degree;
-  s.v_degree = r.v_degree;
-  s.u_count = r.u_count > 0 ? static_cast<std::uint32_t>(r.u_count) : 0;
-  s.v_count = r.v_count > 0 ? static_cast<std::uint32_t>(r.v_count) : 0;
-  s.control_points = r.control_points;
-  s.u_knots = r.u_knots;
-  s.v_knots = r.v_knots;
-  s.rational = r.rational;
-  s.weights = r.weights;
-  return s;
-}
-
-ent::NurbSurfaceRecord to_record(const cad::NurbSurface& s) {
-  ent::NurbSurfaceRecord r;
-  r.u_degree = s.u_degree;
-  r.v_degree = s.v_degree;
-  r.u_count = static_cast<std::int32_t>(s.u_count);
-  r.v_count = static_cast<std::int32_t>(s.v_count);
-  r.control_points = s.control_points;
-  r.u_knots = s.u_knots;
-  r.v_knots = s.v_knots;
-  r.rational = s.rational;
-  r.weights = s.weights;
-  return r;
-}
-
 // The isoline grid of a control net, for display; empty when the net does not make a surface.
 std::vector<ent::WireSegment> display_grid(const cad::NurbSurface& s) {
   std::vector<ent::WireSegment> out;
@@ -77,7 +49,7 @@ void set_net(ent::SurfaceEntity& surface, const cad::NurbSurface& net, std::vect
   surface.surface.tag = ent::SurfaceTag::Nurbs;
   surface.surface.u_isolines = static_cast<std::int16_t>(kDisplaySamples);
   surface.surface.v_isolines = static_cast<std::int16_t>(kDisplaySamples);
-  surface.surface.nurbs = to_record(net);
+  surface.surface.nurbs = net;
   surface.segments = std::move(grid);
 }
 
@@ -105,7 +77,7 @@ std::vector<cad::NurbSurface> nurbs_surfaces_among(const document::Document& doc
   for (const ent::EntityId id : ids) {
     const ent::Entity* e = doc.entity(id);
     const auto* s = e ? ent::entity_cast<ent::SurfaceEntity>(*e) : nullptr;
-    if (s && s->surface.tag == ent::SurfaceTag::Nurbs && s->surface.nurbs) out.push_back(to_net(*s->surface.nurbs));
+    if (s && s->surface.tag == ent::SurfaceTag::Nurbs && s->surface.nurbs) out.push_back(*s->surface.nurbs);
   }
   return out;
 }
@@ -150,7 +122,7 @@ BridgeResult surfextend_command(document::Document& doc, BridgeArgs args) {
     const ent::Entity* e = doc.entity(id);
     const auto* s = e ? ent::entity_cast<ent::SurfaceEntity>(*e) : nullptr;
     if (!s || s->surface.tag != ent::SurfaceTag::Nurbs || !s->surface.nurbs) continue;
-    auto longer = cad::extend_surface(to_net(*s->surface.nurbs), *distance, kDisplaySamples);
+    auto longer = cad::extend_surface(*s->surface.nurbs, *distance, kDisplaySamples);
     if (!longer) return failure(std::move(longer.error()));
     ent::Entity* target = doc.entity_mut(id);
     auto* surface = target ? ent::entity_cast<ent::SurfaceEntity>(*target) : nullptr;
