@@ -214,12 +214,7 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
     stats->converted_sources += helices;
   }
   // Kinds DWG lacks arrive as tagged carrier entities, as in a DXF file.
-  core::document::rebuild_model_solids(doc);
-  core::document::rebuild_arrays(doc);
-  core::document::rebuild_regions(doc);
-  core::document::rebuild_cameras(doc);
-  core::document::rebuild_point_clouds(doc);
-  core::document::rebuild_center_marks(doc);
+  core::document::rebuild_tagged_kinds(doc);
   fit_bare_splines(doc);
   merge_mtext_columns(doc);
   apply_field_texts(dwg, doc);

@@ -8,6 +8,8 @@
 #include <orvo/cad/modeling/model_solid.hpp>
 #include <orvo/core/document/document.hpp>
 
+#include <kit/log.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -390,6 +392,20 @@ std::uint64_t rebuild_center_marks(Document& doc) {
     ++built;
   }
   return built;
+}
+
+void rebuild_tagged_kinds(Document& doc) {
+  const std::uint64_t solids = rebuild_model_solids(doc);
+  const std::uint64_t arrays = rebuild_arrays(doc);
+  const std::uint64_t regions = rebuild_regions(doc);
+  const std::uint64_t cameras = rebuild_cameras(doc);
+  const std::uint64_t clouds = rebuild_point_clouds(doc);
+  const std::uint64_t marks = rebuild_center_marks(doc);
+  if (solids + arrays + regions + cameras + clouds + marks > 0) {
+    KIT_LOG_INFO("orvo::core::document::tagged_kinds",
+                 "Rebuilt {} solid(s), {} array(s), {} region(s), {} camera(s), {} point cloud(s), {} centre mark(s)",
+                 solids, arrays, regions, cameras, clouds, marks);
+  }
 }
 
 }  // namespace orvo::core::document

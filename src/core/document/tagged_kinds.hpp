@@ -18,4 +18,7 @@ std::uint64_t rebuild_cameras(Document& doc);
 std::uint64_t rebuild_point_clouds(Document& doc);
 std::uint64_t rebuild_center_marks(Document& doc);
 
+// All six passes in that order, with one log line of what was rebuilt when anything was.
+void rebuild_tagged_kinds(Document& doc);
+
 }  // namespace orvo::core::document

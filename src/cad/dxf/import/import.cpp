@@ -287,17 +287,7 @@ kit::Result<ImportedDrawing, DxfImportError> import_dxf(std::string_view path_te
   perf_log(fmt::format("[PERF] entities: {}ms ({} imported)", ms(step), stats->imported));
 
   // Kinds the format lacks arrive as tagged carrier entities.
-  const std::uint64_t solids = core::document::rebuild_model_solids(doc);
-  const std::uint64_t arrays = core::document::rebuild_arrays(doc);
-  const std::uint64_t regions = core::document::rebuild_regions(doc);
-  const std::uint64_t cameras = core::document::rebuild_cameras(doc);
-  const std::uint64_t clouds = core::document::rebuild_point_clouds(doc);
-  const std::uint64_t marks = core::document::rebuild_center_marks(doc);
-  if (solids + arrays + regions + cameras + clouds + marks > 0) {
-    KIT_LOG_INFO(kLogTarget,
-                 "Rebuilt {} solid(s), {} array(s), {} region(s), {} camera(s), {} point cloud(s), {} centre mark(s)",
-                 solids, arrays, regions, cameras, clouds, marks);
-  }
+  core::document::rebuild_tagged_kinds(doc);
 
   step.restart();
   resolve_viewport_frozen_layers(dxf, doc);
