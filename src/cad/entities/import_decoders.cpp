@@ -29,26 +29,6 @@ std::optional<std::uint64_t> parse_index(std::string_view s) {
 
 }  // namespace
 
-Table new_table_grid(EntityId id, Point2 at, std::size_t rows, std::size_t columns) {
-  const std::size_t r = std::min(rows, kMaxTableRows);
-  const std::size_t c = std::min({columns, kMaxTableCells / std::max<std::size_t>(r, 1), kMaxTableColumns});
-  Table t = Table::with_size(id, at, r, c, 25.0, 9.0);
-  if (r == 0) t.column_widths.assign(std::min(columns, kMaxTableColumns), 25.0);
-  for (std::size_t i = 0; i < t.rows.size(); ++i) {
-    TableRow& row = t.rows[i];
-    row.height = i == 0 ? 11.0 : 9.0;
-    for (TableCell& cell : row.cells) {
-      cell.text_height = i == 0 ? 6.0 : 4.5;
-      cell.h_align = 1;
-      cell.v_align = i < 2 ? 1 : 0;
-    }
-  }
-  t.direction = {1.0, 0.0};
-  t.cell_margin = 1.5;
-  t.flow_up = false;
-  return t;
-}
-
 std::optional<std::vector<std::string>> take_xdata_strings(EntityProperties& properties, std::string_view app) {
   auto& xdata = properties.xdata;
   const auto it = std::find_if(xdata.begin(), xdata.end(), [app](const XDataGroup& g) { return g.app_name == app; });

@@ -16,14 +16,6 @@
 
 namespace orvo::cad::entities {
 
-inline constexpr std::size_t kMaxTableRows = 100'000;
-inline constexpr std::size_t kMaxTableColumns = 100'000;
-inline constexpr std::size_t kMaxTableCells = 4'000'000;
-
-// A new table of default cells: a title row 11 high with 6-high text, other rows 9 high with
-// 4.5-high text, columns 25 wide; at most 100,000 rows, 100,000 columns and 4,000,000 cells.
-Table new_table_grid(EntityId id, Point2 at, std::size_t rows, std::size_t columns);
-
 // Removes the first block of that application and answers its text values.
 std::optional<std::vector<std::string>> take_xdata_strings(EntityProperties& properties, std::string_view app);
 // "row,column,formula" records; recalculates the table once when any cell received a formula.

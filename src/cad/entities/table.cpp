@@ -126,6 +126,26 @@ Table Table::with_size(EntityId id, Point2 at, std::size_t row_count, std::size_
   return t;
 }
 
+Table Table::with_size(EntityId id, Point2 at, std::size_t rows, std::size_t columns) {
+  const std::size_t r = std::min(rows, kMaxRows);
+  const std::size_t c = std::min({columns, kMaxCells / std::max<std::size_t>(r, 1), kMaxColumns});
+  Table t = Table::with_size(id, at, r, c, 25.0, 9.0);
+  if (r == 0) t.column_widths.assign(std::min(columns, kMaxColumns), 25.0);
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    TableRow& row = t.rows[i];
+    row.height = i == 0 ? 11.0 : 9.0;
+    for (TableCell& cell : row.cells) {
+      cell.text_height = i == 0 ? 6.0 : 4.5;
+      cell.h_align = 1;
+      cell.v_align = i < 2 ? 1 : 0;
+    }
+  }
+  t.direction = {1.0, 0.0};
+  t.cell_margin = 1.5;
+  t.flow_up = false;
+  return t;
+}
+
 double Table::total_width() const { return std::accumulate(column_widths.begin(), column_widths.end(), 0.0); }
 
 double Table::total_height() const {

@@ -77,9 +77,17 @@ class Table final : public EntityBase<Table> {
   std::vector<double> row_heights;
   std::uint32_t version = 0, raw_row_count = 0, raw_merged_count = 0;
 
+  static constexpr std::size_t kMaxRows = 100'000;
+  static constexpr std::size_t kMaxColumns = 100'000;
+  static constexpr std::size_t kMaxCells = 4'000'000;
+
   Table() = default;
-  // `row_count` x `column_count` empty cells: columns of `column_width`, rows of `row_height`;
-  // cells of the first two rows centred, the others at the top.
+  // A new table of default cells as TABLE and the imports start from: a title row 11 high with
+  // 6-high text, other rows 9 high with 4.5-high text, columns 25 wide, cells centred; at most
+  // 100,000 rows, 100,000 columns and 4,000,000 cells.
+  static Table with_size(EntityId id, Point2 at, std::size_t rows, std::size_t columns);
+  // `row_count` x `column_count` empty cells of one width and one height, uncapped; cells of the
+  // first two rows middle-aligned, the others at the top.
   static Table with_size(EntityId id, Point2 at, std::size_t row_count, std::size_t column_count, double column_width,
                          double row_height);
 

@@ -2,6 +2,7 @@
 
 #include <kit/sync.hpp>
 
+#include <atomic>
 #include <optional>
 
 namespace orvo::core::document::annotative {
@@ -18,7 +19,15 @@ kit::RwLock<std::optional<std::vector<ScaleEntry>>>& list_cell() {
   return cell;
 }
 
+std::atomic<bool>& all_visible_cell() {
+  static std::atomic<bool> on{true};
+  return on;
+}
+
 }  // namespace
+
+bool all_visible() { return all_visible_cell().load(std::memory_order_relaxed); }
+void set_all_visible(bool on) { all_visible_cell().store(on, std::memory_order_relaxed); }
 
 std::string current_scale_name() { return *current_name_cell().read(); }
 
@@ -47,6 +56,7 @@ void set_scale_list(std::vector<ScaleEntry> list) {
 void reset_for_tests() {
   list_cell().write()->reset();
   *current_name_cell().write() = "1:1";
+  set_all_visible(true);
 }
 
 }  // namespace orvo::core::document::annotative

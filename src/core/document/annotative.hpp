@@ -15,6 +15,9 @@ std::vector<ScaleEntry> scale_list();
 std::vector<ScaleEntry> builtin_scale_list();
 // An empty list makes the configured list absent again.
 void set_scale_list(std::vector<ScaleEntry> list);
+// The ANNOALLVISIBLE switch: annotative entities show at every scale when on.
+bool all_visible();
+void set_all_visible(bool on);
 void reset_for_tests();
 
 }  // namespace orvo::core::document::annotative

@@ -1,6 +1,7 @@
 #include <orvo/core/document/render_cache.hpp>
 
 #include <orvo/cad/entities/arc.hpp>
+#include <orvo/cad/entities/array.hpp>
 #include <orvo/cad/entities/attribute.hpp>
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/dimension.hpp>
@@ -17,6 +18,7 @@
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/table.hpp>
 #include <orvo/cad/entities/text.hpp>
+#include <orvo/core/document/annotative.hpp>
 #include <orvo/core/document/geometry.hpp>
 
 #include <kit/assert.hpp>
@@ -317,8 +319,15 @@ float pixel_width_for_lineweight(double w) {
   return static_cast<float>(std::max(std::round(w * 7.0), 15.0));
 }
 
+bool annotation_scales_admit(const cad::entities::EntityProperties& p) {
+  if (p.aux_names.empty() || annotative::all_visible()) return true;
+  const std::string current = annotative::current_scale_name();
+  return std::any_of(p.aux_names.begin(), p.aux_names.end(),
+                     [&](const std::string& name) { return kit::iequals_ascii(name, current); });
+}
+
 RenderCacheEntry build_render_cache_entry(const cad::entities::Entity& e, const LayerTable& layers,
-                                          std::int64_t sequence) {
+                                          std::int64_t sequence, std::optional<cad::entities::EntityId> focus) {
   using namespace cad::entities;
   const EntityProperties& p = e.properties();
   RenderCacheEntry r;
@@ -360,9 +369,39 @@ RenderCacheEntry build_render_cache_entry(const cad::entities::Entity& e, const 
   }
   r.entity_id = e.id();
   r.paper_space = p.paper_space;
-  r.kind = render_kind_of(e);
+  r.shape_kind = render_kind_of(e);
   r.infinite = is_infinite_kind(e);
-  if (layer) r.layer_color = layer->color;
+  if (layer) {
+    r.layer_color = layer->color;
+    r.layer_lineweight = layer->lineweight;
+  }
+  r.entity_flag = p.visible ? 1 : 0;
+
+  // A curve or fill with its own transparency leaves the batched per-kind paths.
+  const bool own_transparency = p.transparency.has_value();
+  const bool batched_shape = r.shape_kind == RenderKind::Circle || r.shape_kind == RenderKind::Arc ||
+                             r.shape_kind == RenderKind::Polyline || r.shape_kind == RenderKind::Solid ||
+                             entity_cast<Trace>(e) != nullptr;
+  if (own_transparency && batched_shape) {
+    r.kind = RenderKind::Other;
+    r.kind_flag = 0;
+  } else {
+    r.kind = r.shape_kind;
+    r.kind_flag = (r.kind == RenderKind::Polyline || r.kind == RenderKind::Text || r.kind == RenderKind::MText ||
+                   r.kind == RenderKind::Hatch || r.kind == RenderKind::Dimension || r.kind == RenderKind::Spline)
+                      ? 1
+                      : 0;
+  }
+
+  // The annotative gate: entities on a layer are always let through; otherwise an annotative
+  // entity whose scales admit the current one is shown only when it is the focused entity.
+  if (layer != nullptr || !p.aux_flag || !annotation_scales_admit(p)) {
+    r.gate_flag = 1;
+  } else if (own_transparency && !batched_shape && entity_cast<Array>(e) == nullptr) {
+    r.gate_flag = 1;
+  } else {
+    r.gate_flag = focus && *focus == e.id() ? 1 : 0;
+  }
   r.sequence = sequence;
   return r;
 }

@@ -49,11 +49,19 @@ struct RenderCacheEntry {
   bool paper_space = false;
   bool on_defpoints = false;
   bool hidden = false;
+  // The display class: the concrete kind, except that a curve or fill with a transparency of its
+  // own is filed as Other so the fast per-kind paths skip it.
   RenderKind kind = RenderKind::Other;
+  // The concrete kind the mesh builders draw by, whatever `kind` was filed as.
+  RenderKind shape_kind = RenderKind::Other;
   std::string layer_name;
   std::string layer_key;
+  float layer_lineweight = 0.0f;     // 0 when the layer does not exist
   std::uint32_t color = 0xFFFFFFFF;  // red bits 0..7, green 8..15, blue 16..23, alpha 24..31
-  float pixel_width = 1.0f;
+  float pixel_width = 1.0f;          // lineweight class 1..15 or more
+  std::uint8_t entity_flag = 1;      // the entity's visibility switch as stored
+  std::uint8_t gate_flag = 1;        // shown under the current annotation scale
+  std::uint8_t kind_flag = 0;        // the class takes its batched per-kind path
   std::array<std::uint8_t, 3> layer_color{255, 255, 255};
   bool infinite = false;
 
@@ -96,8 +104,10 @@ std::optional<SpatialGrid> build_spatial_grid(std::span<const RenderCacheEntry> 
 RenderKind render_kind_of(const cad::entities::Entity& e);
 bool is_infinite_kind(const cad::entities::Entity& e);
 
-// One record as the full rebuild and the incremental add build it.
-RenderCacheEntry build_render_cache_entry(const cad::entities::Entity& e, const LayerTable& layers, std::int64_t sequence);
+// One record as the full rebuild and the incremental add build it. `focus` is the entity an
+// annotative gate lets through whatever the current scale (none: no such entity).
+RenderCacheEntry build_render_cache_entry(const cad::entities::Entity& e, const LayerTable& layers, std::int64_t sequence,
+                                          std::optional<cad::entities::EntityId> focus = std::nullopt);
 
 // Screen pixel width of a lineweight in millimetres.
 float pixel_width_for_lineweight(double millimetres);

@@ -173,8 +173,8 @@ std::uint64_t paint_model_text(core::paint::Painter& painter, const core::docume
     // over their mesh lines), and the selection's highlight over the mesh.
     const bool selected = doc.selection.contains(rec.entity_id);
     using core::document::RenderKind;
-    const bool carries_text = rec.kind == RenderKind::Text || rec.kind == RenderKind::MText ||
-                              rec.kind == RenderKind::Table || rec.kind == RenderKind::Dimension;
+    const bool carries_text = rec.shape_kind == RenderKind::Text || rec.shape_kind == RenderKind::MText ||
+                              rec.shape_kind == RenderKind::Table || rec.shape_kind == RenderKind::Dimension;
     if (!selected && !carries_text) continue;
     const cad::entities::Entity* e = doc.entity(rec.entity_id);
     if (e == nullptr || !e->properties().visible) continue;

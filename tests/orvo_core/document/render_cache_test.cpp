@@ -1,5 +1,7 @@
 #include <orvo/cad/entities/leader.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/polyline.hpp>
+#include <orvo/core/document/annotative.hpp>
 #include <orvo/cad/entities/hatch.hpp>
 #include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/text.hpp>
@@ -71,6 +73,53 @@ TEST(RenderRecord, ColourWidthLayerFlagsAndKind) {
             RenderKind::Leader);
   EXPECT_EQ(build_render_cache_entry(cad::entities::Text(EntityId{2}, "t", {0, 0}, 1), layers, 0).kind, RenderKind::Text);
   EXPECT_EQ(build_render_cache_entry(cad::entities::Dimension(EntityId{3}), layers, 0).kind, RenderKind::Dimension);
+}
+
+// Own transparency moves curves and fills out of the per-kind class (the mesh still draws them by
+// their shape); the annotative gate hides an admitted annotative entity off any layer unless focused.
+TEST(RenderRecord, KindClassFlagsAndAnnotativeGate) {
+  LayerTable layers = LayerTable::with_default_layer();
+  Layer thick;
+  thick.name = "Thick";
+  thick.lineweight = 0.7f;
+  layers.add(thick);
+
+  cad::entities::Polyline poly(EntityId{7}, {{0, 0}, {1, 0}, {1, 1}}, false);
+  poly.properties_mut().layer = "Thick";
+  RenderCacheEntry r = build_render_cache_entry(poly, layers, 0);
+  EXPECT_EQ(r.kind, RenderKind::Polyline);
+  EXPECT_EQ(r.shape_kind, RenderKind::Polyline);
+  EXPECT_EQ(r.kind_flag, 1);
+  EXPECT_EQ(r.layer_lineweight, 0.7f);
+  EXPECT_EQ(r.gate_flag, 1);
+  EXPECT_EQ(r.entity_flag, 1);
+
+  poly.properties_mut().transparency = 40;
+  r = build_render_cache_entry(poly, layers, 0);
+  EXPECT_EQ(r.kind, RenderKind::Other);
+  EXPECT_EQ(r.shape_kind, RenderKind::Polyline);
+  EXPECT_EQ(r.kind_flag, 0);
+
+  cad::entities::Text text(EntityId{8}, "t", {0, 0}, 1);
+  text.properties_mut().transparency = 40;  // not a batched fill: keeps its class
+  EXPECT_EQ(build_render_cache_entry(text, layers, 0).kind, RenderKind::Text);
+  EXPECT_EQ(build_render_cache_entry(*segment(9, {0, 0}, {1, 1}), layers, 0).kind_flag, 0);
+
+  annotative::reset_for_tests();
+  auto note = segment(10, {0, 0}, {1, 1});
+  note->properties_mut().layer = "gone";
+  note->properties_mut().aux_flag = true;
+  note->properties_mut().aux_names = {"1:50"};
+  EXPECT_EQ(build_render_cache_entry(*note, layers, 0).gate_flag, 0);  // ANNOALLVISIBLE admits every scale
+  EXPECT_EQ(build_render_cache_entry(*note, layers, 0, EntityId{10}).gate_flag, 1);
+  EXPECT_EQ(build_render_cache_entry(*note, layers, 0).layer_lineweight, 0.0f);
+  annotative::set_all_visible(false);
+  EXPECT_EQ(build_render_cache_entry(*note, layers, 0).gate_flag, 1);  // 1:50 is not the current 1:1
+  note->properties_mut().aux_names = {"1:1"};
+  EXPECT_EQ(build_render_cache_entry(*note, layers, 0).gate_flag, 0);
+  note->properties_mut().layer = "0";
+  EXPECT_EQ(build_render_cache_entry(*note, layers, 0).gate_flag, 1);
+  annotative::reset_for_tests();
 }
 
 TEST(RenderRecord, PixelWidthSteps) {

@@ -5,8 +5,8 @@
 namespace orvo::cad::entities {
 namespace {
 
-TEST(ImportDecoders, NewTableGridDefaultsAndCaps) {
-  const Table t = new_table_grid(EntityId{1}, {5, 5}, 3, 4);
+TEST(ImportDecoders, TableWithSizeDefaultsAndCaps) {
+  const Table t = Table::with_size(EntityId{1}, {5, 5}, 3, 4);
   ASSERT_EQ(t.rows.size(), 3u);
   EXPECT_EQ(t.rows[0].height, 11.0);
   EXPECT_EQ(t.rows[2].height, 9.0);
@@ -16,18 +16,18 @@ TEST(ImportDecoders, NewTableGridDefaultsAndCaps) {
   EXPECT_EQ(t.rows[1].cells[0].v_align, 1);
   EXPECT_EQ(t.rows[2].cells[0].v_align, 0);
   EXPECT_EQ(t.rows[2].cells[0].h_align, 1);
-  const Table tall = new_table_grid(EntityId{2}, {0, 0}, 200000, 50);
+  const Table tall = Table::with_size(EntityId{2}, {0, 0}, 200000, 50);
   EXPECT_EQ(tall.rows.size(), 100000u);
   EXPECT_EQ(tall.rows[0].cells.size(), 40u);
-  const Table wide = new_table_grid(EntityId{3}, {0, 0}, 10, 500000);
+  const Table wide = Table::with_size(EntityId{3}, {0, 0}, 10, 500000);
   EXPECT_EQ(wide.rows[9].cells.size(), 100000u);
-  const Table none = new_table_grid(EntityId{4}, {0, 0}, 0, 7);
+  const Table none = Table::with_size(EntityId{4}, {0, 0}, 0, 7);
   EXPECT_TRUE(none.rows.empty());
   EXPECT_EQ(none.column_widths.size(), 7u);
 }
 
 TEST(ImportDecoders, FormulaRecords) {
-  Table t = new_table_grid(EntityId{1}, {0, 0}, 3, 3);
+  Table t = Table::with_size(EntityId{1}, {0, 0}, 3, 3);
   t.rows[0].cells[0].text = "2";
   t.rows[0].cells[1].text = "3";
   const std::vector<std::string> records{"2, 1,=A1+B1", "3,0,=1", "x,0,=1", "-1,0,=1", "1,1,   ", "1,2,=SUM(A1,B1)", "1"};

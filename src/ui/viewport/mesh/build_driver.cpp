@@ -274,7 +274,7 @@ PartialMesh tessellate_entries(const Document& doc, std::span<const RenderCacheE
     const auto fill0 = static_cast<std::uint32_t>(out.fill_pieces.size());
     const auto thick0 = static_cast<std::uint32_t>(out.thick.size());
     const auto point0 = static_cast<std::uint32_t>(out.points.size());
-    emit_entity_geometry(doc, *e, entry.kind, entry.color, sink);
+    emit_entity_geometry(doc, *e, entry.shape_kind, entry.color, sink);
     std::vector<WorldLineVertex> dots = take_pending_dots();
     out.points.insert(out.points.end(), dots.begin(), dots.end());
 
@@ -284,7 +284,7 @@ PartialMesh tessellate_entries(const Document& doc, std::span<const RenderCacheE
     for (std::size_t i = point0; i < out.points.size(); ++i) out.points[i].depth = depth;
     for (std::size_t i = fill0; i < out.fill_pieces.size(); ++i) out.fill_depths.push_back(depth);
 
-    if (options.show_lineweights && draws_lineweight(entry.kind)) {
+    if (options.show_lineweights && draws_lineweight(entry.shape_kind)) {
       const float w = entry.pixel_width * options.lineweight_scale;
       if (w > 1.01f && out.lines.size() > line0) {
         emit_thick_strokes(std::span<const WorldLineVertex>(out.lines).subspan(line0), w / 2.0f, out.thick);
@@ -558,8 +558,8 @@ std::optional<std::vector<WorldLineVertex>> rebuild_entity_lines(const Document&
   const std::optional<DashPattern> dash = entity_dash_pattern(doc, e->properties());
   const double scale = dash_scale(doc, e->properties());
   std::vector<WorldLineVertex> lines;
-  if (!emit_curve(*e, entry.kind, color, dash, scale, lines)) {
-    switch (entry.kind) {
+  if (!emit_curve(*e, entry.shape_kind, color, dash, scale, lines)) {
+    switch (entry.shape_kind) {
       case RenderKind::Polyline: {
         const auto* p = ent::entity_cast<ent::Polyline>(*e);
         if (!p || has_width(*p)) return std::nullopt;

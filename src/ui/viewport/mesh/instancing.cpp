@@ -54,7 +54,7 @@ void analyse_block_instancing(const core::document::Document& doc, WorldMesh& me
     // Probes and prototypes are block-local: the thread origin is (0, 0) while they are built.
     const OriginScope local(kit::Vec2{0, 0});
     for (const RenderCacheEntry& entry : doc.render_cache()) {
-      if (entry.kind != RenderKind::Insert || entry.hidden || entry.on_defpoints || entry.paper_space) continue;
+      if (entry.shape_kind != RenderKind::Insert || entry.hidden || entry.on_defpoints || entry.paper_space) continue;
       const ent::Entity* e = doc.entity(entry.entity_id);
       const auto* insert = e ? ent::entity_cast<ent::Insert>(*e) : nullptr;
       if (!insert || insert->dynamic_block || insert->column_count >= 2 || insert->row_count >= 2) continue;

@@ -142,7 +142,7 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
   std::vector<GripMark> grips;
   for (const RenderCacheEntry& entry : doc.render_cache()) {
     if (!in.entities) break;
-    const ListKind list = list_of(entry.kind);
+    const ListKind list = list_of(entry.shape_kind);
     if (entry.hidden || entry.on_defpoints || entry.paper_space) continue;
     if (list == ListKind::None) {
       // Line work is the mesh's; a selected entity is drawn again over it in the selection colour.
