@@ -6,9 +6,21 @@
 #include <cmath>
 #include <deque>
 #include <limits>
-#include <set>
+#include <unordered_set>
 
 namespace hovik::tess {
+
+namespace {
+
+struct TriKeyHash {
+  std::size_t operator()(const std::array<std::uint32_t, 3>& k) const noexcept {
+    std::uint64_t h = (std::uint64_t{k[0]} << 32 | k[1]) * 0x9E3779B97F4A7C15ull;
+    h ^= (h >> 29) + std::uint64_t{k[2]} * 0xBF58476D1CE4E5B9ull;
+    return static_cast<std::size_t>(h ^ (h >> 31));
+  }
+};
+
+}  // namespace
 namespace {
 
 // Coordinates are limited so that fourth powers of differences (in-circle) stay finite and
@@ -100,6 +112,7 @@ void ConstrainedDelaunay::set_tri(std::uint32_t t, std::array<std::uint32_t, 3> 
   if (t == tris_.size()) tris_.emplace_back();
   tris_[t] = Tri{v, n, fixed, outside};
   for (std::uint32_t x : v) vertex_tri_[x] = t;
+  if (track_touched_) touched_.push_back(t);
 }
 
 void ConstrainedDelaunay::relink(std::uint32_t t, std::uint32_t old_nb, std::uint32_t new_nb) {
@@ -586,17 +599,33 @@ kit::Result<void, DelaunayErrc> ConstrainedDelaunay::refine(const RefineParams& 
     return true;
   };
 
-  std::set<std::array<std::uint32_t, 3>> hopeless;
+  // Each pass works through the bad triangles in index order. A triangle that no pass rewrote
+  // keeps its verdict (good, or hopeless), so after the first full scan a pass only has to look
+  // at the triangles rewritten during the previous one, and at those whose point went elsewhere.
+  std::unordered_set<std::array<std::uint32_t, 3>, TriKeyHash> hopeless;
   std::uint64_t added = 0;
+  std::vector<std::uint32_t> candidates(tris_.size());
+  std::vector<bool> seen;
+  for (std::uint32_t t = 0; t < tris_.size(); ++t) candidates[t] = t;
+  track_touched_ = true;
+  touched_.clear();
+  struct StopTracking {
+    ConstrainedDelaunay& cdt;
+    ~StopTracking() {
+      cdt.track_touched_ = false;
+      cdt.touched_.clear();
+    }
+  } stop_tracking{*this};
   while (added < params.max_added_vertices) {
     std::vector<std::pair<std::uint32_t, std::array<std::uint32_t, 3>>> work;
-    for (std::uint32_t t = 0; t < tris_.size(); ++t) {
+    for (std::uint32_t t : candidates) {
       const Tri& tri = tris_[t];
       if (tri.outside || tri.v[0] < kSuper || tri.v[1] < kSuper || tri.v[2] < kSuper) continue;
       if (!assess(tri).bad || hopeless.count(tri.v) != 0) continue;
       work.emplace_back(t, tri.v);
     }
     if (work.empty()) break;
+    touched_.clear();
     bool progress = false;
     for (const auto& [t, key] : work) {
       if (added >= params.max_added_vertices) break;
@@ -619,11 +648,22 @@ kit::Result<void, DelaunayErrc> ConstrainedDelaunay::refine(const RefineParams& 
       if (inserted) {
         ++added;
         progress = true;
+        touched_.push_back(t);  // the point may have landed elsewhere, leaving this one bad
       } else {
         hopeless.insert(key);
       }
     }
     if (!progress) break;
+    // Distinct, in index order: a bit per triangle instead of sorting the many repeats.
+    seen.assign(tris_.size(), false);
+    candidates.clear();
+    for (std::uint32_t t : touched_) {
+      if (!seen[t]) {
+        seen[t] = true;
+        candidates.push_back(t);
+      }
+    }
+    std::sort(candidates.begin(), candidates.end());
   }
   return {};
 }

@@ -115,6 +115,9 @@ class ConstrainedDelaunay {
   std::vector<kit::Vec2> points_;
   std::vector<Tri> tris_;
   std::vector<std::uint32_t> vertex_tri_;  // one triangle touching each vertex
+  // While refining: the triangles rewritten since the last scan, so a pass rescans only them.
+  std::vector<std::uint32_t> touched_;
+  bool track_touched_ = false;
   std::uint32_t last_ = 0;                 // where the next walk starts
 };
 
