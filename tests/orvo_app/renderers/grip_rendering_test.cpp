@@ -191,3 +191,72 @@ TEST(Grips, SplineFrameCrossesCirclesAndToggle) {
 
 }  // namespace
 }  // namespace orvo::ui::app::renderers
+
+#include <orvo/ui/viewport/paint/screen_entities.hpp>
+
+namespace orvo::ui::app::renderers {
+namespace {
+
+core::document::ViewState plan_at_zoom_one() {
+  core::document::ViewState view;
+  view.azimuth = -std::numbers::pi / 2;
+  view.elevation = std::numbers::pi / 2;
+  view.zoom = 1.0f;
+  return view;
+}
+
+TEST(TableCells, ResizeTrianglesOffTheCorners) {
+  core::document::Document doc("table");
+  // 2 rows of 5 downwards from (0, 0), 3 columns of 20: right edge x 60, bottom y -10.
+  auto table = std::make_unique<ent::Table>(ent::Table::with_size(doc.next_entity_id(), {0, 0}, 2, 3, 20, 5));
+  for (auto& r : table->rows) r.height = 5;
+  doc.selection.insert(table->id());
+  doc.add_entity(std::move(table));
+  const core::document::ViewState view = plan_at_zoom_one();
+  const GripPaneInput pane{&view, {0, 0}, 5.0f, true, std::nullopt, std::nullopt, {}, std::nullopt};
+  RecordingPainter p;
+  draw_selection_grips(p, doc, pane, 100, std::nullopt);
+  const std::vector<op::Path> paths = p.ops_of<op::Path>();
+  ASSERT_EQ(paths.size(), 2u);
+  const GripPalette pal;
+  // Column-width handle above the top right corner (60, 0), pointing down; row-height handle
+  // left of the bottom left corner (0, 10 on screen), pointing right.
+  EXPECT_EQ(paths[0].pts, (std::vector<kit::Vec2f>{{54, -18}, {66, -18}, {60, -6}}));
+  EXPECT_EQ(paths[1].pts, (std::vector<kit::Vec2f>{{-18, 4}, {-18, 16}, {-6, 10}}));
+  for (const op::Path& t : paths) {
+    EXPECT_TRUE(t.closed);
+    EXPECT_EQ(t.fill, pal.cold_fill);
+    EXPECT_EQ(t.stroke, (core::paint::Stroke{1.0f, pal.cold_stroke}));
+  }
+  ent::Table empty;
+  EXPECT_FALSE(table_resize_handle_points(pane, empty));
+}
+
+// The pane's screen pass draws the selection through the grip renderer: squares of half the
+// pane's grip size, the grip under the pointer in the hover look.
+TEST(Grips, PanePassUsesTheGripRenderer) {
+  core::document::Document doc("pass");
+  auto line = std::make_unique<ent::Line>(doc.next_entity_id(), 0, 0, 100, 0);
+  doc.selection.insert(line->id());
+  doc.add_entity(std::move(line));
+  const core::document::ViewState view = plan_at_zoom_one();
+  viewport::paint::ScreenPassInput in;
+  in.view = &view;
+  in.pane = {{0, 0}, {800, 600}};  // centre (400, 300)
+  in.grip_size = 8.0f;
+  in.entities = false;
+  in.hovered_grip = kit::Vec2{100, 0};
+  RecordingPainter p;
+  viewport::paint::draw_screen_entities(p, doc, in);
+  const GripPalette pal;
+  std::vector<core::paint::RectF> cold, hover;
+  for (const op::Rect& r : p.ops_of<op::Rect>()) {
+    if (r.fill == pal.cold_fill) cold.push_back(r.r);
+    if (r.fill == pal.hover_fill) hover.push_back(r.r);
+  }
+  EXPECT_EQ(cold, (std::vector<core::paint::RectF>{{{396, 296}, {404, 304}}, {{446, 296}, {454, 304}}}));
+  EXPECT_EQ(hover, (std::vector<core::paint::RectF>{{{496, 296}, {504, 304}}}));
+}
+
+}  // namespace
+}  // namespace orvo::ui::app::renderers
