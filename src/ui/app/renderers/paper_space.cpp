@@ -4,6 +4,8 @@
 #include <orvo/ui/app/renderers/dimension_painter.hpp>
 #include <orvo/ui/app/renderers/kind_timing.hpp>
 #include <orvo/ui/app/renderers/paint_state.hpp>
+#include <orvo/ui/app/renderers/paper_polyline.hpp>
+#include <orvo/ui/app/renderers/screen_primitives.hpp>
 #include <orvo/ui/app/renderers/text_entities.hpp>
 #include <orvo/ui/app/renderers/text_painter.hpp>
 #include <orvo/ui/viewport/blocks/insert_renderer.hpp>
@@ -342,7 +344,7 @@ bool draw_paper_entity(Painter& painter, const doc_ns::Document& doc, const ent:
     if (pattern && !pattern->segments.empty()) {
       paint_dashed_screen_segment(painter, p0, p1, pattern->segments, dash_scale * zoom, stroke);
     } else {
-      painter.line(p0, p1, stroke);
+      paint_screen_segment(painter, p0, p1, colour, width, nullptr, zoom, static_cast<float>(dash_scale));
     }
     return true;
   }
@@ -444,6 +446,10 @@ bool draw_paper_entity(Painter& painter, const doc_ns::Document& doc, const ent:
     } else {
       painter.polyline(screen, false, stroke);
     }
+    return true;
+  }
+  if (const auto* pl = ent::entity_cast<ent::Polyline>(e)) {
+    draw_paper_polyline(painter, *s.view, s.screen_centre, *pl, colour, width, pattern.get(), dash_scale);
     return true;
   }
   // The other kinds draw themselves, their strokes at the entity's width.
