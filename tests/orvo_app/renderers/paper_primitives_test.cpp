@@ -1,6 +1,7 @@
 // Screen primitives of paper-space pages: the stretched dashes of one segment, circles by their
 // pixel radius, dashed chains with bulges, and the paper polyline's thin, wide, ring and small forms.
 #include <orvo/ui/app/renderers/dashed_polyline.hpp>
+#include <orvo/ui/app/renderers/paper_painters.hpp>
 #include <orvo/ui/app/renderers/paper_polyline.hpp>
 #include <orvo/ui/app/renderers/screen_primitives.hpp>
 
@@ -205,6 +206,77 @@ TEST(PaperPolyline, WideMeshRingAndDisc) {
   draw_paper_polyline(sharp, view, {0, 0}, polyline({{0, 0, 0, 4, 4}, {40, 0, 0, 4, 4}, {0, 1, 0, 4, 4}}, false), kInk, 1.0f,
                       nullptr, 1.0);
   EXPECT_EQ(std::get<op::Triangles>(sharp.ops()[0]).idx.size(), 15u);
+}
+
+TEST(PaperPainters, ArcPointSolidFaceAndMesh) {
+  const core::document::ViewState view = plan(10.0f);
+  const PaperPane pane{&view, {0, 0}, true};
+  // From 6.1 to 0.2 radians: counter-clockwise through 0, about 0.383 radians.
+  RecordingPainter arc;
+  draw_paper_arc(arc, pane, ent::Arc(ent::EntityId{1}, 0, 0, 10, 6.1, 0.2), kInk, 1.0f, nullptr, 1.0);
+  const auto path = arc.ops_of<op::Polyline>();
+  ASSERT_EQ(path.size(), 1u);
+  for (const kit::Vec2f q : path[0].pts) EXPECT_GT(q.x, 90.0f);  // never round the far side
+  // Point sizes in pixels, seen through the plus symbol (mode 2): half its length.
+  for (const auto& [size, px] : std::vector<std::pair<double, float>>{{0.0, 5.0f}, {-10.0, 5.0f}, {0.1, 2.0f}, {1.0, 10.0f}}) {
+    RecordingPainter point;
+    draw_paper_point(point, pane, {0, 0}, kInk, 2, size);
+    ASSERT_FALSE(point.ops_of<op::Line>().empty());
+    EXPECT_FLOAT_EQ(point.ops_of<op::Line>()[0].b.x, px) << size;
+  }
+  // A unit square stored 1, 2, 3, 4 = (0, 0), (1, 0), (0, 1), (1, 1) fills the whole square.
+  RecordingPainter solid;
+  draw_paper_solid(solid, pane, ent::QuadCorners{{0, 0}, {1, 0}, {0, 1}, {1, 1}}, kInk);
+  EXPECT_FALSE(solid.ops().empty());
+  // Face flags 5 hide edges 1-2 and 3-4; a selected face shows a 6 px grip on each corner.
+  RecordingPainter face;
+  draw_paper_face3d(face, pane, ent::Face3D(ent::EntityId{2}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, 5), kInk, true);
+  const auto edges = face.ops_of<op::Line>();
+  ASSERT_EQ(edges.size(), 2u);
+  EXPECT_EQ(edges[0].a, (kit::Vec2f{10, 0}));  // 2-3
+  EXPECT_EQ(edges[1].a, (kit::Vec2f{0, -10}));  // 4-1
+  ASSERT_EQ(face.ops_of<op::Rect>().size(), 4u);
+  EXPECT_EQ(face.ops_of<op::Rect>()[0].r, (core::paint::RectF{{-3, -3}, {3, 3}}));
+  // 400 edges over 10 x 10 px (area 100 < 200): one outline box, even selected.
+  std::vector<ent::Point2> vertices;
+  for (int i = 0; i <= 20; ++i) vertices.push_back({i * 0.05, i * 0.05});
+  const std::vector<ent::Edge2> many(400, ent::Edge2{{0, 0}, {1, 1}});
+  RecordingPainter box;
+  draw_paper_mesh(box, pane, vertices, many, kInk, 1.0f, true);
+  ASSERT_EQ(box.ops().size(), 1u);
+  EXPECT_EQ(std::get<op::Rect>(box.ops()[0]).r, (core::paint::RectF{{0, -10}, {10, 0}}));
+}
+
+TEST(PaperPainters, EllipseAndShape) {
+  const core::document::ViewState view = plan(1.0f);
+  const PaperPane pane{&view, {0, 0}, true};
+  const auto segments = [&](double across, double start, double end) {
+    RecordingPainter p;
+    draw_paper_ellipse(p, pane, ent::Ellipse(ent::EntityId{1}, {0, 0}, {across / 2, 0}, 0.5, start, end), kInk, 1.0f, nullptr, 1.0);
+    return p.ops_of<op::Line>();
+  };
+  const double two_pi = 2.0 * std::numbers::pi;
+  EXPECT_EQ(segments(20, 1.0, 1.0 + two_pi).size(), 33u);  // 32 and the closing segment
+  EXPECT_EQ(segments(1000, 0, two_pi).size(), 129u);
+  const auto open = segments(20, 0, std::numbers::pi);
+  ASSERT_EQ(open.size(), 32u);
+  EXPECT_NEAR(open.back().b.x, -10.0f, 1e-4);
+  // A shape whose file is missing: a diamond of at least 6 px, its name only above 15 px.
+  ent::Shape small(ent::EntityId{2}, {0, 0}, 2.0, "BOX");
+  small.shape_file = "no-such-shape-file.shx";
+  RecordingPainter missing;
+  draw_paper_shape(missing, pane, small, kInk, true);
+  ASSERT_EQ(missing.ops_of<op::Path>().size(), 1u);
+  EXPECT_EQ(missing.ops_of<op::Path>()[0].pts[0], (kit::Vec2f{0, -3}));
+  EXPECT_TRUE(missing.ops_of<op::Text>().empty());
+  EXPECT_EQ(missing.ops_of<op::Rect>().size(), 1u);  // the grip
+  ent::Shape big = small;
+  big.size = 20.0;
+  RecordingPainter named;
+  draw_paper_shape(named, pane, big, kInk, false);
+  ASSERT_EQ(named.ops_of<op::Text>().size(), 1u);
+  EXPECT_EQ(named.ops_of<op::Text>()[0].text, "BOX");
+  EXPECT_EQ(named.ops_of<op::Text>()[0].pos, (kit::Vec2f{0, 12}));
 }
 
 }  // namespace
