@@ -194,6 +194,9 @@ TEST(Grips, SplineFrameCrossesCirclesAndToggle) {
 
 #include <orvo/ui/viewport/paint/screen_entities.hpp>
 
+#include <orvo/cad/entities/text.hpp>
+#include <orvo/core/document/render_cache.hpp>
+
 namespace orvo::ui::app::renderers {
 namespace {
 
@@ -256,6 +259,40 @@ TEST(Grips, PanePassUsesTheGripRenderer) {
   }
   EXPECT_EQ(cold, (std::vector<core::paint::RectF>{{{396, 296}, {404, 304}}, {{446, 296}, {454, 304}}}));
   EXPECT_EQ(hover, (std::vector<core::paint::RectF>{{{496, 296}, {504, 304}}}));
+}
+
+// A live grip drag reaches the pass: the held grip turns hot, and a TEXT moved by its insertion
+// grip is drawn at the pointer before the drag is released.
+TEST(Grips, PanePassShowsTheLiveDrag) {
+  core::document::Document doc("drag");
+  auto text = std::make_unique<ent::Text>(doc.next_entity_id(), "Moving", ent::Point2{0, 0}, 10.0);
+  const ent::EntityId id = text->id();
+  doc.selection.insert(id);
+  doc.add_entity(std::move(text));
+  doc.update_render_cache(core::document::BuildMode::Sequential);
+  const core::document::ViewState view = plan_at_zoom_one();
+  viewport::paint::ScreenPassInput in;
+  in.view = &view;
+  in.pane = {{0, 0}, {800, 600}};
+  const auto drawn_at = [&](const RecordingPainter& p) {
+    std::optional<kit::Vec2f> at;
+    for (const op::Text& t : p.ops_of<op::Text>()) {
+      if (t.text == "Moving") at = t.pos;
+    }
+    return at;
+  };
+  RecordingPainter still;
+  viewport::paint::draw_screen_entities(still, doc, in);
+  in.dragged_grip = viewport::paint::GripBeingDragged{id, 0, {100, 50}};
+  RecordingPainter dragging;
+  viewport::paint::draw_screen_entities(dragging, doc, in);
+  ASSERT_TRUE(drawn_at(still) && drawn_at(dragging));
+  EXPECT_NEAR(drawn_at(dragging)->x - drawn_at(still)->x, 100.0f, 0.01f);
+  EXPECT_NEAR(drawn_at(dragging)->y - drawn_at(still)->y, -50.0f, 0.01f);
+  const GripPalette pal;
+  std::size_t hot = 0;
+  for (const op::Rect& r : dragging.ops_of<op::Rect>()) hot += r.fill == pal.hot_fill ? 1 : 0;
+  EXPECT_EQ(hot, 1u);
 }
 
 }  // namespace

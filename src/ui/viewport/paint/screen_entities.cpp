@@ -141,6 +141,10 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
   block_ctx.centre = centre;
 
   std::unordered_map<std::string, bool> text_blocks;
+  const auto drag_of = [&](ent::EntityId id) -> std::optional<app::renderers::TextDrag> {
+    if (!in.dragged_grip || in.dragged_grip->entity != id) return std::nullopt;
+    return app::renderers::TextDrag{in.dragged_grip->index, in.dragged_grip->current};
+  };
   for (const RenderCacheEntry& entry : doc.render_cache()) {
     if (!in.entities) break;
     const ListKind list = list_of(entry.kind);
@@ -168,7 +172,9 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
                                                 : contrast_for_background(unpack(entry.color), in.dark_background);
     switch (list) {
       case ListKind::Text:
-        if (!paint_text_entity(painter, doc, *e, view, in.pane, colour, selected)) e->draw(painter, to_screen, colour, selected);
+        if (!paint_text_entity(painter, doc, *e, view, in.pane, colour, selected, drag_of(e->id()))) {
+          e->draw(painter, to_screen, colour, selected);
+        }
         ++counts.texts;
         break;
       case ListKind::Block:
@@ -208,6 +214,10 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
   grip_pane.grip_size = in.grip_size * 0.5f;
   grip_pane.dark = in.dark_background;
   if (in.hovered_grip) grip_pane.hovered = app::renderers::selected_grip_at(doc, *in.hovered_grip);
+  if (in.dragged_grip) {
+    grip_pane.dragged = std::pair{in.dragged_grip->entity, in.dragged_grip->index};
+    grip_pane.drag_point = in.dragged_grip->current;
+  }
   app::renderers::draw_selection_grips(painter, doc, grip_pane, settings::OptionsSettings::current().grip_obj_limit, std::nullopt);
   return counts;
 }
