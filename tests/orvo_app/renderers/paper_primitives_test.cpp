@@ -73,8 +73,9 @@ TEST(ScreenSegment, StretchesWholeRepetitionsAndFallsBackToSolid) {
   EXPECT_EQ(huge.ops().size(), 1u);
 }
 
+// A continuous circle is one closed path of 8 to 48 corners (its first point not repeated).
 TEST(ScreenCircle, ChordsByRadiusAndDashesPerChord) {
-  for (const auto& [r, points] : std::vector<std::pair<float, std::size_t>>{{4.0f, 9}, {4.1f, 17}, {65.0f, 49}}) {
+  for (const auto& [r, points] : std::vector<std::pair<float, std::size_t>>{{4.0f, 8}, {4.1f, 16}, {65.0f, 48}}) {
     RecordingPainter p;
     paint_screen_circle(p, {0, 0}, r, kInk, 1.0f, nullptr, 1.0f, 1.0f);
     ASSERT_EQ(p.ops_of<op::Path>().size(), 1u);

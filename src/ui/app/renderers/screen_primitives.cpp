@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <span>
 #include <vector>
 
 namespace orvo::ui::app::renderers {
@@ -85,7 +86,8 @@ void paint_screen_circle(paint::Painter& painter, kit::Vec2f c, float r, Rgba8 c
   if (!pattern || pattern->segments.empty()) {
     const Rgba8 stroke_colour = width > 0.0f ? colour : Rgba8::clear();
     const float w = stroke_colour == Rgba8::clear() ? 0.0f : width;
-    painter.path(pts, true, Rgba8::clear(), paint::Stroke{w, stroke_colour});
+    // Closed without repeating the first point: a zero-length last edge would spike the joint.
+    painter.path(std::span<const kit::Vec2f>(pts).first(pts.size() - 1), true, Rgba8::clear(), paint::Stroke{w, stroke_colour});
     return;
   }
   for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
