@@ -297,3 +297,54 @@ TEST(Grips, PanePassShowsTheLiveDrag) {
 
 }  // namespace
 }  // namespace orvo::ui::app::renderers
+
+#include <orvo/cad/entities/insert.hpp>
+
+namespace orvo::ui::app::renderers {
+namespace {
+
+// A dynamic reference: its insertion point is a plain square, its linear grip an arrow pointing
+// away from the parameter's base, turned with the reference.
+TEST(Grips, DynamicReferenceGlyphsTurnWithTheReference) {
+  const core::document::ViewState view = plan_at_zoom_one();
+  ent::Insert ins(ent::EntityId{5}, "DYN", 0, 0);
+  ent::DynamicBlockData data;
+  ent::DynamicParameter length;
+  length.kind = ent::DynamicParameterKind::Linear;
+  length.handle = "L1";
+  length.end_point = {10, 0};
+  data.parameters.push_back(length);
+  ent::DynamicGrip grip;
+  grip.kind = ent::DynamicGripKind::Linear;
+  grip.handle = "G1";
+  grip.position = {10, 0};
+  grip.parameter_name = "L1";
+  data.grips.push_back(grip);
+  ins.dynamic_block = data;
+  const GripPalette pal;
+  const auto arrow_of = [&](double rotation) {
+    ent::Insert turned = ins;
+    turned.rotation = rotation;
+    turned.clear_caches();
+    RecordingPainter p;
+    draw_entity_grips(p, turned, GripPaneInput{&view, {0, 0}, 5.0f, true, std::nullopt, std::nullopt, {}, std::nullopt});
+    std::optional<op::Line> shaft;
+    for (const op::Line& l : p.ops_of<op::Line>()) {
+      if (l.stroke == core::paint::Stroke{2.0f, pal.linear_stroke}) shaft = l;
+    }
+    return shaft;
+  };
+  const auto flat = arrow_of(0.0), upright = arrow_of(90.0);
+  ASSERT_TRUE(flat && upright);
+  EXPECT_NEAR(flat->b.x - flat->a.x, 12.0f, 1e-4);
+  EXPECT_NEAR(flat->b.y - flat->a.y, 0.0f, 1e-4);
+  EXPECT_NEAR(upright->b.x - upright->a.x, 0.0f, 1e-4);
+  EXPECT_NEAR(upright->b.y - upright->a.y, -12.0f, 1e-4);  // 90 degrees further counter-clockwise: up the pane
+  // The insertion point stays a cold square.
+  RecordingPainter p;
+  draw_entity_grips(p, ins, GripPaneInput{&view, {0, 0}, 5.0f, true, std::nullopt, std::nullopt, {}, std::nullopt});
+  EXPECT_EQ(p.ops_of<op::Rect>().front().fill, pal.cold_fill);
+}
+
+}  // namespace
+}  // namespace orvo::ui::app::renderers
