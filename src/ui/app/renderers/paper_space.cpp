@@ -12,6 +12,7 @@
 #include <orvo/ui/viewport/blocks/insert_renderer.hpp>
 
 #include <orvo/cad/entities/arc.hpp>
+#include <orvo/core/document/geometry.hpp>
 #include <orvo/cad/entities/attribute.hpp>
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/dimension.hpp>
@@ -341,6 +342,21 @@ bool draw_paper_entity(Painter& painter, const doc_ns::Document& doc, const ent:
   const std::shared_ptr<const doc_ns::DashPattern> pattern = doc.entity_dash_pattern(e.properties());
   const ViewProjector projector(*s.view, s.screen_centre);
   const paint::Stroke stroke{width, colour};
+  // Planar kinds stored in their own plane (an extrusion other than the world's): drawn from their
+  // outline in world coordinates, else they would show at their plane coordinates.
+  if (e.properties().extrusion) {
+    if (const std::optional<std::vector<ent::Point2>> outline = doc_ns::entity_outline_points(e)) {
+      if (outline->size() >= 2 && width > 0.0f && !(colour == Rgba8::clear())) {
+        std::vector<kit::Vec2f> pts;
+        pts.reserve(outline->size());
+        for (const ent::Point2 p : *outline) {
+          pts.push_back(projector.project(static_cast<float>(p.x), static_cast<float>(p.y)));
+        }
+        painter.polyline(pts, false, stroke);
+      }
+      return true;
+    }
+  }
   if (const auto* line = ent::entity_cast<ent::Line>(e)) {
     const kit::Vec2f p0 = projector.project(line->start), p1 = projector.project(line->end);
     if (pattern && !pattern->segments.empty()) {
