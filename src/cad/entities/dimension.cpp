@@ -245,6 +245,9 @@ std::uint64_t Dimension::cache_key() const {
   h.write_str(user_text);
   h.write_str(style_name);
   h.write_f64(rotation);
+  for (const auto& [a, b] : breaks) {
+    for (const double v : {a.x, a.y, b.x, b.y}) h.write_f64(v);
+  }
   return h.finish();
 }
 

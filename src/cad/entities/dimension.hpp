@@ -96,6 +96,9 @@ class Dimension final : public EntityBase<Dimension> {
   double text_half_height = 0.0;
   std::optional<std::uint32_t> text_char_count;
   std::vector<std::pair<Point2, Point2>> extra_segments;
+  // Gaps cut into the extension and dimension lines where other lines cross them; each a segment
+  // lying on the line it interrupts. They move with the dimension.
+  std::vector<std::pair<Point2, Point2>> breaks;
   bool jogged = false;
   Point2 jog_center;
   double jog_angle = 0.7853981633974483;  // radians, kept for export
@@ -155,6 +158,10 @@ class Dimension final : public EntityBase<Dimension> {
     f(ext1);
     f(ext2);
     f(third);
+    for (auto& [a, b] : breaks) {
+      f(a);
+      f(b);
+    }
   }
 };
 

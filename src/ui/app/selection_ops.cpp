@@ -101,11 +101,12 @@ void select_by_window_plan(App& app, double x1, double y1, double x2, double y2,
   Document* doc = docs->active_document();
   if (doc == nullptr) return;
   const bool paper = in_paper_layout(*doc);
-  const core::document::EntityMap& store = paper ? doc->paper_entities : doc->entities();
-  // Candidates in id order, so the result does not depend on the store's hashing.
+  // Candidates in id order, so the result does not depend on the store's hashing. A paper layout
+  // takes its own paper-space entities (those naming another layout stay out), never model space.
   std::vector<const ent::Entity*> candidates;
-  for (const auto& [id, e] : store) {
-    if (!paper && e->properties().paper_space) continue;
+  for (const auto& [id, e] : doc->entities()) {
+    if (e->properties().paper_space != paper) continue;
+    if (paper && !e->properties().aux_text.empty() && e->properties().aux_text != doc->layout().name) continue;
     if (!e->properties().visible) continue;
     candidates.push_back(e.get());
   }

@@ -43,7 +43,7 @@ std::uint64_t paint_cached(core::paint::Painter& painter, const core::document::
 
 bool paint_text_entity(core::paint::Painter& painter, const core::document::Document& doc,
                        const cad::entities::Entity& e, const core::document::ViewState& view, RectF area, Rgba8 colour,
-                       bool selected) {
+                       bool selected, const std::optional<app::renderers::TextDrag>& drag) {
   namespace ent = cad::entities;
   namespace r = app::renderers;
   const kit::Vec2f centre{(area.min.x + area.max.x) * 0.5f, (area.min.y + area.max.y) * 0.5f};
@@ -54,11 +54,16 @@ bool paint_text_entity(core::paint::Painter& painter, const core::document::Docu
     in.colour = colour;
     in.highlighted = selected;
     in.style = doc.text_styles.get(t->style);
-    r::paint_text_entity_screen(painter, *t, in);
+    r::draw_text_screen(painter, *t, in, drag);
     return true;
   }
   if (const auto* m = ent::entity_cast<ent::MText>(e)) {
-    r::draw_entity_screen(painter, *m, r::MTextPassContext{&view, centre, selected}, colour, false);
+    const r::MTextPassContext ctx{&view, centre, selected};
+    if (drag) {
+      r::draw_entity_screen(painter, r::mtext_with_drag(*m, *drag), ctx, colour, false);
+    } else {
+      r::draw_entity_screen(painter, *m, ctx, colour, false);
+    }
     return true;
   }
   if (const auto* d = ent::entity_cast<ent::Dimension>(e); d && (d->block_name.empty() || !doc.block(d->block_name))) {

@@ -8,6 +8,7 @@
 #include <orvo/core/paint/painter.hpp>
 #include <orvo/core/paint/screen_map.hpp>
 #include <orvo/ui/app/renderers/paper_cache.hpp>
+#include <orvo/ui/app/renderers/text_entities.hpp>
 #include <orvo/ui/viewport/panes.hpp>
 #include <orvo/ui/viewport/world_mesh_paint.hpp>
 #include <orvo/ui/viewport/paint/tracking_overlay.hpp>
@@ -91,9 +92,10 @@ std::uint64_t paint_model_space(core::paint::Painter& painter, const core::docum
 // (highlighted), drawn over a GPU world mesh that has neither; no background fill.
 // TEXT, MTEXT and dimensions without a geometry block through the screen text and dimension
 // renderers, in `colour` (the caller's selection colour included); false for every other entity.
+// A TEXT or MTEXT whose grip is being dragged is drawn with `drag` applied.
 bool paint_text_entity(core::paint::Painter& painter, const core::document::Document& doc,
                        const cad::entities::Entity& e, const core::document::ViewState& view, RectF area, Rgba8 colour,
-                       bool selected);
+                       bool selected, const std::optional<app::renderers::TextDrag>& drag = std::nullopt);
 
 std::uint64_t paint_model_text(core::paint::Painter& painter, const core::document::Document& doc,
                                const core::document::ViewState& view, RectF area, Rgba8 background);

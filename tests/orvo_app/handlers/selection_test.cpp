@@ -98,3 +98,42 @@ TEST(WindowSelection, WindowTakesWhatIsInsideCrossingWhatTouches) {
 
 }  // namespace
 }  // namespace orvo::ui::app
+
+namespace orvo::ui::app {
+namespace {
+
+// On a paper layout clicks and windows take that layout's paper-space entities only: never the
+// model-space line drawn at the same place, nor another layout's line.
+TEST(PaperLayoutSelection, PicksOnlyThisLayoutsPaperEntities) {
+  Drawing d;  // model space: lines a (y 0) and b (y 5), circle c
+  ent::EntityId mine;
+  {
+    auto docs = d.app.documents->write();
+    auto& doc = *docs->active_document();
+    const auto layout1 = std::find_if(doc.layouts.begin(), doc.layouts.end(), [](const auto& l) { return l.name == "Layout1"; });
+    ASSERT_NE(layout1, doc.layouts.end());
+    doc.switch_layout(static_cast<std::size_t>(layout1 - doc.layouts.begin()));
+    auto paper_line = [&doc](double y, std::string layout) {
+      auto l = std::make_unique<ent::Line>(doc.next_entity_id(), 0, y, 10, y);
+      l->properties_mut().paper_space = true;
+      l->properties_mut().aux_text = std::move(layout);
+      const ent::EntityId id = l->id();
+      doc.add_entity(std::move(l));
+      return id;
+    };
+    mine = paper_line(0, "Layout1");
+    paper_line(5, "Layout2");
+    doc.update_render_cache();
+  }
+  select_at_click(d.app, {5, 0}, false, 0.1);
+  EXPECT_EQ(d.selected(), (Ids{mine}));
+  select_at_click(d.app, {5, 5}, false, 0.1);  // only another layout's line and a model line there
+  EXPECT_TRUE(d.selected().empty());
+  select_by_window_plan(d.app, -1, -1, 11, 6, false, false);
+  EXPECT_EQ(d.selected(), (Ids{mine}));
+  select_by_window_plan(d.app, -1, -1, 40, 6, true, false);
+  EXPECT_EQ(d.selected(), (Ids{mine}));
+}
+
+}  // namespace
+}  // namespace orvo::ui::app

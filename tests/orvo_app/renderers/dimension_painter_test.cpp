@@ -3,6 +3,7 @@
 // sizes, short lines with outside arrows, the hover outline, and the world plane of 3D views.
 #include <orvo/ui/app/renderers/dimension_painter.hpp>
 #include <orvo/ui/app/renderers/paint_state.hpp>
+#include <orvo/ui/app/renderers/segment_breaks.hpp>
 
 #include <orvo/core/document/dimension_text.hpp>
 #include <orvo/core/paint/recording_painter.hpp>
@@ -103,6 +104,49 @@ TEST(DimensionPainter, LinearLinesArrowsAndTextInStyleColours) {
   expect_near(texts[0].pos, {100, -43.75f}, "text");
   EXPECT_FLOAT_EQ(texts[0].font.size, 7.0f);
   EXPECT_FLOAT_EQ(texts[0].font.angle, 0.0f);
+}
+
+// Break gaps cut the lines they lie on; one beside every line changes nothing.
+TEST(DimensionPainter, BreakGapsInterruptExtensionAndDimensionLines) {
+  const doc::ViewState view = plan(2.0f);
+  ent::Dimension d = horizontal();
+  // On the dimension line (y 20) from x 40 to 60, across the first extension line (x 0) from y 5
+  // to 10, in reverse order, and one off every line.
+  d.breaks = {{{40, 20}, {60, 20}}, {{0, 10}, {0, 5}}, {{30, 21}, {70, 21}}};
+  RecordingPainter p;
+  draw_dimension_screen(p, d, coloured_style(), DimensionPaintInput{&view, {0, 0}, kEntity, 1.5f, std::nullopt});
+  const auto lines = ops_of<op::Line>(p);
+  ASSERT_EQ(lines.size(), 5u);
+  expect_near(lines[0].a, {0, -1.25f}, "first extension, first piece");
+  expect_near(lines[0].b, {0, -10}, "first extension, up to the gap");
+  expect_near(lines[1].a, {0, -20}, "first extension after the gap");
+  expect_near(lines[1].b, {0, -42.5f}, "first extension end");
+  expect_near(lines[2].a, {200, -1.25f}, "second extension whole");
+  expect_near(lines[3].a, {5, -40}, "dimension line start");
+  expect_near(lines[3].b, {80, -40}, "dimension line up to the gap");
+  expect_near(lines[4].a, {120, -40}, "dimension line after the gap");
+  expect_near(lines[4].b, {195, -40}, "dimension line end");
+}
+
+// Overlapping gaps merge; a gap over the whole segment leaves nothing; a zero-length segment is drawn.
+TEST(DimensionPainter, SegmentBreaksMergeAndCover) {
+  const doc::ViewState view = plan(1.0f);
+  const ViewProjector m(view, {0, 0});
+  const core::paint::Stroke stroke{1.0f, kGreen};
+  using Gaps = std::vector<std::pair<ent::Point2, ent::Point2>>;
+  RecordingPainter merged;
+  draw_segment_with_breaks(merged, m, {0, 0}, {10, 0}, Gaps{{{2, 0}, {5, 0}}, {{4, 0}, {6, 0}}, {{10, 0}, {12, 0}}}, stroke);
+  const auto pieces = ops_of<op::Line>(merged);
+  ASSERT_EQ(pieces.size(), 2u);
+  expect_near(pieces[0].b, {2, 0}, "before the gaps");
+  expect_near(pieces[1].a, {6, 0}, "after the gaps");
+  expect_near(pieces[1].b, {10, 0}, "to the end (a gap touching only the end counts for nothing)");
+  RecordingPainter covered;
+  draw_segment_with_breaks(covered, m, {0, 0}, {10, 0}, Gaps{{{-1, 0}, {5, 0}}, {{5, 0}, {11, 0}}}, stroke);
+  EXPECT_TRUE(covered.ops().empty());
+  RecordingPainter dot;
+  draw_segment_with_breaks(dot, m, {3, 3}, {3, 3}, Gaps{{{0, 0}, {9, 9}}}, stroke);
+  EXPECT_EQ(ops_of<op::Line>(dot).size(), 1u);
 }
 
 TEST(DimensionPainter, SizesAndColourFallbacks) {

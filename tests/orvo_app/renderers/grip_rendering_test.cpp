@@ -191,3 +191,160 @@ TEST(Grips, SplineFrameCrossesCirclesAndToggle) {
 
 }  // namespace
 }  // namespace orvo::ui::app::renderers
+
+#include <orvo/ui/viewport/paint/screen_entities.hpp>
+
+#include <orvo/cad/entities/text.hpp>
+#include <orvo/core/document/render_cache.hpp>
+
+namespace orvo::ui::app::renderers {
+namespace {
+
+core::document::ViewState plan_at_zoom_one() {
+  core::document::ViewState view;
+  view.azimuth = -std::numbers::pi / 2;
+  view.elevation = std::numbers::pi / 2;
+  view.zoom = 1.0f;
+  return view;
+}
+
+TEST(TableCells, ResizeTrianglesOffTheCorners) {
+  core::document::Document doc("table");
+  // 2 rows of 5 downwards from (0, 0), 3 columns of 20: right edge x 60, bottom y -10.
+  auto table = std::make_unique<ent::Table>(ent::Table::with_size(doc.next_entity_id(), {0, 0}, 2, 3, 20, 5));
+  for (auto& r : table->rows) r.height = 5;
+  doc.selection.insert(table->id());
+  doc.add_entity(std::move(table));
+  const core::document::ViewState view = plan_at_zoom_one();
+  const GripPaneInput pane{&view, {0, 0}, 5.0f, true, std::nullopt, std::nullopt, {}, std::nullopt};
+  RecordingPainter p;
+  draw_selection_grips(p, doc, pane, 100, std::nullopt);
+  const std::vector<op::Path> paths = p.ops_of<op::Path>();
+  ASSERT_EQ(paths.size(), 2u);
+  const GripPalette pal;
+  // Column-width handle above the top right corner (60, 0), pointing down; row-height handle
+  // left of the bottom left corner (0, 10 on screen), pointing right.
+  EXPECT_EQ(paths[0].pts, (std::vector<kit::Vec2f>{{54, -18}, {66, -18}, {60, -6}}));
+  EXPECT_EQ(paths[1].pts, (std::vector<kit::Vec2f>{{-18, 4}, {-18, 16}, {-6, 10}}));
+  for (const op::Path& t : paths) {
+    EXPECT_TRUE(t.closed);
+    EXPECT_EQ(t.fill, pal.cold_fill);
+    EXPECT_EQ(t.stroke, (core::paint::Stroke{1.0f, pal.cold_stroke}));
+  }
+  ent::Table empty;
+  EXPECT_FALSE(table_resize_handle_points(pane, empty));
+}
+
+// The pane's screen pass draws the selection through the grip renderer: squares of half the
+// pane's grip size, the grip under the pointer in the hover look.
+TEST(Grips, PanePassUsesTheGripRenderer) {
+  core::document::Document doc("pass");
+  auto line = std::make_unique<ent::Line>(doc.next_entity_id(), 0, 0, 100, 0);
+  doc.selection.insert(line->id());
+  doc.add_entity(std::move(line));
+  const core::document::ViewState view = plan_at_zoom_one();
+  viewport::paint::ScreenPassInput in;
+  in.view = &view;
+  in.pane = {{0, 0}, {800, 600}};  // centre (400, 300)
+  in.grip_size = 8.0f;
+  in.entities = false;
+  in.hovered_grip = kit::Vec2{100, 0};
+  RecordingPainter p;
+  viewport::paint::draw_screen_entities(p, doc, in);
+  const GripPalette pal;
+  std::vector<core::paint::RectF> cold, hover;
+  for (const op::Rect& r : p.ops_of<op::Rect>()) {
+    if (r.fill == pal.cold_fill) cold.push_back(r.r);
+    if (r.fill == pal.hover_fill) hover.push_back(r.r);
+  }
+  EXPECT_EQ(cold, (std::vector<core::paint::RectF>{{{396, 296}, {404, 304}}, {{446, 296}, {454, 304}}}));
+  EXPECT_EQ(hover, (std::vector<core::paint::RectF>{{{496, 296}, {504, 304}}}));
+}
+
+// A live grip drag reaches the pass: the held grip turns hot, and a TEXT moved by its insertion
+// grip is drawn at the pointer before the drag is released.
+TEST(Grips, PanePassShowsTheLiveDrag) {
+  core::document::Document doc("drag");
+  auto text = std::make_unique<ent::Text>(doc.next_entity_id(), "Moving", ent::Point2{0, 0}, 10.0);
+  const ent::EntityId id = text->id();
+  doc.selection.insert(id);
+  doc.add_entity(std::move(text));
+  doc.update_render_cache(core::document::BuildMode::Sequential);
+  const core::document::ViewState view = plan_at_zoom_one();
+  viewport::paint::ScreenPassInput in;
+  in.view = &view;
+  in.pane = {{0, 0}, {800, 600}};
+  const auto drawn_at = [&](const RecordingPainter& p) {
+    std::optional<kit::Vec2f> at;
+    for (const op::Text& t : p.ops_of<op::Text>()) {
+      if (t.text == "Moving") at = t.pos;
+    }
+    return at;
+  };
+  RecordingPainter still;
+  viewport::paint::draw_screen_entities(still, doc, in);
+  in.dragged_grip = viewport::paint::GripBeingDragged{id, 0, {100, 50}};
+  RecordingPainter dragging;
+  viewport::paint::draw_screen_entities(dragging, doc, in);
+  ASSERT_TRUE(drawn_at(still) && drawn_at(dragging));
+  EXPECT_NEAR(drawn_at(dragging)->x - drawn_at(still)->x, 100.0f, 0.01f);
+  EXPECT_NEAR(drawn_at(dragging)->y - drawn_at(still)->y, -50.0f, 0.01f);
+  const GripPalette pal;
+  std::size_t hot = 0;
+  for (const op::Rect& r : dragging.ops_of<op::Rect>()) hot += r.fill == pal.hot_fill ? 1 : 0;
+  EXPECT_EQ(hot, 1u);
+}
+
+}  // namespace
+}  // namespace orvo::ui::app::renderers
+
+#include <orvo/cad/entities/insert.hpp>
+
+namespace orvo::ui::app::renderers {
+namespace {
+
+// A dynamic reference: its insertion point is a plain square, its linear grip an arrow pointing
+// away from the parameter's base, turned with the reference.
+TEST(Grips, DynamicReferenceGlyphsTurnWithTheReference) {
+  const core::document::ViewState view = plan_at_zoom_one();
+  ent::Insert ins(ent::EntityId{5}, "DYN", 0, 0);
+  ent::DynamicBlockData data;
+  ent::DynamicParameter length;
+  length.kind = ent::DynamicParameterKind::Linear;
+  length.handle = "L1";
+  length.end_point = {10, 0};
+  data.parameters.push_back(length);
+  ent::DynamicGrip grip;
+  grip.kind = ent::DynamicGripKind::Linear;
+  grip.handle = "G1";
+  grip.position = {10, 0};
+  grip.parameter_name = "L1";
+  data.grips.push_back(grip);
+  ins.dynamic_block = data;
+  const GripPalette pal;
+  const auto arrow_of = [&](double rotation) {
+    ent::Insert turned = ins;
+    turned.rotation = rotation;
+    turned.clear_caches();
+    RecordingPainter p;
+    draw_entity_grips(p, turned, GripPaneInput{&view, {0, 0}, 5.0f, true, std::nullopt, std::nullopt, {}, std::nullopt});
+    std::optional<op::Line> shaft;
+    for (const op::Line& l : p.ops_of<op::Line>()) {
+      if (l.stroke == core::paint::Stroke{2.0f, pal.linear_stroke}) shaft = l;
+    }
+    return shaft;
+  };
+  const auto flat = arrow_of(0.0), upright = arrow_of(90.0);
+  ASSERT_TRUE(flat && upright);
+  EXPECT_NEAR(flat->b.x - flat->a.x, 12.0f, 1e-4);
+  EXPECT_NEAR(flat->b.y - flat->a.y, 0.0f, 1e-4);
+  EXPECT_NEAR(upright->b.x - upright->a.x, 0.0f, 1e-4);
+  EXPECT_NEAR(upright->b.y - upright->a.y, -12.0f, 1e-4);  // 90 degrees further counter-clockwise: up the pane
+  // The insertion point stays a cold square.
+  RecordingPainter p;
+  draw_entity_grips(p, ins, GripPaneInput{&view, {0, 0}, 5.0f, true, std::nullopt, std::nullopt, {}, std::nullopt});
+  EXPECT_EQ(p.ops_of<op::Rect>().front().fill, pal.cold_fill);
+}
+
+}  // namespace
+}  // namespace orvo::ui::app::renderers

@@ -17,9 +17,12 @@
 
 #include <support/testdata.hpp>
 
+#include <orvo/cad/entities/circle.hpp>
+
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <algorithm>
 #include <numbers>
 
@@ -205,6 +208,24 @@ TEST(PaperDispatch, ColoursWidthsDashesAndLabels) {
   RecordingPainter tp;
   draw_paper_entity(tp, *d, t, s, ps, false);
   EXPECT_TRUE(tp.ops().empty());
+}
+
+// A circle kept in a mirrored plane (extrusion 0, 0, -1) is drawn where the world has it, not at
+// its plane coordinates.
+TEST(PaperDispatch, ExtrudedCircleDrawnFromItsWorldOutline) {
+  auto d = paper_document(0);
+  const doc_ns::ViewState view = paper_view(1.0f, {0, 0});
+  PaperPaintSettings s;
+  s.view = &view;
+  const EntityPaintSettings ps = make_entity_paint_settings(*d, s, 1);
+  ent::Circle c(ent::EntityId{90}, 10, 0, 2);
+  c.properties_mut().paper_space = true;
+  c.properties_mut().extrusion = kit::Vec3{0, 0, -1};
+  RecordingPainter p;
+  draw_paper_entity(p, *d, c, s, ps, false);
+  const auto paths = p.ops_of<op::Polyline>();
+  ASSERT_EQ(paths.size(), 1u);
+  for (const kit::Vec2f q : paths[0].pts) EXPECT_NEAR(std::hypot(q.x + 10.0f, q.y), 2.0f, 1e-3);
 }
 
 TEST(PaperViewports, ModelThroughTheFrameResumedAcrossSlices) {

@@ -1,4 +1,5 @@
 // The hovered entity: its filters, the screenshot switches, and its outline recorded headless.
+#include <orvo/ui/app/renderers/grip_rendering.hpp>
 #include <orvo/ui/viewport/paint/hover_highlight.hpp>
 #include <orvo/ui/viewport/paint/paint_pass.hpp>
 
@@ -150,14 +151,13 @@ TEST(HoverHighlight, PanePassDrawsItUnderTheGrips) {
   paint_pane(painter, scene);
   std::size_t halos = 0;
   std::ptrdiff_t halo_at = -1, first_grip = -1;
-  const ColourScheme dark = ColourScheme::dark();
   for (std::size_t i = 0; i < painter.ops().size(); ++i) {
     const PaintOp& o = painter.ops()[i];
     if (const auto* l = std::get_if<op::Line>(&o); l && l->stroke.color == kHalo) {
       ++halos;
       halo_at = static_cast<std::ptrdiff_t>(i);
     }
-    if (const auto* r = std::get_if<op::Rect>(&o); r && r->fill == dark.grip_cold && first_grip < 0) {
+    if (const auto* r = std::get_if<op::Rect>(&o); r && r->fill == app::renderers::GripPalette{}.cold_fill && first_grip < 0) {
       first_grip = static_cast<std::ptrdiff_t>(i);
     }
   }

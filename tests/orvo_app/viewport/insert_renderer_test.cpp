@@ -1,6 +1,7 @@
 // Block references painted through a recording painter: placement, ByBlock and layer colours,
 // nesting with its depth limit (self-references included), arrays, hidden layers, attributes;
 // and the screen-space entity pass that draws them with the texts.
+#include <orvo/ui/app/renderers/grip_rendering.hpp>
 #include <orvo/ui/viewport/blocks/block_style.hpp>
 #include <orvo/ui/viewport/blocks/insert_renderer.hpp>
 #include <orvo/ui/viewport/mesh/block_tessellation.hpp>
@@ -527,7 +528,7 @@ TEST(ScreenEntities, TextsBlocksCullingAndGrips) {
     if (const auto* line = std::get_if<op::Line>(&o)) {
       selected_line = selected_line || (line->stroke.color == Rgba8{100, 200, 255, 255} && line->a.x == 405.0f);
     }
-    if (const auto* r = std::get_if<op::Rect>(&o)) grip = grip || r->fill == ColourScheme::dark().grip_cold;
+    if (const auto* r = std::get_if<op::Rect>(&o)) grip = grip || r->fill == app::renderers::GripPalette{}.cold_fill;
   }
   EXPECT_TRUE(hello);
   EXPECT_FALSE(far_text);

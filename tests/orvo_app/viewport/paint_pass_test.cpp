@@ -1,5 +1,6 @@
 // The pane paint pass recorded headless: layer order, grid families, snap glyphs, grips and the
 // LINE rubber band, with the colours of the scheme.
+#include <orvo/ui/app/renderers/grip_rendering.hpp>
 #include <orvo/ui/viewport/paint/deferred_points.hpp>
 #include <orvo/ui/viewport/paint/paint_pass.hpp>
 #include <orvo/ui/viewport/paint/screen_projection.hpp>
@@ -28,6 +29,8 @@ namespace op = core::paint::op;
 using core::paint::PaintOp;
 using core::paint::RecordingPainter;
 using K = cad::entities::SnapPointKind;
+
+const Rgba8 kGripFill = app::renderers::GripPalette{}.cold_fill;  // the selection grips' cold fill
 
 core::document::ViewState plan_view(float zoom) {
   core::document::ViewState v;
@@ -536,7 +539,7 @@ TEST(PanePaint, WorldMeshLayerBetweenGridAndScreenEntities) {
     const auto at = static_cast<std::ptrdiff_t>(i);
     if (const auto* r = std::get_if<op::Rect>(&ops[i])) {
       if (r->fill == mesh_mark) mesh_at = at;
-      if (r->fill == dark.grip_cold && first_grip < 0) first_grip = at;
+      if (r->fill == kGripFill && first_grip < 0) first_grip = at;
     }
     if (const auto* l = std::get_if<op::Line>(&ops[i])) {
       if (l->stroke.color == dark.grid_minor || l->stroke.color == dark.grid_major) {
@@ -572,7 +575,7 @@ TEST(PanePaint, WorldMeshLayerBetweenGridAndScreenEntities) {
   paint_pane(painter, scene);
   EXPECT_TRUE(painter.ops_of<op::Text>().empty());
   std::size_t grips = 0;
-  for (const op::Rect& r : painter.ops_of<op::Rect>()) grips += r.fill == dark.grip_cold ? 1 : 0;
+  for (const op::Rect& r : painter.ops_of<op::Rect>()) grips += r.fill == kGripFill ? 1 : 0;
   EXPECT_EQ(grips, 3u);  // both ends and the midpoint
 }
 

@@ -60,7 +60,7 @@ std::optional<Image> load_png(const std::filesystem::path& path) {
 bool cyan(int r, int g, int b) { return r < 90 && g > 120 && b > 120; }  // hairlines share rows
 bool selection_blue(int r, int g, int b) { return r > 60 && r < 140 && g > 160 && g < 240 && b > 220; }
 bool yellow(int r, int g, int b) { return r > 200 && g > 200 && b < 80; }
-bool grip_blue(int r, int g, int b) { return r < 40 && g > 50 && g < 110 && b > 220; }
+bool grip_blue(int r, int g, int b) { return r < 60 && g > 70 && g < 120 && b > 170 && b < 225; }  // cold fill (33, 96, 196)
 bool canvas(int r, int g, int b) { return r == 33 && g == 40 && b == 48; }
 bool hover_halo(int r, int g, int b) { return r > 90 && r < 120 && g > 110 && g < 140 && b > 140 && b < 175; }
 bool icon_red(int r, int g, int b) { return r > 200 && g < 100 && b < 100; }

@@ -1,6 +1,7 @@
 #include <orvo/cad/dxf/import/import.hpp>
 
 #include <orvo/cad/dxf/import/blocks.hpp>
+#include <orvo/cad/dxf/import/dimension_breaks.hpp>
 #include <orvo/cad/dxf/import/placement.hpp>
 #include <orvo/cad/dxf/import/properties.hpp>
 #include <orvo/cad/dxf/import/tables.hpp>
@@ -300,7 +301,9 @@ kit::Result<ImportedDrawing, DxfImportError> import_dxf(std::string_view path_te
   perf_log(fmt::format("[PERF] font+dim+vp_resolve: {}ms", ms(step)));
   step.restart();
   perf_log(fmt::format("[PERF] bounds+dynblock: {}ms", ms(step)));
-  perf_log("[PERF] hatchback=0ms sortents=0ms layerstates=0ms");
+  step.restart();
+  restore_dimension_breaks(dxf.objects, doc);
+  perf_log(fmt::format("[PERF] hatchback=0ms sortents=0ms layerstates={}ms", ms(step)));
   step.restart();
   perf_log(fmt::format("[PERF] dim_baked_extents: {}ms", ms(step)));
 

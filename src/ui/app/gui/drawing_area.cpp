@@ -317,6 +317,10 @@ viewport::paint::PaneScene pane_scene(const App& app, const core::document::Docu
   if (vp.ucs_icon_on) scene.ucs_icon = viewport::paint::UcsIconSettings{};
   if (!active) return scene;  // the pointer, snap and preview belong to the active pane
   scene.hovered_grip = hovered_grip(doc, view, rect, vp.pointer_screen, scene.grip_size);
+  if (app.grip_drag) {
+    scene.dragged_grip = viewport::paint::GripBeingDragged{app.grip_drag->id, app.grip_drag->index,
+                                                           vp.snap ? vp.snap->second : vp.cursor_world};
+  }
   if (vp.crosshair_visible && vp.cursor_inside && vp.pointer_over_area && !vp.pointer_blocked && vp.pointer_screen) {
     const DrawState& draw = app.handlers.draw;
     viewport::paint::CrosshairInput cursor;

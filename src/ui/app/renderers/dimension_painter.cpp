@@ -1,6 +1,7 @@
 #include <orvo/ui/app/renderers/dimension_painter.hpp>
 
 #include <orvo/ui/app/renderers/paint_state.hpp>
+#include <orvo/ui/app/renderers/segment_breaks.hpp>
 
 #include <orvo/cad/entities/dimension/geometry.hpp>
 #include <orvo/cad/text_metrics.hpp>
@@ -98,8 +99,11 @@ void draw_linear(Painter& painter, const Frame& f, const PointMapping& m) {
       (i == 0 ? ad : bd) = p + n * di;
     }
   }
-  if (!st.lines.suppress_ext_line1) painter.line(m.project(ext[0].first), m.project(ext[0].second), ext_stroke);
-  if (!st.lines.suppress_ext_line2) painter.line(m.project(ext[1].first), m.project(ext[1].second), ext_stroke);
+  const auto broken = [&](ent::Point2 from, ent::Point2 to, paint::Stroke stroke) {
+    draw_segment_with_breaks(painter, m, from, to, d.breaks, stroke);
+  };
+  if (!st.lines.suppress_ext_line1) broken(ext[0].first, ext[0].second, ext_stroke);
+  if (!st.lines.suppress_ext_line2) broken(ext[1].first, ext[1].second, ext_stroke);
   const double len = ad.distance(bd);
   const double b = std::atan2(bd.y - ad.y, bd.x - ad.x);
   const ent::Point2 u = len > 1e-9 ? (bd - ad) * (1.0 / len) : ent::Point2{1.0, 0.0};
@@ -138,11 +142,11 @@ void draw_linear(Painter& painter, const Frame& f, const PointMapping& m) {
         split = true;
         const double half = std::min((hw + g) / kc, (hh + g) / ks);
         const double g0 = std::max(p - half, t1), g1 = std::min(p + half, len - t2);
-        if (g0 > t1 + 1e-9) painter.line(m.project(s_pt), m.project(ad + u * g0), line_stroke);
-        if (g1 < len - t2 - 1e-9) painter.line(m.project(ad + u * g1), m.project(e_pt), line_stroke);
+        if (g0 > t1 + 1e-9) broken(s_pt, ad + u * g0, line_stroke);
+        if (g1 < len - t2 - 1e-9) broken(ad + u * g1, e_pt, line_stroke);
       }
     }
-    if (!split) painter.line(m.project(s_pt), m.project(e_pt), line_stroke);
+    if (!split) broken(s_pt, e_pt, line_stroke);
   }
   if (short_line) {
     painter.line(m.project(ad - u * (2.0 * a)), m.project(ad), line_stroke);

@@ -1,11 +1,13 @@
 #include <orvo/ui/app/renderers/grip_rendering.hpp>
 
 #include <orvo/cad/entities/dimension.hpp>
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/spline.hpp>
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace orvo::ui::app::renderers {
 
@@ -42,6 +44,14 @@ GripPalette GripPalette::for_tone(bool dark) {
   if (!dark) {
     p.triangle_stroke = {220, 150, 0, 255};
     p.triangle_fill = {255, 200, 80, 255};
+    p.linear_stroke = {0, 160, 80, 255};
+    p.linear_fill = {80, 220, 130, 255};
+    p.xy_stroke = {160, 60, 220, 255};
+    p.xy_fill = {200, 150, 255, 255};
+    p.flip_stroke = {0, 160, 160, 255};
+    p.flip_fill = {120, 210, 210, 255};
+    p.rotation_stroke = {220, 140, 0, 255};
+    p.rotation_fill = {255, 200, 120, 255};
   }
   return p;
 }
@@ -154,6 +164,116 @@ void draw_spline_grips(Painter& painter, const ent::Spline& sp, const GripPaneIn
   }
 }
 
+// A filled arrow head with its apex at `tip`, pointing along u, `back` pixels long and as wide on
+// either side.
+void arrow_head(Painter& painter, kit::Vec2f tip, kit::Vec2f u, float back, Rgba8 colour) {
+  const kit::Vec2f base{tip.x - u.x * back, tip.y - u.y * back}, n{-u.y, u.x};
+  const std::array<kit::Vec2f, 3> tri{tip, kit::Vec2f{base.x + n.x * back, base.y + n.y * back},
+                                      kit::Vec2f{base.x - n.x * back, base.y - n.y * back}};
+  painter.path(tri, true, colour, paint::Stroke{0.0f, Rgba8::clear()});
+}
+
+void linear_arrow(Painter& painter, kit::Vec2f p, double a, bool hovered, const GripPalette& pal) {
+  const float half = hovered ? 4.0f : 3.0f, len = hovered ? 16.0f : 12.0f, side = hovered ? 7.0f : 5.0f;
+  const Rgba8 stroke = hovered ? pal.hover_stroke : pal.linear_stroke;
+  painter.rect({{p.x - half, p.y - half}, {p.x + half, p.y + half}}, hovered ? pal.hover_fill : pal.linear_fill,
+               paint::Stroke{hovered ? 2.0f : 1.0f, stroke});
+  const kit::Vec2f u{static_cast<float>(std::cos(a)), static_cast<float>(-std::sin(a))};
+  const kit::Vec2f tip{p.x + u.x * len, p.y + u.y * len};
+  painter.line(p, tip, paint::Stroke{hovered ? 3.0f : 2.0f, stroke});
+  const auto corner = [&](double b) {
+    return kit::Vec2f{tip.x - side * static_cast<float>(std::cos(b)), tip.y + side * static_cast<float>(std::sin(b))};
+  };
+  const std::array<kit::Vec2f, 3> head{tip, corner(a - 0.5), corner(a + 0.5)};
+  painter.path(head, true, stroke, paint::Stroke{0.0f, Rgba8::clear()});
+}
+
+void flip_glyph(Painter& painter, kit::Vec2f p, double rotation, bool hovered, const GripPalette& pal) {
+  const float k = hovered ? 6.0f : 4.0f, m = hovered ? 14.0f : 10.0f, w = hovered ? 3.0f : 2.0f, h = hovered ? 6.0f : 4.0f;
+  const Rgba8 stroke = hovered ? pal.hover_stroke : pal.flip_stroke;
+  const std::array<kit::Vec2f, 4> diamond{kit::Vec2f{p.x + k, p.y}, kit::Vec2f{p.x, p.y - k}, kit::Vec2f{p.x - k, p.y},
+                                          kit::Vec2f{p.x, p.y + k}};
+  painter.path(diamond, true, hovered ? pal.hover_fill : pal.flip_fill, paint::Stroke{hovered ? 2.0f : 1.0f, stroke});
+  const kit::Vec2f v{static_cast<float>(std::cos(rotation)), static_cast<float>(-std::sin(rotation))};
+  for (const float sign : {-1.0f, 1.0f}) {
+    const kit::Vec2f u{v.x * sign, v.y * sign};
+    const kit::Vec2f end{p.x + u.x * m, p.y + u.y * m};
+    painter.line(p, end, paint::Stroke{w, stroke});
+    arrow_head(painter, end, u, h, stroke);
+  }
+}
+
+void rotation_glyph(Painter& painter, kit::Vec2f p, bool hovered, const GripPalette& pal) {
+  const Rgba8 stroke = hovered ? pal.hover_stroke : pal.rotation_stroke;
+  painter.circle(p, hovered ? 6.0f : 4.0f, hovered ? pal.hover_fill : pal.rotation_fill,
+                 paint::Stroke{hovered ? 2.0f : 1.0f, stroke});
+  const float r = hovered ? 12.0f : 8.0f;
+  const int segments = hovered ? 20 : 16;
+  const double from = -std::numbers::pi / 4.0, to = 5.0 * std::numbers::pi / 4.0;
+  kit::Vec2f prev{};
+  for (int i = 0; i <= segments; ++i) {
+    const double t = from + (to - from) * i / segments;
+    const kit::Vec2f q{p.x + r * static_cast<float>(std::cos(t)), p.y - r * static_cast<float>(std::sin(t))};
+    if (i > 0) painter.line(prev, q, paint::Stroke{hovered ? 2.5f : 1.5f, stroke});
+    prev = q;
+  }
+  const std::array<kit::Vec2f, 3> head =
+      hovered ? std::array<kit::Vec2f, 3>{prev, kit::Vec2f{prev.x - 4.7977486f, prev.y - 1.407696f},
+                                          kit::Vec2f{prev.x - 1.4076993f, prev.y - 4.7977476f}}
+              : std::array<kit::Vec2f, 3>{prev, kit::Vec2f{prev.x - 3.358424f, prev.y - 0.9853872f},
+                                          kit::Vec2f{prev.x - 0.9853895f, prev.y - 3.3584235f}};
+  painter.path(head, true, stroke, paint::Stroke{0.0f, Rgba8::clear()});
+}
+
+// Block reference grips: plain squares for the insertion point and the attributes, and a glyph
+// per dynamic parameter kind telling what dragging it does.
+void draw_insert_grips(Painter& painter, const ent::Insert& ins, const GripPaneInput& in, const GripPalette& pal,
+                       const ViewProjector& project) {
+  const std::vector<ent::SnapPoint> grips = ins.grip_points();
+  const double rotation = ins.rotation * std::numbers::pi / 180.0;
+  // Directions of the linear grips, in list order: the parameter's base-to-end angle, turned
+  // round for the grip at the base end.
+  std::vector<double> linear_angles;
+  if (ins.dynamic_block) {
+    const auto params = ent::linear_parameters(ins.dynamic_block->parameters);
+    for (const auto& [index, grip] : ent::dynamic_block_grips(*ins.dynamic_block, ins.visibility_state)) {
+      double a = 0.0;
+      if (index < params.size()) {
+        const ent::DynamicParameter& par = *params[index];
+        a = std::atan2(par.end_point.y - par.base_point.y, par.end_point.x - par.base_point.x);
+        if (grip->position.distance(par.base_point) < grip->position.distance(par.end_point)) a += std::numbers::pi;
+      }
+      linear_angles.push_back(a);
+    }
+  }
+  std::size_t linear = 0;
+  for (std::size_t i = 0; i < grips.size(); ++i) {
+    const kit::Vec2f p = project.project(grips[i].x, grips[i].y);
+    const bool hovered = in.hovered && in.hovered->first == ins.id() && in.hovered->second == i;
+    switch (grips[i].kind) {
+      case ent::SnapPointKind::Perpendicular:
+        paint_grip(painter, p.x, p.y, 6, pal, hovered ? GripState::Hover : GripState::Cold, in.grip_size);
+        break;
+      case ent::SnapPointKind::Midpoint:
+        linear_arrow(painter, p, (linear < linear_angles.size() ? linear_angles[linear] : 0.0) + rotation, hovered, pal);
+        ++linear;
+        break;
+      case ent::SnapPointKind::Quadrant: {
+        const float half = hovered ? 6.0f : 4.0f;
+        painter.rect({{p.x - half, p.y - half}, {p.x + half, p.y + half}}, hovered ? pal.hover_fill : pal.xy_fill,
+                     paint::Stroke{hovered ? 2.0f : 1.0f, hovered ? pal.hover_stroke : pal.xy_stroke});
+        break;
+      }
+      case ent::SnapPointKind::Tangent: flip_glyph(painter, p, rotation, hovered, pal); break;
+      case ent::SnapPointKind::Node: rotation_glyph(painter, p, hovered, pal); break;
+      case ent::SnapPointKind::Center: paint_cross_diamond_grip(painter, p, hovered, pal); break;
+      default:
+        paint_grip(painter, p.x, p.y, static_cast<std::uint8_t>(grips[i].kind), pal, state_of(in, ins.id(), i), in.grip_size);
+        break;
+    }
+  }
+}
+
 }  // namespace
 
 void draw_entity_grips(Painter& painter, const ent::Entity& e, const GripPaneInput& in) {
@@ -161,6 +281,10 @@ void draw_entity_grips(Painter& painter, const ent::Entity& e, const GripPaneInp
   const ViewProjector project(*in.view, in.screen_centre);
   const GripPalette palette = GripPalette::for_tone(in.dark);
   const float s = in.grip_size;
+  if (const auto* ins = ent::entity_cast<ent::Insert>(e)) {
+    draw_insert_grips(painter, *ins, in, palette, project);
+    return;
+  }
   const std::vector<ent::SnapPoint> grips = e.grip_points();
   if (ent::entity_cast<ent::Dimension>(e)) {
     for (std::size_t i = 0; i < grips.size(); ++i) {

@@ -19,6 +19,10 @@ struct GripPalette {
   Rgba8 hover_stroke{255, 136, 0, 255}, hover_fill{114, 162, 226, 255};
   Rgba8 hot_stroke{122, 28, 28, 255}, hot_fill{204, 51, 51, 255};
   Rgba8 triangle_stroke{255, 180, 0, 255}, triangle_fill{255, 220, 100, 255};
+  Rgba8 linear_stroke{0, 200, 100, 255}, linear_fill{100, 255, 150, 255};
+  Rgba8 xy_stroke{200, 100, 255, 255}, xy_fill{230, 180, 255, 255};
+  Rgba8 flip_stroke{0, 200, 200, 255}, flip_fill{150, 240, 240, 255};
+  Rgba8 rotation_stroke{255, 165, 0, 255}, rotation_fill{255, 220, 150, 255};
   static GripPalette for_tone(bool dark);
 };
 

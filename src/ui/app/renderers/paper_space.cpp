@@ -4,17 +4,24 @@
 #include <orvo/ui/app/renderers/dimension_painter.hpp>
 #include <orvo/ui/app/renderers/kind_timing.hpp>
 #include <orvo/ui/app/renderers/paint_state.hpp>
+#include <orvo/ui/app/renderers/paper_painters.hpp>
+#include <orvo/ui/app/renderers/paper_polyline.hpp>
+#include <orvo/ui/app/renderers/screen_primitives.hpp>
 #include <orvo/ui/app/renderers/text_entities.hpp>
 #include <orvo/ui/app/renderers/text_painter.hpp>
 #include <orvo/ui/viewport/blocks/insert_renderer.hpp>
 
 #include <orvo/cad/entities/arc.hpp>
+#include <orvo/core/document/geometry.hpp>
 #include <orvo/cad/entities/attribute.hpp>
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/mtext.hpp>
+#include <orvo/cad/entities/point.hpp>
+#include <orvo/cad/entities/polyface_mesh.hpp>
+#include <orvo/cad/entities/polygon_mesh.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/table.hpp>
 #include <orvo/cad/entities/text.hpp>
@@ -135,8 +142,6 @@ void paint_dashed_screen_segment(Painter& painter, kit::Vec2f p0, kit::Vec2f p1,
   }
 }
 
-// Chords of a circle or arc on screen by its pixel radius.
-int screen_chords(float radius_px) { return radius_px <= 20.0f ? 8 : radius_px <= 80.0f ? 16 : radius_px <= 300.0f ? 32 : 48; }
 
 }  // namespace
 
@@ -337,42 +342,37 @@ bool draw_paper_entity(Painter& painter, const doc_ns::Document& doc, const ent:
   const std::shared_ptr<const doc_ns::DashPattern> pattern = doc.entity_dash_pattern(e.properties());
   const ViewProjector projector(*s.view, s.screen_centre);
   const paint::Stroke stroke{width, colour};
+  // Planar kinds stored in their own plane (an extrusion other than the world's): drawn from their
+  // outline in world coordinates, else they would show at their plane coordinates.
+  if (e.properties().extrusion) {
+    if (const std::optional<std::vector<ent::Point2>> outline = doc_ns::entity_outline_points(e)) {
+      if (outline->size() >= 2 && width > 0.0f && !(colour == Rgba8::clear())) {
+        std::vector<kit::Vec2f> pts;
+        pts.reserve(outline->size());
+        for (const ent::Point2 p : *outline) {
+          pts.push_back(projector.project(static_cast<float>(p.x), static_cast<float>(p.y)));
+        }
+        painter.polyline(pts, false, stroke);
+      }
+      return true;
+    }
+  }
   if (const auto* line = ent::entity_cast<ent::Line>(e)) {
     const kit::Vec2f p0 = projector.project(line->start), p1 = projector.project(line->end);
     if (pattern && !pattern->segments.empty()) {
       paint_dashed_screen_segment(painter, p0, p1, pattern->segments, dash_scale * zoom, stroke);
     } else {
-      painter.line(p0, p1, stroke);
+      paint_screen_segment(painter, p0, p1, colour, width, nullptr, zoom, static_cast<float>(dash_scale));
     }
     return true;
   }
-  const auto circular = [&](kit::Vec2 c, double r, double a0, double a1, bool full) {
-    if (pattern && !pattern->segments.empty()) {
-      std::vector<DashSegment> dashes;
-      for (const auto& [len, down] : pattern->segments) dashes.push_back({len, down});
-      for (const DashPolyline& pl : dash_arc(c, r, a0, a1, dashes, dash_scale)) {
-        std::vector<kit::Vec2f> pts;
-        for (const kit::Vec2 p : pl) pts.push_back(projector.project(p));
-        painter.polyline(pts, false, stroke);
-      }
-      return;
-    }
-    double sweep = full ? 2.0 * std::numbers::pi : a1 - a0;
-    if (!(sweep > 0.0)) sweep += 2.0 * std::numbers::pi;
-    const int n = screen_chords(static_cast<float>(r * zoom));
-    std::vector<kit::Vec2f> pts;
-    for (int i = 0; i <= n; ++i) {
-      const double a = a0 + sweep * i / n;
-      pts.push_back(projector.project(c.x + r * std::cos(a), c.y + r * std::sin(a)));
-    }
-    painter.polyline(pts, false, stroke);
-  };
   if (const auto* c = ent::entity_cast<ent::Circle>(e)) {
-    circular(c->center, c->radius, 0.0, 2.0 * std::numbers::pi, true);
+    paint_screen_circle(painter, projector.project(c->center), static_cast<float>(c->radius * zoom), colour, width, pattern.get(),
+                        zoom, static_cast<float>(dash_scale));
     return true;
   }
   if (const auto* a = ent::entity_cast<ent::Arc>(e)) {
-    circular(a->center, a->radius, a->start_angle, a->end_angle, false);
+    draw_paper_arc(painter, PaperPane{s.view, s.screen_centre, s.dark}, *a, colour, width, pattern.get(), dash_scale);
     return true;
   }
   if (const auto* t = ent::entity_cast<ent::Text>(e)) {
@@ -444,6 +444,43 @@ bool draw_paper_entity(Painter& painter, const doc_ns::Document& doc, const ent:
     } else {
       painter.polyline(screen, false, stroke);
     }
+    return true;
+  }
+  const PaperPane pane{s.view, s.screen_centre, s.dark};
+  if (const auto* pt = ent::entity_cast<ent::Point>(e)) {
+    draw_paper_point(painter, pane, pt->position, colour, ps.point_mode, ps.point_size);
+    return true;
+  }
+  if (const auto* solid = ent::entity_cast<ent::Solid>(e)) {
+    draw_paper_solid(painter, pane, solid->quad, colour);
+    return true;
+  }
+  if (const auto* trace = ent::entity_cast<ent::Trace>(e)) {
+    draw_paper_solid(painter, pane, trace->quad, colour);
+    return true;
+  }
+  if (const auto* face = ent::entity_cast<ent::Face3D>(e)) {
+    draw_paper_face3d(painter, pane, *face, colour, selected);
+    return true;
+  }
+  if (const auto* mesh = ent::entity_cast<ent::PolygonMesh>(e)) {
+    draw_paper_mesh(painter, pane, mesh->vertices, mesh->edges, colour, width, selected);
+    return true;
+  }
+  if (const auto* mesh = ent::entity_cast<ent::PolyfaceMesh>(e)) {
+    draw_paper_mesh(painter, pane, mesh->vertices, mesh->edges, colour, width, selected);
+    return true;
+  }
+  if (const auto* ellipse = ent::entity_cast<ent::Ellipse>(e)) {
+    draw_paper_ellipse(painter, pane, *ellipse, colour, width, pattern.get(), dash_scale);
+    return true;
+  }
+  if (const auto* shape = ent::entity_cast<ent::Shape>(e)) {
+    draw_paper_shape(painter, pane, *shape, colour, selected);
+    return true;
+  }
+  if (const auto* pl = ent::entity_cast<ent::Polyline>(e)) {
+    draw_paper_polyline(painter, *s.view, s.screen_centre, *pl, colour, width, pattern.get(), dash_scale);
     return true;
   }
   // The other kinds draw themselves, their strokes at the entity's width.

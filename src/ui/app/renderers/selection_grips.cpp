@@ -3,6 +3,7 @@
 #include <orvo/core/document/document.hpp>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace orvo::ui::app::renderers {
@@ -48,12 +49,49 @@ std::string column_label(std::size_t column) {
   return out;
 }
 
+std::optional<TableHandlePoints> table_resize_handle_points(const GripPaneInput& pane, const ent::Table& t) {
+  if (!pane.view || t.rows.empty() || t.column_widths.empty()) return std::nullopt;
+  const ViewProjector project(*pane.view, pane.screen_centre);
+  const double far_y = t.insertion.y + (t.flow_up ? 1.0 : -1.0) * t.total_height();
+  const double top = std::max(t.insertion.y, far_y), bottom = std::min(t.insertion.y, far_y);
+  constexpr float kOffset = 12.0f;  // clear of the 6 px triangle and the corner grip
+  const kit::Vec2f tr = project.project(t.insertion.x + t.total_width(), top);
+  const kit::Vec2f bl = project.project(t.insertion.x, bottom);
+  return TableHandlePoints{{tr.x, tr.y - kOffset}, {bl.x - kOffset, bl.y}};
+}
+
+std::optional<std::pair<ent::EntityId, std::size_t>> selected_grip_at(const core::document::Document& doc, kit::Vec2 world) {
+  std::vector<ent::EntityId> ids(doc.selection.begin(), doc.selection.end());
+  std::sort(ids.begin(), ids.end(), [](ent::EntityId a, ent::EntityId b) { return a.value < b.value; });
+  for (const ent::EntityId id : ids) {
+    const ent::Entity* e = doc.entity(id);
+    if (!e) continue;
+    const std::vector<ent::SnapPoint> grips = e->grip_points();
+    for (std::size_t i = 0; i < grips.size(); ++i) {
+      if (grips[i].x == world.x && grips[i].y == world.y) return std::pair{id, i};
+    }
+  }
+  return std::nullopt;
+}
+
 void draw_selection_grips(Painter& painter, const core::document::Document& doc, const GripPaneInput& pane,
                           std::uint64_t limit, const std::optional<TableCellSelection>& cell) {
   if (!pane.view) return;
   if (limit == 0 || doc.selection.size() <= limit) {
     for (const ent::EntityId id : doc.selection) {
-      if (const ent::Entity* e = doc.entity(id)) draw_entity_grips(painter, *e, pane);
+      const ent::Entity* e = doc.entity(id);
+      if (!e) continue;
+      draw_entity_grips(painter, *e, pane);
+      const auto* table = ent::entity_cast<ent::Table>(*e);
+      const std::optional<TableHandlePoints> h = table ? table_resize_handle_points(pane, *table) : std::nullopt;
+      if (!h) continue;
+      const GripPalette palette = GripPalette::for_tone(pane.dark);
+      const paint::Stroke outline{palette.cold_stroke == Rgba8{0, 0, 0, 0} ? 0.0f : 1.0f, palette.cold_stroke};
+      const kit::Vec2f p1 = h->column_width, p2 = h->row_height;
+      const std::array<kit::Vec2f, 3> down{kit::Vec2f{p1.x - 6, p1.y - 6}, kit::Vec2f{p1.x + 6, p1.y - 6}, kit::Vec2f{p1.x, p1.y + 6}};
+      const std::array<kit::Vec2f, 3> right{kit::Vec2f{p2.x - 6, p2.y - 6}, kit::Vec2f{p2.x - 6, p2.y + 6}, kit::Vec2f{p2.x + 6, p2.y}};
+      painter.path(down, true, palette.cold_fill, outline);
+      painter.path(right, true, palette.cold_fill, outline);
     }
   }
   if (!cell) return;

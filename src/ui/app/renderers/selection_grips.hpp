@@ -35,6 +35,19 @@ std::optional<CellRect> cell_bounds(const cad::entities::Table& table, std::size
 // A, B, ..., Z, AA, AB, ...
 std::string column_label(std::size_t column);
 
+// The pane points of a table's two resize handles: the column-width handle just above the top
+// right corner and the row-height handle just left of the bottom left corner, so they sit off
+// the corner grips; none for a table without rows or columns.
+struct TableHandlePoints {
+  kit::Vec2f column_width, row_height;
+};
+std::optional<TableHandlePoints> table_resize_handle_points(const GripPaneInput& pane, const cad::entities::Table& table);
+
+// The selected entity and grip index whose grip lies at a drawing point (lowest entity id first,
+// as the pointer's grip hit test orders them).
+std::optional<std::pair<cad::entities::EntityId, std::size_t>> selected_grip_at(const core::document::Document& doc,
+                                                                                 kit::Vec2 world);
+
 // `grip_obj_limit` 0 means no limit.
 void draw_selection_grips(Painter& painter, const core::document::Document& doc, const GripPaneInput& pane,
                           std::uint64_t grip_obj_limit, const std::optional<TableCellSelection>& cell);

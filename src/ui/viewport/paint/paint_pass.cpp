@@ -69,6 +69,7 @@ double paint_pane(Painter& painter, const PaneScene& scene) {
     input.hovered = shot_hover_override(filter_hover(scene.hovered, *scene.document, scene.hover_filter));
     input.grip_size = scene.grip_size;
     input.hovered_grip = scene.hovered_grip;
+    input.dragged_grip = scene.dragged_grip;
     input.line_work_on_gpu = scene.line_work_on_gpu;
     input.entities = !scene.entities_drawn;
     const ScreenPassCounts counts = draw_screen_entities(painter, *scene.document, input);

@@ -12,6 +12,7 @@
 #include <orvo/ui/viewport/paint/hover_highlight.hpp>
 #include <orvo/ui/viewport/paint/overlays.hpp>
 #include <orvo/ui/viewport/paint/previews.hpp>
+#include <orvo/ui/viewport/paint/screen_entities.hpp>
 #include <orvo/ui/viewport/paint/selection_bands.hpp>
 #include <orvo/ui/viewport/paint/tracking_overlay.hpp>
 #include <orvo/ui/viewport/paint/ucs_icon.hpp>
@@ -72,6 +73,7 @@ struct PaneScene {
   std::optional<cad::entities::EntityId> hovered;
   HoverFilter hover_filter;
   std::optional<kit::Vec2> hovered_grip;
+  std::optional<GripBeingDragged> dragged_grip;
   // The world mesh layer, drawn after the grid; given the painter clipped to the pane.
   std::function<void(Painter&)> world_mesh;
   // A world mesh build is running: "Rebuilding…" shows on the pane centre, over the mesh layer

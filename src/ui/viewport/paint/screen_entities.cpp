@@ -1,5 +1,7 @@
 #include <orvo/ui/viewport/paint/screen_entities.hpp>
 
+#include <orvo/ui/app/renderers/selection_grips.hpp>
+#include <orvo/ui/settings/options_settings.hpp>
 #include <orvo/ui/viewport/blocks/insert_renderer.hpp>
 #include <orvo/ui/viewport/paint/hover_highlight.hpp>
 #include <orvo/ui/viewport/paint/screen_projection.hpp>
@@ -139,7 +141,10 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
   block_ctx.centre = centre;
 
   std::unordered_map<std::string, bool> text_blocks;
-  std::vector<GripMark> grips;
+  const auto drag_of = [&](ent::EntityId id) -> std::optional<app::renderers::TextDrag> {
+    if (!in.dragged_grip || in.dragged_grip->entity != id) return std::nullopt;
+    return app::renderers::TextDrag{in.dragged_grip->index, in.dragged_grip->current};
+  };
   for (const RenderCacheEntry& entry : doc.render_cache()) {
     if (!in.entities) break;
     const ListKind list = list_of(entry.shape_kind);
@@ -167,7 +172,9 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
                                                 : contrast_for_background(unpack(entry.color), in.dark_background);
     switch (list) {
       case ListKind::Text:
-        if (!paint_text_entity(painter, doc, *e, view, in.pane, colour, selected)) e->draw(painter, to_screen, colour, selected);
+        if (!paint_text_entity(painter, doc, *e, view, in.pane, colour, selected, drag_of(e->id()))) {
+          e->draw(painter, to_screen, colour, selected);
+        }
         ++counts.texts;
         break;
       case ListKind::Block:
@@ -199,18 +206,19 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
   // The entity under the pointer, outlined over the lists and under the grips (a paper layout's
   // page shows its own hover).
   if (in.hovered && doc.layout().is_model) draw_hover_highlight(painter, doc, *in.hovered, view, in.pane);
-  // Grips of the selection, on top of everything the pass drew.
-  std::vector<ent::EntityId> selection(doc.selection.begin(), doc.selection.end());
-  std::sort(selection.begin(), selection.end());
-  for (const ent::EntityId id : selection) {
-    const ent::Entity* e = doc.entity(id);
-    if (!e) continue;
-    for (const ent::SnapPoint& g : e->grip_points()) {
-      const bool hover = in.hovered_grip && std::abs(in.hovered_grip->x - g.x) < 1e-9 && std::abs(in.hovered_grip->y - g.y) < 1e-9;
-      grips.push_back({project_narrowed(view, {g.x, g.y}, centre), hover ? GripState::Hover : GripState::Cold});
-    }
+  // Grips of the selection, on top of everything the pass drew (the pane's grip size is the full
+  // square, the grip renderer's its half).
+  app::renderers::GripPaneInput grip_pane;
+  grip_pane.view = &view;
+  grip_pane.screen_centre = centre;
+  grip_pane.grip_size = in.grip_size * 0.5f;
+  grip_pane.dark = in.dark_background;
+  if (in.hovered_grip) grip_pane.hovered = app::renderers::selected_grip_at(doc, *in.hovered_grip);
+  if (in.dragged_grip) {
+    grip_pane.dragged = std::pair{in.dragged_grip->entity, in.dragged_grip->index};
+    grip_pane.drag_point = in.dragged_grip->current;
   }
-  draw_grips(painter, grips, in.grip_size, ColourScheme::for_background(in.dark_background));
+  app::renderers::draw_selection_grips(painter, doc, grip_pane, settings::OptionsSettings::current().grip_obj_limit, std::nullopt);
   return counts;
 }
 

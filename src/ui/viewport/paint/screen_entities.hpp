@@ -6,9 +6,11 @@
 
 #include <orvo/ui/viewport/paint/overlays.hpp>
 
+#include <orvo/cad/entities/entity_id.hpp>
 #include <orvo/core/document/view_state.hpp>
 #include <orvo/core/paint/screen_map.hpp>
 
+#include <cstddef>
 #include <optional>
 
 namespace orvo::core::document {
@@ -17,6 +19,13 @@ class Document;
 
 namespace orvo::ui::viewport::paint {
 
+// The grip a drag holds, and the pointer's drawing point it follows.
+struct GripBeingDragged {
+  cad::entities::EntityId entity;
+  std::size_t index = 0;
+  kit::Vec2 current;
+};
+
 struct ScreenPassInput {
   const core::document::ViewState* view = nullptr;
   core::paint::RectF pane{{0, 0}, {800, 600}};
@@ -24,6 +33,7 @@ struct ScreenPassInput {
   std::optional<cad::entities::EntityId> hovered;  // outlined before the grips (already filtered)
   float grip_size = 8.0f;
   std::optional<kit::Vec2> hovered_grip;  // world position of the grip under the pointer
+  std::optional<GripBeingDragged> dragged_grip;
   bool line_work_on_gpu = false;  // block references give only their texts; the selection is drawn over the mesh
   bool entities = true;           // false: only the grips of the selection
 };
