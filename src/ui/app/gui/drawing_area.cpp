@@ -1,5 +1,8 @@
 #include <orvo/ui/app/gui/app_update.hpp>
 
+#include <orvo/cad/entities/polyline.hpp>
+#include <orvo/core/lisp/display_switches.hpp>
+
 #include <orvo/ui/app/handlers/edit_commands.hpp>
 #include <orvo/ui/app/handlers/file_commands.hpp>
 #include <orvo/ui/app/renderers/paper_cache.hpp>
@@ -7,13 +10,18 @@
 #include <orvo/ui/gui/imgui_painter.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 #include <orvo/ui/theme/theme_colors.hpp>
+#include <orvo/ui/viewport/cursor_tracking.hpp>
+#include <orvo/ui/viewport/input/input_handler.hpp>
 #include <orvo/ui/viewport/paint/deferred_points.hpp>
 #include <orvo/ui/viewport/paint/paint_pass.hpp>
 #include <orvo/ui/viewport/paint/screen_projection.hpp>
+#include <orvo/ui/viewport/pane_overlays.hpp>
+#include <orvo/ui/viewport/selection/grips.hpp>
 #include <orvo/ui/viewport/snap/snap_calculator.hpp>
 #include <orvo/ui/viewport/viewport_frame.hpp>
 
 #include <kit/env.hpp>
+#include <kit/text/utf8.hpp>
 
 #include <imgui.h>
 
@@ -118,13 +126,103 @@ void finish_grip_drag(App& app, const GripDrag& drag) {
   app.has_unsaved = true;
 }
 
+// The grip menu a grip of the selection offers, if any.
+std::optional<viewport::paint::GripHoverKind> grip_menu_kind(const viewport::selection::GripRef& ref,
+                                                             std::uint8_t snap_kind) {
+  namespace g = viewport::selection::grip;
+  namespace h = viewport::paint::grip_hover;
+  if (std::holds_alternative<g::Arc>(ref.target)) {
+    if (ref.grip_index == 3 && snap_kind == 1) return h::Plain{};
+    return std::nullopt;
+  }
+  if (const auto* p = std::get_if<g::Polyline>(&ref.target)) return h::PolylineGrip{p->vertex_count, p->closed ? std::uint8_t{1} : std::uint8_t{0}};
+  if (std::holds_alternative<g::DimensionText>(ref.target)) return h::DimensionTextGrip{};
+  if (const auto* a = std::get_if<g::DimensionArrow>(&ref.target)) return h::DimensionLineGrip{a->which};
+  if (const auto* sp = std::get_if<g::Spline>(&ref.target)) return h::SplineGrip{!sp->fit_points};
+  if (const auto* v = std::get_if<g::VisibilityStates>(&ref.target)) return h::VisibilityGrip{v->names, v->current};
+  if (const auto* l = std::get_if<g::LookupStates>(&ref.target)) {
+    std::optional<std::uint64_t> current;
+    if (l->value < l->names.size()) current = l->value;
+    return h::LookupGrip{current, l->names};
+  }
+  return std::nullopt;
+}
+
+// Resting on a grip that has a menu opens it after a short pause; an open menu stays until it
+// closes itself.
+void update_grip_hover(App& app, const core::document::Document& doc, core::paint::RectF pane) {
+  viewport::Viewport& vp = app.viewport;
+  if (vp.grips.hover && vp.grips.hover->popup_open) return;
+  const bool idle = !app.command_line.active_command &&
+                    app.handlers.draw.mode == viewport::input::ViewportMode::Select && !app.grip_drag &&
+                    !app.selection_drag_from;
+  if (!idle || !vp.pointer_screen || !vp.cursor_inside || doc.selection.empty()) {
+    vp.grips.hover.reset();
+    return;
+  }
+  const double zoom = std::max<double>(vp.view.zoom, 1e-9);
+  const auto ref = viewport::selection::find_hover_grip(doc, {.cursor = vp.cursor_world, .zoom = zoom});
+  const kit::Vec2f centre{(pane.min.x + pane.max.x) * 0.5f, (pane.min.y + pane.max.y) * 0.5f};
+  const float half = viewport::paint::PaneScene{}.grip_size / 2.0f;
+  const kit::Vec2f at = ref ? viewport::paint::project_narrowed(vp.view, ref->world, centre) : kit::Vec2f{};
+  if (!ref || std::abs(at.x - vp.pointer_screen->x) > half || std::abs(at.y - vp.pointer_screen->y) > half) {
+    vp.grips.hover.reset();
+    return;
+  }
+  std::uint8_t snap_kind = 0;
+  if (const cad::entities::Entity* e = doc.entity(ref->entity)) {
+    const auto grips = e->grip_points();
+    if (ref->grip_index < grips.size()) snap_kind = static_cast<std::uint8_t>(grips[ref->grip_index].kind);
+  }
+  const auto kind = grip_menu_kind(*ref, snap_kind);
+  if (!kind) {
+    vp.grips.hover.reset();
+    return;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (!vp.grips.hover || vp.grips.hover->entity != ref->entity || vp.grips.hover->grip_index != ref->grip_index) {
+    viewport::paint::GripHover h;
+    h.kind = *kind;
+    h.since = now;
+    h.entity = ref->entity;
+    h.grip_index = ref->grip_index;
+    h.world = ref->world;
+    h.arc_segment = ref->role == 1;
+    h.snap_kind = snap_kind;
+    vp.grips.hover = std::move(h);
+  }
+  vp.grips.hover->screen = at;
+  if (now - vp.grips.hover->since >= std::chrono::milliseconds(600)) vp.grips.hover->popup_open = true;
+}
+
+// "Remove" of the polyline vertex menu: one undo step; a polyline keeps at least two vertices.
+void remove_polyline_vertex(App& app, core::document::Document& doc,
+                            std::pair<cad::entities::EntityId, std::uint64_t> request) {
+  const auto [id, index] = request;
+  const cad::entities::Entity* e = doc.entity(id);
+  const auto* polyline = e != nullptr ? cad::entities::entity_cast<cad::entities::Polyline>(*e) : nullptr;
+  if (polyline == nullptr || index >= polyline->vertices.size() || polyline->vertices.size() <= 2) return;
+  if (const auto* layer = doc.layers.get(e->properties().layer); layer != nullptr && layer->locked) {
+    app.command_line.push_history("The object is on a locked layer.", command_line::HistoryKind::Notice);
+    return;
+  }
+  std::unique_ptr<cad::entities::Entity> before = e->clone_box();
+  auto* changed = cad::entities::entity_cast<cad::entities::Polyline>(*doc.entity_mut(id));
+  changed->vertices.erase(changed->vertices.begin() + static_cast<std::ptrdiff_t>(index));
+  app.handlers.undo.of(doc).push(core::undo::UndoRecord::geometry_change(*before, *changed));
+  doc.mark_dirty();
+  app.has_unsaved = true;
+}
+
 // With no command waiting for a pick: a click selects what lies under the pick box (PICKADD and
 // Shift as select_at_click says); a drag from left to right selects what lies wholly inside the
 // window, from right to left what crosses it. Shift takes them out again while PICKADD is on; with
 // PICKADD off a window without Shift replaces the selection.
 void pointer_selection(App& app, const viewport::ViewportFrameResult& r, const ImGuiIO& io, core::paint::RectF area) {
+  const viewport::Viewport& vp = app.viewport;
+  const bool overlay_owns = vp.pointer_on_control || (vp.grips.hover && vp.grips.hover->popup_open);
   const bool idle = !app.command_line.active_command && app.handlers.draw.mode == viewport::input::ViewportMode::Select &&
-                    !handlers::edit_pick_pending(app) && !app.viewport.command_picks_active;
+                    !handlers::edit_pick_pending(app) && !app.viewport.command_picks_active && !overlay_owns;
   if (!idle) {
     app.selection_drag_from.reset();
     app.grip_drag.reset();
@@ -205,7 +303,9 @@ void selection_band(const App& app, core::paint::RectF area) {
 using viewport::input::DrawState;
 using viewport::input::ViewportMode;
 
-// The object snap under the pointer while a drawing command takes points (or a pick asks for one).
+// The object snap under the pointer while a drawing command takes points (or a pick asks for
+// one); without one the cursor may run on along an acquired extension or tracking path, and then
+// onto a polar ray.
 void find_snap(App& app, const core::document::Document& doc, core::paint::RectF area) {
   viewport::Viewport& vp = app.viewport;
   {
@@ -217,9 +317,20 @@ void find_snap(App& app, const core::document::Document& doc, core::paint::RectF
                                      app.handlers.draw.draw_points.size());
   }
   vp.snap.reset();
-  const DrawState& draw = app.handlers.draw;
-  if (!app.osnap_on || !vp.cursor_inside) return;
-  if (draw.mode == ViewportMode::Select && !vp.snap_requested) return;
+  vp.snap_entity.reset();
+  vp.tracking_result = std::monostate{};
+  vp.extension.line.reset();
+  vp.extension.arc.reset();
+  DrawState& draw = app.handlers.draw;
+  const auto aids = [&] {
+    draw.polar = app.polar_on;
+    draw.ortho = app.ortho_on;
+    const bool aligned = !std::holds_alternative<std::monostate>(vp.tracking_result);
+    viewport::input::update_polar_tracking(draw, vp.cursor_world, aligned, vp.snap.has_value());
+    viewport::input::update_ortho_direction(draw, vp.cursor_world);
+  };
+  if (!app.osnap_on || !vp.cursor_inside) return aids();
+  if (draw.mode == ViewportMode::Select && !vp.snap_requested) return aids();
   viewport::snap::SnapQuery q;
   q.picked_points = draw.draw_points;
   q.running_osnaps = draw.running_osnaps;
@@ -231,7 +342,24 @@ void find_snap(App& app, const core::document::Document& doc, core::paint::RectF
   const viewport::snap::SnapOutcome found = viewport::snap::compute_object_snap(q, doc.entities(), doc.entities().size());
   if (found.status == viewport::snap::SnapStatus::Found && found.kind <= 11) {
     vp.snap = std::pair{static_cast<cad::entities::SnapPointKind>(found.kind), found.point};
+    vp.snap_entity = found.entity;
   }
+  const double zoom = vp.view.zoom;
+  const auto extension = draw.running_osnaps.find(viewport::snap::OsnapKind::Extension);
+  if (!vp.snap && extension != draw.running_osnaps.end() && extension->second) {
+    if (const auto hit = viewport::resolve_extension_snap(vp.extension, vp.cursor_world, zoom)) {
+      vp.snap = std::pair{cad::entities::SnapPointKind::Extension, hit->point};
+      vp.snap_entity = hit->entity;
+      vp.extension.line = hit->line;
+      vp.extension.arc = hit->arc;
+    }
+  }
+  if (!vp.snap && app.otrack_on && !(app.ortho_on && !draw.draw_points.empty())) {
+    vp.tracking_result = viewport::resolve_tracking(vp.tracking.points, vp.cursor_world, zoom,
+                                                    {app.polar_on, draw.polar_increment, draw.polar_extra_angles});
+    if (const auto tracked = viewport::tracked_point(vp.tracking_result)) vp.cursor_world = *tracked;
+  }
+  aids();
 }
 
 // What the pending drawing command would create next, from its drawing input.
@@ -315,7 +443,21 @@ viewport::paint::PaneScene pane_scene(const App& app, const core::document::Docu
   scene.hover_filter.exclude_xrefs = options.preview_exclude_xrefs;
   scene.hover_filter.exclude_hatch = options.preview_exclude_hatch;
   if (vp.ucs_icon_on) scene.ucs_icon = viewport::paint::UcsIconSettings{};
+  scene.visual_style = vp.current_visual_style;
+  scene.show_viewport_controls = options.show_viewport_controls;
+  scene.navbar_display = core::lisp::navbar_display().load();
+  scene.ucs_menu.current = doc.ucs.current.empty() ? "World" : doc.ucs.current;
+  for (const auto& [name, system] : doc.ucs.systems) {
+    if (kit::utf8::to_upper(name) != "WORLD") scene.ucs_menu.names.push_back(name);
+  }
   if (!active) return scene;  // the pointer, snap and preview belong to the active pane
+  if (const auto it = app.handlers.draw.running_osnaps.find(viewport::snap::OsnapKind::Extension);
+      it != app.handlers.draw.running_osnaps.end()) {
+    scene.extension_on = it->second;
+  }
+  if (vp.snap && vp.snap_entity) {
+    scene.extension_snap = viewport::paint::ExtensionSnap{vp.snap->first, vp.snap->second, *vp.snap_entity};
+  }
   scene.hovered_grip = hovered_grip(doc, view, rect, vp.pointer_screen, scene.grip_size);
   if (vp.crosshair_visible && vp.cursor_inside && vp.pointer_over_area && !vp.pointer_blocked && vp.pointer_screen) {
     const DrawState& draw = app.handlers.draw;
@@ -340,6 +482,7 @@ viewport::paint::PaneScene pane_scene(const App& app, const core::document::Docu
     viewport::paint::TrackingOverlay tracking;
     tracking.points = vp.tracking.points;
     if (vp.snap) tracking.snap = vp.snap->second;
+    tracking.result = vp.tracking_result;
     tracking.show_fullscreen_vector = options.show_fullscreen_vector;
     tracking.show_autotrack_tooltip = options.show_autotrack_tooltip;
     scene.tracking = std::move(tracking);
@@ -397,9 +540,58 @@ void paint_paper_page(App& app, gui::Context& ctx, gui::Frame& frame, core::pain
   }
 }
 
+// The pointer and keys the corner controls and grip popups read this frame.
+viewport::paint::OverlayPointer overlay_pointer(const App& app, core::paint::RectF pane) {
+  const ImGuiIO& io = ImGui::GetIO();
+  viewport::paint::OverlayPointer in;
+  const viewport::Viewport& vp = app.viewport;
+  if (vp.pointer_screen && vp.pointer_over_area && !vp.pointer_blocked) {
+    const kit::Vec2f p = *vp.pointer_screen;
+    if (p.x >= pane.min.x && p.x <= pane.max.x && p.y >= pane.min.y && p.y <= pane.max.y) in.pointer = p;
+  }
+  in.pressed = io.MouseClicked[0];
+  in.down = io.MouseDown[0];
+  in.released = io.MouseReleased[0];
+  const float tolerance = vp.click_tolerance_px;
+  in.clicked = in.released && io.MouseDragMaxDistanceSqr[0] <= tolerance * tolerance;
+  in.delta = {io.MouseDelta.x, io.MouseDelta.y};
+  in.dt = io.DeltaTime;
+  return in;
+}
+
+viewport::paint::GripPopupInput popup_input(const gui::Context& ctx, const viewport::paint::OverlayPointer& pointer) {
+  viewport::paint::GripPopupInput in;
+  in.pointer = pointer.pointer;
+  for (int k = static_cast<int>(gui::Key::A); k <= static_cast<int>(gui::Key::Z); ++k) {
+    if (ctx.input.count_pressed(static_cast<gui::Key>(k)) > 0) in.keys += static_cast<char>('A' + (k - static_cast<int>(gui::Key::A)));
+  }
+  for (int d = 1; d <= 9; ++d) {
+    if (ctx.input.count_pressed(static_cast<gui::Key>(static_cast<int>(gui::Key::Num0) + d)) > 0) {
+      in.keys += static_cast<char>('0' + d);
+    }
+  }
+  in.escape = ctx.input.count_pressed(gui::Key::Escape) > 0;
+  const ImGuiIO& io = ImGui::GetIO();
+  const float tolerance = 3.0f;
+  for (const auto& [button, kind] : {std::pair{0, viewport::paint::MouseButton::Primary},
+                                    std::pair{1, viewport::paint::MouseButton::Secondary},
+                                    std::pair{2, viewport::paint::MouseButton::Middle}}) {
+    if (io.MouseReleased[button] && io.MouseDragMaxDistanceSqr[button] <= tolerance * tolerance) in.clicks.push_back(kind);
+  }
+  return in;
+}
+
+// The active pane, with the overlays that read and change the viewport's state.
+void paint_active(App& app, gui::Context& ctx, core::paint::Painter& painter, const viewport::paint::PaneScene& scene,
+                  viewport::PaneOverlayOutcome& outcome) {
+  const viewport::paint::OverlayPointer pointer = overlay_pointer(app, scene.pane);
+  viewport::paint_active_pane(app.viewport, painter, scene, pointer, popup_input(ctx, pointer), outcome);
+}
+
 // One view over the area, or every pane with its own view and a border (the active one in the
 // accent colour).
-void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::RectF area) {
+void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::RectF area,
+                 viewport::PaneOverlayOutcome& outcome) {
   viewport::Viewport& vp = app.viewport;
   {
     // The cache (draw order, resolved colours, the culling grid) is rebuilt after edits.
@@ -416,13 +608,14 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
   const core::document::Document* doc = docs->active_document();
   if (doc == nullptr) return;
   find_snap(app, *doc, viewport::active_rect(vp, area));
+  update_grip_hover(app, *doc, viewport::active_rect(vp, area));
   if (vp.panes.empty() && !doc->layout().is_model) {
     // A paper-space layout: the page (sheet, paper entities, viewports onto the model) comes from
     // the pane's page cache; the screen pass adds the grips, snap and preview over it.
     viewport::paint::PaneScene scene = pane_scene(app, *doc, vp.view, area, canvas, true);
     scene.world_mesh = [&](core::paint::Painter& p) { paint_paper_page(app, ctx, frame, p, *doc, area); };
     scene.entities_drawn = true;
-    viewport::paint::paint_pane(painter, scene);
+    paint_active(app, ctx, painter, scene, outcome);
     return;
   }
   if (vp.panes.empty()) {
@@ -451,7 +644,7 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
       };
       scene.entities_drawn = true;
     }
-    viewport::paint::paint_pane(painter, scene);
+    paint_active(app, ctx, painter, scene, outcome);
     return;
   }
   vp.painted_entities = 0;
@@ -464,7 +657,11 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
       vp.painted_entities += viewport::paint_model_entities(p, *doc, view, r, canvas);
     };
     scene.entities_drawn = true;
-    viewport::paint::paint_pane(painter, scene);
+    if (i == active) {
+      paint_active(app, ctx, painter, scene, outcome);
+    } else {
+      viewport::paint::paint_pane(painter, scene);
+    }
   }
   const theme::ThemeColors& preset = vp.dark_background ? theme::dark_theme_colors() : theme::light_theme_colors();
   for (std::size_t i = 0; i < vp.panes.size(); ++i) {
@@ -477,6 +674,35 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
 }
 
 }  // namespace
+
+// What the overlays asked for, carried out once painting is done: the view they moved goes back
+// into the drawing, a UCS from the cube's list becomes current, a navigation button runs its
+// command, and a grip popup's vertex removal is one undo step.
+void apply_pane_outcome(App& app, gui::Frame& frame, viewport::PaneOverlayOutcome& outcome) {
+  viewport::Viewport& vp = app.viewport;
+  vp.pointer_on_control = outcome.pointer_on_control;
+  if (outcome.repaint || vp.navigation.transition) frame.request_repaint();
+  {
+    auto docs = app.documents->write();
+    core::document::Document* doc = docs->active_document();
+    if (doc != nullptr && outcome.view_changed) {
+      doc->view = vp.view;
+      if (vp.active_pane < vp.panes.size()) vp.panes[vp.active_pane].view = vp.view;
+    }
+    if (doc != nullptr && outcome.set_ucs) {
+      if (*outcome.set_ucs == "World") {
+        doc->push_ucs_history();
+      } else {
+        doc->set_current_ucs(*outcome.set_ucs);
+      }
+    }
+    if (doc != nullptr && outcome.requests.remove_vertex) remove_polyline_vertex(app, *doc, *outcome.requests.remove_vertex);
+  }
+  if (vp.pending_command && !app.command_line.active_command) {
+    const std::string command = *std::exchange(vp.pending_command, std::nullopt);
+    app.command_line.process_command(command);
+  }
+}
 
 void handle_drawing_area(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::RectF area) {
   ImGui::SetNextWindowPos(ImVec2(area.min.x, area.min.y));
@@ -516,7 +742,9 @@ void handle_drawing_area(App& app, gui::Context& ctx, gui::Frame& frame, core::p
       const viewport::ViewportFrameResult r = viewport::viewport_frame(app.viewport, in, *app.documents);
       app.frame_result = r;
       pointer_selection(app, r, io, area);
-      paint_panes(app, ctx, frame, area);
+      viewport::PaneOverlayOutcome outcome;
+      paint_panes(app, ctx, frame, area, outcome);
+      apply_pane_outcome(app, frame, outcome);
       selection_band(app, area);
     }
   }
