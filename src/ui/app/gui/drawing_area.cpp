@@ -629,11 +629,18 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
           const viewport::paint::FrameShading shading = viewport::paint::frame_shading(
               viewport::paint::builtin_visual_style(vp.current_visual_style), viewport::paint::is_plan_view(vp.view),
               vp.dark_background, viewport::paint::colour_boost_switch());
-          painter.add_paint_callback(
-              area,
-              viewport::world_mesh_payload(vp.world_mesh, vp.view, shading,
-                                           viewport::paint::scene_lights(doc, shading.shade_mode, vp.sun)),
-              ctx.paint_callbacks);
+          const auto lights = viewport::paint::scene_lights(doc, shading.shade_mode, vp.sun);
+          painter.add_paint_callback(area, viewport::world_mesh_payload(vp.world_mesh, vp.view, shading, lights),
+                                     ctx.paint_callbacks);
+          if (kit::env::is_exactly("ORVO_PANE_TEST", "1")) {
+            // A second view of the mesh over the right half, at half the zoom and untwisted.
+            core::document::ViewState half_view = vp.view;
+            half_view.zoom *= 0.5f;
+            half_view.twist = 0.0f;
+            const core::paint::RectF half{{(area.min.x + area.max.x) * 0.5f, area.min.y}, area.max};
+            painter.add_paint_callback(half, viewport::world_mesh_payload(vp.world_mesh, half_view, shading, lights),
+                                       ctx.paint_callbacks);
+          }
         };
       }
       scene.line_work_on_gpu = true;
