@@ -1,5 +1,8 @@
 #include <orvo/ui/app/gui/app_update.hpp>
 
+#include <orvo/cad/entities/arc.hpp>
+#include <orvo/cad/entities/dimension.hpp>
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/core/lisp/display_switches.hpp>
 
@@ -28,6 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace orvo::ui::app {
@@ -179,7 +183,9 @@ void update_grip_hover(App& app, const core::document::Document& doc, core::pain
     vp.grips.hover.reset();
     return;
   }
-  const auto now = std::chrono::steady_clock::now();
+  // The GUI's frame clock, so a rest is measured in the frames' time.
+  const auto now = std::chrono::steady_clock::time_point{
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(ImGui::GetTime()))};
   if (!vp.grips.hover || vp.grips.hover->entity != ref->entity || vp.grips.hover->grip_index != ref->grip_index) {
     viewport::paint::GripHover h;
     h.kind = *kind;
@@ -195,23 +201,138 @@ void update_grip_hover(App& app, const core::document::Document& doc, core::pain
   if (now - vp.grips.hover->since >= std::chrono::milliseconds(600)) vp.grips.hover->popup_open = true;
 }
 
-// "Remove" of the polyline vertex menu: one undo step; a polyline keeps at least two vertices.
-void remove_polyline_vertex(App& app, core::document::Document& doc,
-                            std::pair<cad::entities::EntityId, std::uint64_t> request) {
-  const auto [id, index] = request;
+// One undoable change of an entity that the grip menus ask for; nothing on a locked layer or when
+// `change` refuses.
+template <class T>
+void edit_entity(App& app, core::document::Document& doc, cad::entities::EntityId id,
+                 const std::function<bool(T&)>& change) {
+  const auto as_t = [](auto& entity) {
+    if constexpr (std::is_same_v<T, cad::entities::Entity>) {
+      return &entity;
+    } else {
+      return cad::entities::entity_cast<T>(entity);
+    }
+  };
   const cad::entities::Entity* e = doc.entity(id);
-  const auto* polyline = e != nullptr ? cad::entities::entity_cast<cad::entities::Polyline>(*e) : nullptr;
-  if (polyline == nullptr || index >= polyline->vertices.size() || polyline->vertices.size() <= 2) return;
+  if (e == nullptr || as_t(*e) == nullptr) return;
   if (const auto* layer = doc.layers.get(e->properties().layer); layer != nullptr && layer->locked) {
     app.command_line.push_history("The object is on a locked layer.", command_line::HistoryKind::Notice);
     return;
   }
   std::unique_ptr<cad::entities::Entity> before = e->clone_box();
-  auto* changed = cad::entities::entity_cast<cad::entities::Polyline>(*doc.entity_mut(id));
-  changed->vertices.erase(changed->vertices.begin() + static_cast<std::ptrdiff_t>(index));
-  app.handlers.undo.of(doc).push(core::undo::UndoRecord::geometry_change(*before, *changed));
+  cad::entities::Entity* target = doc.entity_mut(id);
+  if (!change(*as_t(*target))) return;
+  app.handlers.undo.of(doc).push(core::undo::UndoRecord::geometry_change(*before, *target));
   doc.mark_dirty();
   app.has_unsaved = true;
+}
+
+// The frame requests of the grip menus: remove a polyline vertex (keeping two), reset or flip a
+// dimension's text and arrows, switch a dynamic block's visibility state or lookup row.
+void apply_grip_requests(App& app, core::document::Document& doc, const viewport::paint::ViewportFrameRequests& r) {
+  namespace ent = cad::entities;
+  if (r.remove_vertex) {
+    const std::uint64_t index = r.remove_vertex->second;
+    edit_entity<ent::Polyline>(app, doc, r.remove_vertex->first, [&](ent::Polyline& p) {
+      if (index >= p.vertices.size() || p.vertices.size() <= 2) return false;
+      p.vertices.erase(p.vertices.begin() + static_cast<std::ptrdiff_t>(index));
+      return true;
+    });
+  }
+  if (r.reset_dimension_text) {
+    edit_entity<ent::Dimension>(app, doc, *r.reset_dimension_text, [](ent::Dimension& d) {
+      d.set_text_midpoint({0.0, 0.0});  // automatic placement
+      d.text_moved = false;
+      return true;
+    });
+  }
+  if (r.flip_arrow) {
+    const std::uint8_t side = r.flip_arrow->second;
+    edit_entity<ent::Dimension>(app, doc, r.flip_arrow->first, [&](ent::Dimension& d) {
+      bool& flag = side == 0 ? d.flip_arrow_1 : d.flip_arrow_2;
+      flag = !flag;
+      return true;
+    });
+  }
+  if (r.visibility_selection) {
+    const std::string state = r.visibility_selection->second;
+    edit_entity<ent::Insert>(app, doc, r.visibility_selection->first, [&](ent::Insert& insert) {
+      if (insert.visibility_state == state) return false;
+      insert.visibility_state = state;
+      insert.clear_caches();
+      return true;
+    });
+  }
+  if (r.lookup_selection) {
+    const std::uint64_t index = r.lookup_selection->second;
+    edit_entity<ent::Insert>(app, doc, r.lookup_selection->first,
+                             [&](ent::Insert& insert) { return insert.set_lookup_index(index); });
+  }
+}
+
+// A drag a grip menu started follows the pointer until the next click places the grip in the
+// chosen mode; Escape drops it. True while such a drag owns the pointer.
+bool menu_grip_drag(App& app, const viewport::ViewportFrameResult& r) {
+  namespace ent = cad::entities;
+  using Mode = viewport::paint::GripEditMode::Kind;
+  viewport::paint::GripDrag& drag = app.viewport.grips.drag;
+  if (!drag.items) return false;
+  const kit::Vec2 to = app.viewport.snap ? app.viewport.snap->second : app.viewport.cursor_world;
+  drag.current = to;
+  if (r.escape_pressed) {
+    drag.items.reset();
+    return true;
+  }
+  if (!r.click) return true;
+  const std::vector<viewport::paint::GripDragItem> items = *std::exchange(drag.items, std::nullopt);
+  auto docs = app.documents->write();
+  core::document::Document* doc = docs->active_document();
+  if (doc == nullptr) return true;
+  for (const viewport::paint::GripDragItem& item : items) {
+    const ent::Point2 p{to.x, to.y};
+    const std::size_t index = static_cast<std::size_t>(item.grip_index);
+    switch (item.mode.kind) {
+      case Mode::ArcMidpoint:
+        if (item.mode.choice == 1) {
+          edit_entity<ent::Arc>(app, *doc, item.entity, [&](ent::Arc& a) {
+            const double radius = std::hypot(to.x - a.center.x, to.y - a.center.y);
+            if (!(radius > 1e-12)) return false;
+            a.radius = radius;
+            return true;
+          });
+          break;
+        }
+        edit_entity<ent::Arc>(app, *doc, item.entity, [&](ent::Arc& a) { return a.move_grip(index, p); });
+        break;
+      case Mode::PolylineVertex:
+      case Mode::PolylineSegment:
+        edit_entity<ent::Polyline>(app, *doc, item.entity, [&](ent::Polyline& pl) {
+          if (item.mode.choice != 1) return pl.move_grip(index, p);
+          // Add Vertex: after the grip's vertex, or inside the grip's segment.
+          const std::size_t n = pl.vertices.size();
+          const std::size_t after = index < n ? index : index - n;
+          if (after >= n) return false;
+          ent::PolylineVertex v;
+          v.x = to.x;
+          v.y = to.y;
+          pl.vertices.insert(pl.vertices.begin() + static_cast<std::ptrdiff_t>(after + 1), v);
+          return true;
+        });
+        break;
+      case Mode::DimensionTextOnly:
+        edit_entity<ent::Dimension>(app, *doc, item.entity, [&](ent::Dimension& d) {
+          d.set_text_midpoint(p);
+          d.text_moved = true;
+          return true;
+        });
+        break;
+      case Mode::DimensionTextWithLine:
+      case Mode::Plain:
+        edit_entity<ent::Entity>(app, *doc, item.entity, [&](ent::Entity& e) { return e.move_grip(index, p); });
+        break;
+    }
+  }
+  return true;
 }
 
 // With no command waiting for a pick: a click selects what lies under the pick box (PICKADD and
@@ -278,6 +399,14 @@ void pointer_selection(App& app, const viewport::ViewportFrameResult& r, const I
 // The rectangle being dragged: blue for a window, green for a crossing; for a grip, a line from
 // where it was to where it goes.
 void selection_band(const App& app, core::paint::RectF area) {
+  if (const auto& menu_drag = app.viewport.grips.drag; menu_drag.items && app.viewport.pointer_screen) {
+    const core::paint::RectF pane = viewport::active_rect(app.viewport, area);
+    const kit::Vec2f centre{(pane.min.x + pane.max.x) * 0.5f, (pane.min.y + pane.max.y) * 0.5f};
+    const kit::Vec2f a = viewport::paint::project_narrowed(app.viewport.view, menu_drag.start, centre);
+    const kit::Vec2f b = *app.viewport.pointer_screen;
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(a.x, a.y), ImVec2(b.x, b.y), IM_COL32(230, 80, 60, 230), 1.0f);
+    return;
+  }
   if (app.grip_drag && app.viewport.pointer_screen) {
     const core::paint::RectF pane = viewport::active_rect(app.viewport, area);
     const kit::Vec2f centre{(pane.min.x + pane.max.x) * 0.5f, (pane.min.y + pane.max.y) * 0.5f};
@@ -703,10 +832,13 @@ void apply_pane_outcome(App& app, gui::Frame& frame, viewport::PaneOverlayOutcom
         doc->set_current_ucs(*outcome.set_ucs);
       }
     }
-    if (doc != nullptr && outcome.requests.remove_vertex) remove_polyline_vertex(app, *doc, *outcome.requests.remove_vertex);
+    if (doc != nullptr) apply_grip_requests(app, *doc, outcome.requests);
   }
   if (vp.pending_command && !app.command_line.active_command) {
+    // Run as if typed, so the history shows it and Enter repeats it.
     const std::string command = *std::exchange(vp.pending_command, std::nullopt);
+    app.command_line.push_history(command, command_line::HistoryKind::Command);
+    app.command_line.last_command = command;
     app.command_line.process_command(command);
   }
 }
@@ -748,7 +880,7 @@ void handle_drawing_area(App& app, gui::Context& ctx, gui::Frame& frame, core::p
       in.reverse_zoom = settings::OptionsSettings::current().reverse_zoom;
       const viewport::ViewportFrameResult r = viewport::viewport_frame(app.viewport, in, *app.documents);
       app.frame_result = r;
-      pointer_selection(app, r, io, area);
+      if (!menu_grip_drag(app, r)) pointer_selection(app, r, io, area);
       viewport::PaneOverlayOutcome outcome;
       paint_panes(app, ctx, frame, area, outcome);
       apply_pane_outcome(app, frame, outcome);
