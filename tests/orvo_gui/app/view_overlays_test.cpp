@@ -109,5 +109,46 @@ TEST(ViewOverlays, RestingOnAVertexOpensItsMenuAndRemoveIsOneUndoStep) {
   EXPECT_EQ(ent::entity_cast<ent::Polyline>(*docs->active_document()->entity(id))->vertices.size(), 3u);
 }
 
+TEST(ViewOverlays, AddVertexFromTheMenuFollowsThePointerUntilTheClick) {
+  HeadlessApp h;
+  h.start();
+  h.app().osnap_on = false;  // the pointer itself, not a snap near it
+  ent::EntityId id;
+  {
+    auto docs = h.app().documents->write();
+    core::document::Document& d = *docs->active_document();
+    id = d.next_entity_id();
+    d.add_entity(std::make_unique<ent::Polyline>(
+        id, std::vector<ent::PolylineVertex>{{0, 0, 0, 0, 0}, {50, 0, 0, 0, 0}, {50, 50, 0, 0, 0}}, false));
+    d.selection.insert(id);
+  }
+  h.frame(2);
+  const core::paint::RectF area = *h.app().viewport.rect;
+  core::document::ViewState view;
+  {
+    const auto docs = h.app().documents->read();
+    view = docs->active_document()->view;
+  }
+  const kit::Vec2f centre = centre_of(area);
+  move_to(h, viewport::paint::project_narrowed(view, {0, 0}, centre));
+  h.advance(0.7);
+  h.frame(2);
+  ASSERT_TRUE(h.app().viewport.grips.hover && h.app().viewport.grips.hover->popup_open);
+  h.key(gui::Key::A);
+  h.frame();
+  ASSERT_TRUE(h.app().viewport.grips.drag.items);
+  // Away from the menu, then a click places the new vertex after the first.
+  const kit::Vec2f target = viewport::paint::project_narrowed(view, {20, -30}, centre);
+  move_to(h, target);
+  h.click(target);
+  EXPECT_FALSE(h.app().viewport.grips.drag.items);
+  const auto docs = h.app().documents->read();
+  const auto* pl = ent::entity_cast<ent::Polyline>(*docs->active_document()->entity(id));
+  ASSERT_EQ(pl->vertices.size(), 4u);
+  EXPECT_NEAR(pl->vertices[1].x, 20.0, 0.5);
+  EXPECT_NEAR(pl->vertices[1].y, -30.0, 0.5);
+  EXPECT_EQ(docs->active_document()->selection.size(), 1u);  // the click placed the vertex, nothing else
+}
+
 }  // namespace
 }  // namespace orvo::ui::app::test
