@@ -57,6 +57,7 @@ struct Viewport {
   std::optional<cad::entities::EntityId> snap_entity;  // the entity that snap lies on
   paint::ExtensionState extension;                    // Extension snap: acquired ends, reported path
   paint::TrackingResult tracking_result;              // the tracking path the cursor runs on
+  std::size_t extension_picked = 0;                   // the command's points when the sources were acquired
   paint::NavigationState navigation;  // ViewCube, corner controls, navigation bar, view transition
   paint::GripRecords grips;             // grip under the pointer or with its popup open, menu defaults
   std::optional<std::string> pending_command;  // a command the viewport asks the application to run

@@ -445,6 +445,12 @@ void find_snap(App& app, const core::document::Document& doc, core::paint::RectF
     viewport::paint::update_tracking(vp.tracking, app.otrack_on && app.osnap_on, last, armed,
                                      app.handlers.draw.draw_points.size());
   }
+  if (app.handlers.draw.draw_points.size() != vp.extension_picked) {
+    // A point was taken (or the command changed): the acquired extension sources are used up.
+    vp.extension_picked = app.handlers.draw.draw_points.size();
+    vp.extension.lines.clear();
+    vp.extension.arcs.clear();
+  }
   vp.snap.reset();
   vp.snap_entity.reset();
   vp.tracking_result = std::monostate{};
@@ -834,6 +840,7 @@ void apply_pane_outcome(App& app, gui::Frame& frame, viewport::PaneOverlayOutcom
     }
     if (doc != nullptr) apply_grip_requests(app, *doc, outcome.requests);
   }
+  if (std::exchange(vp.zoom_extents_requested, false)) app.command_line.events.emplace_back(command_line::ev::ZoomExtents{});
   if (vp.pending_command && !app.command_line.active_command) {
     // Run as if typed, so the history shows it and Enter repeats it.
     const std::string command = *std::exchange(vp.pending_command, std::nullopt);
