@@ -91,9 +91,11 @@ TEST(ViewOverlays, RestingOnAVertexOpensItsMenuAndRemoveIsOneUndoStep) {
   h.frame(2);
   ASSERT_TRUE(h.app().viewport.grips.hover);
   EXPECT_TRUE(h.app().viewport.grips.hover->popup_open);
+  h.type("r");  // a key press brings its character too: the menu takes both
   h.key(gui::Key::R);
   h.frame(2);
   EXPECT_FALSE(h.app().viewport.grips.hover && h.app().viewport.grips.hover->popup_open);
+  EXPECT_EQ(h.app().command_line.input, "");
   {
     const auto docs = h.app().documents->read();
     const auto* pl = ent::entity_cast<ent::Polyline>(*docs->active_document()->entity(id));

@@ -594,7 +594,9 @@ viewport::paint::PaneScene pane_scene(const App& app, const core::document::Docu
     scene.extension_snap = viewport::paint::ExtensionSnap{vp.snap->first, vp.snap->second, *vp.snap_entity};
   }
   scene.hovered_grip = hovered_grip(doc, view, rect, vp.pointer_screen, scene.grip_size);
-  if (vp.crosshair_visible && vp.cursor_inside && vp.pointer_over_area && !vp.pointer_blocked && vp.pointer_screen) {
+  if (vp.pointer_on_control) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);  // over the cube, bar or buttons
+  if (vp.crosshair_visible && vp.cursor_inside && vp.pointer_over_area && !vp.pointer_blocked && vp.pointer_screen &&
+      !vp.pointer_on_control) {
     const DrawState& draw = app.handlers.draw;
     viewport::paint::CrosshairInput cursor;
     cursor.pointer = *vp.pointer_screen;
