@@ -804,7 +804,14 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
     if (i == active) {
       paint_active(app, ctx, painter, scene, outcome);
     } else {
-      viewport::paint::paint_pane(painter, scene);
+      // The other panes show their corner controls too, on copies: only the active pane is worked.
+      core::document::ViewState pane_view = view;
+      viewport::paint::NavigationState navigation = vp.navigation;
+      navigation.transition.reset();
+      viewport::paint::PaneLive live;
+      live.view = &pane_view;
+      live.navigation = &navigation;
+      viewport::paint::paint_pane(painter, scene, live);
     }
   }
   const theme::ThemeColors& preset = vp.dark_background ? theme::dark_theme_colors() : theme::light_theme_colors();
