@@ -173,3 +173,27 @@ TEST_F(ViewportOverlays, ViewCubeStandsInTheTopRightCorner) {
   EXPECT_TRUE(img->near(1198, 190, 8, light));
   EXPECT_TRUE(img->near(20, 47, 6, [](int r, int g, int b) { return r > 70 && g > 75 && b > 85; }));
 }
+
+TEST_F(ViewportOverlays, PaneTestDrawsASecondViewAtHalfZoomOnTheRight) {
+  TALVERN_REQUIRE_TESTDATA(dxf, "dxf/example_2000.dxf");
+  const std::string shot = (dir_.path() / "shot.png").string();
+  const auto run_with = [&](bool pane_test) {
+    std::map<std::string, std::optional<std::string>> env{
+        {"DISPLAY", xvfb_->display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "2"},
+        {"ORVO_SHOTPATH", shot},       {"ORVO_SHOT_VIEW", "8790,-1480,1"}};
+    env["ORVO_PANE_TEST"] = pane_test ? std::optional<std::string>("1") : std::nullopt;
+    const auto run = talvern::test::run_process({talvern_binary().string(), dxf.string()}, env);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    return load_png(shot);
+  };
+  // The right half (x 640 to 1280) is centred on (960, 340) at half the zoom: the upper row's
+  // fourth circle has its top at (1115.7, 225.7) there.
+  const double row1 = -1381.341268226861, col3 = 9101.460565181957;
+  const int x = int(std::lround(960 + (col3 - kCx) * 0.5)), y = int(std::lround(340 - (row1 - kCy) * 0.5 - 65.0));
+  const auto with = run_with(true);
+  ASSERT_TRUE(with);
+  EXPECT_TRUE(with->near(x, y, 2, cyan));
+  const auto without = run_with(false);
+  ASSERT_TRUE(without);
+  EXPECT_FALSE(without->near(x, y, 2, cyan));
+}
