@@ -113,6 +113,27 @@ TEST(ViewCube, ClicksGiveViews) {
   EXPECT_EQ(click({cube.min.x + 10, cube.min.y + 10}), ViewCubeAction{cube_action::Home{}});
 }
 
+TEST(ViewCube, HoveredCornerAndEdgeLightEveryFaceTheyTouch) {
+  ViewCubeSettings settings;
+  const RectF cube = view_cube_rect(kPane, settings);
+  const core::document::ViewState iso = angled(-kPi / 4, kIso);
+  const CubeProjection p = project_cube(cube, iso.azimuth, iso.elevation, 0, 0);
+  const Rgba8 lit{80, 140, 200, 140};  // the accent at 0.55
+  const auto highlights = [&](Vec2f at) {
+    RecordingPainter painter;
+    ViewCubeUi ui;
+    OverlayPointer hover;
+    hover.pointer = at;
+    draw_view_cube(painter, ui, hover, cube, iso, settings, ColourScheme::dark(), {}, 0);
+    std::size_t n = 0;
+    for (const op::Path& path : painter.ops_of<op::Path>()) n += path.fill == lit ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(highlights(p.corners[5]), 3u);  // top front right: TOP, FRONT and RIGHT
+  // The edge (5, 6) between TOP and RIGHT.
+  EXPECT_EQ(highlights({(p.corners[5].x + p.corners[6].x) / 2, (p.corners[5].y + p.corners[6].y) / 2}), 2u);
+}
+
 TEST(ViewCube, DragOrbitsAndSnapsOnRelease) {
   ViewCubeSettings settings;
   const RectF cube = view_cube_rect(kPane, settings);

@@ -136,12 +136,12 @@ void draw_face(Painter& painter, const CubeProjection& p, std::size_t i, const C
     region(u == 0 ? 0.0f : 0.8f, v == 0 ? 0.0f : 0.8f, u == 0 ? 0.2f : 1.0f, v == 0 ? 0.2f : 1.0f);
   } else if (const auto* e = std::get_if<cube_target::Edge>(&target);
              e && face_has_corner(f, kEdges[e->index][0]) && face_has_corner(f, kEdges[e->index][1])) {
+    // The edge is the face side where both ends share u or v: a strip 0.2 deep along it.
     const auto [u0, v0] = corner_uv(kEdges[e->index][0]);
-    const auto [u1, v1] = corner_uv(kEdges[e->index][1]);
-    if (v0 == v1) {  // a side of constant v
+    const float v_end = corner_uv(kEdges[e->index][1]).second;
+    if (v0 == v_end) {
       region(0.2f, v0 == 0 ? 0.0f : 0.8f, 0.8f, v0 == 0 ? 0.2f : 1.0f);
     } else {
-      (void)u1;
       region(u0 == 0 ? 0.0f : 0.8f, 0.2f, u0 == 0 ? 0.2f : 1.0f, 0.8f);
     }
   }
