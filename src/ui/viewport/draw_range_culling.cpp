@@ -1,9 +1,12 @@
 #include <orvo/ui/viewport/draw_range_culling.hpp>
 
+#include <orvo/ui/viewport/viewport.hpp>
+
 #include <kit/diag.hpp>
 #include <kit/env.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvo::ui::viewport {
 
@@ -60,6 +63,46 @@ std::vector<DrawRange> cull_draw_ranges(const CullingInput& in) {
     if (points > 0) kit::diag::eprintln("[PERF] point draw: {} verts in {} batches", points, out.size());
   }
   return out;
+}
+
+std::optional<std::vector<DrawRange>> pane_draw_ranges(const mesh::WorldMesh& mesh,
+                                                      const core::document::ViewState& view, core::paint::RectF pane) {
+  if (!is_plan_view(view) || mesh.entity_ranges.empty()) return std::nullopt;
+  // The pane's corners in the drawing, with a 5% margin.
+  std::array<double, 4> visible{1e300, 1e300, -1e300, -1e300};
+  for (const kit::Vec2f corner : {pane.min, kit::Vec2f{pane.max.x, pane.min.y}, pane.max, kit::Vec2f{pane.min.x, pane.max.y}}) {
+    const kit::Vec2 w = screen_to_world(view, pane, corner);
+    visible = {std::min(visible[0], w.x), std::min(visible[1], w.y), std::max(visible[2], w.x), std::max(visible[3], w.y)};
+  }
+  const double mx = (visible[2] - visible[0]) * 0.05, my = (visible[3] - visible[1]) * 0.05;
+  visible = {visible[0] - mx, visible[1] - my, visible[2] + mx, visible[3] + my};
+  if (!std::isfinite(visible[0]) || !std::isfinite(visible[1]) || !std::isfinite(visible[2]) ||
+      !std::isfinite(visible[3])) {
+    return std::nullopt;
+  }
+  std::vector<MeshChunk> chunks;
+  chunks.reserve(mesh.entity_ranges.size());
+  for (const mesh::EntityRange& r : mesh.entity_ranges) {
+    chunks.push_back({r.bounds, r.line_first, static_cast<std::int32_t>(r.line_count), r.fill_offset,
+                      static_cast<std::int32_t>(r.fill_count), r.thick_first, static_cast<std::int32_t>(r.thick_count),
+                      r.point_first, static_cast<std::int32_t>(r.point_count)});
+  }
+  // Lineweight groups are built across entities: drawn in every view.
+  std::vector<DrawRange> always;
+  for (const DrawRange& r : mesh.draw_ranges) {
+    if (r.kind == DrawRangeKind::GroupLines || (r.kind == DrawRangeKind::Thick && r.first >= mesh.group_thick_start)) {
+      always.push_back(r);
+    }
+  }
+  CullingInput in;
+  in.fine = chunks;
+  in.zoom = view.zoom;
+  in.visible = visible;
+  in.complete = mesh.draw_ranges;
+  in.always = always;
+  std::vector<DrawRange> culled = cull_draw_ranges(in);
+  if (culled == mesh.draw_ranges) return std::nullopt;
+  return culled;
 }
 
 }  // namespace orvo::ui::viewport

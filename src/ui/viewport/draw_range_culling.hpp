@@ -4,7 +4,10 @@
 // and the ranges of the survivors joined, adjacent ranges of one kind merged, so the GPU switches
 // pipelines and issues draws as rarely as possible.
 
+#include <orvo/core/document/view_state.hpp>
+#include <orvo/core/paint/painter.hpp>
 #include <orvo/ui/viewport/mesh/vertex_formats.hpp>
+#include <orvo/ui/viewport/mesh/world_mesh.hpp>
 
 #include <array>
 #include <cstdint>
@@ -42,5 +45,12 @@ inline constexpr std::size_t kMaxCulledRanges = 64;
 // The ranges of the chunks whose boxes meet the visible rectangle; past 64 ranges the complete
 // list (when there is one) is cheaper to draw.
 std::vector<mesh::DrawRange> cull_draw_ranges(const CullingInput& input);
+
+// The ranges of `mesh` a plan view over `pane` needs, each entity a chunk of its own and the
+// lineweight groups always drawn; none when the whole list serves as well (other views, where
+// geometry off the construction plane may show anywhere, or nothing culled away).
+std::optional<std::vector<mesh::DrawRange>> pane_draw_ranges(const mesh::WorldMesh& mesh,
+                                                             const core::document::ViewState& view,
+                                                             core::paint::RectF pane);
 
 }  // namespace orvo::ui::viewport

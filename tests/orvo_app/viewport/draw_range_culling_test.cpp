@@ -2,7 +2,14 @@
 // kind merge, points thin with the density switch, and many ranges give way to the whole list.
 #include <orvo/ui/viewport/draw_range_culling.hpp>
 
+#include <orvo/cad/entities/line.hpp>
+#include <orvo/core/document/document.hpp>
+#include <orvo/ui/viewport/mesh/build_driver.hpp>
+#include <orvo/ui/viewport/paint/view_cube.hpp>
+
 #include <gtest/gtest.h>
+
+#include <numbers>
 
 namespace orvo::ui::viewport {
 namespace {
@@ -56,6 +63,31 @@ TEST(DrawRangeCulling, SixtyFiveRangesGiveTheCompleteList) {
   EXPECT_EQ(cull_draw_ranges(in).size(), 65u);  // 64 culled ranges and the always-drawn one
   in.fine = many;
   EXPECT_EQ(cull_draw_ranges(in), complete);
+}
+
+TEST(DrawRangeCulling, APlanViewDrawsOnlyTheEntitiesInThePane) {
+  core::document::Document doc{"culling"};
+  for (int i = 0; i < 3; ++i) {
+    doc.add_entity(std::make_unique<cad::entities::Line>(doc.next_entity_id(), i * 1000.0, 0, i * 1000.0 + 10, 10));
+  }
+  doc.update_render_cache(core::document::BuildMode::Sequential);
+  const mesh::WorldMesh m = mesh::build_world_mesh(doc, {});
+  ASSERT_EQ(m.entity_ranges.size(), 3u);
+  core::document::ViewState view;
+  paint::set_view_angles(view, -std::numbers::pi / 2, std::numbers::pi / 2);
+  view.center = {1005, 5};
+  view.zoom = 10.0f;  // 800 x 600 points: 80 x 60 units around the middle line
+  const core::paint::RectF pane{{0, 0}, {800, 600}};
+  const auto ranges = pane_draw_ranges(m, view, pane);
+  ASSERT_TRUE(ranges);
+  ASSERT_EQ(ranges->size(), 1u);
+  EXPECT_EQ(ranges->front().first, m.entity_ranges[1].line_first);
+  EXPECT_EQ(ranges->front().count, static_cast<std::int32_t>(m.entity_ranges[1].line_count));
+  // Zoomed out over all three the whole list serves; a 3D view is never culled.
+  view.zoom = 0.1f;
+  EXPECT_FALSE(pane_draw_ranges(m, view, pane));
+  paint::set_view_angles(view, -std::numbers::pi / 4, 0.6);
+  EXPECT_FALSE(pane_draw_ranges(m, view, pane));
 }
 
 }  // namespace
