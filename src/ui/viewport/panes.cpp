@@ -1,5 +1,6 @@
 #include <orvo/ui/viewport/panes.hpp>
 
+#include <orvo/ui/viewport/paint/view_cube.hpp>
 #include <orvo/ui/viewport/viewport.hpp>
 
 #include <algorithm>
@@ -17,20 +18,9 @@ using core::paint::RectF;
 constexpr double kIsoElevation = 0.6154797086703873;
 
 void set_angles(core::document::ViewState& v, double azimuth, double elevation) {
-  v.azimuth = azimuth;
-  v.elevation = elevation;
   v.twist = 0.0f;
   v.plane_height = 0.0;
-  if (azimuth == -std::numbers::pi / 2 && elevation == std::numbers::pi / 2) {
-    v.right = {1, 0, 0};
-    v.up = {0, 1, 0};
-    v.view = {0, 0, 1};
-    return;
-  }
-  const double ca = std::cos(azimuth), sa = std::sin(azimuth), ce = std::cos(elevation), se = std::sin(elevation);
-  v.right = {-sa, ca, 0};
-  v.up = {-se * ca, -se * sa, ce};
-  v.view = {ce * ca, ce * sa, se};
+  paint::set_view_angles(v, azimuth, elevation);
 }
 
 }  // namespace

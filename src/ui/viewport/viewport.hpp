@@ -11,6 +11,9 @@
 #include <orvo/ui/app/renderers/text_entities.hpp>
 #include <orvo/ui/viewport/panes.hpp>
 #include <orvo/ui/viewport/world_mesh_paint.hpp>
+#include <orvo/ui/viewport/paint/extension_overlay.hpp>
+#include <orvo/ui/viewport/paint/grip_records.hpp>
+#include <orvo/ui/viewport/paint/paint_pass.hpp>
 #include <orvo/ui/viewport/paint/tracking_overlay.hpp>
 
 #include <kit/vec.hpp>
@@ -18,6 +21,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -51,6 +55,15 @@ struct Viewport {
   float pick_aperture = 5.0f;             // points around the pointer a pick reaches
   // The object snap found for the pointer this frame: its kind and point (world).
   std::optional<std::pair<cad::entities::SnapPointKind, kit::Vec2>> snap;
+  std::optional<cad::entities::EntityId> snap_entity;  // the entity that snap lies on
+  paint::ExtensionState extension;                    // Extension snap: acquired ends, reported path
+  paint::TrackingResult tracking_result;              // the tracking path the cursor runs on
+  std::size_t extension_picked = 0;                   // the command's points when the sources were acquired
+  paint::NavigationState navigation;  // ViewCube, corner controls, navigation bar, view transition
+  paint::GripRecords grips;             // grip under the pointer or with its popup open, menu defaults
+  std::optional<std::string> pending_command;  // a command the viewport asks the application to run
+  bool zoom_extents_requested = false;         // a view change from the cube asks for extents
+  bool pointer_on_control = false;             // last frame the pointer was over a corner control
   bool dark_background = true;
   // Flags the drawing-area handler rewrites every frame.
   bool pointer_blocked = false;

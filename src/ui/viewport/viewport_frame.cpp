@@ -106,7 +106,9 @@ ViewportFrameResult viewport_frame(Viewport& vp, const ViewportInput& in, kit::R
   if (!vp.pointer_blocked && !pane_switched) {
     // Primary-button edges; a click is a release near its press.
     const bool down = in.primary_down;
-    if (down && !vp.primary_was_down && vp.cursor_inside && in.hovered) {
+    // A press on a corner control or while a grip popup is open belongs to that overlay.
+    const bool overlay_owns = vp.pointer_on_control || (vp.grips.hover && vp.grips.hover->popup_open);
+    if (down && !vp.primary_was_down && vp.cursor_inside && in.hovered && !overlay_owns) {
       result.primary_pressed = true;
       vp.press_at = in.pointer;
     }

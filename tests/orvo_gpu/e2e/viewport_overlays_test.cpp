@@ -149,3 +149,51 @@ TEST_F(ViewportOverlays, HoveredReferenceHaloAndUcsIcon) {
 }
 
 }  // namespace
+
+bool cube_face_grey(int r, int g, int b) { return r > 95 && r < 125 && g >= r && g - r < 10 && b >= g && b - g < 10; }
+
+TEST_F(ViewportOverlays, ViewCubeStandsInTheTopRightCorner) {
+  TALVERN_REQUIRE_TESTDATA(dxf, "dxf/example_2000.dxf");
+  const std::string shot = (dir_.path() / "shot.png").string();
+  const auto run = talvern::test::run_process(
+      {talvern_binary().string(), dxf.string()},
+      {{"DISPLAY", xvfb_->display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "2"},
+       {"ORVO_SHOTPATH", shot}, {"ORVO_SHOT_VIEW", "8790,-1480,1"}});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const auto img = load_png(shot);
+  ASSERT_TRUE(img);
+  // The area (1280 x 620 points from y 30) takes the 116-point cube, 24 in from the right and 8
+  // down: its square runs from (1140, 38) to (1256, 154), the plan view's TOP face around its
+  // centre (1198, 92), faded to the inactive opacity over the canvas.
+  EXPECT_TRUE(img->near(1198, 100, 2, cube_face_grey));
+  EXPECT_TRUE(img->near(1180, 80, 2, cube_face_grey));
+  EXPECT_FALSE(img->near(1100, 100, 3, cube_face_grey));
+  // The navigation bar's icons under it, and the corner controls' labels at the top left.
+  const auto light = [](int r, int g, int b) { return r > 150 && g > 150 && b > 150; };
+  EXPECT_TRUE(img->near(1198, 190, 8, light));
+  EXPECT_TRUE(img->near(20, 47, 6, [](int r, int g, int b) { return r > 70 && g > 75 && b > 85; }));
+}
+
+TEST_F(ViewportOverlays, PaneTestDrawsASecondViewAtHalfZoomOnTheRight) {
+  TALVERN_REQUIRE_TESTDATA(dxf, "dxf/example_2000.dxf");
+  const std::string shot = (dir_.path() / "shot.png").string();
+  const auto run_with = [&](bool pane_test) {
+    std::map<std::string, std::optional<std::string>> env{
+        {"DISPLAY", xvfb_->display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "2"},
+        {"ORVO_SHOTPATH", shot},       {"ORVO_SHOT_VIEW", "8790,-1480,1"}};
+    env["ORVO_PANE_TEST"] = pane_test ? std::optional<std::string>("1") : std::nullopt;
+    const auto run = talvern::test::run_process({talvern_binary().string(), dxf.string()}, env);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    return load_png(shot);
+  };
+  // The right half (x 640 to 1280) is centred on (960, 340) at half the zoom: the upper row's
+  // fourth circle has its top at (1115.7, 225.7) there.
+  const double row1 = -1381.341268226861, col3 = 9101.460565181957;
+  const int x = int(std::lround(960 + (col3 - kCx) * 0.5)), y = int(std::lround(340 - (row1 - kCy) * 0.5 - 65.0));
+  const auto with = run_with(true);
+  ASSERT_TRUE(with);
+  EXPECT_TRUE(with->near(x, y, 2, cyan));
+  const auto without = run_with(false);
+  ASSERT_TRUE(without);
+  EXPECT_FALSE(without->near(x, y, 2, cyan));
+}

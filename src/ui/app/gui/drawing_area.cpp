@@ -1,5 +1,11 @@
 #include <orvo/ui/app/gui/app_update.hpp>
 
+#include <orvo/cad/entities/arc.hpp>
+#include <orvo/cad/entities/dimension.hpp>
+#include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/polyline.hpp>
+#include <orvo/core/lisp/display_switches.hpp>
+
 #include <orvo/ui/app/handlers/edit_commands.hpp>
 #include <orvo/ui/app/handlers/file_commands.hpp>
 #include <orvo/ui/app/renderers/paper_cache.hpp>
@@ -7,19 +13,25 @@
 #include <orvo/ui/gui/imgui_painter.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 #include <orvo/ui/theme/theme_colors.hpp>
+#include <orvo/ui/viewport/cursor_tracking.hpp>
+#include <orvo/ui/viewport/input/input_handler.hpp>
 #include <orvo/ui/viewport/paint/deferred_points.hpp>
 #include <orvo/ui/viewport/paint/paint_pass.hpp>
 #include <orvo/ui/viewport/paint/screen_projection.hpp>
+#include <orvo/ui/viewport/pane_overlays.hpp>
+#include <orvo/ui/viewport/selection/grips.hpp>
 #include <orvo/ui/viewport/snap/snap_calculator.hpp>
 #include <orvo/ui/viewport/viewport_frame.hpp>
 
 #include <kit/env.hpp>
+#include <kit/text/utf8.hpp>
 
 #include <imgui.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace orvo::ui::app {
@@ -118,13 +130,220 @@ void finish_grip_drag(App& app, const GripDrag& drag) {
   app.has_unsaved = true;
 }
 
+// The grip menu a grip of the selection offers, if any.
+std::optional<viewport::paint::GripHoverKind> grip_menu_kind(const viewport::selection::GripRef& ref,
+                                                             std::uint8_t snap_kind) {
+  namespace g = viewport::selection::grip;
+  namespace h = viewport::paint::grip_hover;
+  if (std::holds_alternative<g::Arc>(ref.target)) {
+    if (ref.grip_index == 3 && snap_kind == 1) return h::Plain{};
+    return std::nullopt;
+  }
+  if (const auto* p = std::get_if<g::Polyline>(&ref.target)) return h::PolylineGrip{p->vertex_count, p->closed ? std::uint8_t{1} : std::uint8_t{0}};
+  if (std::holds_alternative<g::DimensionText>(ref.target)) return h::DimensionTextGrip{};
+  if (const auto* a = std::get_if<g::DimensionArrow>(&ref.target)) return h::DimensionLineGrip{a->which};
+  if (const auto* sp = std::get_if<g::Spline>(&ref.target)) return h::SplineGrip{!sp->fit_points};
+  if (const auto* v = std::get_if<g::VisibilityStates>(&ref.target)) return h::VisibilityGrip{v->names, v->current};
+  if (const auto* l = std::get_if<g::LookupStates>(&ref.target)) {
+    std::optional<std::uint64_t> current;
+    if (l->value < l->names.size()) current = l->value;
+    return h::LookupGrip{current, l->names};
+  }
+  return std::nullopt;
+}
+
+// Resting on a grip that has a menu opens it after a short pause; an open menu stays until it
+// closes itself.
+void update_grip_hover(App& app, const core::document::Document& doc, core::paint::RectF pane) {
+  viewport::Viewport& vp = app.viewport;
+  if (vp.grips.hover && vp.grips.hover->popup_open) return;
+  const bool idle = !app.command_line.active_command &&
+                    app.handlers.draw.mode == viewport::input::ViewportMode::Select && !app.grip_drag &&
+                    !app.selection_drag_from;
+  if (!idle || !vp.pointer_screen || !vp.cursor_inside || doc.selection.empty()) {
+    vp.grips.hover.reset();
+    return;
+  }
+  const double zoom = std::max<double>(vp.view.zoom, 1e-9);
+  const auto ref = viewport::selection::find_hover_grip(doc, {.cursor = vp.cursor_world, .zoom = zoom});
+  const kit::Vec2f centre{(pane.min.x + pane.max.x) * 0.5f, (pane.min.y + pane.max.y) * 0.5f};
+  const float half = viewport::paint::PaneScene{}.grip_size / 2.0f;
+  const kit::Vec2f at = ref ? viewport::paint::project_narrowed(vp.view, ref->world, centre) : kit::Vec2f{};
+  if (!ref || std::abs(at.x - vp.pointer_screen->x) > half || std::abs(at.y - vp.pointer_screen->y) > half) {
+    vp.grips.hover.reset();
+    return;
+  }
+  std::uint8_t snap_kind = 0;
+  if (const cad::entities::Entity* e = doc.entity(ref->entity)) {
+    const auto grips = e->grip_points();
+    if (ref->grip_index < grips.size()) snap_kind = static_cast<std::uint8_t>(grips[ref->grip_index].kind);
+  }
+  const auto kind = grip_menu_kind(*ref, snap_kind);
+  if (!kind) {
+    vp.grips.hover.reset();
+    return;
+  }
+  // The GUI's frame clock, so a rest is measured in the frames' time.
+  const auto now = std::chrono::steady_clock::time_point{
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(ImGui::GetTime()))};
+  if (!vp.grips.hover || vp.grips.hover->entity != ref->entity || vp.grips.hover->grip_index != ref->grip_index) {
+    viewport::paint::GripHover h;
+    h.kind = *kind;
+    h.since = now;
+    h.entity = ref->entity;
+    h.grip_index = ref->grip_index;
+    h.world = ref->world;
+    h.arc_segment = ref->role == 1;
+    h.snap_kind = snap_kind;
+    vp.grips.hover = std::move(h);
+  }
+  vp.grips.hover->screen = at;
+  if (now - vp.grips.hover->since >= std::chrono::milliseconds(600)) vp.grips.hover->popup_open = true;
+}
+
+// One undoable change of an entity that the grip menus ask for; nothing on a locked layer or when
+// `change` refuses.
+template <class T>
+void edit_entity(App& app, core::document::Document& doc, cad::entities::EntityId id,
+                 const std::function<bool(T&)>& change) {
+  const auto as_t = [](auto& entity) {
+    if constexpr (std::is_same_v<T, cad::entities::Entity>) {
+      return &entity;
+    } else {
+      return cad::entities::entity_cast<T>(entity);
+    }
+  };
+  const cad::entities::Entity* e = doc.entity(id);
+  if (e == nullptr || as_t(*e) == nullptr) return;
+  if (const auto* layer = doc.layers.get(e->properties().layer); layer != nullptr && layer->locked) {
+    app.command_line.push_history("The object is on a locked layer.", command_line::HistoryKind::Notice);
+    return;
+  }
+  std::unique_ptr<cad::entities::Entity> before = e->clone_box();
+  cad::entities::Entity* target = doc.entity_mut(id);
+  if (!change(*as_t(*target))) return;
+  app.handlers.undo.of(doc).push(core::undo::UndoRecord::geometry_change(*before, *target));
+  doc.mark_dirty();
+  app.has_unsaved = true;
+}
+
+// The frame requests of the grip menus: remove a polyline vertex (keeping two), reset or flip a
+// dimension's text and arrows, switch a dynamic block's visibility state or lookup row.
+void apply_grip_requests(App& app, core::document::Document& doc, const viewport::paint::ViewportFrameRequests& r) {
+  namespace ent = cad::entities;
+  if (r.remove_vertex) {
+    const std::uint64_t index = r.remove_vertex->second;
+    edit_entity<ent::Polyline>(app, doc, r.remove_vertex->first, [&](ent::Polyline& p) {
+      if (index >= p.vertices.size() || p.vertices.size() <= 2) return false;
+      p.vertices.erase(p.vertices.begin() + static_cast<std::ptrdiff_t>(index));
+      return true;
+    });
+  }
+  if (r.reset_dimension_text) {
+    edit_entity<ent::Dimension>(app, doc, *r.reset_dimension_text, [](ent::Dimension& d) {
+      d.set_text_midpoint({0.0, 0.0});  // automatic placement
+      d.text_moved = false;
+      return true;
+    });
+  }
+  if (r.flip_arrow) {
+    const std::uint8_t side = r.flip_arrow->second;
+    edit_entity<ent::Dimension>(app, doc, r.flip_arrow->first, [&](ent::Dimension& d) {
+      bool& flag = side == 0 ? d.flip_arrow_1 : d.flip_arrow_2;
+      flag = !flag;
+      return true;
+    });
+  }
+  if (r.visibility_selection) {
+    const std::string state = r.visibility_selection->second;
+    edit_entity<ent::Insert>(app, doc, r.visibility_selection->first, [&](ent::Insert& insert) {
+      if (insert.visibility_state == state) return false;
+      insert.visibility_state = state;
+      insert.clear_caches();
+      return true;
+    });
+  }
+  if (r.lookup_selection) {
+    const std::uint64_t index = r.lookup_selection->second;
+    edit_entity<ent::Insert>(app, doc, r.lookup_selection->first,
+                             [&](ent::Insert& insert) { return insert.set_lookup_index(index); });
+  }
+}
+
+// A drag a grip menu started follows the pointer until the next click places the grip in the
+// chosen mode; Escape drops it. True while such a drag owns the pointer.
+bool menu_grip_drag(App& app, const viewport::ViewportFrameResult& r) {
+  namespace ent = cad::entities;
+  using Mode = viewport::paint::GripEditMode::Kind;
+  viewport::paint::GripDrag& drag = app.viewport.grips.drag;
+  if (!drag.items) return false;
+  const kit::Vec2 to = app.viewport.snap ? app.viewport.snap->second : app.viewport.cursor_world;
+  drag.current = to;
+  if (r.escape_pressed) {
+    drag.items.reset();
+    return true;
+  }
+  if (!r.click) return true;
+  const std::vector<viewport::paint::GripDragItem> items = *std::exchange(drag.items, std::nullopt);
+  auto docs = app.documents->write();
+  core::document::Document* doc = docs->active_document();
+  if (doc == nullptr) return true;
+  for (const viewport::paint::GripDragItem& item : items) {
+    const ent::Point2 p{to.x, to.y};
+    const std::size_t index = static_cast<std::size_t>(item.grip_index);
+    switch (item.mode.kind) {
+      case Mode::ArcMidpoint:
+        if (item.mode.choice == 1) {
+          edit_entity<ent::Arc>(app, *doc, item.entity, [&](ent::Arc& a) {
+            const double radius = std::hypot(to.x - a.center.x, to.y - a.center.y);
+            if (!(radius > 1e-12)) return false;
+            a.radius = radius;
+            return true;
+          });
+          break;
+        }
+        edit_entity<ent::Arc>(app, *doc, item.entity, [&](ent::Arc& a) { return a.move_grip(index, p); });
+        break;
+      case Mode::PolylineVertex:
+      case Mode::PolylineSegment:
+        edit_entity<ent::Polyline>(app, *doc, item.entity, [&](ent::Polyline& pl) {
+          if (item.mode.choice != 1) return pl.move_grip(index, p);
+          // Add Vertex: after the grip's vertex, or inside the grip's segment.
+          const std::size_t n = pl.vertices.size();
+          const std::size_t after = index < n ? index : index - n;
+          if (after >= n) return false;
+          ent::PolylineVertex v;
+          v.x = to.x;
+          v.y = to.y;
+          pl.vertices.insert(pl.vertices.begin() + static_cast<std::ptrdiff_t>(after + 1), v);
+          return true;
+        });
+        break;
+      case Mode::DimensionTextOnly:
+        edit_entity<ent::Dimension>(app, *doc, item.entity, [&](ent::Dimension& d) {
+          d.set_text_midpoint(p);
+          d.text_moved = true;
+          return true;
+        });
+        break;
+      case Mode::DimensionTextWithLine:
+      case Mode::Plain:
+        edit_entity<ent::Entity>(app, *doc, item.entity, [&](ent::Entity& e) { return e.move_grip(index, p); });
+        break;
+    }
+  }
+  return true;
+}
+
 // With no command waiting for a pick: a click selects what lies under the pick box (PICKADD and
 // Shift as select_at_click says); a drag from left to right selects what lies wholly inside the
 // window, from right to left what crosses it. Shift takes them out again while PICKADD is on; with
 // PICKADD off a window without Shift replaces the selection.
 void pointer_selection(App& app, const viewport::ViewportFrameResult& r, const ImGuiIO& io, core::paint::RectF area) {
+  const viewport::Viewport& vp = app.viewport;
+  const bool overlay_owns = vp.pointer_on_control || (vp.grips.hover && vp.grips.hover->popup_open);
   const bool idle = !app.command_line.active_command && app.handlers.draw.mode == viewport::input::ViewportMode::Select &&
-                    !handlers::edit_pick_pending(app) && !app.viewport.command_picks_active;
+                    !handlers::edit_pick_pending(app) && !app.viewport.command_picks_active && !overlay_owns;
   if (!idle) {
     app.selection_drag_from.reset();
     app.grip_drag.reset();
@@ -180,6 +399,14 @@ void pointer_selection(App& app, const viewport::ViewportFrameResult& r, const I
 // The rectangle being dragged: blue for a window, green for a crossing; for a grip, a line from
 // where it was to where it goes.
 void selection_band(const App& app, core::paint::RectF area) {
+  if (const auto& menu_drag = app.viewport.grips.drag; menu_drag.items && app.viewport.pointer_screen) {
+    const core::paint::RectF pane = viewport::active_rect(app.viewport, area);
+    const kit::Vec2f centre{(pane.min.x + pane.max.x) * 0.5f, (pane.min.y + pane.max.y) * 0.5f};
+    const kit::Vec2f a = viewport::paint::project_narrowed(app.viewport.view, menu_drag.start, centre);
+    const kit::Vec2f b = *app.viewport.pointer_screen;
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(a.x, a.y), ImVec2(b.x, b.y), IM_COL32(230, 80, 60, 230), 1.0f);
+    return;
+  }
   if (app.grip_drag && app.viewport.pointer_screen) {
     const core::paint::RectF pane = viewport::active_rect(app.viewport, area);
     const kit::Vec2f centre{(pane.min.x + pane.max.x) * 0.5f, (pane.min.y + pane.max.y) * 0.5f};
@@ -205,7 +432,9 @@ void selection_band(const App& app, core::paint::RectF area) {
 using viewport::input::DrawState;
 using viewport::input::ViewportMode;
 
-// The object snap under the pointer while a drawing command takes points (or a pick asks for one).
+// The object snap under the pointer while a drawing command takes points (or a pick asks for
+// one); without one the cursor may run on along an acquired extension or tracking path, and then
+// onto a polar ray.
 void find_snap(App& app, const core::document::Document& doc, core::paint::RectF area) {
   viewport::Viewport& vp = app.viewport;
   {
@@ -216,10 +445,27 @@ void find_snap(App& app, const core::document::Document& doc, core::paint::RectF
     viewport::paint::update_tracking(vp.tracking, app.otrack_on && app.osnap_on, last, armed,
                                      app.handlers.draw.draw_points.size());
   }
+  if (app.handlers.draw.draw_points.size() != vp.extension_picked) {
+    // A point was taken (or the command changed): the acquired extension sources are used up.
+    vp.extension_picked = app.handlers.draw.draw_points.size();
+    vp.extension.lines.clear();
+    vp.extension.arcs.clear();
+  }
   vp.snap.reset();
-  const DrawState& draw = app.handlers.draw;
-  if (!app.osnap_on || !vp.cursor_inside) return;
-  if (draw.mode == ViewportMode::Select && !vp.snap_requested) return;
+  vp.snap_entity.reset();
+  vp.tracking_result = std::monostate{};
+  vp.extension.line.reset();
+  vp.extension.arc.reset();
+  DrawState& draw = app.handlers.draw;
+  const auto aids = [&] {
+    draw.polar = app.polar_on;
+    draw.ortho = app.ortho_on;
+    const bool aligned = !std::holds_alternative<std::monostate>(vp.tracking_result);
+    viewport::input::update_polar_tracking(draw, vp.cursor_world, aligned, vp.snap.has_value());
+    viewport::input::update_ortho_direction(draw, vp.cursor_world);
+  };
+  if (!app.osnap_on || !vp.cursor_inside) return aids();
+  if (draw.mode == ViewportMode::Select && !vp.snap_requested) return aids();
   viewport::snap::SnapQuery q;
   q.picked_points = draw.draw_points;
   q.running_osnaps = draw.running_osnaps;
@@ -231,7 +477,24 @@ void find_snap(App& app, const core::document::Document& doc, core::paint::RectF
   const viewport::snap::SnapOutcome found = viewport::snap::compute_object_snap(q, doc.entities(), doc.entities().size());
   if (found.status == viewport::snap::SnapStatus::Found && found.kind <= 11) {
     vp.snap = std::pair{static_cast<cad::entities::SnapPointKind>(found.kind), found.point};
+    vp.snap_entity = found.entity;
   }
+  const double zoom = vp.view.zoom;
+  const auto extension = draw.running_osnaps.find(viewport::snap::OsnapKind::Extension);
+  if (!vp.snap && extension != draw.running_osnaps.end() && extension->second) {
+    if (const auto hit = viewport::resolve_extension_snap(vp.extension, vp.cursor_world, zoom)) {
+      vp.snap = std::pair{cad::entities::SnapPointKind::Extension, hit->point};
+      vp.snap_entity = hit->entity;
+      vp.extension.line = hit->line;
+      vp.extension.arc = hit->arc;
+    }
+  }
+  if (!vp.snap && app.otrack_on && !(app.ortho_on && !draw.draw_points.empty())) {
+    vp.tracking_result = viewport::resolve_tracking(vp.tracking.points, vp.cursor_world, zoom,
+                                                    {app.polar_on, draw.polar_increment, draw.polar_extra_angles});
+    if (const auto tracked = viewport::tracked_point(vp.tracking_result)) vp.cursor_world = *tracked;
+  }
+  aids();
 }
 
 // What the pending drawing command would create next, from its drawing input.
@@ -315,13 +578,29 @@ viewport::paint::PaneScene pane_scene(const App& app, const core::document::Docu
   scene.hover_filter.exclude_xrefs = options.preview_exclude_xrefs;
   scene.hover_filter.exclude_hatch = options.preview_exclude_hatch;
   if (vp.ucs_icon_on) scene.ucs_icon = viewport::paint::UcsIconSettings{};
+  scene.visual_style = vp.current_visual_style;
+  scene.show_viewport_controls = options.show_viewport_controls;
+  scene.navbar_display = core::lisp::navbar_display().load();
+  scene.ucs_menu.current = doc.ucs.current.empty() ? "World" : doc.ucs.current;
+  for (const auto& [name, system] : doc.ucs.systems) {
+    if (kit::utf8::to_upper(name) != "WORLD") scene.ucs_menu.names.push_back(name);
+  }
   if (!active) return scene;  // the pointer, snap and preview belong to the active pane
+  if (const auto it = app.handlers.draw.running_osnaps.find(viewport::snap::OsnapKind::Extension);
+      it != app.handlers.draw.running_osnaps.end()) {
+    scene.extension_on = it->second;
+  }
+  if (vp.snap && vp.snap_entity) {
+    scene.extension_snap = viewport::paint::ExtensionSnap{vp.snap->first, vp.snap->second, *vp.snap_entity};
+  }
   scene.hovered_grip = hovered_grip(doc, view, rect, vp.pointer_screen, scene.grip_size);
   if (app.grip_drag) {
     scene.dragged_grip = viewport::paint::GripBeingDragged{app.grip_drag->id, app.grip_drag->index,
                                                            vp.snap ? vp.snap->second : vp.cursor_world};
   }
-  if (vp.crosshair_visible && vp.cursor_inside && vp.pointer_over_area && !vp.pointer_blocked && vp.pointer_screen) {
+  if (vp.pointer_on_control) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);  // over the cube, bar or buttons
+  if (vp.crosshair_visible && vp.cursor_inside && vp.pointer_over_area && !vp.pointer_blocked && vp.pointer_screen &&
+      !vp.pointer_on_control) {
     const DrawState& draw = app.handlers.draw;
     viewport::paint::CrosshairInput cursor;
     cursor.pointer = *vp.pointer_screen;
@@ -344,6 +623,7 @@ viewport::paint::PaneScene pane_scene(const App& app, const core::document::Docu
     viewport::paint::TrackingOverlay tracking;
     tracking.points = vp.tracking.points;
     if (vp.snap) tracking.snap = vp.snap->second;
+    tracking.result = vp.tracking_result;
     tracking.show_fullscreen_vector = options.show_fullscreen_vector;
     tracking.show_autotrack_tooltip = options.show_autotrack_tooltip;
     scene.tracking = std::move(tracking);
@@ -401,9 +681,58 @@ void paint_paper_page(App& app, gui::Context& ctx, gui::Frame& frame, core::pain
   }
 }
 
+// The pointer and keys the corner controls and grip popups read this frame.
+viewport::paint::OverlayPointer overlay_pointer(const App& app, core::paint::RectF pane) {
+  const ImGuiIO& io = ImGui::GetIO();
+  viewport::paint::OverlayPointer in;
+  const viewport::Viewport& vp = app.viewport;
+  if (vp.pointer_screen && vp.pointer_over_area && !vp.pointer_blocked) {
+    const kit::Vec2f p = *vp.pointer_screen;
+    if (p.x >= pane.min.x && p.x <= pane.max.x && p.y >= pane.min.y && p.y <= pane.max.y) in.pointer = p;
+  }
+  in.pressed = io.MouseClicked[0];
+  in.down = io.MouseDown[0];
+  in.released = io.MouseReleased[0];
+  const float tolerance = vp.click_tolerance_px;
+  in.clicked = in.released && io.MouseDragMaxDistanceSqr[0] <= tolerance * tolerance;
+  in.delta = {io.MouseDelta.x, io.MouseDelta.y};
+  in.dt = io.DeltaTime;
+  return in;
+}
+
+viewport::paint::GripPopupInput popup_input(const gui::Context& ctx, const viewport::paint::OverlayPointer& pointer) {
+  viewport::paint::GripPopupInput in;
+  in.pointer = pointer.pointer;
+  for (int k = static_cast<int>(gui::Key::A); k <= static_cast<int>(gui::Key::Z); ++k) {
+    if (ctx.input.count_pressed(static_cast<gui::Key>(k)) > 0) in.keys += static_cast<char>('A' + (k - static_cast<int>(gui::Key::A)));
+  }
+  for (int d = 1; d <= 9; ++d) {
+    if (ctx.input.count_pressed(static_cast<gui::Key>(static_cast<int>(gui::Key::Num0) + d)) > 0) {
+      in.keys += static_cast<char>('0' + d);
+    }
+  }
+  in.escape = ctx.input.count_pressed(gui::Key::Escape) > 0;
+  const ImGuiIO& io = ImGui::GetIO();
+  const float tolerance = 3.0f;
+  for (const auto& [button, kind] : {std::pair{0, viewport::paint::MouseButton::Primary},
+                                    std::pair{1, viewport::paint::MouseButton::Secondary},
+                                    std::pair{2, viewport::paint::MouseButton::Middle}}) {
+    if (io.MouseReleased[button] && io.MouseDragMaxDistanceSqr[button] <= tolerance * tolerance) in.clicks.push_back(kind);
+  }
+  return in;
+}
+
+// The active pane, with the overlays that read and change the viewport's state.
+void paint_active(App& app, gui::Context& ctx, core::paint::Painter& painter, const viewport::paint::PaneScene& scene,
+                  viewport::PaneOverlayOutcome& outcome) {
+  const viewport::paint::OverlayPointer pointer = overlay_pointer(app, scene.pane);
+  viewport::paint_active_pane(app.viewport, painter, scene, pointer, popup_input(ctx, pointer), outcome);
+}
+
 // One view over the area, or every pane with its own view and a border (the active one in the
 // accent colour).
-void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::RectF area) {
+void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::RectF area,
+                 viewport::PaneOverlayOutcome& outcome) {
   viewport::Viewport& vp = app.viewport;
   {
     // The cache (draw order, resolved colours, the culling grid) is rebuilt after edits.
@@ -420,13 +749,14 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
   const core::document::Document* doc = docs->active_document();
   if (doc == nullptr) return;
   find_snap(app, *doc, viewport::active_rect(vp, area));
+  update_grip_hover(app, *doc, viewport::active_rect(vp, area));
   if (vp.panes.empty() && !doc->layout().is_model) {
     // A paper-space layout: the page (sheet, paper entities, viewports onto the model) comes from
     // the pane's page cache; the screen pass adds the grips, snap and preview over it.
     viewport::paint::PaneScene scene = pane_scene(app, *doc, vp.view, area, canvas, true);
     scene.world_mesh = [&](core::paint::Painter& p) { paint_paper_page(app, ctx, frame, p, *doc, area); };
     scene.entities_drawn = true;
-    viewport::paint::paint_pane(painter, scene);
+    paint_active(app, ctx, painter, scene, outcome);
     return;
   }
   if (vp.panes.empty()) {
@@ -440,11 +770,18 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
           const viewport::paint::FrameShading shading = viewport::paint::frame_shading(
               viewport::paint::builtin_visual_style(vp.current_visual_style), viewport::paint::is_plan_view(vp.view),
               vp.dark_background, viewport::paint::colour_boost_switch());
-          painter.add_paint_callback(
-              area,
-              viewport::world_mesh_payload(vp.world_mesh, vp.view, shading,
-                                           viewport::paint::scene_lights(doc, shading.shade_mode, vp.sun)),
-              ctx.paint_callbacks);
+          const auto lights = viewport::paint::scene_lights(doc, shading.shade_mode, vp.sun);
+          painter.add_paint_callback(area, viewport::world_mesh_payload(vp.world_mesh, vp.view, shading, lights),
+                                     ctx.paint_callbacks);
+          if (kit::env::is_exactly("ORVO_PANE_TEST", "1")) {
+            // A second view of the mesh over the right half, at half the zoom and untwisted.
+            core::document::ViewState half_view = vp.view;
+            half_view.zoom *= 0.5f;
+            half_view.twist = 0.0f;
+            const core::paint::RectF half{{(area.min.x + area.max.x) * 0.5f, area.min.y}, area.max};
+            painter.add_paint_callback(half, viewport::world_mesh_payload(vp.world_mesh, half_view, shading, lights),
+                                       ctx.paint_callbacks);
+          }
         };
       }
       scene.line_work_on_gpu = true;
@@ -455,7 +792,7 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
       };
       scene.entities_drawn = true;
     }
-    viewport::paint::paint_pane(painter, scene);
+    paint_active(app, ctx, painter, scene, outcome);
     return;
   }
   vp.painted_entities = 0;
@@ -468,7 +805,18 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
       vp.painted_entities += viewport::paint_model_entities(p, *doc, view, r, canvas);
     };
     scene.entities_drawn = true;
-    viewport::paint::paint_pane(painter, scene);
+    if (i == active) {
+      paint_active(app, ctx, painter, scene, outcome);
+    } else {
+      // The other panes show their corner controls too, on copies: only the active pane is worked.
+      core::document::ViewState pane_view = view;
+      viewport::paint::NavigationState navigation = vp.navigation;
+      navigation.transition.reset();
+      viewport::paint::PaneLive live;
+      live.view = &pane_view;
+      live.navigation = &navigation;
+      viewport::paint::paint_pane(painter, scene, live);
+    }
   }
   const theme::ThemeColors& preset = vp.dark_background ? theme::dark_theme_colors() : theme::light_theme_colors();
   for (std::size_t i = 0; i < vp.panes.size(); ++i) {
@@ -481,6 +829,39 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
 }
 
 }  // namespace
+
+// What the overlays asked for, carried out once painting is done: the view they moved goes back
+// into the drawing, a UCS from the cube's list becomes current, a navigation button runs its
+// command, and a grip popup's vertex removal is one undo step.
+void apply_pane_outcome(App& app, gui::Frame& frame, viewport::PaneOverlayOutcome& outcome) {
+  viewport::Viewport& vp = app.viewport;
+  vp.pointer_on_control = outcome.pointer_on_control;
+  if (outcome.repaint || vp.navigation.transition) frame.request_repaint();
+  {
+    auto docs = app.documents->write();
+    core::document::Document* doc = docs->active_document();
+    if (doc != nullptr && outcome.view_changed) {
+      doc->view = vp.view;
+      if (vp.active_pane < vp.panes.size()) vp.panes[vp.active_pane].view = vp.view;
+    }
+    if (doc != nullptr && outcome.set_ucs) {
+      if (*outcome.set_ucs == "World") {
+        doc->push_ucs_history();
+      } else {
+        doc->set_current_ucs(*outcome.set_ucs);
+      }
+    }
+    if (doc != nullptr) apply_grip_requests(app, *doc, outcome.requests);
+  }
+  if (std::exchange(vp.zoom_extents_requested, false)) app.command_line.events.emplace_back(command_line::ev::ZoomExtents{});
+  if (vp.pending_command && !app.command_line.active_command) {
+    // Run as if typed, so the history shows it and Enter repeats it.
+    const std::string command = *std::exchange(vp.pending_command, std::nullopt);
+    app.command_line.push_history(command, command_line::HistoryKind::Command);
+    app.command_line.last_command = command;
+    app.command_line.process_command(command);
+  }
+}
 
 void handle_drawing_area(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::RectF area) {
   ImGui::SetNextWindowPos(ImVec2(area.min.x, area.min.y));
@@ -519,8 +900,10 @@ void handle_drawing_area(App& app, gui::Context& ctx, gui::Frame& frame, core::p
       in.reverse_zoom = settings::OptionsSettings::current().reverse_zoom;
       const viewport::ViewportFrameResult r = viewport::viewport_frame(app.viewport, in, *app.documents);
       app.frame_result = r;
-      pointer_selection(app, r, io, area);
-      paint_panes(app, ctx, frame, area);
+      if (!menu_grip_drag(app, r)) pointer_selection(app, r, io, area);
+      viewport::PaneOverlayOutcome outcome;
+      paint_panes(app, ctx, frame, area, outcome);
+      apply_pane_outcome(app, frame, outcome);
       selection_band(app, area);
     }
   }

@@ -96,6 +96,9 @@ void keyboard_shortcuts(App& app, gui::Context& ctx) {
   const bool blocked = other_focus || app.file_browser.open || app.pending_close.has_value();
   gui::Input& in = ctx.input;
   Remembered r;
+  // An open grip menu takes the typed letters and Escape as its own keys.
+  const bool grip_menu = app.viewport.grips.hover && app.viewport.grips.hover->popup_open;
+  if (grip_menu) (void)in.consume_text();
   if (!blocked) {
     if (in.consume_key(Key::N, Mods::Ctrl)) {
       auto docs = app.documents->write();
@@ -143,7 +146,7 @@ void keyboard_shortcuts(App& app, gui::Context& ctx) {
       if (in.consume_key(Key::Tab, Mods::None)) r.cycle_fwd = true;
     }
   }
-  if (in.pressed(Key::Escape)) {
+  if (in.pressed(Key::Escape) && !grip_menu) {
     cancel_lisp(app);  // a running program stops even while a dialog blocks the rest
     if (!blocked) {
       // A grip or window drag in progress is dropped: the release then changes nothing.

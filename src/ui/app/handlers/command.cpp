@@ -363,6 +363,9 @@ void handle_command_event(App& app, CommandEvent event) {
       return;
     case CommandEventKind::StartXline: start_draw(app, ViewportMode::DrawXLine); return;
     case CommandEventKind::Ucs3Point: enter_mode(app.handlers.draw, ViewportMode::Ucs3Point); return;
+    case CommandEventKind::SetVisualStyle:
+      app.viewport.current_visual_style = static_cast<std::uint8_t>(event.get<ev::SetVisualStyle>()->f0);
+      return;
     case CommandEventKind::UcsOrigin: enter_mode(app.handlers.draw, ViewportMode::UcsOrigin); return;
     case CommandEventKind::UcsZAxis: enter_mode(app.handlers.draw, ViewportMode::UcsZAxis); return;
     case CommandEventKind::StartRay: start_draw(app, ViewportMode::DrawRay); return;

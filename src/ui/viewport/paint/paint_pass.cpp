@@ -5,9 +5,12 @@
 
 #include <kit/diag.hpp>
 #include <kit/env.hpp>
+#include <kit/overloaded.hpp>
 #include <kit/stopwatch.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace orvo::ui::viewport::paint {
 
@@ -31,20 +34,103 @@ RectF intersect(RectF a, RectF b) {
           {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
 }
 
+// Records the view for ZOOM Previous, then animates to it or sets it at once (also when the
+// viewport has transitions switched off, so a chosen view is never lost).
+void change_view(PaneLive& live, double azimuth, double elevation, bool reset_twist, bool animate) {
+  live.previous_view = *live.view;
+  NavigationState& nav = *live.navigation;
+  if (animate && !nav.transitions_off) {
+    nav.transition = ViewTransition{azimuth, elevation, reset_twist};
+  } else {
+    nav.transition.reset();
+    set_view_angles(*live.view, azimuth, elevation);
+    if (reset_twist) live.view->twist = 0.0f;
+  }
+  live.repaint = true;
+}
+
+// The bracketed view and style buttons, the ViewCube and the navigation bar, with what they ask.
+void corner_controls(Painter& painter, const PaneScene& scene, PaneLive& live, const ColourScheme& scheme) {
+  NavigationState& nav = *live.navigation;
+  core::document::ViewState& view = *live.view;
+  if (scene.show_viewport_controls && scene.model_layout) {
+    const ControlsFrame controls =
+        draw_viewport_controls(painter, nav.controls, live.pointer, {scene.pane.min.x + 10.0f, scene.pane.min.y + 8.0f},
+                               current_view_name(view.azimuth, view.elevation, view.twist), scene.visual_style,
+                               nav.view_cube_on, scheme);
+    live.pointer_on_control |= controls.pointer_on_control;
+    if (const auto* set = std::get_if<control_result::SetView>(&controls.result)) {
+      const ViewPreset& preset = view_presets()[set->preset];
+      change_view(live, preset.azimuth, preset.elevation, false, true);
+    } else if (const auto* style = std::get_if<control_result::SetVisualStyle>(&controls.result)) {
+      if (style->style != scene.visual_style) live.visual_style = style->style;
+    } else if (std::holds_alternative<control_result::ToggleViewCube>(controls.result)) {
+      nav.view_cube_on = !nav.view_cube_on;
+    }
+  }
+  if (!nav.view_cube_on || (!scene.model_layout && !scene.layout_viewport_active)) return;
+  const ViewCubeSettings settings = view_cube_settings();
+  const RectF cube = view_cube_rect(scene.pane, settings);
+  const double ucs_angle = scene.ucs ? std::atan2(scene.ucs->x_axis.y, scene.ucs->x_axis.x) : 0.0;
+  const ViewCubeFrame frame =
+      draw_view_cube(painter, nav.cube, live.pointer, cube, view, settings, scheme, scene.ucs_menu, ucs_angle);
+  live.pointer_on_control |= frame.pointer_on_control;
+  std::visit(kit::overloaded{
+                 [](std::monostate) {},
+                 [&](const cube_action::SetView& a) {
+                   change_view(live, a.azimuth, a.elevation, false, settings.use_view_transitions);
+                   live.zoom_extents |= settings.zoom_extents_after_view_change;
+                 },
+                 [&](const cube_action::Home&) {
+                   change_view(live, -std::numbers::pi / 2, std::numbers::pi / 2, true, settings.use_view_transitions);
+                   live.zoom_extents |= settings.zoom_extents_after_view_change;
+                 },
+                 [&](const cube_action::Orbit& a) {
+                   nav.transition.reset();
+                   orbit_view(view, a.dx, a.dy);
+                   constexpr double kUpright = 1.5697963267948967;
+                   if (settings.keep_scene_upright && std::abs(view.elevation) > kUpright) {
+                     set_view_angles(view, view.azimuth, std::clamp(view.elevation, -kUpright, kUpright));
+                   }
+                   live.repaint = true;
+                 },
+                 [&](const cube_action::SetUcs& a) {
+                   live.set_ucs = a.name;
+                   live.repaint = true;
+                 },
+             },
+             frame.action);
+  if (scene.navbar_display) {
+    const NavBarFrame bar = draw_nav_bar(painter, nav.nav_bar, live.pointer, cube, scene.pane, settings, scheme);
+    live.pointer_on_control |= bar.pointer_on_control;
+    if (bar.command) {
+      live.pending_command = std::string(*bar.command);
+      live.repaint = true;
+    }
+  }
+}
+
 }  // namespace
 
 double paint_pane(Painter& painter, const PaneScene& scene) {
+  PaneLive live;
+  return paint_pane(painter, scene, live);
+}
+
+double paint_pane(Painter& painter, const PaneScene& scene, PaneLive& live) {
   const RectF pane = intersect(painter.clip_rect(), scene.pane);
   const ClipGuard clip(painter, pane);
   const Vec2f centre{(scene.pane.min.x + scene.pane.max.x) * 0.5f, (scene.pane.min.y + scene.pane.max.y) * 0.5f};
   const ColourScheme scheme = ColourScheme::for_background(scene.dark_background);
-  const auto project = [&](kit::Vec2 world) { return project_narrowed(scene.view, world, centre); };
+  // The view as this frame draws it: the transition and the cube may move it part-way.
+  core::document::ViewState view = scene.view;
+  const auto project = [&](kit::Vec2 world) { return project_narrowed(view, world, centre); };
 
   painter.rect(scene.pane, scene.background.value_or(scheme.background), {0.0f, Rgba8::clear()});
 
   if (scene.grid_on && scene.model_layout) {
     GridRequest request;
-    request.view = &scene.view;
+    request.view = &view;
     request.settings = scene.grid;
     request.settings.dark_background = scene.dark_background;
     request.centre = centre;
@@ -63,7 +149,7 @@ double paint_pane(Painter& painter, const PaneScene& scene) {
   if (scene.document && !kit::env::is_exactly("ORVO_BENCH_NO_TIER2", "1")) {
     const kit::Stopwatch clock;
     ScreenPassInput input;
-    input.view = &scene.view;
+    input.view = &view;
     input.pane = scene.pane;
     input.dark_background = scene.dark_background;
     input.hovered = shot_hover_override(filter_hover(scene.hovered, *scene.document, scene.hover_filter));
@@ -93,11 +179,11 @@ double paint_pane(Painter& painter, const PaneScene& scene) {
     draw_grips(painter, marks, scene.grip_size, scheme);
   }
 
-  if (scene.ucs_icon) draw_ucs_icon(painter, scene.view, scene.pane, scene.ucs, !scene.model_layout, *scene.ucs_icon);
+  if (scene.ucs_icon) draw_ucs_icon(painter, view, scene.pane, scene.ucs, !scene.model_layout, *scene.ucs_icon);
 
   if (scene.crosshair) {
     CrosshairInput cursor = *scene.crosshair;
-    cursor.view = &scene.view;
+    cursor.view = &view;
     cursor.pane = scene.pane;
     cursor.paper_layout = !scene.model_layout;
     cursor.hovered_grip = scene.hovered_grip;
@@ -115,19 +201,38 @@ double paint_pane(Painter& painter, const PaneScene& scene) {
     }
   }
 
-  if (scene.tracking) draw_tracking_overlay(painter, *scene.tracking, scene.view, scene.pane, scene.pointer, scheme);
+  if (live.view && live.navigation) {
+    live.repaint |= advance_view_transition(*live.view, live.navigation->transition, live.navigation->transitions_off,
+                                            live.pointer.dt);
+    view = *live.view;
+    corner_controls(painter, scene, live, scheme);
+    view = *live.view;
+  }
 
-  draw_selection_bands(painter, scene.bands, scene.view, centre, scene.pointer, scheme);
+  if (live.extension) {
+    draw_extension_overlay(painter, *live.extension, scene.osnap_on && scene.extension_on, scene.extension_snap,
+                           scene.document, view, centre, scheme);
+  }
+
+  if (scene.tracking) draw_tracking_overlay(painter, *scene.tracking, view, scene.pane, scene.pointer, scheme);
+
+  draw_selection_bands(painter, scene.bands, view, centre, scene.pointer, scheme);
+  draw_frame_shapes(painter, scene.selected_frames, view, centre);
 
   if (scene.preview) {
     PreviewContext preview = *scene.preview;
-    preview.view = &scene.view;
+    preview.view = &view;
     preview.pane_centre = centre;
     preview.dark_background = scene.dark_background;
     draw_command_preview(painter, preview, scene.document);
   }
 
-  draw_drafting_guides(painter, scene.guides, scene.view, scene.pane, scene.pointer, scene.pointer_world, scheme);
+  draw_drafting_guides(painter, scene.guides, view, scene.pane, scene.pointer, scene.pointer_world, scheme);
+
+  if (live.grips) {
+    draw_grip_popup(*live.grips, painter, scheme, live.popup_input, live.requests);
+    if (live.grips->drag.items) live.requests.grip_drag_snapshot = live.grips->drag;
+  }
   return tier2_ms;
 }
 
