@@ -335,9 +335,13 @@ TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
                 std::tie(sb.lunits, sb.luprec, sb.aunits, sb.auprec, sb.pdmode, sb.tilemode, sb.fillmode))
           << stem;
       EXPECT_EQ(a.layers.current, b.layers.current) << stem;
+      // Insertion units are stored from R2000 on.
+      if (from_dwg->dwg_source->version >= brenk::DwgVersion::R2000) {
+        EXPECT_EQ(sa.insunits, sb.insunits) << stem << ": INSUNITS";
+      }
       EXPECT_EQ(std::tie(sa.centerltscale, sa.centermarkexe), std::tie(sb.centerltscale, sb.centermarkexe)) << stem << ": centre marks";
-      // Without a CENTEREXE variable the DXF import derives it from MEASUREMENT, which the DWG
-      // reader does not read: the DWG import keeps the document's default then.
+      // Without a CENTEREXE variable the DXF import derives it from MEASUREMENT, which a DWG
+      // header does not hold: the DWG import keeps the document's default then.
       if (dwg::dictionary_variable(*from_dwg->dwg_source, "CENTEREXE")) {
         EXPECT_EQ(sa.centerexe, sb.centerexe) << stem << ": CENTEREXE";
       } else if (sa.centerexe != sb.centerexe) {
