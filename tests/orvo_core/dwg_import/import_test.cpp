@@ -349,6 +349,18 @@ TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
       }
     }
 
+    // Multiline styles: the same names with the same element offsets and colours.
+    {
+      std::map<std::string, std::vector<std::pair<double, int>>> ma, mb;
+      for (const auto& [name, style] : a.mline_styles) {
+        for (const auto& e : style.elements) ma[name].emplace_back(e.offset, e.color);
+      }
+      for (const auto& [name, style] : b.mline_styles) {
+        for (const auto& e : style.elements) mb[name].emplace_back(e.offset, e.color);
+      }
+      EXPECT_EQ(ma, mb) << stem << ": multiline styles";
+    }
+
     // Named tables: the same UCS definitions, named views and dimension styles.
     {
       std::vector<std::string> ucs_a, ucs_b, views_a, views_b;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <tuple>
 
 namespace {
 
@@ -35,6 +36,10 @@ TEST(DwgTables, UcsViewsAndStylesArriveByName) {
   standard.description = "first";
   upper.name = "STANDARD";
   upper.description = "second";
+  upper.start_angle = std::numbers::pi / 2;
+  upper.end_angle = std::numbers::pi / 4;
+  upper.fill_color = 3;
+  upper.lines = {{0.5, 1, 0}, {-0.5, 256, 0}};
   source.mline_styles = {{0x40, standard}, {0x41, upper}, {0x42, brenk::MLineStyleRecord{}}};
   brenk::TableStyleRecord table_style;
   table_style.name = "Schedule";
@@ -57,14 +62,90 @@ TEST(DwgTables, UcsViewsAndStylesArriveByName) {
 
   // Standard and STANDARD are one style: the later wins.
   EXPECT_EQ(dwg::import_mline_styles(source, doc), 1u);
-  EXPECT_EQ(doc.mline_styles, (std::map<std::string, std::string>{{"STANDARD", "second"}}));
+  ASSERT_EQ(doc.mline_styles.size(), 1u);
+  const orvo::core::document::MLineStyle& ml = doc.mline_styles.at("STANDARD");
+  EXPECT_EQ(ml.name, "STANDARD");
+  EXPECT_EQ(ml.description, "second");
+  EXPECT_EQ(ml.handle, 0x41u);
+  EXPECT_NEAR(ml.start_angle, 90.0, 1e-12);
+  EXPECT_NEAR(ml.end_angle, 45.0, 1e-12);
+  EXPECT_EQ(ml.fill_color, 3);
+  EXPECT_EQ(ml.elements, (std::vector<orvo::core::document::MLineStyleElement>{{"", 0.5, 1}, {"", -0.5, 256}}));
+  // What the record does not hold takes fixed values.
+  EXPECT_EQ(std::tie(ml.flags, ml.value_46, ml.value_74, ml.show_miters, ml.value_72, ml.value_73),
+            std::make_tuple(std::int16_t{0}, 1.0, std::int16_t{0}, true, true, true));
   EXPECT_EQ(dwg::import_table_styles(source, doc), 1u);
-  EXPECT_EQ(doc.table_styles.at("Schedule"), "door schedule");
+  EXPECT_EQ(doc.table_styles.at("Schedule").description, "door schedule");
+  EXPECT_EQ(doc.table_styles.at("Schedule").title_text_height, 3.5);  // a new style's values
 
   // A drawing without multiline styles leaves the document's table as it was.
   brenk::DwgDocument empty;
   EXPECT_EQ(dwg::import_mline_styles(empty, doc), 0u);
   EXPECT_EQ(doc.mline_styles.size(), 1u);
+}
+
+// Cell styles of newer files, row styles of older ones: colours, heights, alignments, border.
+TEST(DwgTables, TableStylesTakeCellAndRowStyles) {
+  constexpr std::uint32_t kAci = 0xC3000000u, kTrue = 0xC2000000u;
+  auto cell = [](std::int32_t id, std::uint32_t text, double height, std::int32_t attachment) {
+    brenk::NamedCellStyle s;
+    s.style_id = id;
+    s.cell_style.content_format.content_color.true_color = text;
+    s.cell_style.content_format.text_height = height;
+    s.cell_style.content_format.cell_alignment = attachment;
+    return s;
+  };
+  brenk::TableStyleRecord newer;
+  newer.name = "Standard";
+  newer.cell_format.emplace();
+  brenk::NamedCellStyle data = cell(3, kAci | 5, 2.0, 9);
+  data.cell_style.horizontal_margin = 0.75;
+  data.cell_style.borders.push_back({});
+  data.cell_style.borders[0].line_weight = 25;
+  data.cell_style.borders[0].color.true_color = kAci | 2;
+  newer.cell_format->cell_styles = {cell(1, kTrue | 0x102030, 5.0, 5), cell(2, kAci | 0, 3.0, 1), data};
+
+  brenk::TableStyleRecord older;
+  older.name = "Old";
+  older.cell_format = newer.cell_format;  // the row styles decide over these
+  older.row_format.emplace();
+  older.row_format->horizontal_margin = 0.25;
+  older.row_format->row_styles[0] = {1.5, kAci | 1, kAci | 4, 3, true, kAci | 6, 0, false};  // data
+  older.row_format->row_styles[1] = {4.0, 0, kAci | 4, 2, false, 0, 0, false};              // title
+  older.row_format->row_styles[2] = {2.5, 0, 0, 7, false, 0, 0, false};                     // header
+
+  brenk::DwgDocument source;
+  source.table_styles = {{0x60, newer}, {0x61, older}};
+  Document doc("t");
+  orvo::core::document::TableStyle standard = orvo::core::document::TableStyle::named("Standard");
+  standard.description = "kept?";
+  standard.title_fill_color = orvo::core::document::TableRgb{1, 2, 3};
+  doc.table_styles["Standard"] = standard;
+  EXPECT_EQ(dwg::import_table_styles(source, doc), 2u);
+
+  const auto& s = doc.table_styles.at("Standard");
+  EXPECT_EQ(s.description, "");  // the drawing's description, even when empty
+  EXPECT_EQ(s.title_text_color, std::nullopt);  // a true colour has no palette colour
+  EXPECT_EQ(s.title_fill_color, std::nullopt);  // the cell style says no fill
+  EXPECT_EQ(s.title_alignment, 1);
+  EXPECT_EQ(s.header_text_color, (orvo::core::document::TableRgb{255, 0, 0}));  // index 0 read as 1
+  EXPECT_EQ(s.header_alignment, 0);
+  EXPECT_EQ(s.data_alignment, 2);
+  EXPECT_EQ(s.data_text_height, 2.0);
+  EXPECT_EQ(s.cell_margin, 0.75);
+  EXPECT_EQ(s.border_mode, 3);
+  EXPECT_NEAR(s.border_width, 25.0 / 100.0 * 96.0 / 25.4, 1e-6);
+  EXPECT_EQ(s.border_color, (orvo::core::document::TableRgb{255, 255, 0}));
+
+  const auto& o = doc.table_styles.at("Old");
+  EXPECT_EQ(std::tie(o.data_text_height, o.title_text_height, o.header_text_height), std::make_tuple(1.5, 4.0, 2.5));
+  EXPECT_EQ(o.data_fill_color, (orvo::core::document::TableRgb{0, 255, 255}));
+  EXPECT_EQ(o.title_fill_color, std::nullopt);  // fill not enabled
+  EXPECT_EQ(o.data_text_color, (orvo::core::document::TableRgb{255, 0, 0}));
+  EXPECT_EQ(std::tie(o.data_alignment, o.title_alignment, o.header_alignment), std::make_tuple(std::uint8_t{2}, std::uint8_t{1}, std::uint8_t{0}));
+  EXPECT_EQ(o.border_mode, 0);
+  EXPECT_EQ(o.border_width, 0.1f);  // lineweight 0
+  EXPECT_EQ(o.cell_margin, 0.25);
 }
 
 TEST(DwgTables, FieldCodesGiveFormulas) {
