@@ -7,6 +7,7 @@
 #include <orvo/cad/dwg/groups.hpp>
 #include <orvo/cad/dwg/header.hpp>
 #include <orvo/cad/dwg/layouts.hpp>
+#include <orvo/cad/dwg/leader_annotations.hpp>
 #include <orvo/cad/dwg/mtext_columns.hpp>
 #include <orvo/cad/dwg/proxy_entities.hpp>
 #include <orvo/cad/dwg/table_cells.hpp>
@@ -219,6 +220,7 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
   merge_mtext_columns(doc);
   apply_field_texts(dwg, doc);
   apply_field_formulas(dwg, doc);
+  link_leader_annotations(dwg, doc);
   import_groups(dwg, doc);
   apply_draw_order(dwg, doc);
 

@@ -3,9 +3,12 @@
 
 #include <orvo/cad/dwg/header.hpp>
 #include <orvo/cad/dwg/import.hpp>
+#include <orvo/cad/dwg/leader_annotations.hpp>
 #include <orvo/cad/entities/acis_body.hpp>
 #include <orvo/cad/entities/helix.hpp>
+#include <orvo/cad/entities/leader.hpp>
 #include <orvo/cad/entities/mleader.hpp>
+#include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/surface.hpp>
 
@@ -514,6 +517,47 @@ TEST(DwgImport, OpensAtTheSavedView) {
 // Multileaders come straight from the DWG record: leader lines end at the landing's connection
 // point, the landing runs on along the root's direction, the text sits where it was saved. The
 // figures are those of the drawing's DXF copy.
+// Every leader whose record names an annotation points at that annotation's entity, of its kind.
+TEST(DwgImport, LeadersKnowTheTextTheyAnnotate) {
+  std::size_t files = 0, linked = 0;
+  for (const char* name : {"2000_TS1", "2013_Leader", "2018_Leader", "r14_Leader"}) {
+    auto path = talvern::test::testdata_path(fmt::format("dwg/{}.dwg", name));
+    if (!path) continue;
+    ++files;
+    auto r = dwg::import_dwg_document(path->string());
+    ASSERT_TRUE(r.has_value()) << name;
+    const auto& doc = r->drawing.document;
+    std::map<std::string, std::pair<std::uint64_t, std::uint16_t>> named;  // leader handle -> annotation
+    for (const auto& e : r->dwg_source->entities) {
+      if (const auto* l = std::get_if<brenk::entities::DwgLeader>(&e); l && l->annotation_handle != 0 && l->annotation_type != 3) {
+        named[fmt::format("{:X}", l->header.handle)] = {l->annotation_handle, l->annotation_type};
+      }
+    }
+    for (const auto& [id, e] : doc.entities()) {
+      const auto* leader = orvo::cad::entities::entity_cast<orvo::cad::entities::Leader>(*e);
+      if (leader == nullptr) continue;
+      const auto it = named.find(kit::ascii_upper(e->properties().handle));
+      if (it == named.end()) {
+        EXPECT_FALSE(leader->aux_value.has_value()) << name;
+        continue;
+      }
+      ASSERT_TRUE(leader->aux_value.has_value()) << name << ": leader " << e->properties().handle;
+      const auto* target = doc.entity(orvo::cad::entities::EntityId{*leader->aux_value});
+      ASSERT_NE(target, nullptr) << name;
+      EXPECT_EQ(kit::ascii_upper(target->properties().handle), fmt::format("{:X}", it->second.first)) << name;
+      EXPECT_EQ(leader->aux_kind, it->second.second + 1) << name;
+      if (it->second.second == 0) {
+        EXPECT_NE(orvo::cad::entities::entity_cast<orvo::cad::entities::MText>(*target), nullptr) << name;
+      }
+      ++linked;
+    }
+  }
+  if (files == 0) GTEST_SKIP() << "test data not available: dwg/*Leader*.dwg";
+  EXPECT_GT(linked, 0u);
+  EXPECT_EQ(dwg::leader_annotation_kind(3), 0);
+  EXPECT_EQ(dwg::leader_annotation_kind(7), 0);
+}
+
 TEST(DwgImport, MultileadersKeepTheirLeadersLandingAndText) {
   auto path = talvern::test::testdata_path("dwg/2013_Leader.dwg");
   if (!path) GTEST_SKIP() << "test data not available: dwg/2013_Leader.dwg";
