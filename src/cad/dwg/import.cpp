@@ -10,6 +10,7 @@
 #include <orvo/cad/dwg/leader_annotations.hpp>
 #include <orvo/cad/dwg/mtext_columns.hpp>
 #include <orvo/cad/dwg/proxy_entities.hpp>
+#include <orvo/cad/dwg/summary.hpp>
 #include <orvo/cad/dwg/table_cells.hpp>
 #include <orvo/cad/dwg/tables.hpp>
 #include <orvo/cad/dwg/views.hpp>
@@ -176,6 +177,7 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
   import_named_views(dwg, doc);
   import_mline_styles(dwg, doc);
   import_table_styles(dwg, doc);
+  import_drawing_summary(dwg, doc);
   apply_centre_mark_variables(dwg, doc);
   const bool sequential = threading == dxf::import::ImportThreading::Sequential;
   std::map<std::string, std::size_t> dropped;

@@ -4,6 +4,7 @@
 #include <orvo/cad/dxf/import/placement.hpp>
 #include <orvo/cad/dxf/import/properties.hpp>
 #include <orvo/cad/dxf/import/styles.hpp>
+#include <orvo/cad/dxf/import/summary.hpp>
 #include <orvo/cad/dxf/import/tables.hpp>
 #include <orvo/core/document/dxf_open.hpp>
 #include <orvo/core/document/tagged_kinds.hpp>
@@ -147,6 +148,7 @@ void import_tables(const tarsk::DxfDocument& source, core::document::Document& d
   import_layouts(source.objects, doc);
   import_mline_styles(source, doc);
   import_table_styles(source, doc);
+  import_drawing_summary(source, doc);
 }
 
 void audit(const core::document::Document& doc) {

@@ -1,5 +1,7 @@
 #include <orvo/cad/dxf/import/styles.hpp>
 
+#include <orvo/cad/dxf/import/named_objects.hpp>
+
 #include <kit/log.hpp>
 #include <kit/text/ascii.hpp>
 
@@ -13,27 +15,13 @@ namespace {
 
 constexpr std::string_view kLogTarget = "orvo::cad::dxf::import";
 
-// Entry names of the dictionary the root dictionary files under `key`, by the handle they name.
+// Entry names of the dictionary the named-object dictionary files under `key`, by the handle they name.
 std::unordered_map<tarsk::Handle, std::string> named_entries(const tarsk::ObjectTable& objects, std::string_view key) {
   std::unordered_map<tarsk::Handle, std::string> names;
-  const tarsk::DxfObject* root = objects.root_handle != 0 ? objects.find(objects.root_handle) : nullptr;
-  if (root == nullptr || root->as<tarsk::DxfObject::Dictionary>() == nullptr) {
-    for (const tarsk::DxfObject& o : objects.items) {
-      if (o.as<tarsk::DxfObject::Dictionary>() != nullptr) {
-        root = &o;
-        break;
-      }
-    }
-  }
-  if (root == nullptr) return names;
-  for (const tarsk::DictionaryEntry& e : root->as<tarsk::DxfObject::Dictionary>()->entries) {
-    if (e.name != key) continue;
-    const tarsk::DxfObject* dict = objects.find(e.handle);
-    const auto* entries = dict != nullptr ? dict->as<tarsk::DxfObject::Dictionary>() : nullptr;
-    if (entries == nullptr) continue;
-    for (const tarsk::DictionaryEntry& entry : entries->entries) names.try_emplace(entry.handle, entry.name);
-    break;
-  }
+  const tarsk::DxfObject* dict = named_object(objects, key);
+  const auto* entries = dict != nullptr ? dict->as<tarsk::DxfObject::Dictionary>() : nullptr;
+  if (entries == nullptr) return names;
+  for (const tarsk::DictionaryEntry& entry : entries->entries) names.try_emplace(entry.handle, entry.name);
   return names;
 }
 
