@@ -221,6 +221,8 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
   fit_bare_splines(doc);
   merge_mtext_columns(doc);
   apply_field_texts(dwg, doc);
+  place_overlay_texts(dwg, doc);
+  apply_table_formula_xdata(doc);
   apply_field_formulas(dwg, doc);
   link_leader_annotations(dwg, doc);
   import_groups(dwg, doc);

@@ -2,6 +2,8 @@
 
 #include <orvo/cad/dwg/table_cells.hpp>
 #include <orvo/cad/dwg/tables.hpp>
+#include <orvo/cad/entities/mtext.hpp>
+#include <orvo/cad/entities/table.hpp>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,105 @@ TEST(DwgTables, FieldCodesGiveFormulas) {
       {"\\AcVar Date", std::nullopt},
   };
   for (const auto& [code, formula] : cases) EXPECT_EQ(dwg::field_code_to_formula(code), formula) << code;
+}
+
+}  // namespace
+
+namespace {
+
+namespace ent = orvo::cad::entities;
+
+// Two columns of 10 and 20, rows of 5 and 8, hanging down from (0, 0).
+ent::Table grid() {
+  ent::Table t = ent::Table::with_size(ent::EntityId{7}, {0, 0}, 2, 2, 10, 5);
+  t.column_widths = {10, 20};
+  t.rows[1].height = 8;
+  for (auto& row : t.rows) {
+    for (auto& c : row.cells) c.text.clear();
+  }
+  return t;
+}
+
+TEST(DwgTables, LooseTextsFindTheirCells) {
+  using dwg::OverlayText;
+  struct Case {
+    const char* what;
+    bool flow_up;
+    std::vector<OverlayText> texts;
+    std::vector<std::size_t> placed;
+    std::vector<std::string> cells;  // row-major
+  };
+  const std::vector<Case> cases = {
+      {"inside", false, {{5, -2, "a"}, {25, -9, "b"}}, {0, 1}, {"a", "", "", "b"}},
+      // On the border between the columns: the nearer centre (the narrow left cell's) wins.
+      {"border", false, {{10, -2, "c"}}, {0}, {"c", "", "", ""}},
+      {"second text in a filled cell is dropped", false, {{1, -1, "x"}, {2, -2, "y"}}, {0}, {"x", "", "", ""}},
+      {"outside", false, {{-1, -1, "z"}, {5, 3, "w"}}, {}, {"", "", "", ""}},
+      {"rows upward", true, {{5, 2, "u"}, {5, -2, "down"}}, {0}, {"u", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    ent::Table t = grid();
+    t.flow_up = c.flow_up;
+    EXPECT_EQ(dwg::place_texts_in_empty_table(t, c.texts), c.placed) << c.what;
+    std::vector<std::string> cells;
+    for (const auto& row : t.rows) {
+      for (const auto& cell : row.cells) cells.push_back(cell.text);
+    }
+    EXPECT_EQ(cells, c.cells) << c.what;
+  }
+  // A merged first row hides its second cell: a text there goes nowhere else.
+  ent::Table merged = grid();
+  merged.rows[0].cells[0].col_span = 1;
+  EXPECT_TRUE(dwg::place_texts_in_empty_table(merged, std::vector<OverlayText>{{25, -2, "m"}}).empty());
+  EXPECT_EQ(merged.rows[0].cells[1].text, "");
+}
+
+TEST(DwgTables, TextsMoveIntoAnEmptyTableAndAreDrawnOnce) {
+  Document doc("t");
+  auto table = std::make_unique<ent::Table>(grid());
+  table->properties_mut().handle = "A0";
+  doc.add_entity(std::move(table));
+  auto text = std::make_unique<ent::MText>();
+  text->set_id(ent::EntityId{8});
+  text->properties_mut().handle = "A1";
+  doc.add_entity(std::move(text));
+  brenk::DwgDocument source;
+  brenk::entities::DwgMText loose;
+  loose.header.handle = 0xA1;
+  loose.insertion_point = {25, -9, 0};
+  loose.text = "{\\fArial;Door}";
+  brenk::entities::DwgMText in_block = loose;  // no entity of the drawing's spaces carries it
+  in_block.header.handle = 0xB1;
+  in_block.insertion_point = {5, -2, 0};
+  source.entities = {loose, in_block};
+
+  EXPECT_EQ(dwg::place_overlay_texts(source, doc), 1u);
+  EXPECT_EQ(doc.entity(ent::EntityId{8}), nullptr);  // drawn by its cell now
+  const auto* t = ent::entity_cast<ent::Table>(*doc.entity(ent::EntityId{7}));
+  EXPECT_EQ(t->rows[1].cells[1].text, "{\\fArial;Door}");
+  EXPECT_EQ(t->rows[0].cells[0].text, "");
+  // The table is no longer empty: nothing more is placed.
+  EXPECT_EQ(dwg::place_overlay_texts(source, doc), 0u);
+}
+
+TEST(DwgTables, OwnFormulaDataBecomesFormulas) {
+  Document doc("t");
+  auto table = std::make_unique<ent::Table>(grid());
+  table->rows[0].cells[0].text = "2";
+  table->rows[0].cells[1].text = "3";
+  auto& xdata = table->properties_mut().xdata;
+  xdata.push_back({"OTHER", {{1000, std::string("keep")}}});
+  xdata.push_back({"ORVO_TABLE_FORMULA", {{1000, std::string("1,0,=A1+B1")}, {1070, std::int16_t{4}}, {1000, std::string("9,9,=A1")}}});
+  xdata.push_back({"ORVO_TABLE_FORMULA", {{1000, std::string("1,1,=A1")}}});
+  doc.add_entity(std::move(table));
+  EXPECT_EQ(dwg::apply_table_formula_xdata(doc), 1u);
+  const auto* t = ent::entity_cast<ent::Table>(*doc.entity(ent::EntityId{7}));
+  EXPECT_EQ(t->rows[1].cells[0].formula, std::optional<std::string>("=A1+B1"));
+  EXPECT_EQ(t->rows[1].cells[0].text, "5");
+  EXPECT_EQ(t->rows[1].cells[1].formula, std::nullopt);  // the second block stays as data
+  ASSERT_EQ(t->properties().xdata.size(), 2u);
+  EXPECT_EQ(t->properties().xdata[0].app_name, "OTHER");
+  EXPECT_EQ(t->properties().xdata[1].app_name, "ORVO_TABLE_FORMULA");
 }
 
 }  // namespace
