@@ -130,7 +130,12 @@ std::size_t import_table_styles(const brenk::DwgDocument& dwg, core::document::D
             break;
           case 3:
             std::tie(style.data_text_color, style.data_fill_color, style.data_text_height, style.data_alignment) = std::tie(text, fill, height, align);
-            style.cell_margin = c.horizontal_margin;
+            // A data style that stores no margins of its own takes the table's (2013_gh109_1: 0.06, not 0).
+            if (c.margin_override_flags == 0 && record.cell_format->table_cell_style.margin_override_flags != 0) {
+              style.cell_margin = record.cell_format->table_cell_style.horizontal_margin;
+            } else {
+              style.cell_margin = c.horizontal_margin;
+            }
             if (!c.borders.empty()) {
               const brenk::CellBorder& border = c.borders.front();
               style.border_color = table_color(border.color.true_color);

@@ -352,6 +352,26 @@ TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
       }
     }
 
+    // Table styles: the same text heights, alignments and margin under the same names. The R13/R14
+    // DXF copies hold none; sample_2000's DXF copy gained a Standard style the DWG does not hold.
+    {
+      auto looks = [](const orvo::core::document::TableStyle& t) {
+        return std::make_tuple(t.data_text_height, t.header_text_height, t.title_text_height, t.data_alignment,
+                               t.header_alignment, t.title_alignment, t.cell_margin, t.data_text_color, t.title_fill_color,
+                               t.border_color, t.border_mode, t.border_width);
+      };
+      for (const auto& [name, t] : a.table_styles) {
+        if (const auto it = b.table_styles.find(name); it != b.table_styles.end()) {
+          EXPECT_EQ(looks(t), looks(it->second)) << stem << ": table style " << name;
+        } else {
+          std::cout << stem << ": table style " << name << " only in the DWG\n";
+        }
+      }
+      for (const auto& [name, t] : b.table_styles) {
+        if (!a.table_styles.contains(name)) std::cout << stem << ": table style " << name << " only in the DXF copy\n";
+      }
+    }
+
     // Multiline styles: the same names with the same element offsets and colours.
     {
       std::map<std::string, std::vector<std::pair<double, int>>> ma, mb;
