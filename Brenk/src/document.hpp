@@ -9,6 +9,7 @@
 #include <brenk/reader/object_map.hpp>
 #include <brenk/reader/object_type.hpp>
 #include <brenk/records.hpp>
+#include <brenk/sections/summary_info.hpp>
 #include <brenk/version.hpp>
 
 #include <kit/hash.hpp>
@@ -102,6 +103,7 @@ struct DwgDocument {
   std::optional<reader::ObjectMap> object_map;
   std::optional<std::vector<PreviewImage>> previews;
   std::optional<std::vector<std::uint8_t>> acds_data;
+  std::optional<sections::SummaryInfo> summary_info;  // R2004 and later; older drawings keep theirs in DWGPROPS
   std::vector<std::uint8_t> source_bytes;
   std::optional<std::vector<std::uint8_t>> object_data;  // absent when the objects are in the file itself
   std::vector<ObjectIndexEntry> object_index;

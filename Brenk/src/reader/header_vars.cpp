@@ -242,6 +242,7 @@ DwgResult<void> read_tail(BitReader& r, DwgVersion v, HeaderVars& h) {
   if (v == DwgVersion::R2004) KIT_TRY(skip_h(r, 2));
   KIT_TRY_ASSIGN(auto flags, r.read_bl());
   h.lwdisplay = flags <= 0x3FFF && (flags & 0x200U) == 0;
+  if (auto units = r.read_bs()) h.insunits = *units;
   return {};
 }
 

@@ -44,6 +44,7 @@ struct HeaderVars {
   std::uint16_t pdmode = 0;
   std::uint16_t pickstyle = 0;
   std::uint16_t cecolor = 0;
+  std::uint16_t insunits = 0;  // R2000 and later; the format stores no MEASUREMENT here
   bool lwdisplay = false;
   bool fillmode = false;
   bool tilemode = false;

@@ -1,6 +1,7 @@
 #include <brenk/sections/document.hpp>
 
 #include <brenk/sections/post_pass.hpp>
+#include <brenk/sections/summary_info.hpp>
 
 #include <brenk/reader/bit_reader.hpp>
 #include <brenk/reader/entity.hpp>
@@ -40,6 +41,7 @@ struct CoreSections {
   std::vector<std::uint8_t> handles;
   std::vector<std::uint8_t> objects;
   std::optional<std::vector<std::uint8_t>> acds;
+  std::optional<std::vector<std::uint8_t>> summary;
 };
 
 DwgResult<CoreSections> read_r2007_core(std::span<const std::uint8_t> data) {
@@ -53,6 +55,8 @@ DwgResult<CoreSections> read_r2007_core(std::span<const std::uint8_t> data) {
   KIT_TRY_ASSIGN(core.classes, reader::read_r2007_section(data, pages, sections, "AcDb:Classes"));
   KIT_TRY_ASSIGN(core.handles, reader::read_r2007_section(data, pages, sections, "AcDb:Handles"));
   KIT_TRY_ASSIGN(core.objects, reader::read_r2007_section(data, pages, sections, "AcDb:AcDbObjects"));
+  // The summary is optional: a drawing without one (or with an unreadable one) still opens.
+  if (auto summary = reader::read_r2007_section(data, pages, sections, "AcDb:SummaryInfo")) core.summary = std::move(*summary);
   return core;
 }
 
@@ -63,10 +67,16 @@ DwgResult<CoreSections> read_r2004_core(std::span<const std::uint8_t> data, cons
   KIT_TRY_ASSIGN(auto container, reader::read_r2004_sections(data, *header.r2004_header));
   if (container.encrypted) return kit::Err(DwgError(DwgError::EncryptedFile{}));
   CoreSections core{std::move(container.header), std::move(container.classes), std::move(container.handles),
-                    std::move(container.objects), std::nullopt};
+                    std::move(container.objects), std::nullopt, std::nullopt};
   for (const auto& s : container.sections) {
     if (s.name.find("AcDsPrototype") != std::string::npos || s.name.find(":AcDs") != std::string::npos) {
       if (!s.data.empty()) core.acds = s.data;
+      break;
+    }
+  }
+  for (auto& s : container.sections) {
+    if (s.name == "AcDb:SummaryInfo" && !s.data.empty()) {
+      core.summary = std::move(s.data);
       break;
     }
   }
@@ -332,6 +342,9 @@ DwgResult<DwgDocument> read_dwg_document(const reader::FileHeader& header, std::
     auto core = v == DwgVersion::R2007 ? read_r2007_core(data) : read_r2004_core(data, header);
     if (!core) return kit::Err(std::move(core).error());
     doc.acds_data = std::move(core->acds);
+    if (core->summary) {
+      if (auto summary = read_summary_info(*core->summary, v)) doc.summary_info = std::move(*summary);
+    }
     if (auto map = reader::read_object_map(core->handles, 0, core->handles.size())) doc.object_map = std::move(*map);
     auto classes = v == DwgVersion::R2004
                        ? reader::read_classes(core->classes, 0, core->classes.size(), v)

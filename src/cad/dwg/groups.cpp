@@ -39,10 +39,7 @@ std::unordered_map<std::uint64_t, std::string> group_names(const brenk::DwgDocum
 
 }  // namespace
 
-std::uint64_t import_groups(const brenk::DwgDocument& dwg, core::document::Document& doc) {
-  if (dwg.groups.empty()) return 0;
-  const auto names = group_names(dwg);
-  if (names.empty()) return 0;
+std::unordered_map<std::uint64_t, core::document::EntityId> entity_ids_by_handle(const core::document::Document& doc) {
   std::unordered_map<std::uint64_t, core::document::EntityId> by_handle;
   for (const auto& [id, e] : doc.entities()) {
     const std::string& text = e->properties().handle;
@@ -50,6 +47,14 @@ std::uint64_t import_groups(const brenk::DwgDocument& dwg, core::document::Docum
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
     if (error == std::errc{} && end == text.data() + text.size() && !text.empty()) by_handle.emplace(value, id);
   }
+  return by_handle;
+}
+
+std::uint64_t import_groups(const brenk::DwgDocument& dwg, core::document::Document& doc) {
+  if (dwg.groups.empty()) return 0;
+  const auto names = group_names(dwg);
+  if (names.empty()) return 0;
+  const auto by_handle = entity_ids_by_handle(doc);
   std::uint64_t created = 0;
   for (const auto& [handle, group] : dwg.groups) {
     const auto name = names.find(handle);

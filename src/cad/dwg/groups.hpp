@@ -8,8 +8,12 @@
 #include <brenk/document.hpp>
 
 #include <cstdint>
+#include <unordered_map>
 
 namespace orvo::cad::dwg {
+
+// The entities of the document's store by the DWG handle their properties carry.
+std::unordered_map<std::uint64_t, core::document::EntityId> entity_ids_by_handle(const core::document::Document& doc);
 
 // Returns the number of groups created.
 std::uint64_t import_groups(const brenk::DwgDocument& dwg, core::document::Document& doc);

@@ -21,8 +21,8 @@ const std::string* name_of(const brenk::DwgDocument& dwg, std::uint64_t handle) 
 }  // namespace
 
 void carry_header_variables(const brenk::DwgDocument& dwg, tarsk::DxfHeader& header) {
-  // The library does not read MEASUREMENT; the header pass would take the DXF default
-  // (imperial) for it, so the document's own default stands in.
+  // A DWG header holds no MEASUREMENT; the header pass would take the DXF default (imperial)
+  // for it, so the document's own default stands in.
   header.measurement = core::document::DrawingSettings{}.measurement;
   if (!dwg.header_vars) return;
   const brenk::reader::HeaderVars& h = *dwg.header_vars;
@@ -51,6 +51,8 @@ void carry_header_variables(const brenk::DwgDocument& dwg, tarsk::DxfHeader& hea
     header.aunits = static_cast<std::int16_t>(h.aunits);
     header.auprec = static_cast<std::int16_t>(h.auprec);
   }
+  // Insertion units are stored from R2000 on; 0 to 24 are the defined codes.
+  if (h.insunits <= 24) header.insunits = static_cast<std::int16_t>(h.insunits);
   header.fillmode = h.fillmode;
   if (finite(h.textsize) && h.textsize > 0) header.textsize = h.textsize;
   if (finite(h.filletrad) && !(h.filletrad < 0)) header.filletrad = h.filletrad;

@@ -4,7 +4,7 @@
 // scale, point display, current colour, insertion base, units, fill mode, text size, fillet
 // radius, thickness, and the current layer and text style by name. Each value is taken only
 // when it is sound; otherwise the header keeps its default. Without header variables only the
-// measurement system is set: to the document's default, the library not reading it.
+// measurement system is set: to the document's default, a DWG header holding none.
 
 #include <orvo/core/document/document.hpp>
 

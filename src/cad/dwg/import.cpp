@@ -7,8 +7,10 @@
 #include <orvo/cad/dwg/groups.hpp>
 #include <orvo/cad/dwg/header.hpp>
 #include <orvo/cad/dwg/layouts.hpp>
+#include <orvo/cad/dwg/leader_annotations.hpp>
 #include <orvo/cad/dwg/mtext_columns.hpp>
 #include <orvo/cad/dwg/proxy_entities.hpp>
+#include <orvo/cad/dwg/summary.hpp>
 #include <orvo/cad/dwg/table_cells.hpp>
 #include <orvo/cad/dwg/tables.hpp>
 #include <orvo/cad/dwg/views.hpp>
@@ -175,6 +177,7 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
   import_named_views(dwg, doc);
   import_mline_styles(dwg, doc);
   import_table_styles(dwg, doc);
+  import_drawing_summary(dwg, doc);
   apply_centre_mark_variables(dwg, doc);
   const bool sequential = threading == dxf::import::ImportThreading::Sequential;
   std::map<std::string, std::size_t> dropped;
@@ -218,7 +221,10 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
   fit_bare_splines(doc);
   merge_mtext_columns(doc);
   apply_field_texts(dwg, doc);
+  place_overlay_texts(dwg, doc);
+  apply_table_formula_xdata(doc);
   apply_field_formulas(dwg, doc);
+  link_leader_annotations(dwg, doc);
   import_groups(dwg, doc);
   apply_draw_order(dwg, doc);
 

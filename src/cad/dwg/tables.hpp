@@ -18,11 +18,14 @@ std::size_t import_ucs_definitions(const brenk::DwgDocument& dwg, core::document
 // document's named views; the twist becomes degrees. Returns how many arrived.
 std::size_t import_named_views(const brenk::DwgDocument& dwg, core::document::Document& doc);
 
-// The multiline styles, keyed by their upper-cased name (a later record wins), each with its
-// description. They replace the document's table only when the drawing names at least one.
+// The multiline styles, keyed by their upper-cased name (a later record wins): description,
+// elements (offset and colour, linetype by layer), angles in degrees, fill colour and handle.
+// They replace the document's table only when the drawing names at least one.
 std::size_t import_mline_styles(const brenk::DwgDocument& dwg, core::document::Document& doc);
 
-// The table styles, keyed by their exact name (a later record wins), each with its description.
+// The table styles, keyed by their exact name (a later record wins). A style the document holds
+// already is updated, any other starts from a new style's values; the cell styles of newer files,
+// then the row styles of older ones, give text heights, colours, alignments, margin and border.
 std::size_t import_table_styles(const brenk::DwgDocument& dwg, core::document::Document& doc);
 
 }  // namespace orvo::cad::dwg

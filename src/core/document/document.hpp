@@ -13,7 +13,9 @@
 #include <orvo/core/document/layers.hpp>
 #include <orvo/core/document/layouts.hpp>
 #include <orvo/core/document/linetypes.hpp>
+#include <orvo/core/document/mline_style.hpp>
 #include <orvo/core/document/render_cache.hpp>
+#include <orvo/core/document/table_style.hpp>
 #include <orvo/core/document/text_styles.hpp>
 #include <orvo/core/document/ucs.hpp>
 #include <orvo/core/document/view_state.hpp>
@@ -170,9 +172,9 @@ class Document {
   std::uint16_t model_space = 1;
   std::map<std::string, BlockDefinition> blocks;
   std::map<std::string, std::vector<EntityId>> groups;
-  std::map<std::string, std::string> table_styles;  // record kind arrives with tables
+  std::map<std::string, TableStyle> table_styles;  // exact names
   std::map<std::string, SavedView> views;
-  std::map<std::string, std::string> mline_styles;    // record kinds arrive with the DXF import
+  std::map<std::string, MLineStyle> mline_styles;  // upper-cased names
   std::map<std::string, std::string> mleader_styles;
   std::vector<ViewportConfig> viewport_configs;
   std::vector<DrawingParameter> drawing_parameters;

@@ -3,9 +3,12 @@
 
 #include <orvo/cad/dwg/header.hpp>
 #include <orvo/cad/dwg/import.hpp>
+#include <orvo/cad/dwg/leader_annotations.hpp>
 #include <orvo/cad/entities/acis_body.hpp>
 #include <orvo/cad/entities/helix.hpp>
+#include <orvo/cad/entities/leader.hpp>
 #include <orvo/cad/entities/mleader.hpp>
+#include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/surface.hpp>
 
@@ -335,14 +338,50 @@ TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
                 std::tie(sb.lunits, sb.luprec, sb.aunits, sb.auprec, sb.pdmode, sb.tilemode, sb.fillmode))
           << stem;
       EXPECT_EQ(a.layers.current, b.layers.current) << stem;
+      // Insertion units are stored from R2000 on.
+      if (from_dwg->dwg_source->version >= brenk::DwgVersion::R2000) {
+        EXPECT_EQ(sa.insunits, sb.insunits) << stem << ": INSUNITS";
+      }
       EXPECT_EQ(std::tie(sa.centerltscale, sa.centermarkexe), std::tie(sb.centerltscale, sb.centermarkexe)) << stem << ": centre marks";
-      // Without a CENTEREXE variable the DXF import derives it from MEASUREMENT, which the DWG
-      // reader does not read: the DWG import keeps the document's default then.
+      // Without a CENTEREXE variable the DXF import derives it from MEASUREMENT, which a DWG
+      // header does not hold: the DWG import keeps the document's default then.
       if (dwg::dictionary_variable(*from_dwg->dwg_source, "CENTEREXE")) {
         EXPECT_EQ(sa.centerexe, sb.centerexe) << stem << ": CENTEREXE";
       } else if (sa.centerexe != sb.centerexe) {
         std::cout << stem << ": CENTEREXE DWG " << sa.centerexe << " (default), DXF " << sb.centerexe << " (from MEASUREMENT)\n";
       }
+    }
+
+    // Table styles: the same text heights, alignments and margin under the same names. The R13/R14
+    // DXF copies hold none; sample_2000's DXF copy gained a Standard style the DWG does not hold.
+    {
+      auto looks = [](const orvo::core::document::TableStyle& t) {
+        return std::make_tuple(t.data_text_height, t.header_text_height, t.title_text_height, t.data_alignment,
+                               t.header_alignment, t.title_alignment, t.cell_margin, t.data_text_color, t.title_fill_color,
+                               t.border_color, t.border_mode, t.border_width);
+      };
+      for (const auto& [name, t] : a.table_styles) {
+        if (const auto it = b.table_styles.find(name); it != b.table_styles.end()) {
+          EXPECT_EQ(looks(t), looks(it->second)) << stem << ": table style " << name;
+        } else {
+          std::cout << stem << ": table style " << name << " only in the DWG\n";
+        }
+      }
+      for (const auto& [name, t] : b.table_styles) {
+        if (!a.table_styles.contains(name)) std::cout << stem << ": table style " << name << " only in the DXF copy\n";
+      }
+    }
+
+    // Multiline styles: the same names with the same element offsets and colours.
+    {
+      std::map<std::string, std::vector<std::pair<double, int>>> ma, mb;
+      for (const auto& [name, style] : a.mline_styles) {
+        for (const auto& e : style.elements) ma[name].emplace_back(e.offset, e.color);
+      }
+      for (const auto& [name, style] : b.mline_styles) {
+        for (const auto& e : style.elements) mb[name].emplace_back(e.offset, e.color);
+      }
+      EXPECT_EQ(ma, mb) << stem << ": multiline styles";
     }
 
     // Named tables: the same UCS definitions, named views and dimension styles.
@@ -498,6 +537,47 @@ TEST(DwgImport, OpensAtTheSavedView) {
 // Multileaders come straight from the DWG record: leader lines end at the landing's connection
 // point, the landing runs on along the root's direction, the text sits where it was saved. The
 // figures are those of the drawing's DXF copy.
+// Every leader whose record names an annotation points at that annotation's entity, of its kind.
+TEST(DwgImport, LeadersKnowTheTextTheyAnnotate) {
+  std::size_t files = 0, linked = 0;
+  for (const char* name : {"2000_TS1", "2013_Leader", "2018_Leader", "r14_Leader"}) {
+    auto path = talvern::test::testdata_path(fmt::format("dwg/{}.dwg", name));
+    if (!path) continue;
+    ++files;
+    auto r = dwg::import_dwg_document(path->string());
+    ASSERT_TRUE(r.has_value()) << name;
+    const auto& doc = r->drawing.document;
+    std::map<std::string, std::pair<std::uint64_t, std::uint16_t>> named;  // leader handle -> annotation
+    for (const auto& e : r->dwg_source->entities) {
+      if (const auto* l = std::get_if<brenk::entities::DwgLeader>(&e); l && l->annotation_handle != 0 && l->annotation_type != 3) {
+        named[fmt::format("{:X}", l->header.handle)] = {l->annotation_handle, l->annotation_type};
+      }
+    }
+    for (const auto& [id, e] : doc.entities()) {
+      const auto* leader = orvo::cad::entities::entity_cast<orvo::cad::entities::Leader>(*e);
+      if (leader == nullptr) continue;
+      const auto it = named.find(kit::ascii_upper(e->properties().handle));
+      if (it == named.end()) {
+        EXPECT_FALSE(leader->aux_value.has_value()) << name;
+        continue;
+      }
+      ASSERT_TRUE(leader->aux_value.has_value()) << name << ": leader " << e->properties().handle;
+      const auto* target = doc.entity(orvo::cad::entities::EntityId{*leader->aux_value});
+      ASSERT_NE(target, nullptr) << name;
+      EXPECT_EQ(kit::ascii_upper(target->properties().handle), fmt::format("{:X}", it->second.first)) << name;
+      EXPECT_EQ(leader->aux_kind, it->second.second + 1) << name;
+      if (it->second.second == 0) {
+        EXPECT_NE(orvo::cad::entities::entity_cast<orvo::cad::entities::MText>(*target), nullptr) << name;
+      }
+      ++linked;
+    }
+  }
+  if (files == 0) GTEST_SKIP() << "test data not available: dwg/*Leader*.dwg";
+  EXPECT_GT(linked, 0u);
+  EXPECT_EQ(dwg::leader_annotation_kind(3), 0);
+  EXPECT_EQ(dwg::leader_annotation_kind(7), 0);
+}
+
 TEST(DwgImport, MultileadersKeepTheirLeadersLandingAndText) {
   auto path = talvern::test::testdata_path("dwg/2013_Leader.dwg");
   if (!path) GTEST_SKIP() << "test data not available: dwg/2013_Leader.dwg";

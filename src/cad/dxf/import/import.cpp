@@ -4,6 +4,8 @@
 #include <orvo/cad/dxf/import/dimension_breaks.hpp>
 #include <orvo/cad/dxf/import/placement.hpp>
 #include <orvo/cad/dxf/import/properties.hpp>
+#include <orvo/cad/dxf/import/styles.hpp>
+#include <orvo/cad/dxf/import/summary.hpp>
 #include <orvo/cad/dxf/import/tables.hpp>
 #include <orvo/core/document/dxf_open.hpp>
 #include <orvo/core/document/tagged_kinds.hpp>
@@ -145,6 +147,9 @@ void import_tables(const tarsk::DxfDocument& source, core::document::Document& d
   import_ucs_table(source, doc);
   import_named_views(source, doc);
   import_layouts(source.objects, doc);
+  import_mline_styles(source, doc);
+  import_table_styles(source, doc);
+  import_drawing_summary(source, doc);
 }
 
 void audit(const core::document::Document& doc) {
