@@ -32,6 +32,7 @@ struct WorldMeshPaint final : platform::PaintCallback {
   double plane_z = 0.0;  // the construction plane the 3D projection turns about
   paint::FrameShading shading;
   std::vector<paint::SceneLight> lights;
+  std::uint32_t pane = 0;  // 0 for the first or only pane
 };
 
 // Which state of which drawing a mesh was built for.

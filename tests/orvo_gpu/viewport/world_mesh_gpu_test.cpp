@@ -5,12 +5,14 @@
 
 #include <orvo/cad/entities/hatch.hpp>
 #include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/light.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/platform/gpu/gl.hpp>
 #include <orvo/platform/gpu/offscreen.hpp>
 #include <orvo/platform/gpu/render_target.hpp>
+#include <orvo/ui/viewport/paint/frame_handoff.hpp>
 
 #include <support/xvfb.hpp>
 
@@ -432,6 +434,109 @@ TEST_F(GlContext, OffscreenRenderReplaysTheMesh) {
   ASSERT_TRUE(doubled) << doubled.error();
   EXPECT_EQ(probe(*doubled, 200, 115, 85).r, 255);
   EXPECT_EQ(probe(*doubled, 200, 125, 85).r, 0);
+}
+
+// Two grey squares of a rendered 3D top view, the mesh rebased far from the world origin.
+mesh::WorldMesh lit_squares(std::array<float, 3> left_normal, std::array<float, 3> right_normal) {
+  mesh::WorldMesh m;
+  m.origin = {1000, 0};
+  const mesh::PackedColor grey = mesh::pack_rgba(200, 200, 200, 255);
+  const auto square = [&](float cx, std::array<float, 3> n) {
+    for (const auto& [x, y] : std::vector<std::pair<float, float>>{{-15, -15}, {15, -15}, {15, 15}, {-15, -15}, {15, 15}, {-15, 15}}) {
+      mesh::WorldFaceVertex f;
+      f.x = cx + x;
+      f.y = y;
+      f.nx = n[0];
+      f.ny = n[1];
+      f.nz = n[2];
+      f.color = grey;
+      m.faces.push_back(f);
+    }
+  };
+  square(-25, left_normal);
+  square(25, right_normal);
+  return m;
+}
+
+TEST_F(GlContext, RenderedFacesAreLitByTheDrawingsLights) {
+  auto gpu = WorldMeshGpu::create(Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  platform::gpu::RenderTarget target;
+  ASSERT_TRUE(target.ensure(100, 100, 1, "lit_faces"));
+  const auto render = [&](const core::document::Document& doc) {
+    target.bind();
+    const float black[4] = {0, 0, 0, 1};
+    target.clear(black);
+    FrameView view{.view_center = {1000, 0}, .zoom = 1.0, .width_px = 100, .height_px = 100, .shade_mode = 5.0f,
+                   .three_d = true, .depth = true, .azimuth = -std::numbers::pi / 2,
+                   .elevation = std::numbers::pi / 2};
+    view.lights = paint::scene_lights(&doc, view.shade_mode, {});
+    gpu->draw(view);
+    target.resolve();
+    return target.read_rgba();
+  };
+  const auto level = [](const std::vector<std::uint8_t>& px, std::uint32_t x) { return probe(px, 100, x, 50).r; };
+
+  // A distant light shining straight down: the square facing up takes it in full, the one
+  // facing sideways only gets the ambient 0.28.
+  gpu->upload(lit_squares({0, 0, 1}, {1, 0, 0}));
+  core::document::Document sun("distant");
+  sun.add_entity(std::make_unique<ent::LightEntity>(sun.next_entity_id(), ent::LightType::Distant,
+                                                    kit::Vec3{1000, 0, 100}, kit::Vec3{1000, 0, 0}));
+  std::vector<std::uint8_t> px = render(sun);
+  EXPECT_EQ(gpu->last_render_uniform().light_count[0], 1.0f);
+  EXPECT_EQ(level(px, 25), 255);  // 200 x (0.28 + 1 + specular), clamped
+  EXPECT_NEAR(level(px, 75), 0.28 * 200, 3);
+
+  // A spot light over the left square (44 / 45 degree cones): the right square, 45 degrees off
+  // its axis, stays at the ambient level although it faces the light.
+  gpu->upload(lit_squares({0, 0, 1}, {0, 0, 1}));
+  core::document::Document spot("spot");
+  spot.add_entity(std::make_unique<ent::LightEntity>(spot.next_entity_id(), ent::LightType::Spot,
+                                                     kit::Vec3{975, 0, 50}, kit::Vec3{975, 0, 0}));
+  px = render(spot);
+  EXPECT_EQ(level(px, 25), 255);
+  EXPECT_NEAR(level(px, 75), 0.28 * 200, 3);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GlContext, EachPaneDrawsWithItsOwnUniformSlot) {
+  mesh::WorldMesh m;
+  mesh::FillPiece piece;
+  const mesh::PackedColor red = mesh::pack_rgba(255, 0, 0, 255);
+  for (const auto& [x, y] : std::vector<std::pair<float, float>>{{-5, -5}, {5, -5}, {5, 5}, {-5, 5}}) {
+    piece.vertices.push_back({x, y, 0, 0, red});
+  }
+  piece.indices = {0, 1, 2, 0, 2, 3};
+  m.fill_pieces = {piece};
+  m.fill_depths = {0.5f};
+  m.draw_ranges = {{mesh::DrawRangeKind::Fills, 0, 6, 0}};
+  auto gpu = WorldMeshGpu::create(Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  gpu->upload(m);
+  platform::gpu::RenderTarget target;
+  ASSERT_TRUE(target.ensure(200, 100, 1, "panes"));
+  target.bind();
+  const float black[4] = {0, 0, 0, 1};
+  target.clear(black);
+  // Left pane centred on the square; right pane (pane 1) looking 40 units to its right, so the
+  // square shows at the right pane's left quarter.
+  gpu->draw({.view_center = {50, 0}, .zoom = 1.0, .width_px = 200, .height_px = 100,
+             .scissor = std::array<std::uint32_t, 4>{0, 0, 100, 100}});
+  gpu->draw({.view_center = {-10, 0}, .zoom = 1.0, .width_px = 200, .height_px = 100,
+             .scissor = std::array<std::uint32_t, 4>{100, 0, 100, 100}, .pane = 1});
+  target.resolve();
+  const std::vector<std::uint8_t> px = target.read_rgba();
+  EXPECT_EQ(probe(px, 200, 50, 50).r, 255);   // pane 0: square at x = 0 -> column 50
+  EXPECT_EQ(probe(px, 200, 110, 50).r, 255);  // pane 1: x = 0 -> column 110
+  EXPECT_EQ(probe(px, 200, 150, 50).r, 0);
+  EXPECT_EQ(gpu->pane_slot_count(), 1u);
+  const std::vector<std::string> labels = gpu->labels();
+  for (const char* want : {"orvo_world_mesh_uniform", "orvo_world_mesh_uniform_pane1", "orvo_world_mesh_sel_bg_pane1",
+                           "orvo_world_mesh_hover_uniform_pane1", "orvo_world_mesh_light_uniform"}) {
+    EXPECT_NE(std::find(labels.begin(), labels.end(), want), labels.end()) << want;
+  }
+  EXPECT_EQ(std::find(labels.begin(), labels.end(), "orvo_world_mesh_uniform_pane2"), labels.end());
 }
 
 }  // namespace

@@ -17,16 +17,6 @@ struct UploadedSerial {
   std::uint64_t serial = 0;
 };
 
-// A scene light in the render block's layout: position and kind; direction (range 0: no falloff);
-// colour times intensity and the hotspot cosine; the falloff cosine. Cone angles are whole cones.
-std::array<float, 16> render_light(const viewport::paint::SceneLight& l) {
-  const float kind = static_cast<float>(static_cast<std::uint8_t>(l.kind));
-  return {l.position[0], l.position[1], l.position[2], kind,
-          l.direction[0], l.direction[1], l.direction[2], 0.0f,
-          l.colour[0] * l.intensity, l.colour[1] * l.intensity, l.colour[2] * l.intensity, std::cos(l.cone_inner * 0.5f),
-          std::cos(l.cone_outer * 0.5f), 0.0f, 0.0f, 0.0f};
-}
-
 }  // namespace
 
 std::shared_ptr<bool> register_world_mesh_pass(gui::PaintCallbackHandlers& handlers,
@@ -77,8 +67,8 @@ std::shared_ptr<bool> register_world_mesh_pass(gui::PaintCallbackHandlers& handl
         v.edge_mono = p.shading.edge_mono;
         v.color_boost = p.shading.color_boost;
         v.target_height = p.plane_z;
-        v.lights.reserve(p.lights.size());
-        for (const viewport::paint::SceneLight& l : p.lights) v.lights.push_back(render_light(l));
+        v.lights = p.lights;
+        v.pane = p.pane;
         v.azimuth = p.azimuth;
         v.elevation = p.elevation;
         res->gpu->draw(v);
