@@ -86,4 +86,12 @@ std::uint32_t full_circle_segments(double r) {
   return static_cast<std::uint32_t>(std::clamp(n, 24.0, 512.0));
 }
 
+LinetypeMarksScope::LinetypeMarksScope(core::document::SharedLinetypeMarks marks) {
+  tessellation_context().linetype_marks = std::move(marks);
+}
+
+LinetypeMarksScope::~LinetypeMarksScope() { clear(); }
+
+void LinetypeMarksScope::clear() { tessellation_context().linetype_marks.reset(); }
+
 }  // namespace orvo::ui::viewport::mesh
