@@ -28,6 +28,8 @@ void install(WorldMeshState& s, const WorldMeshKey& key, std::shared_ptr<const m
   s.mesh = std::move(m);
   s.installed = key;
   ++s.serial;
+  s.append_base_serial = 0;
+  s.append_first = 0;
 }
 
 // Each entity added to a drawing with a current render list advances its epoch by two; anything
@@ -92,8 +94,12 @@ RefreshResult refresh_world_mesh(WorldMeshState& state, const core::document::Sh
       const core::document::Document* doc = guard->active_document();
       if (doc != nullptr && WorldMeshKey{doc, doc->epoch(), doc->entities().size()} == key) {
         if (auto joined = appended_mesh(state, *doc, key, added)) {
+          const std::uint64_t base_serial = state.serial;
+          const auto first = static_cast<std::uint32_t>(state.mesh->lines.size());
           cache_insert(state, key, joined);
           install(state, key, std::move(joined));
+          state.append_base_serial = base_serial;
+          state.append_first = first;
           result.installed = true;
           result.waiting = state.build.has_value();
           return result;
@@ -161,6 +167,8 @@ std::shared_ptr<WorldMeshPaint> world_mesh_payload(const WorldMeshState& state, 
   auto p = std::make_shared<WorldMeshPaint>();
   p->mesh = state.mesh;
   p->mesh_serial = state.serial;
+  p->append_base_serial = state.append_base_serial;
+  p->append_first = state.append_first;
   p->view_center = view.center;
   p->zoom = view.zoom;
   p->twist = view.twist;

@@ -33,6 +33,10 @@ struct WorldMeshPaint final : platform::PaintCallback {
   paint::FrameShading shading;
   std::vector<paint::SceneLight> lights;
   std::uint32_t pane = 0;  // 0 for the first or only pane
+  // The mesh is the one of serial `append_base_serial` with line vertices added from
+  // `append_first` on: a GPU holding that mesh uploads only the new vertices. 0: no such base.
+  std::uint64_t append_base_serial = 0;
+  std::uint32_t append_first = 0;
 };
 
 // Which state of which drawing a mesh was built for.
@@ -55,6 +59,9 @@ struct WorldMeshState {
   std::shared_ptr<const mesh::WorldMesh> mesh;  // installed
   std::optional<WorldMeshKey> installed;
   std::uint64_t serial = 0;
+  // Set when the installed mesh is the previous one with entities appended (see WorldMeshPaint).
+  std::uint64_t append_base_serial = 0;
+  std::uint32_t append_first = 0;
   std::deque<std::pair<WorldMeshKey, std::shared_ptr<const mesh::WorldMesh>>> cache;  // oldest first
   std::optional<kit::Receiver<WorldMeshBuildMessage>> build;
   std::optional<WorldMeshKey> in_flight;

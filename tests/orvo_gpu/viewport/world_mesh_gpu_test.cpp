@@ -2,6 +2,7 @@
 #include <orvo/ui/viewport/gpu/world_mesh_resources.hpp>
 #include <orvo/ui/viewport/mesh/build_driver.hpp>
 #include <orvo/ui/viewport/mesh/gpu_cache.hpp>
+#include <orvo/ui/viewport/mesh/mesh_append.hpp>
 
 #include <orvo/cad/entities/hatch.hpp>
 #include <orvo/cad/entities/insert.hpp>
@@ -537,6 +538,46 @@ TEST_F(GlContext, EachPaneDrawsWithItsOwnUniformSlot) {
     EXPECT_NE(std::find(labels.begin(), labels.end(), want), labels.end()) << want;
   }
   EXPECT_EQ(std::find(labels.begin(), labels.end(), "orvo_world_mesh_uniform_pane2"), labels.end());
+}
+
+// An entity joined onto the mesh sends only its own vertices; the lines already on the GPU stay
+// and draw beside the new ones.
+TEST_F(GlContext, AppendedLinesTravelAloneAndDrawBesideTheOldOnes) {
+  core::document::Document doc("append");
+  doc.add_entity(std::make_unique<ent::Line>(doc.next_entity_id(), -80, 0, 80, 0));
+  doc.update_render_cache(core::document::BuildMode::Sequential);
+  const mesh::WorldMesh base = mesh::build_world_mesh(doc, {});
+  auto gpu = WorldMeshGpu::create(Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  gpu->upload(base);
+  const std::uint64_t after_upload = gpu->bytes_uploaded();
+  const std::uint32_t first = gpu->line_vertex_count();
+
+  auto added = std::make_unique<ent::Line>(doc.next_entity_id(), 0, -80, 0, 80);
+  const ent::EntityId id = added->id();
+  doc.add_entity(std::move(added));
+  doc.update_render_cache(core::document::BuildMode::Sequential);
+  const std::optional<mesh::WorldMesh> joined = mesh::append_entities_to_mesh(base, doc, std::vector{id});
+  ASSERT_TRUE(joined);
+  ASSERT_TRUE(gpu->append_lines(std::span(joined->lines).subspan(first), joined->draw_ranges));
+  EXPECT_EQ(gpu->line_vertex_count(), joined->lines.size());
+  EXPECT_EQ(gpu->bytes_uploaded() - after_upload, (joined->lines.size() - first) * sizeof(mesh::WorldLineVertex));
+
+  platform::gpu::RenderTarget target;
+  ASSERT_TRUE(target.ensure(200, 200, 1, "append"));
+  target.bind();
+  const float black[4] = {0, 0, 0, 1};
+  target.clear(black);
+  gpu->draw({.view_center = {0, 0}, .zoom = 1.0, .width_px = 200, .height_px = 200});
+  target.resolve();
+  const std::vector<std::uint8_t> px = target.read_rgba();
+  const auto ink = [&](std::uint32_t x, std::uint32_t y) {
+    return std::max({probe(px, 200, x, y).g, probe(px, 200, x + 1, y).g, probe(px, 200, x, y + 1).g,
+                     probe(px, 200, x - 1, y).g, probe(px, 200, x, y - 1).g});
+  };
+  EXPECT_GT(ink(150, 99), 100);  // the old horizontal line
+  EXPECT_GT(ink(99, 150), 100);  // the appended vertical one
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace orvo::ui::app {
 namespace {
@@ -35,7 +36,14 @@ std::shared_ptr<bool> register_world_mesh_pass(gui::PaintCallbackHandlers& handl
         UploadedSerial* uploaded = services->resources().get<UploadedSerial>();
         if (uploaded == nullptr) uploaded = &services->resources().insert(UploadedSerial{});
         if (p.mesh && uploaded->serial != p.mesh_serial) {
-          (*made)->upload(*p.mesh);
+          // Entities joined onto the mesh on the GPU: only their vertices travel.
+          viewport::gpu::WorldMeshGpu& gpu_mesh = **made;
+          const bool appended = p.append_base_serial != 0 && uploaded->serial == p.append_base_serial &&
+                                gpu_mesh.line_vertex_count() == p.append_first &&
+                                p.append_first <= p.mesh->lines.size() &&
+                                gpu_mesh.append_lines(std::span(p.mesh->lines).subspan(p.append_first),
+                                                      p.mesh->draw_ranges);
+          if (!appended) gpu_mesh.upload(*p.mesh);
           uploaded->serial = p.mesh_serial;
         }
       },

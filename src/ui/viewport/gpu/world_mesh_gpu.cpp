@@ -335,7 +335,7 @@ std::uint64_t grown_capacity(std::uint64_t capacity, std::uint64_t need, std::ui
 // Writes a whole byte array into one buffer, growing it (without keeping its contents) when
 // needed; false when the array is larger than a buffer may be.
 bool upload_world_buffer(GLuint& id, std::uint64_t& capacity, GLenum target, const void* data,
-                                std::uint64_t bytes, std::string_view label) {
+                                std::uint64_t bytes, std::string_view label, std::uint64_t& written) {
   if (bytes == 0) return true;
   if (capacity < bytes || id == 0) {
     const std::uint64_t max = max_buffer_size();
@@ -355,6 +355,7 @@ bool upload_world_buffer(GLuint& id, std::uint64_t& capacity, GLenum target, con
   }
   glBindBuffer(target, id);
   glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+  written += bytes;
   return true;
 }
 
@@ -369,7 +370,7 @@ void WorldMeshGpu::upload_lists(const std::vector<mesh::WorldLineVertex>& lines,
   const auto put = [&](Slot slot, GLenum target, const auto& list, std::string_view label) {
     Buffer& b = s_.buffers[slot];
     using T = typename std::decay_t<decltype(list)>::value_type;
-    if (upload_world_buffer(b.id, b.capacity, target, list.data(), list.size() * sizeof(T), label)) {
+    if (upload_world_buffer(b.id, b.capacity, target, list.data(), list.size() * sizeof(T), label, s_.bytes_uploaded)) {
       b.count = static_cast<std::uint32_t>(list.size());
     }
   };
@@ -390,7 +391,7 @@ void WorldMeshGpu::upload(const mesh::WorldMesh& m) {
 void WorldMeshGpu::upload_selection(const std::vector<mesh::WorldLineVertex>& lines) {
   Buffer& b = s_.buffers[Selection];
   if (upload_world_buffer(b.id, b.capacity, GL_ARRAY_BUFFER, lines.data(), lines.size() * sizeof(mesh::WorldLineVertex),
-                          "orvo_world_sel_vbo")) {
+                          "orvo_world_sel_vbo", s_.bytes_uploaded)) {
     b.count = static_cast<std::uint32_t>(lines.size());
   }
 }
@@ -398,7 +399,7 @@ void WorldMeshGpu::upload_selection(const std::vector<mesh::WorldLineVertex>& li
 void WorldMeshGpu::upload_hover(const std::vector<mesh::WorldLineVertex>& lines) {
   Buffer& b = s_.buffers[Hover];
   if (upload_world_buffer(b.id, b.capacity, GL_ARRAY_BUFFER, lines.data(), lines.size() * sizeof(mesh::WorldLineVertex),
-                          "orvo_world_hover_vbo")) {
+                          "orvo_world_hover_vbo", s_.bytes_uploaded)) {
     b.count = static_cast<std::uint32_t>(lines.size());
   }
 }
@@ -429,45 +430,52 @@ void WorldMeshGpu::apply_line_updates(mesh::WorldMeshFrameData& frame_data, cons
       const std::uint64_t offset = std::uint64_t{first} * kStride, bytes = vertices.size() * kStride;
       if (offset + bytes > line.capacity) continue;
       glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), vertices.data());
+      s_.bytes_uploaded += bytes;
     }
   }
-  if (!updates.append.empty()) {
-    const std::uint64_t base = std::uint64_t{line.count} * kStride;
-    const std::uint64_t need = base + updates.append.size() * kStride;
-    bool write = true;
-    if (need > line.capacity) {
-      const std::uint64_t max = max_buffer_size();
-      if (need > max) {
-        KIT_LOG_ERROR(kLogTarget,
-                      "line append {} bytes exceeds GPU max_buffer_size {}B; drawing too large for a single VBO (needs "
-                      "chunking) — skipping",
-                      need, max);
-        write = false;
-      } else {
-        // Grow by doubling and copy the uploaded vertices on the device.
-        const std::uint64_t capacity = grown_capacity(line.capacity, need, max);
-        GLuint grown = 0;
-        glGenBuffers(1, &grown);
-        glBindBuffer(GL_COPY_WRITE_BUFFER, grown);
-        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
-        if (line.count > 0) {
-          glBindBuffer(GL_COPY_READ_BUFFER, line.id);
-          glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0, static_cast<GLsizeiptr>(base));
-        }
-        if (line.id != 0) glDeleteBuffers(1, &line.id);
-        line.id = grown;
-        line.capacity = capacity;
-      }
-    }
-    if (write) {
-      glBindBuffer(GL_ARRAY_BUFFER, line.id);
-      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(base),
-                      static_cast<GLsizeiptr>(updates.append.size() * kStride), updates.append.data());
-      line.count += static_cast<std::uint32_t>(updates.append.size());
-    }
-  }
+  if (!updates.append.empty()) append_lines(updates.append, s_.ranges);
   frame_data.reset_after_upload(line.count);
   s_.ranges = ranges;
+}
+
+bool WorldMeshGpu::append_lines(std::span<const mesh::WorldLineVertex> vertices,
+                                const std::vector<DrawRange>& ranges) {
+  constexpr std::uint64_t kStride = sizeof(mesh::WorldLineVertex);
+  Buffer& line = s_.buffers[Line];
+  const std::uint64_t base = std::uint64_t{line.count} * kStride;
+  const std::uint64_t bytes = vertices.size() * kStride;
+  const std::uint64_t need = base + bytes;
+  if (need > line.capacity || line.id == 0) {
+    const std::uint64_t max = max_buffer_size();
+    if (need > max) {
+      KIT_LOG_ERROR(kLogTarget,
+                    "line append {} bytes exceeds GPU max_buffer_size {}B; drawing too large for a single VBO (needs "
+                    "chunking) — skipping",
+                    need, max);
+      return false;
+    }
+    // Grow by doubling and copy the uploaded vertices on the device.
+    const std::uint64_t capacity = grown_capacity(line.capacity, need, max);
+    GLuint grown = 0;
+    glGenBuffers(1, &grown);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, grown);
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    if (line.count > 0) {
+      glBindBuffer(GL_COPY_READ_BUFFER, line.id);
+      glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0, static_cast<GLsizeiptr>(base));
+    }
+    if (line.id != 0) glDeleteBuffers(1, &line.id);
+    line.id = grown;
+    line.capacity = capacity;
+  }
+  if (bytes > 0) {
+    glBindBuffer(GL_ARRAY_BUFFER, line.id);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(base), static_cast<GLsizeiptr>(bytes), vertices.data());
+    s_.bytes_uploaded += bytes;
+    line.count += static_cast<std::uint32_t>(vertices.size());
+  }
+  s_.ranges = ranges;
+  return true;
 }
 
 std::vector<std::string> WorldMeshGpu::labels() const {

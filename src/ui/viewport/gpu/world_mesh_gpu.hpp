@@ -15,6 +15,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <span>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,6 +84,10 @@ class WorldMeshGpu {
   // Applies the pending line patches and appends (the prepare step's drain); `ranges` are the
   // installed draw ranges after the patches.
   void apply_line_updates(mesh::WorldMeshFrameData& frame_data, const std::vector<mesh::DrawRange>& ranges);
+  // Puts `vertices` after the uploaded line vertices (growing the buffer by doubling, the old
+  // contents copied on the device) and takes `ranges` as the draw ranges. False when the buffer
+  // would exceed the device's limit: nothing changes then.
+  bool append_lines(std::span<const mesh::WorldLineVertex> vertices, const std::vector<mesh::DrawRange>& ranges);
   // Draws the uploaded mesh into the bound framebuffer, projected for the whole target and cut
   // to the scissor rectangle when one is given.
   DrawStats draw(const FrameView& view) const;
@@ -93,6 +98,8 @@ class WorldMeshGpu {
   const WorldMeshPipelines& pipelines() const { return pipelines_; }
   std::uint32_t line_vertex_count() const { return s_.buffers[Line].count; }
   std::uint64_t line_capacity() const { return s_.buffers[Line].capacity; }
+  // Bytes sent to vertex and index buffers since creation (uniform blocks not counted).
+  std::uint64_t bytes_uploaded() const { return s_.bytes_uploaded; }
   // Labels of the pipelines' objects and of this pass's buffers.
   std::vector<std::string> labels() const;
   // The render block written by the last draw (lights, eye direction).
@@ -119,6 +126,7 @@ class WorldMeshGpu {
     kit::Vec2 origin;
     float snap_guard_length = std::numeric_limits<float>::infinity();  // world units
     std::vector<std::string> slot_labels;
+    std::uint64_t bytes_uploaded = 0;
     RenderUniform last_render;
   };
   // The pane's uniform buffers, creating slots up to it (draw is const: slots are GPU state).
