@@ -2,6 +2,7 @@
 
 #include <orvo/ui/viewport/mesh/build_driver.hpp>
 #include <orvo/ui/viewport/mesh/mesh_append.hpp>
+#include <orvo/ui/viewport/mesh/selection_overlay.hpp>
 #include <orvo/ui/viewport/viewport.hpp>
 
 #include <kit/diag.hpp>
@@ -52,7 +53,9 @@ std::shared_ptr<const mesh::WorldMesh> appended_mesh(const WorldMeshState& state
 
 }  // namespace
 
-RefreshResult refresh_world_mesh(WorldMeshState& state, const core::document::SharedDocuments& docs) {
+namespace {
+
+RefreshResult refresh_mesh(WorldMeshState& state, const core::document::SharedDocuments& docs) {
   RefreshResult result;
   // A finished background build.
   if (state.build) {
@@ -161,6 +164,19 @@ RefreshResult refresh_world_mesh(WorldMeshState& state, const core::document::Sh
   return result;
 }
 
+}  // namespace
+
+RefreshResult refresh_world_mesh(WorldMeshState& state, const core::document::SharedDocuments& docs) {
+  const RefreshResult result = refresh_mesh(state, docs);
+  if (state.mesh) {
+    const auto guard = docs->read();
+    if (const core::document::Document* doc = guard->active_document()) {
+      mesh::refresh_selection_overlay(state.overlay, *doc, {}, state.serial, state.mesh->origin, true);
+    }
+  }
+  return result;
+}
+
 std::shared_ptr<WorldMeshPaint> world_mesh_payload(const WorldMeshState& state, const core::document::ViewState& view,
                                                    const paint::FrameShading& shading,
                                                    std::vector<paint::SceneLight> lights) {
@@ -169,6 +185,9 @@ std::shared_ptr<WorldMeshPaint> world_mesh_payload(const WorldMeshState& state, 
   p->mesh_serial = state.serial;
   p->append_base_serial = state.append_base_serial;
   p->append_first = state.append_first;
+  p->selection_overlay = state.overlay.vertices;
+  p->overlay_serial = state.overlay.serial;
+  p->select_all = state.overlay.select_all;
   p->view_center = view.center;
   p->zoom = view.zoom;
   p->twist = view.twist;

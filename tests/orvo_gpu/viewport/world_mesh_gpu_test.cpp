@@ -580,5 +580,40 @@ TEST_F(GlContext, AppendedLinesTravelAloneAndDrawBesideTheOldOnes) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The selection overlay draws over the mesh in the selection colour, and an empty overlay
+// removes it.
+TEST_F(GlContext, SelectionOverlayDrawsInTheSelectionColour) {
+  ::setenv("ORVO_HAIRLINE_AA", "0", 1);
+  kit::env::reset_cache_for_tests();
+  mesh::WorldMesh m;
+  const mesh::PackedColor red = mesh::pack_rgba(255, 0, 0, 255);
+  m.lines = {{-50, 0.5f, 0, red, 0.5f}, {50, 0.5f, 0, red, 0.5f}};
+  m.draw_ranges = {{mesh::DrawRangeKind::Lines, 0, 2, 0}};
+  auto gpu = WorldMeshGpu::create(Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  gpu->upload(m);
+  platform::gpu::RenderTarget target;
+  ASSERT_TRUE(target.ensure(100, 100, 1, "overlay"));
+  const auto centre = [&] {
+    target.bind();
+    const float black[4] = {0, 0, 0, 1};
+    target.clear(black);
+    gpu->draw({.view_center = {0, 0}, .zoom = 1.0, .width_px = 100, .height_px = 100});
+    target.resolve();
+    const std::vector<std::uint8_t> px = target.read_rgba();
+    const Rgba a = probe(px, 100, 70, 49), b = probe(px, 100, 70, 50);
+    return a.r + a.g + a.b > b.r + b.g + b.b ? a : b;
+  };
+  EXPECT_EQ(centre().r, 255);
+  gpu->upload_selection(m.lines);
+  const Rgba selected = centre();
+  EXPECT_NEAR(selected.r, 80, 2);
+  EXPECT_NEAR(selected.b, 255, 2);
+  gpu->upload_selection({});
+  EXPECT_EQ(centre().r, 255);
+  ::unsetenv("ORVO_HAIRLINE_AA");
+  kit::env::reset_cache_for_tests();
+}
+
 }  // namespace
 }  // namespace orvo::ui::viewport::gpu

@@ -16,6 +16,7 @@ constexpr std::string_view kLogTarget = "orvo::ui::app::gpu::world_mesh_pass";
 
 struct UploadedSerial {
   std::uint64_t serial = 0;
+  std::uint64_t overlay = 0;
 };
 
 }  // namespace
@@ -45,6 +46,11 @@ std::shared_ptr<bool> register_world_mesh_pass(gui::PaintCallbackHandlers& handl
                                                       p.mesh->draw_ranges);
           if (!appended) gpu_mesh.upload(*p.mesh);
           uploaded->serial = p.mesh_serial;
+        }
+        if (uploaded->overlay != p.overlay_serial) {
+          static const std::vector<viewport::mesh::WorldLineVertex> kNone;
+          (*made)->upload_selection(p.selection_overlay ? *p.selection_overlay : kNone);
+          uploaded->overlay = p.overlay_serial;
         }
       },
       [services](const viewport::WorldMeshPaint& p, const gui::PaintInfo& info) {
@@ -77,6 +83,7 @@ std::shared_ptr<bool> register_world_mesh_pass(gui::PaintCallbackHandlers& handl
         v.target_height = p.plane_z;
         v.lights = p.lights;
         v.pane = p.pane;
+        v.tint_all = p.select_all;
         v.azimuth = p.azimuth;
         v.elevation = p.elevation;
         res->gpu->draw(v);
