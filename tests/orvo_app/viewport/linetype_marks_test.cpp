@@ -1,6 +1,7 @@
 #include <orvo/ui/viewport/mesh/build_driver.hpp>
 #include <orvo/ui/viewport/mesh/linetype_marks.hpp>
 
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/shx/parser.hpp>
@@ -188,6 +189,34 @@ TEST_F(MarkFont, DashedLinesAndPolylinesCarryTheirLinetypesMarks) {
   EXPECT_FALSE(poly.linetype_shapes("marked"));
   poly.update_render_cache(core::document::BuildMode::Sequential);
   EXPECT_EQ(pm.lines.size(), build_world_mesh(poly, {}).lines.size() + 2 * 4 * 3 * 2);
+}
+
+TEST_F(MarkFont, BlockMembersCarryTheirOwnLinetypesMarks) {
+  LinetypeMark mark = text_mark("A", 1);
+  mark.scale = 0.1;
+  const auto lines_of = [&](bool with_marks) {
+    core::document::Document doc("block");
+    doc.linetype_dashes["MARKED"] = {0.5, -0.25};
+    if (with_marks) doc.set_linetype_shapes("MARKED", {mark});
+    core::document::BlockDefinition def;
+    def.name = "B";
+    core::document::block::Line member;
+    member.start = {0, 0};
+    member.end = {3, 0};
+    member.linetype = "MARKED";
+    def.entities = {member};
+    doc.blocks["B"] = std::move(def);
+    doc.add_entity(std::make_unique<ent::Insert>(doc.next_entity_id(), "B", 10, 10));
+    // A line dashed without marks after the reference: the member's marks must not leak onto it.
+    doc.linetype_dashes["PLAIN"] = {0.5, -0.25};
+    auto plain = std::make_unique<ent::Line>(doc.next_entity_id(), 0, 0, 3, 0);
+    plain->properties_mut().linetype = "PLAIN";
+    plain->properties_mut().linetype_pattern = doc.resolve_line_pattern("PLAIN");
+    doc.add_entity(std::move(plain));
+    doc.update_render_cache(core::document::BuildMode::Sequential);
+    return build_world_mesh(doc, {}).lines.size();
+  };
+  EXPECT_EQ(lines_of(true), lines_of(false) + 4 * 3 * 2);
 }
 
 TEST(LinetypeMarksRealFont, ShapesOfARealShapeFileDraw) {

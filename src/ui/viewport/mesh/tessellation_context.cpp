@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace orvo::ui::viewport::mesh {
 
@@ -86,11 +87,10 @@ std::uint32_t full_circle_segments(double r) {
   return static_cast<std::uint32_t>(std::clamp(n, 24.0, 512.0));
 }
 
-LinetypeMarksScope::LinetypeMarksScope(core::document::SharedLinetypeMarks marks) {
-  tessellation_context().linetype_marks = std::move(marks);
-}
+LinetypeMarksScope::LinetypeMarksScope(core::document::SharedLinetypeMarks marks)
+    : saved_(std::exchange(tessellation_context().linetype_marks, std::move(marks))) {}
 
-LinetypeMarksScope::~LinetypeMarksScope() { clear(); }
+LinetypeMarksScope::~LinetypeMarksScope() { tessellation_context().linetype_marks = std::move(saved_); }
 
 void LinetypeMarksScope::clear() { tessellation_context().linetype_marks.reset(); }
 

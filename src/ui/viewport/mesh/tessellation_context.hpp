@@ -57,14 +57,18 @@ std::vector<WorldLineVertex> take_pending_dots();
 // ORVO_FRAME_PROFILE is exactly "1" (read once per process).
 bool frame_profile_enabled();
 
-// Sets the thread's current linetype marks and clears them when the scope ends.
+// Sets the thread's current linetype marks and restores the previous ones when the scope ends.
 class LinetypeMarksScope {
  public:
   explicit LinetypeMarksScope(core::document::SharedLinetypeMarks marks);
   ~LinetypeMarksScope();
   LinetypeMarksScope(const LinetypeMarksScope&) = delete;
   LinetypeMarksScope& operator=(const LinetypeMarksScope&) = delete;
+  // No marks for the rest of the scope.
   void clear();
+
+ private:
+  core::document::SharedLinetypeMarks saved_;
 };
 
 // Saves the thread's origin and restores it when the scope ends.
