@@ -498,6 +498,15 @@ TEST_F(GlContext, RenderedFacesAreLitByTheDrawingsLights) {
   px = render(spot);
   EXPECT_EQ(level(px, 25), 255);
   EXPECT_NEAR(level(px, 75), 0.28 * 200, 3);
+
+  // No lights: the built-in key light over the viewer's upper-left shoulder and the fill light
+  // from the right, both turned with the camera. Faces tilted 45 degrees left and right:
+  // 0.28 + key 0.756 on the left; 0.28 + key 0.311 + 0.35 x fill 0.863 on the right.
+  gpu->upload(lit_squares({-0.7071f, 0, 0.7071f}, {0.7071f, 0, 0.7071f}));
+  px = render(core::document::Document("dark"));
+  EXPECT_EQ(gpu->last_render_uniform().light_count[0], 0.0f);
+  EXPECT_NEAR(level(px, 25), 200 * (0.28 + 0.756), 3);
+  EXPECT_NEAR(level(px, 75), 200 * (0.28 + 0.311 + 0.35 * 0.863), 3);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
