@@ -4,6 +4,7 @@
 
 #include <orvo/ui/viewport/gpu/world_mesh_gpu.hpp>
 #include <orvo/ui/viewport/mesh/build_driver.hpp>
+#include <orvo/ui/viewport/mesh/mesh_append.hpp>
 
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/core/document/document.hpp>
@@ -16,6 +17,8 @@
 #include <fmt/core.h>
 
 #include <charconv>
+#include <optional>
+#include <span>
 #include <cmath>
 #include <string_view>
 
@@ -72,6 +75,28 @@ int main(int argc, char** argv) {
   gpu->upload(mesh);
   glFinish();
   fmt::print("upload: {:.1f} ms ({} line vertices)\n", upload_clock.elapsed_seconds() * 1000.0, mesh.lines.size());
+
+  // One line added: joined onto the mesh on the CPU, then sent as an append or as a whole upload.
+  auto added = std::make_unique<cad::entities::Line>(doc.next_entity_id(), -10.0, -10.0, -3.0, -7.0);
+  const cad::entities::EntityId added_id = added->id();
+  doc.add_entity(std::move(added));
+  kit::Stopwatch join_clock;
+  const std::optional<ui::viewport::mesh::WorldMesh> joined =
+      ui::viewport::mesh::append_entities_to_mesh(mesh, doc, std::span(&added_id, 1));
+  const double join_ms = join_clock.elapsed_seconds() * 1000.0;
+  if (joined) {
+    const std::uint64_t before = gpu->bytes_uploaded();
+    kit::Stopwatch append_clock;
+    gpu->append_lines(std::span(joined->lines).subspan(mesh.lines.size()), joined->draw_ranges);
+    glFinish();
+    const double append_ms = append_clock.elapsed_seconds() * 1000.0;
+    const std::uint64_t appended_bytes = gpu->bytes_uploaded() - before;
+    kit::Stopwatch whole_clock;
+    gpu->upload(*joined);
+    glFinish();
+    fmt::print("one added line: join {:.1f} ms; GPU append {:.3f} ms ({} bytes) vs whole re-upload {:.1f} ms\n", join_ms,
+               append_ms, appended_bytes, whole_clock.elapsed_seconds() * 1000.0);
+  }
 
   platform::gpu::RenderTarget target;
   if (!target.ensure(1600, 1200, 1, "bench")) return 1;

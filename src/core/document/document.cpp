@@ -314,6 +314,29 @@ std::shared_ptr<const DashPattern> Document::entity_dash_pattern(const cad::enti
   return lookup(layer->linetype);
 }
 
+SharedLinetypeMarks Document::linetype_shapes(std::string_view linetype_name) const {
+  if (linetype_marks.empty()) return nullptr;
+  const auto it = linetype_marks.find(kit::utf8::to_upper(linetype_name));
+  return it == linetype_marks.end() ? nullptr : it->second;
+}
+
+void Document::set_linetype_shapes(std::string_view linetype_name, LinetypeMarks marks) {
+  std::string key = kit::utf8::to_upper(linetype_name);
+  if (marks.empty()) {
+    linetype_marks.erase(key);
+    return;
+  }
+  linetype_marks[std::move(key)] = std::make_shared<const LinetypeMarks>(std::move(marks));
+}
+
+SharedLinetypeMarks Document::entity_linetype_shapes(const cad::entities::EntityProperties& props) const {
+  if (linetype_marks.empty()) return nullptr;
+  const std::string_view t = kit::utf8::trim(props.linetype);
+  if (!t.empty() && !kit::iequals_ascii(t, "BYLAYER") && !kit::iequals_ascii(t, "BYBLOCK")) return linetype_shapes(t);
+  const Layer* layer = layers.get(props.layer);
+  return layer ? linetype_shapes(layer->linetype) : nullptr;
+}
+
 // --- Styles ---
 
 namespace {

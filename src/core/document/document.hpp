@@ -12,6 +12,7 @@
 #include <orvo/core/document/drawing_summary.hpp>
 #include <orvo/core/document/layers.hpp>
 #include <orvo/core/document/layouts.hpp>
+#include <orvo/core/document/linetype_marks.hpp>
 #include <orvo/core/document/linetypes.hpp>
 #include <orvo/core/document/mline_style.hpp>
 #include <orvo/core/document/render_cache.hpp>
@@ -164,6 +165,7 @@ class Document {
   std::map<std::string, std::vector<double>> linetype_dashes;              // Unicode upper-cased names
   std::map<std::string, std::shared_ptr<const DashPattern>> dash_patterns;  // Unicode upper-cased names
   std::map<std::string, std::string> linetype_descriptions;
+  std::map<std::string, SharedLinetypeMarks> linetype_marks;  // complex linetypes, upper-cased names
   DimensionStyleTable dimension_styles = DimensionStyleTable::with_defaults();
   TextStyleTable text_styles = TextStyleTable::with_standard();
   UcsTable ucs = UcsTable::with_world();
@@ -280,6 +282,12 @@ class Document {
   bool remove_layer(std::string_view layer_name);
   const std::vector<double>* find_linetype_dashes(std::string_view linetype_name) const;
   std::shared_ptr<const DashPattern> entity_dash_pattern(const cad::entities::EntityProperties& props) const;
+  // The shape and text marks of a complex linetype (any case); none for a plain linetype.
+  SharedLinetypeMarks linetype_shapes(std::string_view linetype_name) const;
+  // An empty list removes the linetype's marks.
+  void set_linetype_shapes(std::string_view linetype_name, LinetypeMarks marks);
+  // The marks of the linetype an entity is drawn with (its own, or its layer's).
+  SharedLinetypeMarks entity_linetype_shapes(const cad::entities::EntityProperties& props) const;
 
   // --- Styles ---
   void add_text_style(TextStyle style);

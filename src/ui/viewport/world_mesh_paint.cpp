@@ -2,6 +2,7 @@
 
 #include <orvo/ui/viewport/mesh/build_driver.hpp>
 #include <orvo/ui/viewport/mesh/mesh_append.hpp>
+#include <orvo/ui/viewport/mesh/selection_overlay.hpp>
 #include <orvo/ui/viewport/viewport.hpp>
 
 #include <kit/diag.hpp>
@@ -28,6 +29,8 @@ void install(WorldMeshState& s, const WorldMeshKey& key, std::shared_ptr<const m
   s.mesh = std::move(m);
   s.installed = key;
   ++s.serial;
+  s.append_base_serial = 0;
+  s.append_first = 0;
 }
 
 // Each entity added to a drawing with a current render list advances its epoch by two; anything
@@ -50,7 +53,9 @@ std::shared_ptr<const mesh::WorldMesh> appended_mesh(const WorldMeshState& state
 
 }  // namespace
 
-RefreshResult refresh_world_mesh(WorldMeshState& state, const core::document::SharedDocuments& docs) {
+namespace {
+
+RefreshResult refresh_mesh(WorldMeshState& state, const core::document::SharedDocuments& docs) {
   RefreshResult result;
   // A finished background build.
   if (state.build) {
@@ -92,8 +97,12 @@ RefreshResult refresh_world_mesh(WorldMeshState& state, const core::document::Sh
       const core::document::Document* doc = guard->active_document();
       if (doc != nullptr && WorldMeshKey{doc, doc->epoch(), doc->entities().size()} == key) {
         if (auto joined = appended_mesh(state, *doc, key, added)) {
+          const std::uint64_t base_serial = state.serial;
+          const auto first = static_cast<std::uint32_t>(state.mesh->lines.size());
           cache_insert(state, key, joined);
           install(state, key, std::move(joined));
+          state.append_base_serial = base_serial;
+          state.append_first = first;
           result.installed = true;
           result.waiting = state.build.has_value();
           return result;
@@ -155,12 +164,30 @@ RefreshResult refresh_world_mesh(WorldMeshState& state, const core::document::Sh
   return result;
 }
 
+}  // namespace
+
+RefreshResult refresh_world_mesh(WorldMeshState& state, const core::document::SharedDocuments& docs) {
+  const RefreshResult result = refresh_mesh(state, docs);
+  if (state.mesh) {
+    const auto guard = docs->read();
+    if (const core::document::Document* doc = guard->active_document()) {
+      mesh::refresh_selection_overlay(state.overlay, *doc, {}, state.serial, state.mesh->origin, true);
+    }
+  }
+  return result;
+}
+
 std::shared_ptr<WorldMeshPaint> world_mesh_payload(const WorldMeshState& state, const core::document::ViewState& view,
                                                    const paint::FrameShading& shading,
                                                    std::vector<paint::SceneLight> lights) {
   auto p = std::make_shared<WorldMeshPaint>();
   p->mesh = state.mesh;
   p->mesh_serial = state.serial;
+  p->append_base_serial = state.append_base_serial;
+  p->append_first = state.append_first;
+  p->selection_overlay = state.overlay.vertices;
+  p->overlay_serial = state.overlay.serial;
+  p->select_all = state.overlay.select_all;
   p->view_center = view.center;
   p->zoom = view.zoom;
   p->twist = view.twist;

@@ -8,6 +8,7 @@
 
 #include <orvo/core/document/open_documents.hpp>
 #include <orvo/platform/paint_callback.hpp>
+#include <orvo/ui/viewport/mesh/selection_overlay.hpp>
 #include <orvo/ui/viewport/mesh/world_mesh.hpp>
 #include <orvo/ui/viewport/paint/frame_handoff.hpp>
 
@@ -32,6 +33,16 @@ struct WorldMeshPaint final : platform::PaintCallback {
   double plane_z = 0.0;  // the construction plane the 3D projection turns about
   paint::FrameShading shading;
   std::vector<paint::SceneLight> lights;
+  std::uint32_t pane = 0;  // 0 for the first or only pane
+  // The mesh is the one of serial `append_base_serial` with line vertices added from
+  // `append_first` on: a GPU holding that mesh uploads only the new vertices. 0: no such base.
+  std::uint64_t append_base_serial = 0;
+  std::uint32_t append_first = 0;
+  // Outlines of a large selection, drawn over the mesh in the selection colour, and the tint of a
+  // selection that covers the whole drawing; `overlay_serial` changes with every new overlay.
+  std::shared_ptr<const std::vector<mesh::WorldLineVertex>> selection_overlay;
+  std::uint64_t overlay_serial = 0;
+  bool select_all = false;
 };
 
 // Which state of which drawing a mesh was built for.
@@ -54,6 +65,10 @@ struct WorldMeshState {
   std::shared_ptr<const mesh::WorldMesh> mesh;  // installed
   std::optional<WorldMeshKey> installed;
   std::uint64_t serial = 0;
+  // Set when the installed mesh is the previous one with entities appended (see WorldMeshPaint).
+  std::uint64_t append_base_serial = 0;
+  std::uint32_t append_first = 0;
+  mesh::SelectionOverlay overlay;
   std::deque<std::pair<WorldMeshKey, std::shared_ptr<const mesh::WorldMesh>>> cache;  // oldest first
   std::optional<kit::Receiver<WorldMeshBuildMessage>> build;
   std::optional<WorldMeshKey> in_flight;
@@ -65,8 +80,8 @@ struct RefreshResult {
   bool waiting = false;    // a background build is running: ask for another frame
 };
 
-// Keeps the installed mesh in step with the active drawing (see above). Takes the documents'
-// locks itself; call without holding them.
+// Keeps the installed mesh in step with the active drawing (see above), and the selection overlay
+// with the drawing's selection. Takes the documents' locks itself; call without holding them.
 RefreshResult refresh_world_mesh(WorldMeshState& state, const core::document::SharedDocuments& docs);
 
 // The payload for the installed mesh seen through `view`, shaded and lit as `shading` and `lights` say.

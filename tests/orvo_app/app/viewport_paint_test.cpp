@@ -125,14 +125,28 @@ TEST(WorldMeshRefresh, RebuildsOnlyWhenTheDrawingChanges) {
   {
     auto g = docs->write();
     auto& d = *g->active_document();
+    // Added the way commands add: the render list follows without a refresh.
     d.add_entity(std::make_unique<cad::entities::Line>(d.next_entity_id(), 0, 0, -10, 10));
-    d.update_render_cache();
   }
+  const std::size_t before = state.mesh->lines.size();
   EXPECT_TRUE(refresh_world_mesh(state, docs).installed);
   EXPECT_EQ(state.serial, 2u);
   const auto payload = world_mesh_payload(state, docs->read()->active_document()->view);
   EXPECT_EQ(payload->mesh_serial, 2u);
   EXPECT_EQ(payload->mesh, state.mesh);
+  // The new line was joined on: a GPU holding mesh 1 takes only the vertices after it.
+  EXPECT_EQ(payload->append_base_serial, 1u);
+  EXPECT_EQ(payload->append_first, before);
+  EXPECT_GT(state.mesh->lines.size(), before);
+  // Anything else (an erase) installs a mesh that must be uploaded whole.
+  {
+    auto g = docs->write();
+    auto& d = *g->active_document();
+    d.remove_entity(d.entities().begin()->first);
+    d.update_render_cache();
+  }
+  EXPECT_TRUE(refresh_world_mesh(state, docs).installed);
+  EXPECT_EQ(world_mesh_payload(state, docs->read()->active_document()->view)->append_base_serial, 0u);
 }
 
 TEST(WorldMeshRefresh, ReturningToARecentDrawingNeedsNoBuild) {

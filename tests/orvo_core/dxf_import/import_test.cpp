@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <numbers>
 #include <set>
 #include <sstream>
 #include <unordered_map>
@@ -517,3 +518,37 @@ TEST(DxfImportRealFiles, MultileadersBecomeDocumentMultileaders) {
 }
 
 }  // namespace
+
+// Complex linetypes keep their shape and text elements: the text of GAS_LINE (upright, centred in
+// its gap by the offsets) and the shapes of ZIGZAG, whose second shape is turned by 180 degrees.
+TEST(DxfImportRealFiles, ComplexLinetypesKeepTheirMarks) {
+  TALVERN_REQUIRE_TESTDATA(netdxf, "dxf/netdxf_sample.dxf");
+  auto r = imp::import_dxf(netdxf.string(), {});
+  ASSERT_TRUE(r.has_value()) << r.error().debug_text();
+  const orvo::core::document::SharedLinetypeMarks gas = r->document.linetype_shapes("gas_line");
+  ASSERT_TRUE(gas);
+  ASSERT_EQ(gas->size(), 1u);
+  const orvo::core::document::LinetypeMark& text = gas->front();
+  EXPECT_EQ(std::get<std::string>(text.content), "GAS");
+  EXPECT_EQ(text.segment, 1u);
+  EXPECT_DOUBLE_EQ(text.scale, 2.54);
+  EXPECT_DOUBLE_EQ(text.x_offset, -2.54);
+  EXPECT_DOUBLE_EQ(text.y_offset, -1.27);
+  EXPECT_TRUE(text.upright);
+  EXPECT_FALSE(text.absolute_rotation);
+  EXPECT_FALSE(text.style.empty());  // the text style's font
+  EXPECT_FALSE(r->document.linetype_shapes("CONTINUOUS"));
+
+  TALVERN_REQUIRE_TESTDATA(sample, "dxf/sample_AC1032.dxf");
+  auto s = imp::import_dxf(sample.string(), {});
+  ASSERT_TRUE(s.has_value()) << s.error().debug_text();
+  const orvo::core::document::SharedLinetypeMarks zigzag = s->document.linetype_shapes("ZIGZAG");
+  ASSERT_TRUE(zigzag);
+  ASSERT_EQ(zigzag->size(), 2u);
+  EXPECT_EQ(std::get<std::uint16_t>((*zigzag)[0].content), 131u);
+  EXPECT_EQ((*zigzag)[0].segment, 1u);
+  EXPECT_EQ((*zigzag)[1].segment, 2u);
+  EXPECT_DOUBLE_EQ((*zigzag)[0].rotation, 0.0);
+  EXPECT_NEAR((*zigzag)[1].rotation, std::numbers::pi, 1e-12);
+  EXPECT_DOUBLE_EQ((*zigzag)[1].x_offset, 0.2);
+}

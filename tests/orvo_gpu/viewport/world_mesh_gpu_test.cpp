@@ -2,15 +2,18 @@
 #include <orvo/ui/viewport/gpu/world_mesh_resources.hpp>
 #include <orvo/ui/viewport/mesh/build_driver.hpp>
 #include <orvo/ui/viewport/mesh/gpu_cache.hpp>
+#include <orvo/ui/viewport/mesh/mesh_append.hpp>
 
 #include <orvo/cad/entities/hatch.hpp>
 #include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/light.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/platform/gpu/gl.hpp>
 #include <orvo/platform/gpu/offscreen.hpp>
 #include <orvo/platform/gpu/render_target.hpp>
+#include <orvo/ui/viewport/paint/frame_handoff.hpp>
 
 #include <support/xvfb.hpp>
 
@@ -432,6 +435,193 @@ TEST_F(GlContext, OffscreenRenderReplaysTheMesh) {
   ASSERT_TRUE(doubled) << doubled.error();
   EXPECT_EQ(probe(*doubled, 200, 115, 85).r, 255);
   EXPECT_EQ(probe(*doubled, 200, 125, 85).r, 0);
+}
+
+// Two grey squares of a rendered 3D top view, the mesh rebased far from the world origin.
+mesh::WorldMesh lit_squares(std::array<float, 3> left_normal, std::array<float, 3> right_normal) {
+  mesh::WorldMesh m;
+  m.origin = {1000, 0};
+  const mesh::PackedColor grey = mesh::pack_rgba(200, 200, 200, 255);
+  const auto square = [&](float cx, std::array<float, 3> n) {
+    for (const auto& [x, y] : std::vector<std::pair<float, float>>{{-15, -15}, {15, -15}, {15, 15}, {-15, -15}, {15, 15}, {-15, 15}}) {
+      mesh::WorldFaceVertex f;
+      f.x = cx + x;
+      f.y = y;
+      f.nx = n[0];
+      f.ny = n[1];
+      f.nz = n[2];
+      f.color = grey;
+      m.faces.push_back(f);
+    }
+  };
+  square(-25, left_normal);
+  square(25, right_normal);
+  return m;
+}
+
+TEST_F(GlContext, RenderedFacesAreLitByTheDrawingsLights) {
+  auto gpu = WorldMeshGpu::create(Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  platform::gpu::RenderTarget target;
+  ASSERT_TRUE(target.ensure(100, 100, 1, "lit_faces"));
+  const auto render = [&](const core::document::Document& doc) {
+    target.bind();
+    const float black[4] = {0, 0, 0, 1};
+    target.clear(black);
+    FrameView view{.view_center = {1000, 0}, .zoom = 1.0, .width_px = 100, .height_px = 100, .shade_mode = 5.0f,
+                   .three_d = true, .depth = true, .azimuth = -std::numbers::pi / 2,
+                   .elevation = std::numbers::pi / 2};
+    view.lights = paint::scene_lights(&doc, view.shade_mode, {});
+    gpu->draw(view);
+    target.resolve();
+    return target.read_rgba();
+  };
+  const auto level = [](const std::vector<std::uint8_t>& px, std::uint32_t x) { return probe(px, 100, x, 50).r; };
+
+  // A distant light shining straight down: the square facing up takes it in full, the one
+  // facing sideways only gets the ambient 0.28.
+  gpu->upload(lit_squares({0, 0, 1}, {1, 0, 0}));
+  core::document::Document sun("distant");
+  sun.add_entity(std::make_unique<ent::LightEntity>(sun.next_entity_id(), ent::LightType::Distant,
+                                                    kit::Vec3{1000, 0, 100}, kit::Vec3{1000, 0, 0}));
+  std::vector<std::uint8_t> px = render(sun);
+  EXPECT_EQ(gpu->last_render_uniform().light_count[0], 1.0f);
+  EXPECT_EQ(level(px, 25), 255);  // 200 x (0.28 + 1 + specular), clamped
+  EXPECT_NEAR(level(px, 75), 0.28 * 200, 3);
+
+  // A spot light over the left square (44 / 45 degree cones): the right square, 45 degrees off
+  // its axis, stays at the ambient level although it faces the light.
+  gpu->upload(lit_squares({0, 0, 1}, {0, 0, 1}));
+  core::document::Document spot("spot");
+  spot.add_entity(std::make_unique<ent::LightEntity>(spot.next_entity_id(), ent::LightType::Spot,
+                                                     kit::Vec3{975, 0, 50}, kit::Vec3{975, 0, 0}));
+  px = render(spot);
+  EXPECT_EQ(level(px, 25), 255);
+  EXPECT_NEAR(level(px, 75), 0.28 * 200, 3);
+
+  // No lights: the built-in key light over the viewer's upper-left shoulder and the fill light
+  // from the right, both turned with the camera. Faces tilted 45 degrees left and right:
+  // 0.28 + key 0.756 on the left; 0.28 + key 0.311 + 0.35 x fill 0.863 on the right.
+  gpu->upload(lit_squares({-0.7071f, 0, 0.7071f}, {0.7071f, 0, 0.7071f}));
+  px = render(core::document::Document("dark"));
+  EXPECT_EQ(gpu->last_render_uniform().light_count[0], 0.0f);
+  EXPECT_NEAR(level(px, 25), 200 * (0.28 + 0.756), 3);
+  EXPECT_NEAR(level(px, 75), 200 * (0.28 + 0.311 + 0.35 * 0.863), 3);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GlContext, EachPaneDrawsWithItsOwnUniformSlot) {
+  mesh::WorldMesh m;
+  mesh::FillPiece piece;
+  const mesh::PackedColor red = mesh::pack_rgba(255, 0, 0, 255);
+  for (const auto& [x, y] : std::vector<std::pair<float, float>>{{-5, -5}, {5, -5}, {5, 5}, {-5, 5}}) {
+    piece.vertices.push_back({x, y, 0, 0, red});
+  }
+  piece.indices = {0, 1, 2, 0, 2, 3};
+  m.fill_pieces = {piece};
+  m.fill_depths = {0.5f};
+  m.draw_ranges = {{mesh::DrawRangeKind::Fills, 0, 6, 0}};
+  auto gpu = WorldMeshGpu::create(Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  gpu->upload(m);
+  platform::gpu::RenderTarget target;
+  ASSERT_TRUE(target.ensure(200, 100, 1, "panes"));
+  target.bind();
+  const float black[4] = {0, 0, 0, 1};
+  target.clear(black);
+  // Left pane centred on the square; right pane (pane 1) looking 40 units to its right, so the
+  // square shows at the right pane's left quarter.
+  gpu->draw({.view_center = {50, 0}, .zoom = 1.0, .width_px = 200, .height_px = 100,
+             .scissor = std::array<std::uint32_t, 4>{0, 0, 100, 100}});
+  gpu->draw({.view_center = {-10, 0}, .zoom = 1.0, .width_px = 200, .height_px = 100,
+             .scissor = std::array<std::uint32_t, 4>{100, 0, 100, 100}, .pane = 1});
+  target.resolve();
+  const std::vector<std::uint8_t> px = target.read_rgba();
+  EXPECT_EQ(probe(px, 200, 50, 50).r, 255);   // pane 0: square at x = 0 -> column 50
+  EXPECT_EQ(probe(px, 200, 110, 50).r, 255);  // pane 1: x = 0 -> column 110
+  EXPECT_EQ(probe(px, 200, 150, 50).r, 0);
+  EXPECT_EQ(gpu->pane_slot_count(), 1u);
+  const std::vector<std::string> labels = gpu->labels();
+  for (const char* want : {"orvo_world_mesh_uniform", "orvo_world_mesh_uniform_pane1", "orvo_world_mesh_sel_bg_pane1",
+                           "orvo_world_mesh_hover_uniform_pane1", "orvo_world_mesh_light_uniform"}) {
+    EXPECT_NE(std::find(labels.begin(), labels.end(), want), labels.end()) << want;
+  }
+  EXPECT_EQ(std::find(labels.begin(), labels.end(), "orvo_world_mesh_uniform_pane2"), labels.end());
+}
+
+// An entity joined onto the mesh sends only its own vertices; the lines already on the GPU stay
+// and draw beside the new ones.
+TEST_F(GlContext, AppendedLinesTravelAloneAndDrawBesideTheOldOnes) {
+  core::document::Document doc("append");
+  doc.add_entity(std::make_unique<ent::Line>(doc.next_entity_id(), -80, 0, 80, 0));
+  doc.update_render_cache(core::document::BuildMode::Sequential);
+  const mesh::WorldMesh base = mesh::build_world_mesh(doc, {});
+  auto gpu = WorldMeshGpu::create(Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  gpu->upload(base);
+  const std::uint64_t after_upload = gpu->bytes_uploaded();
+  const std::uint32_t first = gpu->line_vertex_count();
+
+  auto added = std::make_unique<ent::Line>(doc.next_entity_id(), 0, -80, 0, 80);
+  const ent::EntityId id = added->id();
+  doc.add_entity(std::move(added));
+  doc.update_render_cache(core::document::BuildMode::Sequential);
+  const std::optional<mesh::WorldMesh> joined = mesh::append_entities_to_mesh(base, doc, std::vector{id});
+  ASSERT_TRUE(joined);
+  ASSERT_TRUE(gpu->append_lines(std::span(joined->lines).subspan(first), joined->draw_ranges));
+  EXPECT_EQ(gpu->line_vertex_count(), joined->lines.size());
+  EXPECT_EQ(gpu->bytes_uploaded() - after_upload, (joined->lines.size() - first) * sizeof(mesh::WorldLineVertex));
+
+  platform::gpu::RenderTarget target;
+  ASSERT_TRUE(target.ensure(200, 200, 1, "append"));
+  target.bind();
+  const float black[4] = {0, 0, 0, 1};
+  target.clear(black);
+  gpu->draw({.view_center = {0, 0}, .zoom = 1.0, .width_px = 200, .height_px = 200});
+  target.resolve();
+  const std::vector<std::uint8_t> px = target.read_rgba();
+  const auto ink = [&](std::uint32_t x, std::uint32_t y) {
+    return std::max({probe(px, 200, x, y).g, probe(px, 200, x + 1, y).g, probe(px, 200, x, y + 1).g,
+                     probe(px, 200, x - 1, y).g, probe(px, 200, x, y - 1).g});
+  };
+  EXPECT_GT(ink(150, 99), 100);  // the old horizontal line
+  EXPECT_GT(ink(99, 150), 100);  // the appended vertical one
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The selection overlay draws over the mesh in the selection colour, and an empty overlay
+// removes it.
+TEST_F(GlContext, SelectionOverlayDrawsInTheSelectionColour) {
+  ::setenv("ORVO_HAIRLINE_AA", "0", 1);
+  kit::env::reset_cache_for_tests();
+  mesh::WorldMesh m;
+  const mesh::PackedColor red = mesh::pack_rgba(255, 0, 0, 255);
+  m.lines = {{-50, 0.5f, 0, red, 0.5f}, {50, 0.5f, 0, red, 0.5f}};
+  m.draw_ranges = {{mesh::DrawRangeKind::Lines, 0, 2, 0}};
+  auto gpu = WorldMeshGpu::create(Framebuffer::Gamma);
+  ASSERT_TRUE(gpu) << gpu.error();
+  gpu->upload(m);
+  platform::gpu::RenderTarget target;
+  ASSERT_TRUE(target.ensure(100, 100, 1, "overlay"));
+  const auto centre = [&] {
+    target.bind();
+    const float black[4] = {0, 0, 0, 1};
+    target.clear(black);
+    gpu->draw({.view_center = {0, 0}, .zoom = 1.0, .width_px = 100, .height_px = 100});
+    target.resolve();
+    const std::vector<std::uint8_t> px = target.read_rgba();
+    const Rgba a = probe(px, 100, 70, 49), b = probe(px, 100, 70, 50);
+    return a.r + a.g + a.b > b.r + b.g + b.b ? a : b;
+  };
+  EXPECT_EQ(centre().r, 255);
+  gpu->upload_selection(m.lines);
+  const Rgba selected = centre();
+  EXPECT_NEAR(selected.r, 80, 2);
+  EXPECT_NEAR(selected.b, 255, 2);
+  gpu->upload_selection({});
+  EXPECT_EQ(centre().r, 255);
+  ::unsetenv("ORVO_HAIRLINE_AA");
+  kit::env::reset_cache_for_tests();
 }
 
 }  // namespace

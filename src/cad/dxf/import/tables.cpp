@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <map>
+#include <numbers>
 
 namespace orvo::cad::dxf::import {
 
@@ -63,14 +65,60 @@ std::optional<std::int16_t> pair_value_i16(std::span<const tarsk::RawPair> pairs
   return std::nullopt;
 }
 
+namespace {
+
+// Element flags of a complex linetype (group 74).
+constexpr std::int16_t kMarkAbsoluteRotation = 1, kMarkText = 2, kMarkShape = 4, kMarkUpright = 8;
+
+// The shape and text marks of a linetype's elements; their fonts come from the text style records
+// the elements name by handle.
+core::document::LinetypeMarks linetype_marks(const tarsk::DxfLinetype& lt,
+                                             const std::map<tarsk::Handle, const tarsk::DxfTextStyle*>& styles) {
+  core::document::LinetypeMarks marks;
+  for (std::size_t i = 0; i < lt.elements.size(); ++i) {
+    const tarsk::DxfLinetypeElement& el = lt.elements[i];
+    const bool text = (el.element_type & kMarkText) != 0, shape = (el.element_type & kMarkShape) != 0;
+    if (!text && !shape) continue;
+    core::document::LinetypeMark m;
+    if (const auto it = styles.find(el.style_handle); it != styles.end()) {
+      m.style = it->second->font;
+      m.text_style = it->second->name;
+    }
+    if (text) {
+      m.content = el.text;
+    } else {
+      m.content = static_cast<std::uint16_t>(el.shape_number);
+    }
+    m.segment = i;
+    // A scale of 0 is what files write for "not given".
+    m.scale = std::isfinite(el.scale) && el.scale != 0.0 ? el.scale : 1.0;
+    // The files hold the rotation in degrees.
+    m.rotation = std::isfinite(el.rotation) ? el.rotation * std::numbers::pi / 180.0 : 0.0;
+    m.x_offset = std::isfinite(el.x_offset) ? el.x_offset : 0.0;
+    m.y_offset = std::isfinite(el.y_offset) ? el.y_offset : 0.0;
+    m.absolute_rotation = (el.element_type & kMarkAbsoluteRotation) != 0;
+    m.upright = (el.element_type & kMarkUpright) != 0;
+    marks.push_back(std::move(m));
+  }
+  return marks;
+}
+
+}  // namespace
+
 void import_linetypes(const tarsk::DxfDocument& source, core::document::Document& doc) {
   doc.linetype_dashes.clear();
   doc.dash_patterns.clear();
   doc.linetype_descriptions.clear();
+  doc.linetype_marks.clear();
+  std::map<tarsk::Handle, const tarsk::DxfTextStyle*> styles;
+  for (const auto& [name, style] : source.text_styles) {
+    if (style.handle != 0) styles.emplace(style.handle, &style);
+  }
   for (const auto& [name, lt] : source.linetypes) {
     const std::string key = kit::utf8::to_upper(lt.name);
     std::vector<double> dashes;
     for (const tarsk::DxfLinetypeElement& el : lt.elements) dashes.push_back(el.length);
+    doc.set_linetype_shapes(key, linetype_marks(lt, styles));
     if (!lt.description.empty()) doc.linetype_descriptions[key] = lt.description;
     if (auto pattern = core::document::DashPattern::from_dashes(dashes)) {
       doc.dash_patterns[key] = std::make_shared<const core::document::DashPattern>(std::move(*pattern));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace orvo::ui::app {
 namespace {
@@ -15,17 +16,8 @@ constexpr std::string_view kLogTarget = "orvo::ui::app::gpu::world_mesh_pass";
 
 struct UploadedSerial {
   std::uint64_t serial = 0;
+  std::uint64_t overlay = 0;
 };
-
-// A scene light in the render block's layout: position and kind; direction (range 0: no falloff);
-// colour times intensity and the hotspot cosine; the falloff cosine. Cone angles are whole cones.
-std::array<float, 16> render_light(const viewport::paint::SceneLight& l) {
-  const float kind = static_cast<float>(static_cast<std::uint8_t>(l.kind));
-  return {l.position[0], l.position[1], l.position[2], kind,
-          l.direction[0], l.direction[1], l.direction[2], 0.0f,
-          l.colour[0] * l.intensity, l.colour[1] * l.intensity, l.colour[2] * l.intensity, std::cos(l.cone_inner * 0.5f),
-          std::cos(l.cone_outer * 0.5f), 0.0f, 0.0f, 0.0f};
-}
 
 }  // namespace
 
@@ -45,8 +37,20 @@ std::shared_ptr<bool> register_world_mesh_pass(gui::PaintCallbackHandlers& handl
         UploadedSerial* uploaded = services->resources().get<UploadedSerial>();
         if (uploaded == nullptr) uploaded = &services->resources().insert(UploadedSerial{});
         if (p.mesh && uploaded->serial != p.mesh_serial) {
-          (*made)->upload(*p.mesh);
+          // Entities joined onto the mesh on the GPU: only their vertices travel.
+          viewport::gpu::WorldMeshGpu& gpu_mesh = **made;
+          const bool appended = p.append_base_serial != 0 && uploaded->serial == p.append_base_serial &&
+                                gpu_mesh.line_vertex_count() == p.append_first &&
+                                p.append_first <= p.mesh->lines.size() &&
+                                gpu_mesh.append_lines(std::span(p.mesh->lines).subspan(p.append_first),
+                                                      p.mesh->draw_ranges);
+          if (!appended) gpu_mesh.upload(*p.mesh);
           uploaded->serial = p.mesh_serial;
+        }
+        if (uploaded->overlay != p.overlay_serial) {
+          static const std::vector<viewport::mesh::WorldLineVertex> kNone;
+          (*made)->upload_selection(p.selection_overlay ? *p.selection_overlay : kNone);
+          uploaded->overlay = p.overlay_serial;
         }
       },
       [services](const viewport::WorldMeshPaint& p, const gui::PaintInfo& info) {
@@ -77,8 +81,9 @@ std::shared_ptr<bool> register_world_mesh_pass(gui::PaintCallbackHandlers& handl
         v.edge_mono = p.shading.edge_mono;
         v.color_boost = p.shading.color_boost;
         v.target_height = p.plane_z;
-        v.lights.reserve(p.lights.size());
-        for (const viewport::paint::SceneLight& l : p.lights) v.lights.push_back(render_light(l));
+        v.lights = p.lights;
+        v.pane = p.pane;
+        v.tint_all = p.select_all;
         v.azimuth = p.azimuth;
         v.elevation = p.elevation;
         res->gpu->draw(v);

@@ -237,14 +237,27 @@ void WorldMeshPipelines::bind(PipelineId id, unsigned vertex_buffer, std::uintpt
   glDisable(GL_CULL_FACE);
 }
 
-kit::Result<WorldMeshGpu, std::string> WorldMeshGpu::create(Framebuffer target) {
-  KIT_TRY_ASSIGN(WorldMeshPipelines pipelines, WorldMeshPipelines::create(target));
-  WorldMeshGpu gpu(std::move(pipelines));
-  for (GLuint* ubo : {&gpu.s_.view_ubo, &gpu.s_.sel_ubo, &gpu.s_.hover_ubo}) {
+WorldMeshGpu::PaneUniformSlot WorldMeshGpu::make_pane_slot(const std::string& suffix, std::vector<std::string>& labels) {
+  PaneUniformSlot slot;
+  const bool khr = has_khr_debug();
+  for (auto [ubo, name] : {std::pair{&slot.view_ubo, "orvo_world_mesh_uniform"}, std::pair{&slot.sel_ubo, "orvo_world_mesh_sel_uniform"},
+                           std::pair{&slot.hover_ubo, "orvo_world_mesh_hover_uniform"}}) {
     glGenBuffers(1, ubo);
     glBindBuffer(GL_UNIFORM_BUFFER, *ubo);
     glBufferData(GL_UNIFORM_BUFFER, sizeof(ViewUniform), nullptr, GL_DYNAMIC_DRAW);
+    label_object(GL_BUFFER, *ubo, name + suffix, khr, labels);
   }
+  // Bind groups have no GL object; their names are kept for tools and tests.
+  for (const char* name : {"orvo_world_mesh_bg", "orvo_world_mesh_sel_bg", "orvo_world_mesh_hover_bg"}) {
+    labels.push_back(name + suffix);
+  }
+  return slot;
+}
+
+kit::Result<WorldMeshGpu, std::string> WorldMeshGpu::create(Framebuffer target) {
+  KIT_TRY_ASSIGN(WorldMeshPipelines pipelines, WorldMeshPipelines::create(target));
+  WorldMeshGpu gpu(std::move(pipelines));
+  gpu.s_.primary = make_pane_slot("", gpu.s_.slot_labels);
   const RenderUniform render;
   glGenBuffers(1, &gpu.s_.render_ubo);
   glBindBuffer(GL_UNIFORM_BUFFER, gpu.s_.render_ubo);
@@ -271,10 +284,30 @@ void WorldMeshGpu::release() {
     if (b.id != 0) glDeleteBuffers(1, &b.id);
     b = Buffer{};
   }
-  for (GLuint* u : {&s_.view_ubo, &s_.sel_ubo, &s_.hover_ubo, &s_.render_ubo}) {
-    if (*u != 0) glDeleteBuffers(1, u);
-    *u = 0;
+  const auto drop = [](GLuint& u) {
+    if (u != 0) glDeleteBuffers(1, &u);
+    u = 0;
+  };
+  for (PaneUniformSlot* slot : {&s_.primary}) {
+    drop(slot->view_ubo);
+    drop(slot->sel_ubo);
+    drop(slot->hover_ubo);
   }
+  for (PaneUniformSlot& slot : s_.panes) {
+    drop(slot.view_ubo);
+    drop(slot.sel_ubo);
+    drop(slot.hover_ubo);
+  }
+  s_.panes.clear();
+  drop(s_.render_ubo);
+}
+
+const WorldMeshGpu::PaneUniformSlot& WorldMeshGpu::pane_slot(std::uint32_t pane) const {
+  if (pane == 0) return s_.primary;
+  while (s_.panes.size() < pane) {
+    s_.panes.push_back(make_pane_slot("_pane" + std::to_string(s_.panes.size() + 1), s_.slot_labels));
+  }
+  return s_.panes[pane - 1];
 }
 
 namespace {
@@ -302,7 +335,7 @@ std::uint64_t grown_capacity(std::uint64_t capacity, std::uint64_t need, std::ui
 // Writes a whole byte array into one buffer, growing it (without keeping its contents) when
 // needed; false when the array is larger than a buffer may be.
 bool upload_world_buffer(GLuint& id, std::uint64_t& capacity, GLenum target, const void* data,
-                                std::uint64_t bytes, std::string_view label) {
+                                std::uint64_t bytes, std::string_view label, std::uint64_t& written) {
   if (bytes == 0) return true;
   if (capacity < bytes || id == 0) {
     const std::uint64_t max = max_buffer_size();
@@ -322,6 +355,7 @@ bool upload_world_buffer(GLuint& id, std::uint64_t& capacity, GLenum target, con
   }
   glBindBuffer(target, id);
   glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+  written += bytes;
   return true;
 }
 
@@ -336,7 +370,7 @@ void WorldMeshGpu::upload_lists(const std::vector<mesh::WorldLineVertex>& lines,
   const auto put = [&](Slot slot, GLenum target, const auto& list, std::string_view label) {
     Buffer& b = s_.buffers[slot];
     using T = typename std::decay_t<decltype(list)>::value_type;
-    if (upload_world_buffer(b.id, b.capacity, target, list.data(), list.size() * sizeof(T), label)) {
+    if (upload_world_buffer(b.id, b.capacity, target, list.data(), list.size() * sizeof(T), label, s_.bytes_uploaded)) {
       b.count = static_cast<std::uint32_t>(list.size());
     }
   };
@@ -357,7 +391,7 @@ void WorldMeshGpu::upload(const mesh::WorldMesh& m) {
 void WorldMeshGpu::upload_selection(const std::vector<mesh::WorldLineVertex>& lines) {
   Buffer& b = s_.buffers[Selection];
   if (upload_world_buffer(b.id, b.capacity, GL_ARRAY_BUFFER, lines.data(), lines.size() * sizeof(mesh::WorldLineVertex),
-                          "orvo_world_sel_vbo")) {
+                          "orvo_world_sel_vbo", s_.bytes_uploaded)) {
     b.count = static_cast<std::uint32_t>(lines.size());
   }
 }
@@ -365,7 +399,7 @@ void WorldMeshGpu::upload_selection(const std::vector<mesh::WorldLineVertex>& li
 void WorldMeshGpu::upload_hover(const std::vector<mesh::WorldLineVertex>& lines) {
   Buffer& b = s_.buffers[Hover];
   if (upload_world_buffer(b.id, b.capacity, GL_ARRAY_BUFFER, lines.data(), lines.size() * sizeof(mesh::WorldLineVertex),
-                          "orvo_world_hover_vbo")) {
+                          "orvo_world_hover_vbo", s_.bytes_uploaded)) {
     b.count = static_cast<std::uint32_t>(lines.size());
   }
 }
@@ -396,112 +430,84 @@ void WorldMeshGpu::apply_line_updates(mesh::WorldMeshFrameData& frame_data, cons
       const std::uint64_t offset = std::uint64_t{first} * kStride, bytes = vertices.size() * kStride;
       if (offset + bytes > line.capacity) continue;
       glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), vertices.data());
+      s_.bytes_uploaded += bytes;
     }
   }
-  if (!updates.append.empty()) {
-    const std::uint64_t base = std::uint64_t{line.count} * kStride;
-    const std::uint64_t need = base + updates.append.size() * kStride;
-    bool write = true;
-    if (need > line.capacity) {
-      const std::uint64_t max = max_buffer_size();
-      if (need > max) {
-        KIT_LOG_ERROR(kLogTarget,
-                      "line append {} bytes exceeds GPU max_buffer_size {}B; drawing too large for a single VBO (needs "
-                      "chunking) — skipping",
-                      need, max);
-        write = false;
-      } else {
-        // Grow by doubling and copy the uploaded vertices on the device.
-        const std::uint64_t capacity = grown_capacity(line.capacity, need, max);
-        GLuint grown = 0;
-        glGenBuffers(1, &grown);
-        glBindBuffer(GL_COPY_WRITE_BUFFER, grown);
-        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
-        if (line.count > 0) {
-          glBindBuffer(GL_COPY_READ_BUFFER, line.id);
-          glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0, static_cast<GLsizeiptr>(base));
-        }
-        if (line.id != 0) glDeleteBuffers(1, &line.id);
-        line.id = grown;
-        line.capacity = capacity;
-      }
-    }
-    if (write) {
-      glBindBuffer(GL_ARRAY_BUFFER, line.id);
-      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(base),
-                      static_cast<GLsizeiptr>(updates.append.size() * kStride), updates.append.data());
-      line.count += static_cast<std::uint32_t>(updates.append.size());
-    }
-  }
+  if (!updates.append.empty()) append_lines(updates.append, s_.ranges);
   frame_data.reset_after_upload(line.count);
   s_.ranges = ranges;
+}
+
+bool WorldMeshGpu::append_lines(std::span<const mesh::WorldLineVertex> vertices,
+                                const std::vector<DrawRange>& ranges) {
+  constexpr std::uint64_t kStride = sizeof(mesh::WorldLineVertex);
+  Buffer& line = s_.buffers[Line];
+  const std::uint64_t base = std::uint64_t{line.count} * kStride;
+  const std::uint64_t bytes = vertices.size() * kStride;
+  const std::uint64_t need = base + bytes;
+  if (need > line.capacity || line.id == 0) {
+    const std::uint64_t max = max_buffer_size();
+    if (need > max) {
+      KIT_LOG_ERROR(kLogTarget,
+                    "line append {} bytes exceeds GPU max_buffer_size {}B; drawing too large for a single VBO (needs "
+                    "chunking) — skipping",
+                    need, max);
+      return false;
+    }
+    // Grow by doubling and copy the uploaded vertices on the device.
+    const std::uint64_t capacity = grown_capacity(line.capacity, need, max);
+    GLuint grown = 0;
+    glGenBuffers(1, &grown);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, grown);
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    if (line.count > 0) {
+      glBindBuffer(GL_COPY_READ_BUFFER, line.id);
+      glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0, static_cast<GLsizeiptr>(base));
+    }
+    if (line.id != 0) glDeleteBuffers(1, &line.id);
+    line.id = grown;
+    line.capacity = capacity;
+  }
+  if (bytes > 0) {
+    glBindBuffer(GL_ARRAY_BUFFER, line.id);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(base), static_cast<GLsizeiptr>(bytes), vertices.data());
+    s_.bytes_uploaded += bytes;
+    line.count += static_cast<std::uint32_t>(vertices.size());
+  }
+  s_.ranges = ranges;
+  return true;
 }
 
 std::vector<std::string> WorldMeshGpu::labels() const {
   std::vector<std::string> out = pipelines_.labels();
   for (const char* name : {"orvo_world_line_vbo", "orvo_world_fill_vbo", "orvo_world_fill_ebo", "orvo_world_thick_vbo",
                            "orvo_world_point_vbo", "orvo_world_face_vbo", "orvo_world_sel_vbo", "orvo_world_hover_vbo",
-                           "orvo_world_mesh_uniform", "orvo_world_mesh_sel_uniform", "orvo_world_mesh_hover_uniform",
-                           "orvo_world_mesh_light_uniform"}) {
+                           "orvo_world_mesh_light_uniform", "orvo_world_mesh_light_bg"}) {
     out.emplace_back(name);
   }
+  out.insert(out.end(), s_.slot_labels.begin(), s_.slot_labels.end());
   return out;
 }
 
 DrawStats WorldMeshGpu::draw(const FrameView& v) const {
   DrawStats stats;
-  ViewUniform u;
-  const float ppp = std::max(v.px_per_point, 0.01f);
-  u.screen_size = {static_cast<float>(v.width_px) / ppp, static_cast<float>(v.height_px) / ppp};
-  u.view_center = {static_cast<float>(v.view_center.x - s_.origin.x), static_cast<float>(v.view_center.y - s_.origin.y)};
-  u.viewport_center = {u.screen_size[0] / 2.0f, u.screen_size[1] / 2.0f};
-  u.view_twist = {std::cos(v.twist), std::sin(v.twist)};
-  if (v.tint_all) u.color_override = v.selection_color;
-  u.zoom = static_cast<float>(v.zoom);
-  u.px_per_point = ppp;
-  // Snapping to pixel centres would merge lines drawn closer than two pixels apart.
-  const float guard = s_.snap_guard_length;
-  u.hairline_snap = hairline_snap_enabled() && (!std::isfinite(guard) || guard * u.zoom >= 2.0f) ? 1.0f : 0.0f;
-  u.shade_mode = v.shade_mode;
-  u.edge_mono = v.edge_mono;
-  u.color_boost = v.color_boost ? 1.0f : 0.0f;
-  const bool depth = v.three_d && v.depth;
-  u.depth_mode = depth ? 1.0f : 0.0f;
-  if (v.three_d) {
-    mesh::ViewProjectionInput in;
-    in.azimuth = v.azimuth;
-    in.elevation = v.elevation;
-    in.twist_cos = std::cos(v.twist);
-    in.twist_sin = std::sin(v.twist);
-    in.viewport_cx = u.viewport_center[0];
-    in.viewport_cy = u.viewport_center[1];
-    in.target_height = v.target_height;
-    in.camera_distance = v.camera_distance;
-    in.zoom = v.zoom;
-    in.perspective = v.perspective;
-    in.width = u.screen_size[0];
-    in.height = u.screen_size[1];
-    u.view_proj = mesh::build_view_proj(in);
-    u.use_matrix = 1.0f;
-  }
+  const ViewUniform u = view_uniform(v, s_.origin, s_.snap_guard_length);
+  const PaneUniformSlot& slot = pane_slot(v.pane);
   ViewUniform sel = u, hover = u;
   sel.color_override = v.selection_color;
   hover.color_override = {0.35f, 0.72f, 1.0f, 1.0f};
-  const std::pair<GLuint, const ViewUniform*> writes[] = {{s_.view_ubo, &u}, {s_.sel_ubo, &sel}, {s_.hover_ubo, &hover}};
+  const std::pair<GLuint, const ViewUniform*> writes[] = {
+      {slot.view_ubo, &u}, {slot.sel_ubo, &sel}, {slot.hover_ubo, &hover}};
   for (const auto& [ubo, data] : writes) {
     glBindBuffer(GL_UNIFORM_BUFFER, ubo);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(ViewUniform), data);
   }
-  {
-    RenderUniform render;
-    const std::size_t n = std::min<std::size_t>(v.lights.size(), render.lights.size());
-    render.light_count[0] = static_cast<float>(n);
-    for (std::size_t i = 0; i < n; ++i) render.lights[i] = v.lights[i];
-    glBindBuffer(GL_UNIFORM_BUFFER, s_.render_ubo);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(RenderUniform), &render);
-  }
-  glBindBufferBase(GL_UNIFORM_BUFFER, 0, s_.view_ubo);
+  s_.last_render = render_uniform(v.lights, s_.origin, u);
+  glBindBuffer(GL_UNIFORM_BUFFER, s_.render_ubo);
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(RenderUniform), &s_.last_render);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, slot.view_ubo);
   glBindBufferBase(GL_UNIFORM_BUFFER, 1, s_.render_ubo);
+  const bool depth = u.depth_mode > 0.5f;
   glViewport(0, 0, static_cast<GLsizei>(v.width_px), static_cast<GLsizei>(v.height_px));
   if (v.scissor) {
     // Clamp to the target; an empty rectangle draws nothing. GL counts rows from the bottom.
@@ -576,12 +582,12 @@ DrawStats WorldMeshGpu::draw(const FrameView& v) const {
     }
     bound = kind;
   }
-  for (const auto& [slot, ubo] : {std::pair{Hover, s_.hover_ubo}, std::pair{Selection, s_.sel_ubo}}) {
-    const Buffer& b = s_.buffers[slot];
+  for (const auto& [kind, ubo] : {std::pair{Hover, slot.hover_ubo}, std::pair{Selection, slot.sel_ubo}}) {
+    const Buffer& b = s_.buffers[kind];
     if (b.count == 0) continue;
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, ubo);
     draw_lines(b.id, 0, static_cast<std::int32_t>(b.count), true, false);
-    glBindBufferBase(GL_UNIFORM_BUFFER, 0, s_.view_ubo);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, slot.view_ubo);
   }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);

@@ -5,6 +5,7 @@
 // context; main thread only.
 
 #include <orvo/ui/viewport/gpu/world_mesh_shader.hpp>
+#include <orvo/ui/viewport/gpu/world_mesh_uniforms.hpp>
 #include <orvo/ui/viewport/mesh/patch.hpp>
 #include <orvo/ui/viewport/mesh/world_mesh.hpp>
 
@@ -14,36 +15,12 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <span>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace orvo::ui::viewport::gpu {
-
-// Byte images of the two uniform blocks (std140).
-struct ViewUniform {
-  std::array<float, 16> view_proj{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // column-major
-  std::array<float, 2> screen_size{1, 1};      // logical points
-  std::array<float, 2> view_center{0, 0};      // view centre minus the mesh origin
-  std::array<float, 2> viewport_center{0, 0};  // logical points from the top-left corner
-  std::array<float, 2> view_twist{1, 0};       // cos, sin
-  std::array<float, 4> color_override{0, 0, 0, 0};
-  float zoom = 1.0f;  // logical points per world unit
-  float use_matrix = 0.0f, depth_mode = 0.0f, shade_mode = 0.0f, color_boost = 0.0f, edge_mono = 0.0f;
-  float hairline_snap = 0.0f, px_per_point = 1.0f;
-};
-static_assert(sizeof(ViewUniform) == 144 && offsetof(ViewUniform, screen_size) == 64 &&
-              offsetof(ViewUniform, color_override) == 96 && offsetof(ViewUniform, zoom) == 112 &&
-              offsetof(ViewUniform, px_per_point) == 140);
-
-struct RenderUniform {
-  std::array<float, 4> ambient{1, 1, 1, 0.28f};
-  std::array<float, 4> view_dir{0, 0, 1, 0};
-  std::array<float, 4> material{0.5f, 32, 1, 0};
-  std::array<float, 4> light_count{0, 0, 0, 0};
-  std::array<std::array<float, 16>, 8> lights{};
-};
-static_assert(sizeof(RenderUniform) == 576);
 
 enum class PipelineId : std::uint8_t {
   Line, LineDepth, Hair, HairDepth, Fill, FillDepth, Face, FaceXray, FaceRendered, Thick, ThickDepth, Point,
@@ -84,27 +61,6 @@ class WorldMeshPipelines {
   std::vector<std::string> labels_;
 };
 
-// The view and switches of one pane's draw.
-struct FrameView {
-  kit::Vec2 view_center{};        // world
-  double zoom = 1.0;              // logical points per world unit
-  float twist = 0.0f;             // radians
-  std::uint32_t width_px = 1, height_px = 1;
-  float px_per_point = 1.0f;
-  std::optional<std::array<std::uint32_t, 4>> scissor{};  // x, y, w, h in pixels from the top-left
-  bool tint_all = false;                                // the whole mesh in the selection colour
-  bool suppress_lines = false;
-  float shade_mode = 0.0f, edge_mono = 0.0f;
-  bool color_boost = false;
-  // 3D path: the view angles, target height, distance and perspective of the matrix.
-  bool three_d = false, depth = false, perspective = false;
-  double azimuth = 0.0, elevation = 0.0, target_height = 0.0, camera_distance = 1000.0;
-  std::array<float, 4> selection_color{0.314f, 0.706f, 1.0f, 1.0f};
-  // Scene lights in the render block's layout (at most 8 are used); none: the built-in key and
-  // fill lights.
-  std::vector<std::array<float, 16>> lights{};
-};
-
 // What the last draw did (for tests and diagnostics).
 struct DrawStats {
   std::uint32_t pipeline_binds = 0;
@@ -128,6 +84,10 @@ class WorldMeshGpu {
   // Applies the pending line patches and appends (the prepare step's drain); `ranges` are the
   // installed draw ranges after the patches.
   void apply_line_updates(mesh::WorldMeshFrameData& frame_data, const std::vector<mesh::DrawRange>& ranges);
+  // Puts `vertices` after the uploaded line vertices (growing the buffer by doubling, the old
+  // contents copied on the device) and takes `ranges` as the draw ranges. False when the buffer
+  // would exceed the device's limit: nothing changes then.
+  bool append_lines(std::span<const mesh::WorldLineVertex> vertices, const std::vector<mesh::DrawRange>& ranges);
   // Draws the uploaded mesh into the bound framebuffer, projected for the whole target and cut
   // to the scissor rectangle when one is given.
   DrawStats draw(const FrameView& view) const;
@@ -138,8 +98,13 @@ class WorldMeshGpu {
   const WorldMeshPipelines& pipelines() const { return pipelines_; }
   std::uint32_t line_vertex_count() const { return s_.buffers[Line].count; }
   std::uint64_t line_capacity() const { return s_.buffers[Line].capacity; }
+  // Bytes sent to vertex and index buffers since creation (uniform blocks not counted).
+  std::uint64_t bytes_uploaded() const { return s_.bytes_uploaded; }
   // Labels of the pipelines' objects and of this pass's buffers.
   std::vector<std::string> labels() const;
+  // The render block written by the last draw (lights, eye direction).
+  const RenderUniform& last_render_uniform() const { return s_.last_render; }
+  std::size_t pane_slot_count() const { return s_.panes.size(); }
 
  private:
   enum Slot : std::uint8_t { Line, Fill, FillIndex, Thick, Point, Face, Selection, Hover, kSlotCount };
@@ -148,20 +113,32 @@ class WorldMeshGpu {
     std::uint64_t capacity = 0;  // bytes
     std::uint32_t count = 0;     // elements held
   };
+  // The main, selection and hover view blocks of one pane.
+  struct PaneUniformSlot {
+    unsigned view_ubo = 0, sel_ubo = 0, hover_ubo = 0;
+  };
   struct State {
     std::array<Buffer, kSlotCount> buffers{};
-    unsigned view_ubo = 0, sel_ubo = 0, hover_ubo = 0, render_ubo = 0;
+    PaneUniformSlot primary;
+    std::vector<PaneUniformSlot> panes;  // slot k serves pane k + 1; created on demand, never removed
+    unsigned render_ubo = 0;
     std::vector<mesh::DrawRange> ranges;
     kit::Vec2 origin;
     float snap_guard_length = std::numeric_limits<float>::infinity();  // world units
+    std::vector<std::string> slot_labels;
+    std::uint64_t bytes_uploaded = 0;
+    RenderUniform last_render;
   };
+  // The pane's uniform buffers, creating slots up to it (draw is const: slots are GPU state).
+  const PaneUniformSlot& pane_slot(std::uint32_t pane) const;
+  static PaneUniformSlot make_pane_slot(const std::string& suffix, std::vector<std::string>& labels);
   explicit WorldMeshGpu(WorldMeshPipelines pipelines) : pipelines_(std::move(pipelines)) {}
   void release();
   void upload_lists(const std::vector<mesh::WorldLineVertex>& lines, const std::vector<mesh::WorldFillVertex>& fills,
                     const std::vector<std::uint32_t>& indices, const std::vector<mesh::WorldThickVertex>& thick,
                     const std::vector<mesh::WorldLineVertex>& points, const std::vector<mesh::WorldFaceVertex>& faces);
   WorldMeshPipelines pipelines_;
-  State s_;
+  mutable State s_;
 };
 
 }  // namespace orvo::ui::viewport::gpu

@@ -247,8 +247,11 @@ void main() {
   vec3 lit = ambient.rgb * ambient.w;
   int count = int(round(light_count.x));
   if (count <= 0) {
-    vec3 up = vec3(0.0, 0.0, 1.0);
-    vec3 right = normalize(cross(up, v) + vec3(1e-30));
+    // The built-in key and fill lights sit over the viewer's shoulders, as in the shaded style.
+    vec3 right = vec3(view_proj[0].x, view_proj[1].x, view_proj[2].x);
+    vec3 up = vec3(view_proj[0].y, view_proj[1].y, view_proj[2].y);
+    right = length(right) < 1e-12 ? vec3(1.0, 0.0, 0.0) : normalize(right);
+    up = length(up) < 1e-12 ? vec3(0.0, 1.0, 0.0) : normalize(up);
     vec3 key = normalize(0.72 * v + 0.55 * up - 0.30 * right);
     vec3 fill = normalize(0.50 * v - 0.45 * up + 0.60 * right);
     lit += vec3(max(dot(n, key), 0.0) + v_material.x * spec(n, key, v) + 0.35 * max(dot(n, fill), 0.0));

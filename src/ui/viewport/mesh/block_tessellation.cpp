@@ -41,6 +41,19 @@ PackedColor maybe_fade(const BlockColorContext& ctx, PackedColor c) {
   return ctx.xref ? fade_toward_background(c, ctx.background, ctx.fade_percent) : c;
 }
 
+// The shape and text marks of a member's complex linetype (ByLayer and ByBlock through the
+// member's layer).
+core::document::SharedLinetypeMarks block_linetype_marks(const Document& doc, std::string_view linetype,
+                                                         std::string_view layer) {
+  if (doc.linetype_marks.empty()) return nullptr;
+  const std::string_view name = kit::utf8::trim(linetype);
+  if (name.empty() || kit::iequals_ascii(name, "BYLAYER") || kit::iequals_ascii(name, "BYBLOCK")) {
+    const core::document::Layer* l = doc.layers.get(layer);
+    return l ? doc.linetype_shapes(kit::utf8::trim(l->linetype)) : nullptr;
+  }
+  return doc.linetype_shapes(name);
+}
+
 // Everything one call shares while walking a block.
 struct Walk {
   const Document& doc;
@@ -170,6 +183,7 @@ void draw_polyline(Walk& w, const blk::Polyline& p) {
   auto& out = w.list_for(p.lineweight);
   const auto pattern = compile_dash_pattern(resolve_block_linetype(w.doc, p.linetype, p.layer, true));
   if (pattern) {
+    const LinetypeMarksScope marks(block_linetype_marks(w.doc, p.linetype, p.layer));
     emit_dashed_polyline(world, p.closed, color, pattern->segments, w.dash_scale(p.linetype_scale), out);
   } else {
     emit_polyline_outline(world, p.closed, color, out);
@@ -220,6 +234,7 @@ void draw_entity(Walk& w, const core::document::BlockEntity& entity) {
             const Vec2 a = w.t.apply(l.start), b = w.t.apply(l.end);
             auto& out = w.list_for(l.lineweight);
             if (auto p = compile_dash_pattern(resolve_block_linetype(w.doc, l.linetype, l.layer))) {
+              const LinetypeMarksScope marks(block_linetype_marks(w.doc, l.linetype, l.layer));
               emit_dashed_segment(a.x, a.y, b.x, b.y, c, p->segments, w.dash_scale(l.linetype_scale), out);
             } else {
               w.segment(a, b, c, out);
@@ -230,6 +245,7 @@ void draw_entity(Walk& w, const core::document::BlockEntity& entity) {
             const Vec2 centre = w.t.apply(ci.center);
             auto& out = w.list_for(ci.lineweight);
             if (auto p = compile_dash_pattern(resolve_block_linetype(w.doc, ci.linetype, ci.layer))) {
+              const LinetypeMarksScope marks(block_linetype_marks(w.doc, ci.linetype, ci.layer));
               emit_dashed_arc(centre.x, centre.y, w.radius(ci.radius), 0.0, 2.0 * kPi, c, p->segments,
                               w.dash_scale(ci.linetype_scale), out);
             } else {
@@ -249,6 +265,7 @@ void draw_entity(Walk& w, const core::document::BlockEntity& entity) {
                                         a.center.y + a.radius * std::sin(a.end_angle)});
               double a0 = std::atan2(s.y - centre.y, s.x - centre.x), a1 = std::atan2(e.y - centre.y, e.x - centre.x);
               if (w.mirrored()) std::swap(a0, a1);
+              const LinetypeMarksScope marks(block_linetype_marks(w.doc, a.linetype, a.layer));
               emit_dashed_arc(centre.x, centre.y, w.radius(a.radius), a0, a1, c, p->segments,
                               w.dash_scale(a.linetype_scale), out);
               return;

@@ -138,7 +138,9 @@ void emit_entity_geometry(const Document& doc, const ent::Entity& e, RenderKind 
   const EmitTarget target = sink;
   const std::optional<DashPattern> dash = entity_dash_pattern(doc, e.properties());
   const double scale = dash_scale(doc, e.properties());
+  LinetypeMarksScope marks(dash ? doc.entity_linetype_shapes(e.properties()) : nullptr);
   if (emit_curve(e, kind, color, dash, scale, sink.lines)) return;
+  if (kind != RenderKind::Polyline) marks.clear();
   switch (kind) {
     case RenderKind::Polyline:
       if (const auto* p = ent::entity_cast<ent::Polyline>(e)) {
@@ -557,6 +559,7 @@ std::optional<std::vector<WorldLineVertex>> rebuild_entity_lines(const Document&
   const PackedColor color = entry.color;
   const std::optional<DashPattern> dash = entity_dash_pattern(doc, e->properties());
   const double scale = dash_scale(doc, e->properties());
+  LinetypeMarksScope marks(dash ? doc.entity_linetype_shapes(e->properties()) : nullptr);
   std::vector<WorldLineVertex> lines;
   if (!emit_curve(*e, entry.shape_kind, color, dash, scale, lines)) {
     switch (entry.shape_kind) {

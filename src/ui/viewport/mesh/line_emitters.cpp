@@ -1,5 +1,6 @@
 #include <orvo/ui/viewport/mesh/line_emitters.hpp>
 
+#include <orvo/ui/viewport/mesh/linetype_marks.hpp>
 #include <orvo/ui/viewport/mesh/tessellation_context.hpp>
 
 #include <algorithm>
@@ -186,6 +187,16 @@ void emit_segment_piece(const PolySegment& s, double m0, double m1, PackedColor 
   emit_arc_points(s.centre, s.radius, a0, a1, n, color, lines);
 }
 
+// The strokes of the current complex linetype's marks, in the curve's colour.
+template <class Place>
+void emit_current_marks(PackedColor color, std::vector<WorldLineVertex>& lines, Place place) {
+  const core::document::SharedLinetypeMarks& marks = tessellation_context().linetype_marks;
+  if (!marks || marks->empty()) return;
+  MarkSegments strokes;
+  place(std::span<const LinetypeMark>(*marks), strokes);
+  for (const auto& [a, b] : strokes) push_segment(a, b, color, lines);
+}
+
 }  // namespace
 
 void emit_line_segment(double x1, double y1, double x2, double y2, PackedColor color,
@@ -210,6 +221,9 @@ void emit_dashed_segment(double x1, double y1, double x2, double y2, PackedColor
       p, L, pattern_start(p, L, true),
       [&](double lo, double hi) { push_segment(a + u * lo, a + u * hi, color, lines); },
       [&](double s) { push_pending_dot(a.x + u.x * s, a.y + u.y * s, color); });
+  emit_current_marks(color, lines, [&](std::span<const LinetypeMark> marks, MarkSegments& out) {
+    place_linetype_marks_on_line({x1, y1}, {x2, y2}, segments, scale, marks, out);
+  });
 }
 
 void emit_circle(double cx, double cy, double r, PackedColor color, std::vector<WorldLineVertex>& lines) {
@@ -243,6 +257,9 @@ void emit_dashed_arc(double cx, double cy, double r, double a0, double a1, Packe
       p, M, pattern_start(p, M, true),
       [&](double lo, double hi) { emit_arc_dash_piece(c, r, a0, k, lo, hi, color, lines); },
       [&](double s) { push_pending_dot(cx + r * std::cos(a0 + s / r), cy + r * std::sin(a0 + s / r), color); });
+  emit_current_marks(color, lines, [&](std::span<const LinetypeMark> marks, MarkSegments& out) {
+    place_linetype_marks_on_arc(c, r, a0, a0 + sweep, segments, scale, marks, out);
+  });
 }
 
 void emit_polyline_outline(std::span<const BandVertex> vertices, bool closed, PackedColor color,
@@ -335,6 +352,19 @@ void emit_dashed_polyline(std::span<const BandVertex> vertices, bool closed, Pac
     }
     F += E;
   }
+  // Marks stand on each straight or bulged segment; a clockwise bulge runs its arc backwards.
+  emit_current_marks(color, lines, [&](std::span<const LinetypeMark> marks, MarkSegments& out) {
+    for (const PolySegment& seg : segs) {
+      if (seg.length < 1e-10) continue;
+      if (!seg.arc || seg.sagitta < 1e-12 || seg.radius <= 0.0) {
+        place_linetype_marks_on_line(seg.p0, seg.p1, segments, scale, marks, out);
+        continue;
+      }
+      const double sweep = seg.length / seg.radius;
+      const double from = seg.bulge > 0.0 ? seg.start_angle : seg.start_angle - sweep;
+      place_linetype_marks_on_arc(seg.centre, seg.radius, from, from + sweep, segments, scale, marks, out);
+    }
+  });
 }
 
 void emit_polyline_band(std::span<const BandVertex> vertices, bool closed, PackedColor color,

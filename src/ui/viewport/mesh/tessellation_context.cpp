@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace orvo::ui::viewport::mesh {
 
@@ -85,5 +86,12 @@ std::uint32_t full_circle_segments(double r) {
   const double n = std::ceil(std::numbers::pi / a);
   return static_cast<std::uint32_t>(std::clamp(n, 24.0, 512.0));
 }
+
+LinetypeMarksScope::LinetypeMarksScope(core::document::SharedLinetypeMarks marks)
+    : saved_(std::exchange(tessellation_context().linetype_marks, std::move(marks))) {}
+
+LinetypeMarksScope::~LinetypeMarksScope() { tessellation_context().linetype_marks = std::move(saved_); }
+
+void LinetypeMarksScope::clear() { tessellation_context().linetype_marks.reset(); }
 
 }  // namespace orvo::ui::viewport::mesh

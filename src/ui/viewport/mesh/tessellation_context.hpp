@@ -3,6 +3,7 @@
 // block culling size and the dots of dashed linetypes waiting to join the point list. Each thread
 // that builds geometry has its own, so builds on different threads never interfere.
 
+#include <orvo/core/document/linetype_marks.hpp>
 #include <orvo/ui/viewport/mesh/vertex_formats.hpp>
 
 #include <kit/vec.hpp>
@@ -33,6 +34,9 @@ struct TessellationContext {
   // block that holds several references to itself would otherwise expand beyond any limit
   // before the depth limit stops it.
   std::uint64_t block_members_left = 0;
+  // The shape and text marks of the complex linetype of the entity being drawn, read by the dash
+  // emitters; empty outside one entity's own curves (block members draw without them).
+  core::document::SharedLinetypeMarks linetype_marks;
 };
 
 // Most block members one top-level reference draws, nested contents included.
@@ -52,6 +56,20 @@ std::vector<WorldLineVertex> take_pending_dots();
 
 // ORVO_FRAME_PROFILE is exactly "1" (read once per process).
 bool frame_profile_enabled();
+
+// Sets the thread's current linetype marks and restores the previous ones when the scope ends.
+class LinetypeMarksScope {
+ public:
+  explicit LinetypeMarksScope(core::document::SharedLinetypeMarks marks);
+  ~LinetypeMarksScope();
+  LinetypeMarksScope(const LinetypeMarksScope&) = delete;
+  LinetypeMarksScope& operator=(const LinetypeMarksScope&) = delete;
+  // No marks for the rest of the scope.
+  void clear();
+
+ private:
+  core::document::SharedLinetypeMarks saved_;
+};
 
 // Saves the thread's origin and restores it when the scope ends.
 class OriginScope {
