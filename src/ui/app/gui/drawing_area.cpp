@@ -177,6 +177,28 @@ void pointer_selection(App& app, const viewport::ViewportFrameResult& r, const I
                         remove);
 }
 
+// A double-click on a TEXT or MTEXT with no command running, or the pick DDEDIT asks for, opens
+// the editor on the canvas.
+void text_edit_picks(App& app, const viewport::ViewportFrameResult& r, bool hovered) {
+  if (app.text_inplace.active) return;
+  double zoom = 1.0;
+  {
+    const auto docs = app.documents->read();
+    const core::document::Document* doc = docs->active_document();
+    if (doc == nullptr) return;
+    zoom = std::max<double>(doc->view.zoom, 1e-9);
+  }
+  const bool ddedit = app.command_line.active_command == std::optional<std::string>("DDEDIT");
+  if (ddedit && r.click) {
+    open_text_editor_at(app, app.viewport.cursor_world, 5.0 / zoom);
+    return;
+  }
+  const bool idle = !app.command_line.active_command && app.handlers.draw.mode == viewport::input::ViewportMode::Select;
+  if (idle && hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
+    open_text_editor_at(app, app.viewport.cursor_world, 5.0 / zoom);
+  }
+}
+
 // The rectangle being dragged: blue for a window, green for a crossing; for a grip, a line from
 // where it was to where it goes.
 void selection_band(const App& app, core::paint::RectF area) {
@@ -516,6 +538,7 @@ void handle_drawing_area(App& app, gui::Context& ctx, gui::Frame& frame, core::p
       const viewport::ViewportFrameResult r = viewport::viewport_frame(app.viewport, in, *app.documents);
       app.frame_result = r;
       pointer_selection(app, r, io, area);
+      text_edit_picks(app, r, in.hovered);
       paint_panes(app, ctx, frame, area);
       selection_band(app, area);
     }
