@@ -151,6 +151,17 @@ App::App(AppInit init)
     panels = PanelVisibility{(*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4], (*v)[5]};
   }
   ribbon.minimized = restore<bool>(storage, "ribbon_minimized", settings::parse_bool).value_or(false);
+  // The interface mode: ORVO_UI_MODE exactly "ribbon" or "classic" wins over the stored one.
+  static constexpr std::array<std::string_view, 2> kUiModes{"Ribbon", "Classic"};
+  if (kit::env::is_exactly("ORVO_UI_MODE", "ribbon")) {
+    ui_mode = 0;
+  } else if (kit::env::is_exactly("ORVO_UI_MODE", "classic")) {
+    ui_mode = 1;
+  } else if (const auto m = restore<std::size_t>(storage, "ui_mode", [](std::string_view t) {
+               return settings::parse_variant(t, kUiModes);
+             })) {
+    ui_mode = static_cast<std::uint8_t>(*m);
+  }
 }
 
 void App::save(platform::KvStorage& storage) const {
@@ -182,6 +193,7 @@ void App::save(platform::KvStorage& storage) const {
                                                               {"undo", panels.undo},
                                                               {"materials", panels.materials}}));
   storage.set("ribbon_minimized", settings::bool_text(ribbon.minimized));
+  storage.set("ui_mode", settings::string_text(ui_mode == 1 ? "Classic" : "Ribbon"));
   storage.set("save_dxf_version", settings::string_text(handlers::save_format_label(save_dxf_version)));
   storage.set("autosave_enabled", settings::bool_text(autosave_enabled));
   storage.set("autosave_interval_secs", settings::number_text(autosave_interval_secs));

@@ -9,6 +9,7 @@
 #include <orvo/ui/app/dxf_sources.hpp>
 #include <orvo/ui/app/file_browser.hpp>
 #include <orvo/ui/app/file_loads.hpp>
+#include <orvo/ui/app/grip_modes.hpp>
 #include <orvo/ui/app/handlers/file_dialog.hpp>
 #include <orvo/ui/app/handlers/handler_state.hpp>
 #include <orvo/ui/app/layer_actions.hpp>
@@ -96,6 +97,9 @@ class App {
   std::optional<std::array<double, 4>> last_crossing_window;  // x1, y1, x2, y2 of the last crossing selection
   std::optional<kit::Vec2f> selection_drag_from;  // a primary press in the drawing area that may become a window
   std::optional<GripDrag> grip_drag;               // a press on a grip: the release moves it there
+  std::optional<HotGrip> hot_grip;                 // a grip clicked without dragging
+  GripMode grip_mode = GripMode::Stretch;
+  std::optional<kit::Vec2f> grip_menu_at;          // the grip shortcut menu is open there (points)
 
   // --- Ribbon, panels and dialogs ---
   RibbonState ribbon = RibbonState::from_environment();

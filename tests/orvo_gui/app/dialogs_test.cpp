@@ -341,6 +341,74 @@ TEST_F(PointerSelection, DraggingAGripStretchesTheEntityAsOneUndoStep) {
   EXPECT_EQ(end_of_left().y, 0.0);
 }
 
+kit::Vec2 line_start(HeadlessApp& h, cad::entities::EntityId id) {
+  const auto docs = h.app().documents->read();
+  const auto* line = dynamic_cast<const cad::entities::Line*>(docs->active_document()->entity(id));
+  return line ? line->start : kit::Vec2{-1, -1};
+}
+kit::Vec2 line_end(HeadlessApp& h, cad::entities::EntityId id) {
+  const auto docs = h.app().documents->read();
+  const auto* line = dynamic_cast<const cad::entities::Line*>(docs->active_document()->entity(id));
+  return line ? line->end : kit::Vec2{-1, -1};
+}
+
+TEST_F(PointerSelection, AClickedGripIsHotAndTheNextClickStretchesIt) {
+  click(5, 0);
+  ASSERT_EQ(selected(), std::vector{left});
+  h.app().osnap_on = false;
+  click(10, 0);  // the end grip, clicked without dragging
+  ASSERT_TRUE(h.app().hot_grip.has_value());
+  EXPECT_EQ(h.app().hot_grip->id, left);
+  EXPECT_EQ(selected(), std::vector{left});
+  click(10, 5);
+  EXPECT_FALSE(h.app().hot_grip.has_value());
+  EXPECT_NEAR(line_end(h, left).x, 10.0, 0.15);
+  EXPECT_NEAR(line_end(h, left).y, 5.0, 0.15);
+  ImGui::SetWindowFocus(nullptr);
+  command(h, "UNDO");
+  EXPECT_EQ(line_end(h, left).y, 0.0);
+}
+
+TEST_F(PointerSelection, SpaceTurnsTheHotGripIntoAMoveFromIt) {
+  click(5, 0);
+  h.app().osnap_on = false;
+  click(10, 0);
+  ASSERT_TRUE(h.app().hot_grip.has_value());
+  h.key(Key::Space);
+  h.frame();
+  const auto lines = h.history();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "** MOVE **"), lines.end());
+  EXPECT_EQ(h.app().command_line.active_command, "MOVE");
+  click(12, 3);  // the second point: the grip's base goes there
+  EXPECT_NEAR(line_start(h, left).x, 2.0, 0.15);
+  EXPECT_NEAR(line_start(h, left).y, 3.0, 0.15);
+  EXPECT_NEAR(line_end(h, left).x, 12.0, 0.15);
+  h.frame();
+  EXPECT_FALSE(h.app().hot_grip.has_value());  // the grip edit ended with the command
+}
+
+TEST_F(PointerSelection, RightClickOnAHotGripOpensItsMenuAndEscapeEndsTheEdit) {
+  click(5, 0);
+  click(10, 0);
+  ASSERT_TRUE(h.app().hot_grip.has_value());
+  gui::Event b;
+  b.kind = gui::Event::Kind::PointerButton;
+  b.button = gui::Button::Right;
+  b.pos = screen(10, 0);
+  b.pressed = true;
+  h.push(b);
+  h.frame();
+  b.pressed = false;
+  h.push(b);
+  h.frame(2);
+  EXPECT_TRUE(h.app().grip_menu_at.has_value());
+  h.key(Key::Escape);
+  h.frame(2);
+  EXPECT_FALSE(h.app().hot_grip.has_value());
+  EXPECT_FALSE(h.app().grip_menu_at.has_value());
+  EXPECT_EQ(line_end(h, left).x, 10.0);
+}
+
 TEST_F(PointerSelection, EscapeDuringAGripDragLeavesTheEntity) {
   click(2, 0);
   ASSERT_EQ(selected(), std::vector{left});

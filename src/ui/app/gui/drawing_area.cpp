@@ -2,6 +2,7 @@
 
 #include <orvo/ui/app/handlers/edit_commands.hpp>
 #include <orvo/ui/app/handlers/file_commands.hpp>
+#include <orvo/ui/app/handlers/transform_commands.hpp>
 #include <orvo/ui/app/renderers/paper_cache.hpp>
 #include <orvo/ui/app/selection_ops.hpp>
 #include <orvo/ui/gui/imgui_painter.hpp>
@@ -150,9 +151,22 @@ void pointer_selection(App& app, const viewport::ViewportFrameResult& r, const I
     app.grip_drag.reset();
   }
   if (app.grip_drag && (r.click || r.primary_released)) {
-    // A click on a grip leaves the selection as it is; a drag moves the grip.
+    // A click on a grip makes it hot and leaves the selection as it is; a drag moves the grip.
     const GripDrag drag = *std::exchange(app.grip_drag, std::nullopt);
-    if (!r.click) finish_grip_drag(app, drag);
+    if (r.click) {
+      app.hot_grip = HotGrip{drag.id, drag.index, drag.from};
+      app.grip_mode = GripMode::Stretch;
+    } else {
+      finish_grip_drag(app, drag);
+      end_hot_grip(app);
+    }
+    return;
+  }
+  if (r.click && app.hot_grip && app.grip_mode == GripMode::Stretch) {
+    // The hot grip goes where the next click is.
+    app.selection_drag_from.reset();
+    finish_grip_drag(app, GripDrag{app.hot_grip->id, app.hot_grip->index, app.hot_grip->at});
+    end_hot_grip(app);
     return;
   }
   if (r.click) {
@@ -175,6 +189,48 @@ void pointer_selection(App& app, const viewport::ViewportFrameResult& r, const I
   }
   select_by_window_plan(app, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), crossing,
                         remove);
+}
+
+// While a hot grip runs Move, Rotate, Scale or Mirror, a click gives that command its next point.
+void hot_grip_click(App& app, const viewport::ViewportFrameResult& r) {
+  if (!r.click || !app.hot_grip || app.grip_mode == GripMode::Stretch || !handlers::transform_active(app)) return;
+  const kit::Vec2 p = app.viewport.snap ? app.viewport.snap->second : app.viewport.cursor_world;
+  handlers::transform_point(app, p);
+}
+
+// The grip shortcut menu, opened by a right-click while a grip is hot: the mode in its header,
+// the modes to pick, and Exit.
+void grip_menu(App& app, const viewport::ViewportFrameResult& r) {
+  if (r.context_menu_at && app.hot_grip) app.grip_menu_at = *r.context_menu_at;
+  if (!app.hot_grip) app.grip_menu_at.reset();
+  if (!app.grip_menu_at) return;
+  constexpr const char* kId = "##grip_menu";
+  if (!ImGui::IsPopupOpen(kId)) {
+    ImGui::SetNextWindowPos(ImVec2(app.grip_menu_at->x, app.grip_menu_at->y));
+    ImGui::OpenPopup(kId);
+  }
+  if (!ImGui::BeginPopup(kId)) {
+    app.grip_menu_at.reset();  // closed by a click outside or Escape
+    return;
+  }
+  ImGui::TextDisabled("Grip: %s", std::string(grip_mode_name(app.grip_mode)).c_str());
+  ImGui::Separator();
+  std::optional<GripMode> pick;
+  bool exit = false;
+  if (ImGui::MenuItem("Enter")) pick = next_grip_mode(app.grip_mode);
+  ImGui::Separator();
+  for (const GripMode m : {GripMode::Stretch, GripMode::Move, GripMode::Rotate, GripMode::Scale, GripMode::Mirror}) {
+    if (ImGui::MenuItem(std::string(grip_mode_name(m)).c_str(), nullptr, app.grip_mode == m)) pick = m;
+  }
+  ImGui::Separator();
+  if (ImGui::MenuItem("Exit")) exit = true;
+  if (pick || exit) {
+    ImGui::CloseCurrentPopup();
+    app.grip_menu_at.reset();
+  }
+  ImGui::EndPopup();
+  if (pick) set_grip_mode(app, *pick);
+  if (exit) end_hot_grip(app);
 }
 
 // A double-click on a TEXT or MTEXT with no command running, or the pick DDEDIT asks for, opens
@@ -339,6 +395,7 @@ viewport::paint::PaneScene pane_scene(const App& app, const core::document::Docu
   if (vp.ucs_icon_on) scene.ucs_icon = viewport::paint::UcsIconSettings{};
   if (!active) return scene;  // the pointer, snap and preview belong to the active pane
   scene.hovered_grip = hovered_grip(doc, view, rect, vp.pointer_screen, scene.grip_size);
+  if (!scene.hovered_grip && app.hot_grip) scene.hovered_grip = app.hot_grip->at;  // the hot grip stays lit
   if (vp.crosshair_visible && vp.cursor_inside && vp.pointer_over_area && !vp.pointer_blocked && vp.pointer_screen) {
     const DrawState& draw = app.handlers.draw;
     viewport::paint::CrosshairInput cursor;
@@ -539,6 +596,9 @@ void handle_drawing_area(App& app, gui::Context& ctx, gui::Frame& frame, core::p
       app.frame_result = r;
       pointer_selection(app, r, io, area);
       text_edit_picks(app, r, in.hovered);
+      hot_grip_click(app, r);
+      settle_hot_grip(app);
+      grip_menu(app, r);
       paint_panes(app, ctx, frame, area);
       selection_band(app, area);
     }
