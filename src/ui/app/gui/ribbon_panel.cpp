@@ -51,11 +51,13 @@ std::optional<std::string> ribbon_panel(RibbonState& state, const RibbonPanel& p
       smalls.push_back(&b);
       continue;
     }
+    // As wide as its longest label line needs.
+    const float w = std::max(kLargeW, ImGui::CalcTextSize(std::string(b.label).c_str()).x + 12.0f);
     ImGui::SetCursorScreenPos(ImVec2(x, top));
     ImGui::PushID(std::string(b.label).c_str());
-    if (ribbon_button(state, b, ImVec2(kLargeW, kLargeH))) clicked = std::string(b.command);
+    if (ribbon_button(state, b, ImVec2(w, kLargeH))) clicked = std::string(b.command);
     ImGui::PopID();
-    x += kLargeW + 3.0f;
+    x += w + 3.0f;
   }
   for (std::size_t col = 0; col * 3 < smalls.size(); ++col) {
     float w = 0.0f;
