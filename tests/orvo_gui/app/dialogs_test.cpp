@@ -8,6 +8,7 @@
 #include <orvo/ui/viewport/viewport.hpp>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,59 @@ TEST(FileBrowserWindow, KeyboardChordsOpenAndSave) {
   EXPECT_FALSE(h.app().file_browser.open);
   EXPECT_FALSE(active_modified(h));
   EXPECT_TRUE(fs::exists(dir / "keys.bak"));
+}
+
+TEST(FileBrowserWindow, ListKeysRenameCopyPasteAndAskBeforeDeleting) {
+  TempDir dir;
+  talvern::test::write_file(dir / "a.dwg", "not read");
+  HeadlessApp h;
+  h.start();
+  h.key(Key::O, Mods::Ctrl);
+  h.frame(2);
+  FileBrowser& b = h.app().file_browser;
+  ASSERT_TRUE(b.open);
+  b.navigate(dir.path());
+  h.frame(2);
+  ImGui::ClearActiveID();  // the keyboard leaves the name box for the list
+  h.frame();
+  ASSERT_EQ(b.entries.size(), 1u);
+  b.select(0);
+  h.key(Key::F2);
+  h.frame(2);
+  ASSERT_TRUE(b.renaming.has_value());
+  h.key(Key::A, Mods::Ctrl);
+  gui::Event ctrl_up;
+  ctrl_up.kind = gui::Event::Kind::Key;
+  h.push(ctrl_up);
+  h.frame();
+  h.type("b.dwg");
+  h.frame();
+  h.key(Key::Enter);
+  h.frame(2);
+  EXPECT_FALSE(b.renaming.has_value());
+  EXPECT_TRUE(fs::exists(dir / "b.dwg")) << b.status.value_or("");
+  EXPECT_FALSE(fs::exists(dir / "a.dwg"));
+  EXPECT_TRUE(b.open);  // Enter renamed; it did not accept the browser
+
+  ImGui::ClearActiveID();
+  h.frame();
+  b.select(0);
+  h.key(Key::C, Mods::Ctrl);
+  h.key(Key::V, Mods::Ctrl);
+  h.frame(2);
+  EXPECT_TRUE(fs::exists(dir / "b (2).dwg"));
+
+  b.select(0);
+  h.key(Key::Delete);
+  h.frame(2);
+  ASSERT_TRUE(b.pending_delete.has_value());
+  const ImGuiWindow* confirm = ImGui::FindWindowByName("Confirm Delete###fd_delete_confirm");
+  EXPECT_TRUE(confirm != nullptr && confirm->Active);
+  h.key(Key::Escape);  // does nothing while the question shows
+  h.frame();
+  EXPECT_TRUE(b.open);
+  EXPECT_TRUE(b.pending_delete.has_value());
+  EXPECT_TRUE(fs::exists(*b.pending_delete));
 }
 
 TEST(UnsavedChangesPrompt, CancelKeepsNoDiscardsYesSavesFirst) {
