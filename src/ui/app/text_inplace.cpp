@@ -77,6 +77,18 @@ bool open_text_inplace(TextInplaceState& state, const cad::entities::Entity& e) 
   return true;
 }
 
+void start_text_inplace(TextInplaceState& state, kit::Vec2 at, double height, double rotation_deg,
+                        std::string style_name) {
+  const double kept = state.height;
+  state = TextInplaceState{};
+  state.active = true;
+  state.insertion_point = at;
+  state.height = std::isfinite(height) && height > 0 ? height : kept;
+  state.rotation_deg = std::isfinite(rotation_deg) ? rotation_deg : 0.0;
+  state.style_name = std::move(style_name);
+  state.focus_requested = true;
+}
+
 std::vector<TextInplaceAction> text_inplace_on_enter(TextInplaceState& state) {
   if (state.editing_id) {
     state.active = false;

@@ -49,6 +49,11 @@ using TextInplaceAction = std::variant<CreateText, ReplaceText, FinishText, NewL
 // and positive), rotation and style; the whole string selected. False for other entities.
 bool open_text_inplace(TextInplaceState& state, const cad::entities::Entity& e);
 
+// Opens the editor for new TEXT lines at `at` (the TEXT command after its rotation prompt): the
+// height is kept from before unless the given one is finite and positive.
+void start_text_inplace(TextInplaceState& state, kit::Vec2 at, double height, double rotation_deg,
+                        std::string style_name);
+
 // Enter: an edit replaces the string (even with an empty one) and closes; a new line that is not
 // blank is created and the point moves 5/3 × height down the text's perpendicular; a blank line
 // closes.

@@ -245,6 +245,20 @@ TEST(TextInplace, EnterCreatesLinesAndABlankLineFinishes) {
   EXPECT_FALSE(st.active);
 }
 
+TEST(TextInplace, StartingNewTextKeepsAnEarlierHeightForABadOne) {
+  TextInplaceState st;
+  start_text_inplace(st, {1, 2}, 5.0, 0.0, "Standard");
+  EXPECT_TRUE(st.active);
+  EXPECT_FALSE(st.editing_id.has_value());
+  EXPECT_EQ(st.height, 5.0);
+  st.active = false;
+  start_text_inplace(st, {3, 4}, NAN, 45.0, "Notes");
+  EXPECT_EQ(st.height, 5.0);
+  EXPECT_EQ(st.style_name, "Notes");
+  EXPECT_TRUE(st.focus_requested);
+  EXPECT_FALSE(st.select_all_pending);
+}
+
 TEST(TextInplace, EditingReplacesEvenWithAnEmptyStringAsOneUndoStep) {
   Drawing d;
   Document& doc = d.doc();

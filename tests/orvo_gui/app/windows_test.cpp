@@ -202,6 +202,33 @@ TEST_F(TextEditor, DdeditPicksAndEscapeLeavesTheTextAlone) {
   EXPECT_EQ(value(), "old");
 }
 
+TEST_F(TextEditor, NewLinesAreCreatedUntilABlankEnter) {
+  start_text_inplace(h.app().text_inplace, {0, -20}, 5.0, 0.0, "Standard");
+  h.frame(3);
+  h.type("first");
+  h.frame();
+  h.key(Key::Enter);
+  h.frame(3);
+  EXPECT_TRUE(h.app().text_inplace.active);
+  EXPECT_NEAR(h.app().text_inplace.insertion_point.y, -20.0 - 5.0 * 5.0 / 3.0, 1e-9);
+  h.type("second");
+  h.frame();
+  h.key(Key::Enter);
+  h.frame(3);
+  h.key(Key::Enter);  // a blank line ends it
+  h.frame();
+  EXPECT_FALSE(h.app().text_inplace.active);
+  std::vector<std::string> values;
+  {
+    const auto docs = h.app().documents->read();
+    for (const auto& [id, e] : docs->active_document()->entities()) {
+      if (const auto* t = dynamic_cast<const ent::Text*>(e.get()); t != nullptr && id != text) values.push_back(t->value);
+    }
+  }
+  std::sort(values.begin(), values.end());
+  EXPECT_EQ(values, (std::vector<std::string>{"first", "second"}));
+}
+
 TEST(CommandLineSwitches, FloatDockHideAndShow) {
   HeadlessApp h;
   h.start();

@@ -145,6 +145,9 @@ void text_inplace_step(App& app, gui::Context& ctx, gui::Frame& frame) {
       actions = text_inplace_on_enter(st);
     }
   }
+  // The field keeps its own copy of the text while it is active: after a line was taken, it lets
+  // go, so that the emptied line is what it shows when it takes the keyboard again.
+  if (!actions.empty()) ImGui::ClearActiveID();
   apply_actions(app, std::move(actions), pane);
 }
 
