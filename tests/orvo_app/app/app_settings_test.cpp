@@ -180,6 +180,29 @@ TEST(AppPanels, FloatPositionPanelsAndRibbonRoundTrip) {
   EXPECT_FALSE(storage.get("cmdline_float_pos").has_value());
 }
 
+TEST(AppPanels, EnvironmentPicksTheRibbonTabAndTheInterfaceMode) {
+  struct Case {
+    const char* tab;
+    const char* mode;
+    const char* stored_mode;
+    std::uint8_t selected_tab, ui_mode;
+  };
+  const Case cases[] = {
+      {"8", "classic", "\"Ribbon\"", 8, 1},  {"22", "ribbon", "\"Classic\"", 0, 0},
+      {"abc", "Classic", "\"Classic\"", 0, 1}, {"6", "classic ", "\"Ribbon\"", 6, 0},
+  };
+  for (const Case& c : cases) {
+    setenv("ORVO_RIBBON_TAB", c.tab, 1);
+    setenv("ORVO_UI_MODE", c.mode, 1);
+    const platform::KvStorage s = store({{"ui_mode", c.stored_mode}});
+    const App app(AppInit{&s, false});
+    EXPECT_EQ(app.ribbon.selected_tab, c.selected_tab) << c.tab;
+    EXPECT_EQ(app.ui_mode, c.ui_mode) << c.mode;
+  }
+  unsetenv("ORVO_RIBBON_TAB");
+  unsetenv("ORVO_UI_MODE");
+}
+
 TEST(AppPanels, MalformedValuesTakeTheDefaults) {
   const platform::KvStorage s = store({{"cmdline_float_pos", "[1.0]"},
                                        {"panel_visibility",

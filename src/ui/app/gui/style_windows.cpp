@@ -253,7 +253,11 @@ void dim_style_step(App& app) {
   bool open = true, close = false;
   gui::dialog_window("Dimension Style Manager", "dimension_style_manager", {640, 528}, kit::Vec2f{580, 450})
       .show(open, [&] { dim_style_manager_body(st, *doc, close); });
-  if (!open || close) st.manager_open = false;
+  if (!open || close) {
+    st.manager_open = false;
+    // DIMSTYLE runs while its manager is open and ends with it.
+    if (app.command_line.active_command == std::optional<std::string>("DIMSTYLE")) app.command_line.active_command.reset();
+  }
   if (st.new_open) {
     bool shown = true;
     gui::dialog_window("Create New Dimension Style", "create_dimension_style", {280, 160})
