@@ -66,6 +66,30 @@ TEST(Windows, CommandsOpenTheirWindows) {
   EXPECT_FLOAT_EQ(h.app().viewport.rect->max.x, full_width);
 }
 
+TEST(Windows, LayerManagerAddsALayerThroughItsNewLayerDialog) {
+  HeadlessApp h;
+  h.start();
+  run(h, "LAYER");
+  const ImGuiWindow* manager = ImGui::FindWindowByName("Layer Properties Manager###layer_properties_manager");
+  ASSERT_NE(manager, nullptr);
+  // "New Layer" is the first button of the window.
+  const ImVec2 first = manager->DC.CursorStartPos;
+  h.click({first.x + 20.0f, first.y + 8.0f});
+  ASSERT_TRUE(h.app().lpm_new_layer_open);
+  h.frame(2);
+  EXPECT_TRUE(window_shown("New Layer###lpm_new_layer"));
+  ImGui::ClearActiveID();
+  h.key(Key::Enter);
+  h.frame(2);
+  EXPECT_FALSE(h.app().lpm_new_layer_open);
+  const auto docs = h.app().documents->read();
+  const auto* layer = docs->active_document()->layers.get("Layer1");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_TRUE(layer->on);
+  EXPECT_EQ(layer->linetype, "Continuous");
+  EXPECT_TRUE(docs->active_document()->modified());
+}
+
 TEST(Windows, StyleManagersWaitForADrawing) {
   HeadlessApp h;
   h.start();
