@@ -31,11 +31,10 @@ void finish(App& app) {
 }
 
 // Whether `q` lies in the drawing pane with no other window over it.
-bool on_bare_drawing(const App& app, core::paint::RectF pane, kit::Vec2f q) {
+bool on_bare_drawing(core::paint::RectF pane, kit::Vec2f q) {
   if (pane.max.y - pane.min.y < 1.0f) return false;
   if (q.x < pane.min.x || q.y < pane.min.y || q.x > pane.max.x || q.y > pane.max.y) return false;
   const ImGuiWindow* hovered = GImGui->HoveredWindow;
-  (void)app;
   return hovered == nullptr || std::string_view(hovered->Name) == "##drawing_area";
 }
 
@@ -57,7 +56,7 @@ void apply_actions(App& app, std::vector<TextInplaceAction> actions, core::paint
     } else if (std::holds_alternative<FinishText>(a)) {
       finish(app);
     } else if (auto* at = std::get_if<NewLineAt>(&a)) {
-      if (on_bare_drawing(app, pane, at->screen)) {
+      if (on_bare_drawing(pane, at->screen)) {
         st.insertion_point = viewport::screen_to_world(app.viewport.view, pane, at->screen);
         st.text.clear();
         st.focus_requested = true;
