@@ -107,6 +107,8 @@ class App {
   bool lpm_open = false;                       // the Layer Properties Manager
   LayerManagerState lpm_state;
   bool lpm_new_layer_open = false;
+  bool lpm_new_group_filter_open = false;
+  bool lpm_new_property_filter_open = false;
   std::optional<std::string> lpm_color_target;  // the layer whose colour the Select Color dialog sets
   TextStyleManagerState text_style_manager;
   DimStyleManagerState dimstyle_manager;

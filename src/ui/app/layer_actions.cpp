@@ -156,6 +156,63 @@ LayerAction color_action(std::string layer_name, std::array<float, 3> rgb) {
   return a;
 }
 
+void accept_group_filter(LayerManagerState& st) {
+  GroupFilter f;
+  f.name = std::string(kit::utf8::trim(st.lpm_group_filter_name));
+  f.members.assign(st.lpm_group_filter_members.begin(), st.lpm_group_filter_members.end());  // a set: sorted
+  st.lpm_group_filters.push_back(std::move(f));
+  st.lpm_group_filter_selected = st.lpm_group_filters.size() - 1;
+  st.lpm_property_filter_selected.reset();
+}
+
+void accept_property_filter(LayerManagerState& st) {
+  PropertyFilter f = st.lpm_property_filter_form;
+  f.name = std::string(kit::utf8::trim(f.name));
+  st.lpm_property_filters.push_back(std::move(f));
+  st.lpm_property_filter_selected = st.lpm_property_filters.size() - 1;
+  st.lpm_group_filter_selected.reset();
+}
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  // Iterative match with one backtrack point for the last "*".
+  std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+  auto same = [](char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+  };
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool layer_shown(const LayerManagerState& st, const core::document::Layer& layer) {
+  if (st.lpm_group_filter_selected && *st.lpm_group_filter_selected < st.lpm_group_filters.size()) {
+    const auto& members = st.lpm_group_filters[*st.lpm_group_filter_selected].members;
+    return std::find(members.begin(), members.end(), layer.name) != members.end();
+  }
+  if (st.lpm_property_filter_selected && *st.lpm_property_filter_selected < st.lpm_property_filters.size()) {
+    const PropertyFilter& f = st.lpm_property_filters[*st.lpm_property_filter_selected];
+    const bool states[4] = {layer.on, layer.frozen, layer.locked, layer.plottable};
+    for (std::size_t i = 0; i < 4; ++i) {
+      if ((f.conditions[i] == 1 && !states[i]) || (f.conditions[i] == 2 && states[i])) return false;
+    }
+    return wildcard_match(f.wildcard.empty() ? "*" : f.wildcard, layer.name);
+  }
+  return true;
+}
+
 core::document::Layer new_layer_record(std::string name) {
   doc_ns::Layer l;
   l.name = std::move(name);

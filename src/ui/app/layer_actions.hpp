@@ -39,8 +39,29 @@ struct LayerAction {
   float value = 0.0f;
 };
 
+// A named set of layers the manager's list can be narrowed to.
+struct GroupFilter {
+  std::string name;
+  std::vector<std::string> members;
+};
+
+// Layers whose name matches a wildcard ("*" any run, "?" one character, ASCII case ignored) and
+// whose state meets each condition: 0 either, 1 yes, 2 no (on, frozen, locked, plottable).
+struct PropertyFilter {
+  std::string name;
+  std::string wildcard = "*";
+  std::array<std::uint8_t, 4> conditions{0, 0, 0, 0};
+};
+
 // The Layer Properties Manager's own state, kept while the program runs.
 struct LayerManagerState {
+  std::vector<GroupFilter> lpm_group_filters;
+  std::vector<PropertyFilter> lpm_property_filters;
+  std::optional<std::size_t> lpm_group_filter_selected;
+  std::optional<std::size_t> lpm_property_filter_selected;
+  std::string lpm_group_filter_name = "Group Filter1";
+  std::set<std::string> lpm_group_filter_members;
+  PropertyFilter lpm_property_filter_form{"Properties Filter1", "*", {0, 0, 0, 0}};
   std::optional<std::string> selected;     // the layer picked in the list
   std::string lpm_new_layer_name = "Layer1";
   std::array<float, 3> lpm_color_value{1.0f, 1.0f, 1.0f};  // the Select Color dialog's red, green, blue (0..1)
@@ -50,6 +71,16 @@ struct LayerManagerState {
 
 // The Select Color dialog's result as a SetColor action: each component × 255, clamped, truncated.
 LayerAction color_action(std::string layer_name, std::array<float, 3> rgb);
+
+// New Group Filter accepted: the ticked names (sorted) under the trimmed name; it becomes the
+// selected filter.
+void accept_group_filter(LayerManagerState& st);
+// New Property Filter accepted: the form's copy under the trimmed name; it becomes the selected
+// filter.
+void accept_property_filter(LayerManagerState& st);
+// Whether the manager's list shows `layer` under the selected filter (all layers without one).
+bool layer_shown(const LayerManagerState& st, const core::document::Layer& layer);
+bool wildcard_match(std::string_view pattern, std::string_view name);
 
 // What the manager shows in a frame: the active drawing's layers, current layer and the names its
 // entities use. No drawing: no layers, current "0".

@@ -118,6 +118,43 @@ TEST(LayerActions, ColourComponentsAreClampedAndTruncated) {
   EXPECT_EQ(color_action("x", {2.0f, -1.0f, NAN}).color, (std::array<std::uint8_t, 3>{255, 0, 0}));
 }
 
+TEST(LayerFilters, CreatingOneKindSelectsItAndDeselectsTheOther) {
+  LayerManagerState st;
+  st.lpm_group_filter_name = "  Walls ";
+  st.lpm_group_filter_members = {"W2", "W1"};
+  accept_group_filter(st);
+  ASSERT_EQ(st.lpm_group_filters.size(), 1u);
+  EXPECT_EQ(st.lpm_group_filters[0].name, "Walls");
+  EXPECT_EQ(st.lpm_group_filters[0].members, (std::vector<std::string>{"W1", "W2"}));
+  EXPECT_EQ(st.lpm_group_filter_selected, 0u);
+  core::document::Layer w1 = new_layer_record("W1"), other = new_layer_record("Other");
+  EXPECT_TRUE(layer_shown(st, w1));
+  EXPECT_FALSE(layer_shown(st, other));
+
+  st.lpm_property_filter_form = PropertyFilter{"Frozen walls", "w*", {0, 1, 0, 0}};
+  accept_property_filter(st);
+  EXPECT_FALSE(st.lpm_group_filter_selected.has_value());
+  EXPECT_EQ(st.lpm_property_filter_selected, 0u);
+  EXPECT_FALSE(layer_shown(st, w1));  // thawed
+  w1.frozen = true;
+  EXPECT_TRUE(layer_shown(st, w1));
+  other.frozen = true;
+  EXPECT_FALSE(layer_shown(st, other));  // the name does not match
+
+  accept_group_filter(st);
+  EXPECT_FALSE(st.lpm_property_filter_selected.has_value());
+}
+
+TEST(LayerFilters, Wildcards) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {{"*", "anything", true},   {"A*", "arch", true},      {"a?c", "ABC", true}, {"a?c", "abbc", false},
+               {"*-DIM", "A-DIM", true},  {"*-DIM", "A-DIMS", false}, {"", "x", false},  {"**x", "x", true}};
+  for (const Case& c : cases) EXPECT_EQ(wildcard_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
 TEST(TextStyles, CreateAndRenameCarryTheTexts) {
   Drawing d;
   Document& doc = d.doc();

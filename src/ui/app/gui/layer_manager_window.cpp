@@ -58,7 +58,44 @@ void manager_body(App& app, const LayerSnapshot& snap, std::vector<LayerAction>&
   if (ImGui::Button("Set Current")) out.push_back(action(Kind::SetCurrent, *st.selected));
   ImGui::EndDisabled();
   ImGui::SameLine();
+  if (ImGui::Button("New Group Filter")) {
+    st.lpm_group_filter_name = fmt::format("Group Filter{}", st.lpm_group_filters.size() + 1);
+    st.lpm_group_filter_members.clear();
+    app.lpm_new_group_filter_open = true;
+  }
+  ImGui::SameLine();
+  if (ImGui::Button("New Property Filter")) {
+    st.lpm_property_filter_form = PropertyFilter{fmt::format("Properties Filter{}", st.lpm_property_filters.size() + 1),
+                                                 "*", {0, 0, 0, 0}};
+    app.lpm_new_property_filter_open = true;
+  }
+  ImGui::SameLine();
   ImGui::TextDisabled("Current layer: %s", snap.current.c_str());
+
+  // The filters on the left narrow the list on the right.
+  ImGui::BeginChild("##filters", ImVec2(180, 0), true);
+  if (ImGui::Selectable("All", !st.lpm_group_filter_selected && !st.lpm_property_filter_selected)) {
+    st.lpm_group_filter_selected.reset();
+    st.lpm_property_filter_selected.reset();
+  }
+  for (std::size_t i = 0; i < st.lpm_group_filters.size(); ++i) {
+    ImGui::PushID(static_cast<int>(i));
+    if (ImGui::Selectable(st.lpm_group_filters[i].name.c_str(), st.lpm_group_filter_selected == i)) {
+      st.lpm_group_filter_selected = i;
+      st.lpm_property_filter_selected.reset();
+    }
+    ImGui::PopID();
+  }
+  for (std::size_t i = 0; i < st.lpm_property_filters.size(); ++i) {
+    ImGui::PushID(static_cast<int>(1000 + i));
+    if (ImGui::Selectable(st.lpm_property_filters[i].name.c_str(), st.lpm_property_filter_selected == i)) {
+      st.lpm_property_filter_selected = i;
+      st.lpm_group_filter_selected.reset();
+    }
+    ImGui::PopID();
+  }
+  ImGui::EndChild();
+  ImGui::SameLine();
 
   constexpr ImGuiTableFlags kFlags = ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersOuter |
                                      ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_Resizable;
@@ -72,6 +109,7 @@ void manager_body(App& app, const LayerSnapshot& snap, std::vector<LayerAction>&
   ImGui::TableHeadersRow();
   for (std::size_t i = 0; i < snap.layers.size(); ++i) {
     const core::document::Layer& l = snap.layers[i];
+    if (!layer_shown(st, l)) continue;
     ImGui::PushID(static_cast<int>(i));
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
@@ -169,6 +207,57 @@ void layer_manager_step(App& app) {
       } else if (cancelled) {
         app.lpm_new_layer_open = false;
       }
+    }
+    if (app.lpm_new_group_filter_open) {
+      bool accepted = false, cancelled = false;
+      bool shown = true;
+      gui::dialog_window("New Group Filter", "lpm_new_group_filter", {340, 430}, std::nullopt, true)
+          .show(shown, [&] {
+            LayerManagerState& st = app.lpm_state;
+            ImGui::TextUnformatted("Filter name:");
+            ImGui::SetNextItemWidth(-1);
+            ImGui::InputText("##group_filter_name", &st.lpm_group_filter_name);
+            ImGui::TextUnformatted("Layers:");
+            ImGui::BeginChild("##members", ImVec2(0, -ImGui::GetFrameHeightWithSpacing() - 8), true);
+            for (const core::document::Layer& l : snap.layers) {
+              bool ticked = st.lpm_group_filter_members.contains(l.name);
+              if (ImGui::Checkbox(l.name.c_str(), &ticked)) {
+                if (ticked) {
+                  st.lpm_group_filter_members.insert(l.name);
+                } else {
+                  st.lpm_group_filter_members.erase(l.name);
+                }
+              }
+            }
+            ImGui::EndChild();
+            ok_cancel(accepted, cancelled);
+          });
+      if (!shown) cancelled = true;
+      if (accepted) accept_group_filter(app.lpm_state);
+      if (accepted || cancelled) app.lpm_new_group_filter_open = false;
+    }
+    if (app.lpm_new_property_filter_open) {
+      bool accepted = false, cancelled = false;
+      bool shown = true;
+      gui::dialog_window("New Property Filter", "lpm_new_property_filter", {360, 300}, std::nullopt, true)
+          .show(shown, [&] {
+            PropertyFilter& f = app.lpm_state.lpm_property_filter_form;
+            ImGui::SetNextItemWidth(200);
+            ImGui::InputText("Filter name", &f.name);
+            ImGui::SetNextItemWidth(200);
+            ImGui::InputText("Layer name", &f.wildcard);
+            static constexpr const char* kLabels[] = {"On", "Frozen", "Locked", "Plot"};
+            static constexpr const char* kChoices[] = {"Either", "Yes", "No"};
+            for (std::size_t i = 0; i < 4; ++i) {
+              int choice = std::min<int>(f.conditions[i], 2);
+              ImGui::SetNextItemWidth(120);
+              if (ImGui::Combo(kLabels[i], &choice, kChoices, 3)) f.conditions[i] = static_cast<std::uint8_t>(choice);
+            }
+            ok_cancel(accepted, cancelled);
+          });
+      if (!shown) cancelled = true;
+      if (accepted) accept_property_filter(app.lpm_state);
+      if (accepted || cancelled) app.lpm_new_property_filter_open = false;
     }
     if (app.lpm_color_target) {
       bool accepted = false, cancelled = false;
