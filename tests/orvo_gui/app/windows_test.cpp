@@ -130,10 +130,6 @@ TEST(Ribbon, ButtonsRunCommandsAndTabsSwitch) {
   ASSERT_FALSE(h.app().ribbon.last_layout.empty());
   EXPECT_FLOAT_EQ(h.app().viewport.rect->min.y, 30.0f + 120.0f);  // title bar, ribbon, then the drawing
 
-  h.click(button_centre(h.app(), "Layer\nProperties"));
-  EXPECT_TRUE(h.app().lpm_open);
-  h.app().lpm_open = false;
-
   h.click(button_centre(h.app(), "Line"));
   EXPECT_EQ(h.app().command_line.active_command, "LINE");
   EXPECT_TRUE(has_line(h.history(), "Command: LINE"));
@@ -142,6 +138,16 @@ TEST(Ribbon, ButtonsRunCommandsAndTabsSwitch) {
   EXPECT_EQ(h.app().command_line.active_command, "CIRCLE");
   h.key(Key::Escape);
   h.frame();
+
+  // Panels without room fold into one button each, from the right.
+  const auto folded = std::find_if(h.app().ribbon.last_layout.begin(), h.app().ribbon.last_layout.end(),
+                                   [](const auto& b) { return b.label == "Clipboard"; });
+  EXPECT_NE(folded, h.app().ribbon.last_layout.end());
+  h.click(button_centre(h.app(), "View"));
+  EXPECT_EQ(h.app().ribbon.selected_tab, 12);
+  h.click(button_centre(h.app(), "Layers"));
+  EXPECT_TRUE(h.app().lpm_open);
+  h.app().lpm_open = false;
 
   h.click(button_centre(h.app(), "Insert"));  // the tab, laid out before the panels
   EXPECT_EQ(h.app().ribbon.selected_tab, 6);

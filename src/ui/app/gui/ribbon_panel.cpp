@@ -39,6 +39,52 @@ bool ribbon_button(RibbonState& state, const RibbonButton& b, ImVec2 size) {
 
 float small_width(const RibbonButton& b) { return ImGui::CalcTextSize(std::string(b.label).c_str()).x + 14.0f; }
 
+float large_width(const RibbonButton& b) {
+  return std::max(kLargeW, ImGui::CalcTextSize(std::string(b.label).c_str()).x + 12.0f);
+}
+
+// The width a panel takes laid out in full, its divider included.
+float panel_width(const RibbonPanel& panel) {
+  float w = 0.0f;
+  std::vector<const RibbonButton*> smalls;
+  for (const RibbonButton& b : panel.buttons) {
+    if (b.size == RibbonButtonSize::Large) {
+      w += large_width(b) + 3.0f;
+    } else {
+      smalls.push_back(&b);
+    }
+  }
+  for (std::size_t col = 0; col * 3 < smalls.size(); ++col) {
+    float cw = 0.0f;
+    for (std::size_t r = 0; r < 3 && col * 3 + r < smalls.size(); ++r) cw = std::max(cw, small_width(*smalls[col * 3 + r]));
+    w += cw + 3.0f;
+  }
+  return std::max(w, ImGui::CalcTextSize(std::string(panel.title).c_str()).x + 8.0f) + 10.0f;
+}
+
+// A panel without room for its buttons: one button with its title that drops them down.
+std::optional<std::string> collapsed_panel(RibbonState& state, const RibbonPanel& panel, float top) {
+  std::optional<std::string> clicked;
+  const std::string title(panel.title);
+  const float x0 = ImGui::GetCursorScreenPos().x;
+  const float w = ImGui::CalcTextSize(title.c_str()).x + 16.0f;
+  ImGui::SetCursorScreenPos(ImVec2(x0, top));
+  const std::string id = title + "##collapsed";
+  if (ImGui::Button(id.c_str(), ImVec2(w, kLargeH))) ImGui::OpenPopup(id.c_str());
+  const ImVec2 a = ImGui::GetItemRectMin(), z = ImGui::GetItemRectMax();
+  state.last_layout.push_back({title, {}, {a.x, a.y}, {z.x, z.y}});
+  if (ImGui::BeginPopup(id.c_str())) {
+    for (const RibbonButton& b : panel.buttons) {
+      std::string label(b.label);
+      std::replace(label.begin(), label.end(), '\n', ' ');
+      if (ImGui::MenuItem(label.c_str(), nullptr, false, !b.command.empty())) clicked = std::string(b.command);
+    }
+    ImGui::EndPopup();
+  }
+  ImGui::SetCursorScreenPos(ImVec2(x0 + w + 6.0f, top));
+  return clicked;
+}
+
 // A panel: its large buttons side by side, then its small ones in columns of three, the title
 // underneath. Returns the command of a clicked button.
 std::optional<std::string> ribbon_panel(RibbonState& state, const RibbonPanel& panel, float top, float bottom) {
@@ -51,8 +97,7 @@ std::optional<std::string> ribbon_panel(RibbonState& state, const RibbonPanel& p
       smalls.push_back(&b);
       continue;
     }
-    // As wide as its longest label line needs.
-    const float w = std::max(kLargeW, ImGui::CalcTextSize(std::string(b.label).c_str()).x + 12.0f);
+    const float w = large_width(b);  // as wide as its longest label line needs
     ImGui::SetCursorScreenPos(ImVec2(x, top));
     ImGui::PushID(std::string(b.label).c_str());
     if (ribbon_button(state, b, ImVec2(w, kLargeH))) clicked = std::string(b.command);
@@ -117,8 +162,20 @@ void ribbon_step(App& app, core::paint::RectF area) {
     if (!state.minimized) {
       const float top = area.min.y + kTabRow + 4.0f;
       ImGui::SetCursorScreenPos(ImVec2(area.min.x + 6.0f, top));
-      for (const RibbonPanel& panel : ribbon_tab_for(state.selected_tab).panels) {
-        if (auto c = ribbon_panel(state, panel, top, area.max.y)) clicked = std::move(c);
+      // Panels that no longer fit fold into one button each, from the right, so every command
+      // stays reachable.
+      const auto panels = ribbon_tab_for(state.selected_tab).panels;
+      const float room = area.max.x - area.min.x - 12.0f;
+      auto folded_width = [](const RibbonPanel& p) { return ImGui::CalcTextSize(std::string(p.title).c_str()).x + 22.0f; };
+      std::size_t full = panels.size();
+      for (;; --full) {
+        float need = 0.0f;
+        for (std::size_t i = 0; i < panels.size(); ++i) need += i < full ? panel_width(panels[i]) : folded_width(panels[i]);
+        if (need <= room || full == 0) break;
+      }
+      for (std::size_t i = 0; i < panels.size(); ++i) {
+        auto c = i < full ? ribbon_panel(state, panels[i], top, area.max.y) : collapsed_panel(state, panels[i], top);
+        if (c) clicked = std::move(c);
       }
     }
   }
