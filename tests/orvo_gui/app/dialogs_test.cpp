@@ -441,6 +441,21 @@ TEST_F(PointerSelection, SpaceTurnsTheHotGripIntoAMoveFromIt) {
   EXPECT_FALSE(h.app().hot_grip.has_value());  // the grip edit ended with the command
 }
 
+TEST_F(PointerSelection, GripMenuCopyPlacesCopiesFromTheGripAndUndoTakesThemBack) {
+  click(5, 0);
+  h.app().osnap_on = false;
+  click(10, 0);
+  ASSERT_TRUE(h.app().hot_grip.has_value());
+  grip_copy(h.app());
+  EXPECT_EQ(h.app().command_line.active_command, "COPY");
+  click(10, 5);
+  EXPECT_EQ(entity_count(h), 3u);
+  EXPECT_NEAR(line_start(h, left).y, 0.0, 1e-12);  // the source stays
+  grip_undo(h.app());
+  h.frame();
+  EXPECT_EQ(entity_count(h), 2u);
+}
+
 TEST_F(PointerSelection, RightClickOnAHotGripOpensItsMenuAndEscapeEndsTheEdit) {
   click(5, 0);
   click(10, 0);

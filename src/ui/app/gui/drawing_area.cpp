@@ -15,6 +15,7 @@
 #include <orvo/ui/viewport/viewport_frame.hpp>
 
 #include <kit/env.hpp>
+#include <kit/text/utf8.hpp>
 
 #include <imgui.h>
 
@@ -191,9 +192,10 @@ void pointer_selection(App& app, const viewport::ViewportFrameResult& r, const I
                         remove);
 }
 
-// While a hot grip runs Move, Rotate, Scale or Mirror, a click gives that command its next point.
+// While a hot grip runs a command (a mode other than Stretch, or its Copy), a click gives that
+// command its next point.
 void hot_grip_click(App& app, const viewport::ViewportFrameResult& r) {
-  if (!r.click || !app.hot_grip || app.grip_mode == GripMode::Stretch || !handlers::transform_active(app)) return;
+  if (!r.click || !app.hot_grip || !handlers::transform_active(app)) return;
   const kit::Vec2 p = app.viewport.snap ? app.viewport.snap->second : app.viewport.cursor_world;
   handlers::transform_point(app, p);
 }
@@ -217,19 +219,34 @@ void grip_menu(App& app, const viewport::ViewportFrameResult& r) {
   ImGui::Separator();
   std::optional<GripMode> pick;
   bool exit = false;
-  if (ImGui::MenuItem("Enter")) pick = next_grip_mode(app.grip_mode);
+  if (ImGui::MenuItem("Enter", "SPACE")) pick = next_grip_mode(app.grip_mode);
   ImGui::Separator();
   for (const GripMode m : {GripMode::Stretch, GripMode::Move, GripMode::Rotate, GripMode::Scale, GripMode::Mirror}) {
-    if (ImGui::MenuItem(std::string(grip_mode_name(m)).c_str(), nullptr, app.grip_mode == m)) pick = m;
+    const std::string shortcut = kit::utf8::to_upper(grip_mode_name(m));
+    if (ImGui::MenuItem(std::string(grip_mode_name(m)).c_str(), shortcut.c_str(), app.grip_mode == m)) pick = m;
   }
   ImGui::Separator();
-  if (ImGui::MenuItem("Exit")) exit = true;
-  if (pick || exit) {
+  enum class Row { None, BasePoint, Copy, Reference, Undo } row = Row::None;
+  if (ImGui::MenuItem("Base Point", nullptr, false, app.grip_mode != GripMode::Stretch)) row = Row::BasePoint;
+  if (ImGui::MenuItem("Copy")) row = Row::Copy;
+  const bool turns = app.grip_mode == GripMode::Rotate || app.grip_mode == GripMode::Scale;
+  if (ImGui::MenuItem("Reference", nullptr, false, turns)) row = Row::Reference;
+  if (ImGui::MenuItem("Undo")) row = Row::Undo;
+  ImGui::Separator();
+  if (ImGui::MenuItem("Exit", "ESC")) exit = true;
+  if (pick || exit || row != Row::None) {
     ImGui::CloseCurrentPopup();
     app.grip_menu_at.reset();
   }
   ImGui::EndPopup();
   if (pick) set_grip_mode(app, *pick);
+  switch (row) {
+    case Row::BasePoint: grip_base_point(app); break;
+    case Row::Copy: grip_copy(app); break;
+    case Row::Reference: grip_reference(app); break;
+    case Row::Undo: grip_undo(app); break;
+    case Row::None: break;
+  }
   if (exit) end_hot_grip(app);
 }
 
