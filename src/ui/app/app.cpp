@@ -139,6 +139,29 @@ App::App(AppInit init)
     panel.opacity = static_cast<float>(*o);
   }
   panel.floating = restore<bool>(storage, "cmdline_floating", settings::parse_bool).value_or(panel.floating);
+  if (const auto pos = restore<std::pair<double, double>>(storage, "cmdline_float_pos", settings::parse_number_pair);
+      pos && std::isfinite(pos->first) && std::isfinite(pos->second)) {
+    panel.float_pos = kit::Vec2f{static_cast<float>(pos->first), static_cast<float>(pos->second)};
+  }
+
+  // Docked panels and the ribbon.
+  if (const auto v = restore<std::vector<bool>>(storage, "panel_visibility", [](std::string_view t) {
+        return settings::parse_bool_record(t, {"layers", "properties", "blocks", "xrefs", "undo", "materials"});
+      })) {
+    panels = PanelVisibility{(*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4], (*v)[5]};
+  }
+  ribbon.minimized = restore<bool>(storage, "ribbon_minimized", settings::parse_bool).value_or(false);
+  // The interface mode: ORVO_UI_MODE exactly "ribbon" or "classic" wins over the stored one.
+  static constexpr std::array<std::string_view, 2> kUiModes{"Ribbon", "Classic"};
+  if (kit::env::is_exactly("ORVO_UI_MODE", "ribbon")) {
+    ui_mode = 0;
+  } else if (kit::env::is_exactly("ORVO_UI_MODE", "classic")) {
+    ui_mode = 1;
+  } else if (const auto m = restore<std::size_t>(storage, "ui_mode", [](std::string_view t) {
+               return settings::parse_variant(t, kUiModes);
+             })) {
+    ui_mode = static_cast<std::uint8_t>(*m);
+  }
 }
 
 void App::save(platform::KvStorage& storage) const {
@@ -158,6 +181,19 @@ void App::save(platform::KvStorage& storage) const {
   storage.set("cmdline_prompt_lines", settings::integer_text(panel.prompt_lines));
   storage.set("cmdline_opacity", settings::number_text(panel.opacity));
   storage.set("cmdline_floating", settings::bool_text(panel.floating));
+  if (panel.float_pos) {
+    storage.set("cmdline_float_pos", settings::number_pair_text(panel.float_pos->x, panel.float_pos->y));
+  } else {
+    storage.remove("cmdline_float_pos");
+  }
+  storage.set("panel_visibility", settings::bool_record_text({{"layers", panels.layers},
+                                                              {"properties", panels.properties},
+                                                              {"blocks", panels.blocks},
+                                                              {"xrefs", panels.xrefs},
+                                                              {"undo", panels.undo},
+                                                              {"materials", panels.materials}}));
+  storage.set("ribbon_minimized", settings::bool_text(ribbon.minimized));
+  storage.set("ui_mode", settings::string_text(ui_mode == 1 ? "Classic" : "Ribbon"));
   storage.set("save_dxf_version", settings::string_text(handlers::save_format_label(save_dxf_version)));
   storage.set("autosave_enabled", settings::bool_text(autosave_enabled));
   storage.set("autosave_interval_secs", settings::number_text(autosave_interval_secs));

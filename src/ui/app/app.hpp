@@ -9,9 +9,15 @@
 #include <orvo/ui/app/dxf_sources.hpp>
 #include <orvo/ui/app/file_browser.hpp>
 #include <orvo/ui/app/file_loads.hpp>
+#include <orvo/ui/app/grip_modes.hpp>
 #include <orvo/ui/app/handlers/file_dialog.hpp>
 #include <orvo/ui/app/handlers/handler_state.hpp>
+#include <orvo/ui/app/layer_actions.hpp>
 #include <orvo/ui/app/lisp_exchange.hpp>
+#include <orvo/ui/app/properties_edit.hpp>
+#include <orvo/ui/app/ribbon.hpp>
+#include <orvo/ui/app/style_managers.hpp>
+#include <orvo/ui/app/text_inplace.hpp>
 #include <orvo/ui/command_line/command_line_state.hpp>
 #include <orvo/ui/theme/theme_palette.hpp>
 #include <orvo/ui/viewport/viewport.hpp>
@@ -91,6 +97,22 @@ class App {
   std::optional<std::array<double, 4>> last_crossing_window;  // x1, y1, x2, y2 of the last crossing selection
   std::optional<kit::Vec2f> selection_drag_from;  // a primary press in the drawing area that may become a window
   std::optional<GripDrag> grip_drag;               // a press on a grip: the release moves it there
+  std::optional<HotGrip> hot_grip;                 // a grip clicked without dragging
+  GripMode grip_mode = GripMode::Stretch;
+  std::optional<kit::Vec2f> grip_menu_at;          // the grip shortcut menu is open there (points)
+
+  // --- Ribbon, panels and dialogs ---
+  RibbonState ribbon = RibbonState::from_environment();
+  PanelVisibility panels;
+  bool lpm_open = false;                       // the Layer Properties Manager
+  LayerManagerState lpm_state;
+  bool lpm_new_layer_open = false;
+  bool lpm_new_group_filter_open = false;
+  bool lpm_new_property_filter_open = false;
+  std::optional<std::string> lpm_color_target;  // the layer whose colour the Select Color dialog sets
+  TextStyleManagerState text_style_manager;
+  DimStyleManagerState dimstyle_manager;
+  TextInplaceState text_inplace;               // the TEXT editor on the canvas
 
   // --- Drafting modes and keyboard state ---
   bool osnap_on = true, grid_on = false, ortho_on = false, snap_on = false, polar_on = false, otrack_on = false;

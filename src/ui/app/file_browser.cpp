@@ -196,6 +196,7 @@ void FileBrowser::navigate(const fs::path& dir) {
     status = fmt::format("Not a folder: {}", dir.string());
     return;
   }
+  renaming.reset();
   current_dir = dir.lexically_normal();
   if (current_dir.has_relative_path() && current_dir.filename().empty()) current_dir = current_dir.parent_path();
   path_text = current_dir.string();
@@ -270,6 +271,180 @@ void FileBrowser::type_ahead_text(std::string_view text, double now) {
       return;
     }
   }
+}
+
+std::optional<fs::path> unique_destination(const fs::path& folder, std::string_view name) {
+  std::error_code ec;
+  const fs::path plain = folder / fs::path(std::string(name));
+  if (!fs::exists(fs::symlink_status(plain, ec))) return plain;
+  const std::size_t dot = name.rfind('.');
+  const bool has_ext = dot != std::string_view::npos && dot != 0;
+  for (int n = 2; n <= 9999; ++n) {
+    const std::string candidate = has_ext ? fmt::format("{} ({}).{}", name.substr(0, dot), n, name.substr(dot + 1))
+                                          : fmt::format("{} ({})", name, n);
+    const fs::path p = folder / fs::path(candidate);
+    if (!fs::exists(fs::symlink_status(p, ec))) return p;
+  }
+  return std::nullopt;  // every name taken: nothing may be overwritten
+}
+
+std::error_code copy_dir_recursive(const fs::path& source, const fs::path& target) {
+  std::error_code ec;
+  fs::create_directories(target, ec);
+  if (ec) return ec;
+  fs::directory_iterator it(source, ec);
+  if (ec) return ec;
+  for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) return ec;
+    const fs::directory_entry& item = *it;
+    const fs::path to = target / item.path().filename();
+    const bool dir = !item.is_symlink(ec) && item.is_directory(ec);
+    if (ec) return ec;
+    if (dir) {
+      if (std::error_code sub = copy_dir_recursive(item.path(), to)) return sub;
+    } else if (!fs::copy_file(item.path(), to, fs::copy_options::none, ec)) {
+      return ec ? ec : std::make_error_code(std::errc::file_exists);
+    }
+  }
+  return ec;
+}
+
+std::string duplicate_name(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (name == ".." || dot == std::string_view::npos || dot == 0) return fmt::format("{} - Copy", name);
+  return fmt::format("{} - Copy.{}", name.substr(0, dot), name.substr(dot + 1));
+}
+
+namespace {
+
+// Whether `inner` is `outer` or lies inside it, component by component.
+bool is_within(const fs::path& inner, const fs::path& outer) {
+  const fs::path a = inner.lexically_normal(), b = outer.lexically_normal();
+  auto ai = a.begin();
+  for (auto bi = b.begin(); bi != b.end(); ++bi, ++ai) {
+    if (bi->empty() && std::next(bi) == b.end()) break;  // a trailing separator
+    if (ai == a.end() || *ai != *bi) return false;
+  }
+  return true;
+}
+
+// A copy of `source` at `target`: a folder tree or one file; the error, if any.
+std::error_code copy_item(const fs::path& source, const fs::path& target) {
+  std::error_code ec;
+  const bool dir = !fs::is_symlink(fs::symlink_status(source, ec)) && fs::is_directory(source, ec);
+  if (dir) return copy_dir_recursive(source, target);
+  if (!fs::copy_file(source, target, fs::copy_options::none, ec) && !ec) ec = std::make_error_code(std::errc::file_exists);
+  return ec;
+}
+
+std::optional<std::string> utf8_name(const fs::path& p) {
+  std::string name = p.filename().string();
+  if (name.empty() || !kit::utf8::is_valid(name)) return std::nullopt;
+  return name;
+}
+
+}  // namespace
+
+void FileBrowser::copy_entry(const fs::path& path, bool cut) {
+  clipboard = path;
+  clipboard_cut = cut;
+}
+
+void FileBrowser::paste() {
+  if (!clipboard) return;
+  std::error_code ec;
+  const fs::path source = *clipboard;
+  if (!fs::exists(source, ec)) {
+    status = "Paste source no longer exists.";
+    clipboard.reset();
+    return;
+  }
+  const auto name = utf8_name(source);
+  if (!name) {
+    status = "Cannot paste: invalid source name.";
+    return;
+  }
+  const auto target = unique_destination(current_dir, *name);
+  if (!target) {
+    status = fmt::format("Paste failed: {}", std::make_error_code(std::errc::file_exists).message());
+    return;
+  }
+  const bool dir = !fs::is_symlink(fs::symlink_status(source, ec)) && fs::is_directory(source, ec);
+  if (dir && is_within(*target, source)) {
+    status = "Cannot paste a folder into itself.";
+    return;
+  }
+  if (clipboard_cut) {
+    fs::rename(source, *target, ec);
+    if (!ec) clipboard.reset();
+  } else {
+    ec = copy_item(source, *target);
+  }
+  if (ec) {
+    status = fmt::format("Paste failed: {}", ec.message());
+    return;
+  }
+  needs_refresh = true;
+}
+
+void FileBrowser::duplicate(const fs::path& path) {
+  const auto name = utf8_name(path);
+  if (!name) return;
+  const auto target = unique_destination(current_dir, duplicate_name(*name));
+  std::error_code ec = target ? copy_item(path, *target) : std::make_error_code(std::errc::file_exists);
+  if (ec) {
+    status = fmt::format("Duplicate failed: {}", ec.message());
+    return;
+  }
+  needs_refresh = true;
+}
+
+void FileBrowser::start_rename(std::size_t index) {
+  if (index >= entries.size()) return;
+  rename_text = entries[index].name;
+  renaming = index;
+}
+
+void FileBrowser::commit_rename(std::size_t index, std::string_view text) {
+  renaming.reset();
+  if (index >= entries.size()) return;
+  const std::string name(kit::utf8::trim(text));
+  if (name.empty() || name == entries[index].name) return;
+  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
+    status = "Name cannot contain a path separator.";
+    return;
+  }
+  std::error_code ec;
+  const fs::path target = current_dir / fs::path(name);
+  if (fs::exists(fs::symlink_status(target, ec))) {
+    status = fmt::format("'{}' already exists.", name);
+    return;
+  }
+  fs::rename(entries[index].path, target, ec);
+  if (ec) {
+    status = fmt::format("Rename failed: {}", ec.message());
+    return;
+  }
+  status.reset();
+  needs_refresh = true;
+}
+
+void FileBrowser::delete_pending() {
+  if (!pending_delete) return;
+  const fs::path path = *std::exchange(pending_delete, std::nullopt);
+  std::error_code ec;
+  const bool dir = !fs::is_symlink(fs::symlink_status(path, ec)) && fs::is_directory(path, ec);
+  if (dir) {
+    fs::remove_all(path, ec);
+  } else {
+    fs::remove(path, ec);
+  }
+  if (ec) {
+    status = fmt::format("Delete failed: {}", ec.message());
+    return;
+  }
+  selected.reset();
+  needs_refresh = true;
 }
 
 void FileBrowser::create_folder(std::string_view name) {

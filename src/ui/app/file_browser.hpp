@@ -44,6 +44,15 @@ std::vector<std::filesystem::path> browser_drives();
 // Folders before files in both directions; then by the column, reversed when descending.
 bool entry_before(const FileEntry& a, const FileEntry& b, SortColumn column, bool ascending);
 
+// A path in `folder` for `name` that does not exist yet: the name itself, else "stem (n).ext"
+// (or "name (n)" without an extension) for n = 2 … 9999; none when every one of them exists.
+std::optional<std::filesystem::path> unique_destination(const std::filesystem::path& folder, std::string_view name);
+// Copies a folder tree: folders (not links to folders) recursively, everything else as files,
+// hidden items included. Stops at the first error, leaving what was copied.
+[[nodiscard]] std::error_code copy_dir_recursive(const std::filesystem::path& source, const std::filesystem::path& target);
+// "plan - Copy.dwg" for "plan.dwg", "README - Copy", ".gitignore - Copy".
+std::string duplicate_name(std::string_view name);
+
 struct FileBrowser {
   bool open = false;
   bool save_mode = false;
@@ -66,6 +75,11 @@ struct FileBrowser {
   std::optional<std::filesystem::path> result;
   std::size_t result_filter = 0;
   std::optional<std::filesystem::path> last_dir;
+  std::optional<std::filesystem::path> clipboard;  // the browser's own: one entry cut or copied
+  bool clipboard_cut = false;
+  std::optional<std::filesystem::path> pending_delete;  // waiting for "Confirm Delete"
+  std::optional<std::size_t> renaming;                 // the entry whose name is being edited
+  std::string rename_text;
   std::string type_ahead;        // letters typed over the list, to jump to an entry
   double type_ahead_time = 0.0;  // input time of the last one, seconds
 
@@ -94,6 +108,20 @@ struct FileBrowser {
   void type_ahead_text(std::string_view text, double now);
   // Creates one folder named `name` (trimmed) in the current folder; a blank name makes none.
   void create_folder(std::string_view name);
+  // Cut or Copy: the entry's path goes to the browser's clipboard.
+  void copy_entry(const std::filesystem::path& path, bool cut);
+  // Pastes the clipboard entry into the current folder under a free name; a cut moves it (and
+  // empties the clipboard), a copy can be pasted again.
+  void paste();
+  // A copy of the entry beside it, named "… - Copy" (numbered when taken).
+  void duplicate(const std::filesystem::path& path);
+  // Starts editing the name of entry `index` in place.
+  void start_rename(std::size_t index);
+  // Renames entry `index` to the trimmed text: blank or unchanged ends quietly; a path separator
+  // or a name already taken is refused with a message. The edit ends either way.
+  void commit_rename(std::size_t index, std::string_view text);
+  // "Delete" in "Confirm Delete": the pending file, or folder with everything in it, goes.
+  void delete_pending();
   // The Open or Save button, Enter in the name box.
   void accept();
   void cancel();

@@ -66,4 +66,12 @@ float bottom_panel_splitter(const char* id, core::paint::RectF panel, float size
   return std::clamp(size, min_size, max_size);
 }
 
+float right_panel_splitter(const char* id, core::paint::RectF panel, float size, float min_size, float max_size) {
+  ImGui::SetCursorScreenPos(ImVec2(panel.min.x, panel.min.y));
+  ImGui::InvisibleButton(id, ImVec2(5.0f, std::max(1.0f, panel.max.y - panel.min.y)));
+  if (ImGui::IsItemHovered() || ImGui::IsItemActive()) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+  if (ImGui::IsItemActive()) size -= ImGui::GetIO().MouseDelta.x;
+  return std::clamp(size, min_size, max_size);
+}
+
 }  // namespace orvo::ui::gui

@@ -26,4 +26,7 @@ void register_dock_settings(ImGuiContext* ctx, DockSizes* sizes);
 // the edge. Returns the panel's new height, clamped to [min_size, max_size].
 float bottom_panel_splitter(const char* id, core::paint::RectF panel, float size, float min_size, float max_size);
 
+// The same along the left edge of a right panel: returns the panel's new width.
+float right_panel_splitter(const char* id, core::paint::RectF panel, float size, float min_size, float max_size);
+
 }  // namespace orvo::ui::gui

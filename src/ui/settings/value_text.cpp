@@ -73,6 +73,24 @@ std::string string_list_text(const std::vector<std::string>& values) {
   return out;
 }
 
+std::string number_pair_text(double x, double y) {
+  std::string out = "[";
+  out.append(number_text(x)).append(", ").append(number_text(y)).append("]");
+  return out;
+}
+
+std::string bool_record_text(const std::vector<std::pair<std::string_view, bool>>& fields) {
+  std::string out = "{ ";
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += fields[i].first;
+    out += " = ";
+    out += bool_text(fields[i].second);
+  }
+  out += " }";
+  return out;
+}
+
 std::optional<std::string> parse_string(std::string_view text) {
   auto t = parse_value(text);
   if (!t) return std::nullopt;
@@ -114,6 +132,34 @@ std::optional<std::vector<std::string>> parse_string_list(std::string_view text)
   for (const toml::node& n : *a) {
     if (!n.is_string()) return std::nullopt;
     out.push_back(*n.value<std::string>());
+  }
+  return out;
+}
+
+std::optional<std::pair<double, double>> parse_number_pair(std::string_view text) {
+  auto t = parse_value(text);
+  if (!t) return std::nullopt;
+  const toml::array* a = t->get_as<toml::array>("v");
+  if (a == nullptr || a->size() != 2) return std::nullopt;
+  double v[2];
+  for (std::size_t i = 0; i < 2; ++i) {
+    const toml::node& n = (*a)[i];
+    if (!(n.is_floating_point() || n.is_integer())) return std::nullopt;
+    v[i] = *n.value<double>();
+  }
+  return std::pair{v[0], v[1]};
+}
+
+std::optional<std::vector<bool>> parse_bool_record(std::string_view text, const std::vector<std::string_view>& names) {
+  auto t = parse_value(text);
+  if (!t) return std::nullopt;
+  const toml::table* record = t->get_as<toml::table>("v");
+  if (record == nullptr) return std::nullopt;
+  std::vector<bool> out;
+  for (const std::string_view name : names) {
+    const toml::node* n = record->get(name);
+    if (n == nullptr || !n->is_boolean()) return std::nullopt;
+    out.push_back(*n->value<bool>());
   }
   return out;
 }

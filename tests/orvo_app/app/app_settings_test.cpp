@@ -153,5 +153,71 @@ TEST(OptionsSettingsRecord, TextRoundTripAndBadFields) {
   }
 }
 
+TEST(AppPanels, FloatPositionPanelsAndRibbonRoundTrip) {
+  {
+    const App fresh(AppInit{nullptr, false});
+    EXPECT_FALSE(fresh.panel.float_pos.has_value());
+    EXPECT_EQ(fresh.panels, PanelVisibility{});
+    EXPECT_FALSE(fresh.ribbon.minimized);
+  }
+  App app(AppInit{nullptr, false});
+  app.panel.float_pos = kit::Vec2f{350.5f, 120.0f};
+  app.panels.properties = true;
+  app.panels.undo = true;
+  app.ribbon.minimized = true;
+  platform::KvStorage storage;
+  app.save(storage);
+  const App again(AppInit{&storage, false});
+  ASSERT_TRUE(again.panel.float_pos.has_value());
+  EXPECT_EQ(*again.panel.float_pos, (kit::Vec2f{350.5f, 120.0f}));
+  EXPECT_TRUE(again.panels.properties);
+  EXPECT_TRUE(again.panels.undo);
+  EXPECT_FALSE(again.panels.layers);
+  EXPECT_TRUE(again.ribbon.minimized);
+  // Back at its default place: the key goes, so a restart does not bring the old place back.
+  app.panel.float_pos.reset();
+  app.save(storage);
+  EXPECT_FALSE(storage.get("cmdline_float_pos").has_value());
+}
+
+TEST(AppPanels, EnvironmentPicksTheRibbonTabAndTheInterfaceMode) {
+  struct Case {
+    const char* tab;
+    const char* mode;
+    const char* stored_mode;
+    std::uint8_t selected_tab, ui_mode;
+  };
+  const Case cases[] = {
+      {"8", "classic", "\"Ribbon\"", 8, 1},  {"22", "ribbon", "\"Classic\"", 0, 0},
+      {"abc", "Classic", "\"Classic\"", 0, 1}, {"6", "classic ", "\"Ribbon\"", 6, 0},
+  };
+  for (const Case& c : cases) {
+    setenv("ORVO_RIBBON_TAB", c.tab, 1);
+    setenv("ORVO_UI_MODE", c.mode, 1);
+    const platform::KvStorage s = store({{"ui_mode", c.stored_mode}});
+    const App app(AppInit{&s, false});
+    EXPECT_EQ(app.ribbon.selected_tab, c.selected_tab) << c.tab;
+    EXPECT_EQ(app.ui_mode, c.ui_mode) << c.mode;
+  }
+  unsetenv("ORVO_RIBBON_TAB");
+  unsetenv("ORVO_UI_MODE");
+}
+
+TEST(AppPanels, MalformedValuesTakeTheDefaults) {
+  const platform::KvStorage s = store({{"cmdline_float_pos", "[1.0]"},
+                                       {"panel_visibility",
+                                        "{ layers = true, properties = true, blocks = true, xrefs = true, undo = true }"},
+                                       {"ribbon_minimized", "1"}});
+  const App app(AppInit{&s, false});
+  EXPECT_FALSE(app.panel.float_pos.has_value());
+  EXPECT_EQ(app.panels, PanelVisibility{});  // one of the six fields missing
+  EXPECT_FALSE(app.ribbon.minimized);
+  EXPECT_FALSE(settings::parse_number_pair("[1.0, 2.0, 3.0]").has_value());
+  EXPECT_EQ(settings::parse_number_pair("[1, 2.5]"), (std::pair{1.0, 2.5}));
+  // Extra fields are ignored.
+  const auto v = settings::parse_bool_record("{ a = true, b = false, c = 3 }", {"a", "b"});
+  EXPECT_EQ(v, (std::vector<bool>{true, false}));
+}
+
 }  // namespace
 }  // namespace orvo::ui::app

@@ -229,5 +229,131 @@ TEST(FileBrowser, NewFolder) {
   EXPECT_EQ(b.status->rfind("Cannot create folder: ", 0), 0u) << *b.status;
 }
 
+std::size_t index_of(const FileBrowser& b, std::string_view name) {
+  for (std::size_t i = 0; i < b.entries.size(); ++i) {
+    if (b.entries[i].name == name) return i;
+  }
+  ADD_FAILURE() << "no entry " << name;
+  return 0;
+}
+
+TEST(FileBrowserOperations, CopyPastesUnderFreeNamesAndCutMoves) {
+  TempDir dir;
+  write_file(dir / "report.dwg", "drawing");
+  FileBrowser b;
+  b.open_for(request(false, {{"All Files (*.*)", {"*"}}}), dir.path());
+  b.copy_entry(dir / "report.dwg", false);
+  b.paste();
+  b.paste();
+  EXPECT_TRUE(fs::exists(dir / "report (2).dwg"));
+  EXPECT_TRUE(fs::exists(dir / "report (3).dwg"));
+  EXPECT_TRUE(fs::exists(dir / "report.dwg"));
+  EXPECT_TRUE(b.clipboard.has_value());  // a copy can be pasted again
+
+  b.copy_entry(dir / "report.dwg", true);
+  b.paste();
+  EXPECT_FALSE(fs::exists(dir / "report.dwg"));
+  EXPECT_TRUE(fs::exists(dir / "report (4).dwg"));
+  EXPECT_FALSE(b.clipboard.has_value());
+
+  // A source deleted since: said, and the clipboard emptied.
+  b.copy_entry(dir / "report (2).dwg", false);
+  fs::remove(dir / "report (2).dwg");
+  b.paste();
+  EXPECT_EQ(b.status, "Paste source no longer exists.");
+  EXPECT_FALSE(b.clipboard.has_value());
+}
+
+TEST(FileBrowserOperations, AFolderIsNeverPastedIntoItself) {
+  TempDir dir;
+  fs::create_directories(dir / "Drawings" / "sub");
+  write_file(dir / "Drawings" / "a.dxf", "x");
+  FileBrowser b;
+  b.open_for(request(false, {{"All Files (*.*)", {"*"}}}), dir / "Drawings" / "sub");
+  b.copy_entry(dir / "Drawings", false);
+  b.paste();
+  EXPECT_EQ(b.status, "Cannot paste a folder into itself.");
+  EXPECT_FALSE(fs::exists(dir / "Drawings" / "sub" / "Drawings"));
+  // Into its parent: a whole copy under the next free name.
+  b.navigate(dir.path());
+  b.paste();
+  EXPECT_TRUE(fs::exists(dir / "Drawings (2)" / "a.dxf"));
+  EXPECT_TRUE(fs::is_directory(dir / "Drawings (2)" / "sub"));
+}
+
+TEST(FileBrowserOperations, DuplicateNames) {
+  EXPECT_EQ(duplicate_name("plan.dwg"), "plan - Copy.dwg");
+  EXPECT_EQ(duplicate_name("README"), "README - Copy");
+  EXPECT_EQ(duplicate_name(".gitignore"), ".gitignore - Copy");
+  TempDir dir;
+  write_file(dir / "plan.dwg", "x");
+  FileBrowser b;
+  b.open_for(request(false, {{"All Files (*.*)", {"*"}}}), dir.path());
+  b.duplicate(dir / "plan.dwg");
+  b.duplicate(dir / "plan.dwg");
+  EXPECT_TRUE(fs::exists(dir / "plan - Copy.dwg"));
+  EXPECT_TRUE(fs::exists(dir / "plan - Copy (2).dwg"));
+}
+
+TEST(FileBrowserOperations, RenameTrimsAndRefusesSeparatorsAndTakenNames) {
+  TempDir dir;
+  write_file(dir / "a.dwg", "a");
+  write_file(dir / "c.dwg", "c");
+  FileBrowser b;
+  b.open_for(request(false, {{"All Files (*.*)", {"*"}}}), dir.path());
+  b.refresh_if_needed();
+  struct Case {
+    const char* text;
+    std::optional<std::string> status;
+  } cases[] = {{"a.dwg", std::nullopt},
+               {"   ", std::nullopt},
+               {"x/y.dwg", "Name cannot contain a path separator."},
+               {"c.dwg", "'c.dwg' already exists."}};
+  for (const Case& c : cases) {
+    b.status.reset();
+    b.start_rename(index_of(b, "a.dwg"));
+    b.commit_rename(index_of(b, "a.dwg"), c.text);
+    EXPECT_FALSE(b.renaming.has_value());
+    EXPECT_EQ(b.status, c.status) << c.text;
+    EXPECT_TRUE(fs::exists(dir / "a.dwg")) << c.text;
+  }
+  b.commit_rename(index_of(b, "a.dwg"), "  b.dwg  ");
+  EXPECT_TRUE(fs::exists(dir / "b.dwg"));
+  EXPECT_FALSE(fs::exists(dir / "a.dwg"));
+  EXPECT_EQ(fs::file_size(dir / "c.dwg"), 1u);  // untouched
+}
+
+TEST(FileBrowserOperations, DeleteRemovesAFolderTreeOrAFile) {
+  TempDir dir;
+  fs::create_directories(dir / "old" / "deep");
+  write_file(dir / "old" / "deep" / "x.dxf", "x");
+  write_file(dir / "gone.dxf", "x");
+  FileBrowser b;
+  b.open_for(request(false, {{"All Files (*.*)", {"*"}}}), dir.path());
+  b.selected = 0;
+  b.pending_delete = dir / "old";
+  b.delete_pending();
+  EXPECT_FALSE(fs::exists(dir / "old"));
+  EXPECT_FALSE(b.selected.has_value());
+  EXPECT_FALSE(b.pending_delete.has_value());
+  b.pending_delete = dir / "gone.dxf";
+  b.delete_pending();
+  EXPECT_FALSE(fs::exists(dir / "gone.dxf"));
+}
+
+TEST(FileBrowserOperations, WhenEveryNumberedNameIsTakenNothingIsOverwritten) {
+  TempDir dir;
+  write_file(dir / "n", "original");
+  for (int i = 2; i <= 9999; ++i) write_file(dir / ("n (" + std::to_string(i) + ")"), "x");
+  EXPECT_FALSE(unique_destination(dir.path(), "n").has_value());
+  FileBrowser b;
+  b.open_for(request(false, {{"All Files (*.*)", {"*"}}}), dir.path());
+  b.copy_entry(dir / "n", true);
+  b.paste();
+  ASSERT_TRUE(b.status.has_value());
+  EXPECT_EQ(b.status->rfind("Paste failed: ", 0), 0u);
+  EXPECT_TRUE(fs::exists(dir / "n"));
+}
+
 }  // namespace
 }  // namespace orvo::ui::app

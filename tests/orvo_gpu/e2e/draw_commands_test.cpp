@@ -62,7 +62,7 @@ TEST(DrawCommandsOnScreen, TypedLineAndCircleAreDrawn) {
   const std::string dump = (dir.path() / "cmd.txt").string();
   const auto r = talvern::test::run_process(
       {talvern_binary().string()},
-      {{"DISPLAY", display->display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "2"},
+      {{"DISPLAY", display->display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "2"}, {"ORVO_UI_MODE", "classic"},
        {"ORVO_SHOTPATH", shot}, {"ORVO_CMDLINE_DUMP", dump},
        {"ORVO_SHOT_CMD", "LINE;0,0;100,100;#;CIRCLE;50,50;25"}});
   ASSERT_EQ(r.exit_code, 0) << r.err;

@@ -67,7 +67,7 @@ TEST(PaperPageOnScreen, LayoutOfARealDrawingShowsItsTextViewportsAndSheet) {
   const std::string shot = (dir.path() / "shot.png").string();
   const auto r = talvern::test::run_process(
       {talvern_binary().string(), dxf.string()},
-      {{"DISPLAY", display->display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "2"},
+      {{"DISPLAY", display->display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "2"}, {"ORVO_UI_MODE", "classic"},
        {"ORVO_SHOTPATH", shot}, {"ORVO_SHOT_VIEW", "2,20.8,200"}});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const auto img = load_png(shot);

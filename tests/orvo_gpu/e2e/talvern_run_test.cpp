@@ -216,7 +216,7 @@ TEST_F(TalvernRun, ViewAndPanStepsOnTheirFrames) {
                                {"ORVO_SHOT_PAN", "10,0; ;abc,5;0,-20;1,2,3"}},
                               {dxf.string()});
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_THAT(r.err, HasSubstr("[SHOT] view center=(0,0) zoom=4 (frame 8) vp_center_px=(640.0,340.0) vp_size_px=(1280.0,620.0)"));
+  EXPECT_THAT(r.err, HasSubstr("[SHOT] view center=(0,0) zoom=4 (frame 8) vp_center_px=(640.0,400.0) vp_size_px=(1280.0,500.0)"));
   EXPECT_THAT(r.err, HasSubstr("[SHOT] pan #0 by (10,0) px (frame 20)"));
   EXPECT_THAT(r.err, ::testing::Not(HasSubstr("[SHOT] pan #1")));
   EXPECT_THAT(r.err, HasSubstr("[SHOT] pan #2 by (0,-20) px (frame 26)"));

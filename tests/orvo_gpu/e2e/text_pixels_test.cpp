@@ -61,7 +61,7 @@ TEST(TextOnScreen, AlignedTextOfARealDrawingSitsOnItsBaseline) {
   const std::string shot = (dir.path() / "shot.png").string();
   const auto r = talvern::test::run_process(
       {talvern_binary().string(), dxf.string()},
-      {{"DISPLAY", display->display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "2"},
+      {{"DISPLAY", display->display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "2"}, {"ORVO_UI_MODE", "classic"},
        {"ORVO_SHOTPATH", shot}, {"ORVO_SHOT_VIEW", "2,4,100"}});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const auto img = load_png(shot);

@@ -93,7 +93,7 @@ TEST_F(ViewportOverlays, BlockContentsSelectionGripAndRubberBand) {
   const std::string dump = (dir_.path() / "cmd.txt").string();
   const auto run = talvern::test::run_process(
       {talvern_binary().string(), dxf.string()},
-      {{"DISPLAY", xvfb_->display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "2"},
+      {{"DISPLAY", xvfb_->display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "2"}, {"ORVO_UI_MODE", "classic"},
        {"ORVO_SHOTPATH", shot}, {"ORVO_CMDLINE_DUMP", dump}, {"ORVO_SHOT_VIEW", "8790,-1480,1"},
        {"ORVO_SHOT_CMD", "LINE;8790,-1480"},
        // The fourth reference of the upper row, picked at its insertion point.
@@ -128,7 +128,7 @@ TEST_F(ViewportOverlays, HoveredReferenceHaloAndUcsIcon) {
   // Entity 29 is the fourth reference of the upper row (as the selection test above reports it).
   const auto run = talvern::test::run_process(
       {talvern_binary().string(), dxf.string()},
-      {{"DISPLAY", xvfb_->display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "2"},
+      {{"DISPLAY", xvfb_->display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "2"}, {"ORVO_UI_MODE", "classic"},
        {"ORVO_SHOTPATH", shot}, {"ORVO_SHOT_VIEW", "8790,-1480,1"}, {"ORVO_SHOT_HOVER", "29"}});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const auto img = load_png(shot);

@@ -8,6 +8,7 @@
 #include <orvo/ui/viewport/viewport.hpp>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,59 @@ TEST(FileBrowserWindow, KeyboardChordsOpenAndSave) {
   EXPECT_FALSE(h.app().file_browser.open);
   EXPECT_FALSE(active_modified(h));
   EXPECT_TRUE(fs::exists(dir / "keys.bak"));
+}
+
+TEST(FileBrowserWindow, ListKeysRenameCopyPasteAndAskBeforeDeleting) {
+  TempDir dir;
+  talvern::test::write_file(dir / "a.dwg", "not read");
+  HeadlessApp h;
+  h.start();
+  h.key(Key::O, Mods::Ctrl);
+  h.frame(2);
+  FileBrowser& b = h.app().file_browser;
+  ASSERT_TRUE(b.open);
+  b.navigate(dir.path());
+  h.frame(2);
+  ImGui::ClearActiveID();  // the keyboard leaves the name box for the list
+  h.frame();
+  ASSERT_EQ(b.entries.size(), 1u);
+  b.select(0);
+  h.key(Key::F2);
+  h.frame(2);
+  ASSERT_TRUE(b.renaming.has_value());
+  h.key(Key::A, Mods::Ctrl);
+  gui::Event ctrl_up;
+  ctrl_up.kind = gui::Event::Kind::Key;
+  h.push(ctrl_up);
+  h.frame();
+  h.type("b.dwg");
+  h.frame();
+  h.key(Key::Enter);
+  h.frame(2);
+  EXPECT_FALSE(b.renaming.has_value());
+  EXPECT_TRUE(fs::exists(dir / "b.dwg")) << b.status.value_or("");
+  EXPECT_FALSE(fs::exists(dir / "a.dwg"));
+  EXPECT_TRUE(b.open);  // Enter renamed; it did not accept the browser
+
+  ImGui::ClearActiveID();
+  h.frame();
+  b.select(0);
+  h.key(Key::C, Mods::Ctrl);
+  h.key(Key::V, Mods::Ctrl);
+  h.frame(2);
+  EXPECT_TRUE(fs::exists(dir / "b (2).dwg"));
+
+  b.select(0);
+  h.key(Key::Delete);
+  h.frame(2);
+  ASSERT_TRUE(b.pending_delete.has_value());
+  const ImGuiWindow* confirm = ImGui::FindWindowByName("Confirm Delete###fd_delete_confirm");
+  EXPECT_TRUE(confirm != nullptr && confirm->Active);
+  h.key(Key::Escape);  // does nothing while the question shows
+  h.frame();
+  EXPECT_TRUE(b.open);
+  EXPECT_TRUE(b.pending_delete.has_value());
+  EXPECT_TRUE(fs::exists(*b.pending_delete));
 }
 
 TEST(UnsavedChangesPrompt, CancelKeepsNoDiscardsYesSavesFirst) {
@@ -339,6 +393,89 @@ TEST_F(PointerSelection, DraggingAGripStretchesTheEntityAsOneUndoStep) {
   command(h, "UNDO");
   EXPECT_EQ(end_of_left().x, 10.0);
   EXPECT_EQ(end_of_left().y, 0.0);
+}
+
+kit::Vec2 line_start(HeadlessApp& h, cad::entities::EntityId id) {
+  const auto docs = h.app().documents->read();
+  const auto* line = dynamic_cast<const cad::entities::Line*>(docs->active_document()->entity(id));
+  return line ? line->start : kit::Vec2{-1, -1};
+}
+kit::Vec2 line_end(HeadlessApp& h, cad::entities::EntityId id) {
+  const auto docs = h.app().documents->read();
+  const auto* line = dynamic_cast<const cad::entities::Line*>(docs->active_document()->entity(id));
+  return line ? line->end : kit::Vec2{-1, -1};
+}
+
+TEST_F(PointerSelection, AClickedGripIsHotAndTheNextClickStretchesIt) {
+  click(5, 0);
+  ASSERT_EQ(selected(), std::vector{left});
+  h.app().osnap_on = false;
+  click(10, 0);  // the end grip, clicked without dragging
+  ASSERT_TRUE(h.app().hot_grip.has_value());
+  EXPECT_EQ(h.app().hot_grip->id, left);
+  EXPECT_EQ(selected(), std::vector{left});
+  click(10, 5);
+  EXPECT_FALSE(h.app().hot_grip.has_value());
+  EXPECT_NEAR(line_end(h, left).x, 10.0, 0.15);
+  EXPECT_NEAR(line_end(h, left).y, 5.0, 0.15);
+  ImGui::SetWindowFocus(nullptr);
+  command(h, "UNDO");
+  EXPECT_EQ(line_end(h, left).y, 0.0);
+}
+
+TEST_F(PointerSelection, SpaceTurnsTheHotGripIntoAMoveFromIt) {
+  click(5, 0);
+  h.app().osnap_on = false;
+  click(10, 0);
+  ASSERT_TRUE(h.app().hot_grip.has_value());
+  h.key(Key::Space);
+  h.frame();
+  const auto lines = h.history();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "** MOVE **"), lines.end());
+  EXPECT_EQ(h.app().command_line.active_command, "MOVE");
+  click(12, 3);  // the second point: the grip's base goes there
+  EXPECT_NEAR(line_start(h, left).x, 2.0, 0.15);
+  EXPECT_NEAR(line_start(h, left).y, 3.0, 0.15);
+  EXPECT_NEAR(line_end(h, left).x, 12.0, 0.15);
+  h.frame();
+  EXPECT_FALSE(h.app().hot_grip.has_value());  // the grip edit ended with the command
+}
+
+TEST_F(PointerSelection, GripMenuCopyPlacesCopiesFromTheGripAndUndoTakesThemBack) {
+  click(5, 0);
+  h.app().osnap_on = false;
+  click(10, 0);
+  ASSERT_TRUE(h.app().hot_grip.has_value());
+  grip_copy(h.app());
+  EXPECT_EQ(h.app().command_line.active_command, "COPY");
+  click(10, 5);
+  EXPECT_EQ(entity_count(h), 3u);
+  EXPECT_NEAR(line_start(h, left).y, 0.0, 1e-12);  // the source stays
+  grip_undo(h.app());
+  h.frame();
+  EXPECT_EQ(entity_count(h), 2u);
+}
+
+TEST_F(PointerSelection, RightClickOnAHotGripOpensItsMenuAndEscapeEndsTheEdit) {
+  click(5, 0);
+  click(10, 0);
+  ASSERT_TRUE(h.app().hot_grip.has_value());
+  gui::Event b;
+  b.kind = gui::Event::Kind::PointerButton;
+  b.button = gui::Button::Right;
+  b.pos = screen(10, 0);
+  b.pressed = true;
+  h.push(b);
+  h.frame();
+  b.pressed = false;
+  h.push(b);
+  h.frame(2);
+  EXPECT_TRUE(h.app().grip_menu_at.has_value());
+  h.key(Key::Escape);
+  h.frame(2);
+  EXPECT_FALSE(h.app().hot_grip.has_value());
+  EXPECT_FALSE(h.app().grip_menu_at.has_value());
+  EXPECT_EQ(line_end(h, left).x, 10.0);
 }
 
 TEST_F(PointerSelection, EscapeDuringAGripDragLeavesTheEntity) {

@@ -4,6 +4,7 @@
 #include <orvo/ui/app/file_readers.hpp>
 #include <orvo/ui/app/handlers/edit_commands.hpp>
 #include <orvo/ui/app/image_file.hpp>
+#include <orvo/ui/app/window_events.hpp>
 #include <orvo/ui/gui/imgui_painter.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 
@@ -310,6 +311,7 @@ void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
   interface_zoom(frame);
   const kit::Stopwatch watch;
   render_main_ui(app, ctx, frame);
+  run_command_events(app);  // events of commands run while the command line is hidden
   edit_pick_from_click(app);
   autosave_step(app, frame.time_step());
   ++app.perf_frame_counter;
@@ -324,7 +326,11 @@ void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
   // The window sequence: the prompt first, so that a Yes that needs a file name opens the
   // browser in this same frame.
   unsaved_changes_prompt(app, ctx);
+  dim_style_step(app);
+  text_style_step(app);
+  text_inplace_step(app, ctx, frame);
   file_browser_step(app, ctx);
+  layer_manager_step(app);
   app.popup_open_last_frame = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
   if (const auto shot = kit::env::get("ORVO_SHOTPATH")) run_screenshot_automation(app, ctx, frame, *shot, load_pending);
   offscreen_hook(app, frame, load_pending);

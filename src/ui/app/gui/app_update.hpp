@@ -56,6 +56,28 @@ void file_browser_step(App& app, gui::Context& ctx);
 // keeps everything open.
 void unsaved_changes_prompt(App& app, gui::Context& ctx);
 
+// The ribbon over `area`: tab row and the selected tab's panels; a button runs its command.
+void ribbon_step(App& app, core::paint::RectF area);
+
+// The Properties palette along the right edge of `area`; returns its width.
+float properties_palette_step(App& app, gui::Context& ctx, core::paint::RectF area);
+
+// The Layer Properties Manager with its New Layer and Select Color dialogs; the layer changes they
+// asked for reach the drawing at the end of the step.
+void layer_manager_step(App& app);
+
+// The Dimension Style Manager and its companion windows (while a drawing is open).
+void dim_style_step(App& app);
+
+// The Text Style Manager and its companion windows (while a drawing is open).
+void text_style_step(App& app);
+
+// The TEXT editor on the canvas while it is open: its field, Enter, Escape and clicks.
+void text_inplace_step(App& app, gui::Context& ctx, gui::Frame& frame);
+
+// Opens the canvas editor on the first TEXT or MTEXT within `tolerance` of `world`.
+void open_text_editor_at(App& app, kit::Vec2 world, double tolerance);
+
 // The periodic copy of the active drawing into the autosave folder.
 void autosave_step(App& app, double frame_seconds);
 

@@ -1,5 +1,6 @@
 #include <orvo/ui/app/gui/app_update.hpp>
 
+#include <orvo/ui/app/window_events.hpp>
 #include <orvo/ui/app/command_line_texts.hpp>
 #include <orvo/ui/app/completion_names.hpp>
 #include <orvo/ui/app/handlers/command.hpp>
@@ -208,7 +209,7 @@ std::optional<CharRange> live_selection(ImGuiID id) {
 bool contains(ImVec2 min, ImVec2 max, ImVec2 p) { return p.x >= min.x && p.y >= min.y && p.x < max.x && p.y < max.y; }
 
 // What a submitted line queued goes to the command handlers, in queue order.
-void run_events(App& app) { handlers::drain_command_events(app); }
+void run_events(App& app) { run_command_events(app); }
 
 }  // namespace
 

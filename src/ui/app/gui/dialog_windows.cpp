@@ -86,13 +86,49 @@ void overwrite_confirmation(FileBrowser& b) {
   }
 }
 
+constexpr const char* kDeleteId = "Confirm Delete###fd_delete_confirm";
+
+void delete_confirmation(FileBrowser& b) {
+  if (!b.pending_delete) return;
+  if (!ImGui::IsPopupOpen(kDeleteId)) ImGui::OpenPopup(kDeleteId);
+  centre_next_window(ImVec2(340, 130));
+  if (ImGui::BeginPopupModal(kDeleteId, nullptr, ImGuiWindowFlags_NoSavedSettings)) {
+    std::error_code ec;
+    const bool dir = fs::is_directory(*b.pending_delete, ec);
+    std::string name = b.pending_delete->filename().string();
+    if (name.empty() || !kit::utf8::is_valid(name)) name = "item";
+    ImGui::Dummy(ImVec2(0, 6));
+    ImGui::TextUnformatted(fmt::format("Delete {} '{}'?", dir ? "folder" : "file", name).c_str());
+    ImGui::Dummy(ImVec2(0, 4));
+    ImGui::TextColored(ImVec4(200 / 255.0f, 120 / 255.0f, 60 / 255.0f, 1.0f), "This cannot be undone.");
+    ImGui::Dummy(ImVec2(0, 10));
+    const auto clicked = right_aligned_buttons({"Cancel", "Delete"});
+    if (clicked == std::optional<std::size_t>(1)) {
+      b.delete_pending();
+    } else if (clicked == std::optional<std::size_t>(0)) {
+      b.pending_delete.reset();
+    }
+    if (!b.pending_delete) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+  }
+}
+
 // Keys over the list while no text box has the keyboard: selection, type-ahead, Enter opens,
 // Backspace goes up, F5 reads the folder again.
 void list_keys(FileBrowser& b, gui::Context& ctx) {
   if (ImGui::GetIO().WantTextInput) return;
   gui::Input& in = ctx.input;
   if (in.consume_key(gui::Key::F5, gui::Mods::None)) b.needs_refresh = true;
+  if (in.consume_key(gui::Key::N, gui::Mods::Ctrl | gui::Mods::Shift)) b.new_folder_name = std::string();
   if (b.entries.empty()) return;
+  if (in.consume_key(gui::Key::V, gui::Mods::Ctrl)) b.paste();
+  if (b.selected && *b.selected < b.entries.size()) {
+    const FileEntry& e = b.entries[*b.selected];
+    if (in.consume_key(gui::Key::Delete, gui::Mods::None)) b.pending_delete = e.path;
+    const bool cut = in.consume_key(gui::Key::X, gui::Mods::Ctrl);
+    if (cut || in.consume_key(gui::Key::C, gui::Mods::Ctrl)) b.copy_entry(e.path, cut);
+    if (in.consume_key(gui::Key::F2, gui::Mods::None)) b.start_rename(*b.selected);
+  }
   static constexpr std::pair<gui::Key, ListKey> kMoves[] = {
       {gui::Key::Down, ListKey::Down},         {gui::Key::Up, ListKey::Up},     {gui::Key::PageDown, ListKey::PageDown},
       {gui::Key::PageUp, ListKey::PageUp},     {gui::Key::Home, ListKey::Home}, {gui::Key::End, ListKey::End}};
@@ -113,9 +149,44 @@ void list_keys(FileBrowser& b, gui::Context& ctx) {
   }
 }
 
+// What the entry menus asked for in this frame, carried out after the list.
+struct EntryRequests {
+  std::optional<std::size_t> open, rename;
+  std::optional<fs::path> delete_path, duplicate, copy_path;
+  bool paste = false;
+};
+
+// The secondary-click menu of one entry: open or select, copy its path, cut, copy, paste,
+// duplicate, rename, delete.
+void entry_context_menu(FileBrowser& b, std::size_t i, EntryRequests& r) {
+  if (!ImGui::BeginPopupContextItem("##entry_menu")) return;
+  b.selected = i;
+  const FileEntry& e = b.entries[i];
+  if (ImGui::MenuItem(e.is_dir ? "Open" : "Select")) r.open = i;
+  if (ImGui::MenuItem("Copy full path")) r.copy_path = e.path;
+  ImGui::Separator();
+  if (ImGui::MenuItem("Cut")) b.copy_entry(e.path, true);
+  if (ImGui::MenuItem("Copy")) b.copy_entry(e.path, false);
+  if (ImGui::MenuItem("Paste", nullptr, false, b.clipboard.has_value())) r.paste = true;
+  if (ImGui::MenuItem("Duplicate")) r.duplicate = e.path;
+  ImGui::Separator();
+  if (ImGui::MenuItem("Rename")) r.rename = i;
+  if (ImGui::MenuItem("Delete")) r.delete_path = e.path;
+  ImGui::EndPopup();
+}
+
+void apply_entry_requests(FileBrowser& b, EntryRequests& r, std::optional<std::size_t>& activated) {
+  if (r.rename) b.start_rename(*r.rename);
+  if (r.delete_path) b.pending_delete = *r.delete_path;
+  if (r.open) activated = r.open;
+  if (r.copy_path) ImGui::SetClipboardText(r.copy_path->string().c_str());
+  if (r.paste) b.paste();
+  if (r.duplicate) b.duplicate(*r.duplicate);
+}
+
 // The browser body for one frame; the state changes through the browser's own operations.
 void browser_body(FileBrowser& b, bool just_opened) {
-  const bool confirming = b.pending_overwrite.has_value();
+  const bool confirming = b.pending_overwrite.has_value() || b.pending_delete.has_value();
   ImGui::BeginDisabled(confirming);
   // Path bar: the typed folder is taken as typed, trimmed.
   std::optional<fs::path> go_to;
@@ -160,6 +231,8 @@ void browser_body(FileBrowser& b, bool just_opened) {
   constexpr ImGuiTableFlags kTable = ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersOuter |
                                      ImGuiTableFlags_Resizable | ImGuiTableFlags_Sortable;
   std::optional<std::size_t> activated;
+  std::optional<std::size_t> rename_commit;
+  EntryRequests requests;
   // Places sidebar.
   if (ImGui::BeginChild("##places", ImVec2(150, list_h), true)) {
     auto heading = [](const char* text) { ImGui::TextDisabled("%s", text); };
@@ -195,11 +268,16 @@ void browser_body(FileBrowser& b, bool just_opened) {
       ImGui::TableNextColumn();
       ImGui::PushID(static_cast<int>(i));
       const std::string label = e.is_dir ? "[" + e.name + "]" : e.name;
-      if (ImGui::Selectable(label.c_str(), b.selected == i,
-                            ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowDoubleClick)) {
+      if (b.renaming == i) {
+        ImGui::SetNextItemWidth(-1);
+        ImGui::SetKeyboardFocusHere();
+        if (ImGui::InputText("##rename", &b.rename_text, ImGuiInputTextFlags_EnterReturnsTrue)) rename_commit = i;
+      } else if (ImGui::Selectable(label.c_str(), b.selected == i,
+                                   ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowDoubleClick)) {
         b.select(i);
         if (ImGui::IsMouseDoubleClicked(0)) activated = i;
       }
+      entry_context_menu(b, i, requests);
       ImGui::PopID();
       ImGui::TableNextColumn();
       if (!e.is_dir) ImGui::TextUnformatted(size_text(e.size).c_str());
@@ -208,6 +286,8 @@ void browser_body(FileBrowser& b, bool just_opened) {
     }
     ImGui::EndTable();
   }
+  if (rename_commit) b.commit_rename(*rename_commit, b.rename_text);
+  apply_entry_requests(b, requests, activated);
   if (b.status) ImGui::TextColored(ImVec4(210 / 255.0f, 90 / 255.0f, 90 / 255.0f, 1.0f), "%s", b.status->c_str());
 
   // "File name:" row; the box has the keyboard when the browser opens.
@@ -252,7 +332,11 @@ void browser_body(FileBrowser& b, bool just_opened) {
   }
   ImGui::SetCursorPosY(row_y);
   const auto clicked = right_aligned_buttons({"Cancel", b.save_mode ? "Save" : "Open"});
-  const bool escape = !confirming && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
+  bool escape = !confirming && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
+  if (escape && b.renaming) {
+    b.renaming.reset();  // Escape abandons the rename, not the browser
+    escape = false;
+  }
   ImGui::EndDisabled();
   if (confirming) return;
   if (go_up) b.go_up();
@@ -286,9 +370,10 @@ void file_browser_step(App& app, gui::Context& ctx) {
     ImGui::SetNextWindowSizeConstraints(ImVec2(560, 380), ImVec2(FLT_MAX, FLT_MAX));
     const std::string name = b.title + kBrowserId;
     if (ImGui::BeginPopupModal(name.c_str(), nullptr, ImGuiWindowFlags_NoSavedSettings)) {
-      if (!b.pending_overwrite && !just_opened) list_keys(b, ctx);
+      if (!b.pending_overwrite && !b.pending_delete && !b.renaming && !just_opened) list_keys(b, ctx);
       browser_body(b, just_opened);
       overwrite_confirmation(b);
+      delete_confirmation(b);
       if (!b.open) ImGui::CloseCurrentPopup();
       ImGui::EndPopup();
     }

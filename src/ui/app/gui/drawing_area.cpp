@@ -8,6 +8,7 @@
 
 #include <orvo/ui/app/handlers/edit_commands.hpp>
 #include <orvo/ui/app/handlers/file_commands.hpp>
+#include <orvo/ui/app/handlers/transform_commands.hpp>
 #include <orvo/ui/app/renderers/paper_cache.hpp>
 #include <orvo/ui/app/selection_ops.hpp>
 #include <orvo/ui/gui/imgui_painter.hpp>
@@ -369,9 +370,22 @@ void pointer_selection(App& app, const viewport::ViewportFrameResult& r, const I
     app.grip_drag.reset();
   }
   if (app.grip_drag && (r.click || r.primary_released)) {
-    // A click on a grip leaves the selection as it is; a drag moves the grip.
+    // A click on a grip makes it hot and leaves the selection as it is; a drag moves the grip.
     const GripDrag drag = *std::exchange(app.grip_drag, std::nullopt);
-    if (!r.click) finish_grip_drag(app, drag);
+    if (r.click) {
+      app.hot_grip = HotGrip{drag.id, drag.index, drag.from};
+      app.grip_mode = GripMode::Stretch;
+    } else {
+      finish_grip_drag(app, drag);
+      end_hot_grip(app);
+    }
+    return;
+  }
+  if (r.click && app.hot_grip && app.grip_mode == GripMode::Stretch) {
+    // The hot grip goes where the next click is.
+    app.selection_drag_from.reset();
+    finish_grip_drag(app, GripDrag{app.hot_grip->id, app.hot_grip->index, app.hot_grip->at});
+    end_hot_grip(app);
     return;
   }
   if (r.click) {
@@ -394,6 +408,86 @@ void pointer_selection(App& app, const viewport::ViewportFrameResult& r, const I
   }
   select_by_window_plan(app, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), crossing,
                         remove);
+}
+
+// While a hot grip runs a command (a mode other than Stretch, or its Copy), a click gives that
+// command its next point.
+void hot_grip_click(App& app, const viewport::ViewportFrameResult& r) {
+  if (!r.click || !app.hot_grip || !handlers::transform_active(app)) return;
+  const kit::Vec2 p = app.viewport.snap ? app.viewport.snap->second : app.viewport.cursor_world;
+  handlers::transform_point(app, p);
+}
+
+// The grip shortcut menu, opened by a right-click while a grip is hot: the mode in its header,
+// the modes to pick, and Exit.
+void grip_menu(App& app, const viewport::ViewportFrameResult& r) {
+  if (r.context_menu_at && app.hot_grip) app.grip_menu_at = *r.context_menu_at;
+  if (!app.hot_grip) app.grip_menu_at.reset();
+  if (!app.grip_menu_at) return;
+  constexpr const char* kId = "##grip_menu";
+  if (!ImGui::IsPopupOpen(kId)) {
+    ImGui::SetNextWindowPos(ImVec2(app.grip_menu_at->x, app.grip_menu_at->y));
+    ImGui::OpenPopup(kId);
+  }
+  if (!ImGui::BeginPopup(kId)) {
+    app.grip_menu_at.reset();  // closed by a click outside or Escape
+    return;
+  }
+  ImGui::TextDisabled("Grip: %s", std::string(grip_mode_name(app.grip_mode)).c_str());
+  ImGui::Separator();
+  std::optional<GripMode> pick;
+  bool exit = false;
+  if (ImGui::MenuItem("Enter", "SPACE")) pick = next_grip_mode(app.grip_mode);
+  ImGui::Separator();
+  for (const GripMode m : {GripMode::Stretch, GripMode::Move, GripMode::Rotate, GripMode::Scale, GripMode::Mirror}) {
+    const std::string shortcut = kit::utf8::to_upper(grip_mode_name(m));
+    if (ImGui::MenuItem(std::string(grip_mode_name(m)).c_str(), shortcut.c_str(), app.grip_mode == m)) pick = m;
+  }
+  ImGui::Separator();
+  enum class Row { None, BasePoint, Copy, Reference, Undo } row = Row::None;
+  if (ImGui::MenuItem("Base Point", nullptr, false, app.grip_mode != GripMode::Stretch)) row = Row::BasePoint;
+  if (ImGui::MenuItem("Copy")) row = Row::Copy;
+  const bool turns = app.grip_mode == GripMode::Rotate || app.grip_mode == GripMode::Scale;
+  if (ImGui::MenuItem("Reference", nullptr, false, turns)) row = Row::Reference;
+  if (ImGui::MenuItem("Undo")) row = Row::Undo;
+  ImGui::Separator();
+  if (ImGui::MenuItem("Exit", "ESC")) exit = true;
+  if (pick || exit || row != Row::None) {
+    ImGui::CloseCurrentPopup();
+    app.grip_menu_at.reset();
+  }
+  ImGui::EndPopup();
+  if (pick) set_grip_mode(app, *pick);
+  switch (row) {
+    case Row::BasePoint: grip_base_point(app); break;
+    case Row::Copy: grip_copy(app); break;
+    case Row::Reference: grip_reference(app); break;
+    case Row::Undo: grip_undo(app); break;
+    case Row::None: break;
+  }
+  if (exit) end_hot_grip(app);
+}
+
+// A double-click on a TEXT or MTEXT with no command running, or the pick DDEDIT asks for, opens
+// the editor on the canvas.
+void text_edit_picks(App& app, const viewport::ViewportFrameResult& r, bool hovered) {
+  if (app.text_inplace.active) return;
+  double zoom = 1.0;
+  {
+    const auto docs = app.documents->read();
+    const core::document::Document* doc = docs->active_document();
+    if (doc == nullptr) return;
+    zoom = std::max<double>(doc->view.zoom, 1e-9);
+  }
+  const bool ddedit = app.command_line.active_command == std::optional<std::string>("DDEDIT");
+  if (ddedit && r.click) {
+    open_text_editor_at(app, app.viewport.cursor_world, 5.0 / zoom);
+    return;
+  }
+  const bool idle = !app.command_line.active_command && app.handlers.draw.mode == viewport::input::ViewportMode::Select;
+  if (idle && hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
+    open_text_editor_at(app, app.viewport.cursor_world, 5.0 / zoom);
+  }
 }
 
 // The rectangle being dragged: blue for a window, green for a crossing; for a grip, a line from
@@ -594,6 +688,7 @@ viewport::paint::PaneScene pane_scene(const App& app, const core::document::Docu
     scene.extension_snap = viewport::paint::ExtensionSnap{vp.snap->first, vp.snap->second, *vp.snap_entity};
   }
   scene.hovered_grip = hovered_grip(doc, view, rect, vp.pointer_screen, scene.grip_size);
+  if (!scene.hovered_grip && app.hot_grip) scene.hovered_grip = app.hot_grip->at;  // the hot grip stays lit
   if (app.grip_drag) {
     scene.dragged_grip = viewport::paint::GripBeingDragged{app.grip_drag->id, app.grip_drag->index,
                                                            vp.snap ? vp.snap->second : vp.cursor_world};
@@ -901,6 +996,10 @@ void handle_drawing_area(App& app, gui::Context& ctx, gui::Frame& frame, core::p
       const viewport::ViewportFrameResult r = viewport::viewport_frame(app.viewport, in, *app.documents);
       app.frame_result = r;
       if (!menu_grip_drag(app, r)) pointer_selection(app, r, io, area);
+      text_edit_picks(app, r, in.hovered);
+      hot_grip_click(app, r);
+      settle_hot_grip(app);
+      grip_menu(app, r);
       viewport::PaneOverlayOutcome outcome;
       paint_panes(app, ctx, frame, area, outcome);
       apply_pane_outcome(app, frame, outcome);

@@ -246,7 +246,18 @@ void render_main_ui(App& app, gui::Context& ctx, gui::Frame& frame) {
   const float cmd_height = app.show_command_line ? bottom - kStatusHeight : 0.0f;
   const viewport::RectF status{{0, h - kStatusHeight}, {w, h}};
   const viewport::RectF cmd{{0, h - kStatusHeight - cmd_height}, {w, h - kStatusHeight}};
-  const viewport::RectF area{{0, kTitleHeight}, {w, std::max(kTitleHeight + 1.0f, h - kStatusHeight - cmd_height)}};
+  // The ribbon under the title bar, then the Properties palette on the right; the drawing area
+  // takes what remains.
+  float top = kTitleHeight;
+  if (app.ui_mode == 0) {
+    const float ribbon_h = ribbon_height(app.ribbon);
+    ribbon_step(app, {{0, top}, {w, top + ribbon_h}});
+    top += ribbon_h;
+  }
+  const float bottom_edge = std::max(top + 1.0f, h - kStatusHeight - cmd_height);
+  float right = w;
+  if (app.panels.properties) right -= properties_palette_step(app, ctx, {{0, top}, {w, bottom_edge}});
+  const viewport::RectF area{{0, top}, {std::max(1.0f, right), bottom_edge}};
   handle_drawing_area(app, ctx, frame, area);
   if (floating) {
     floating_command_bar(app, ctx, frame, {area.min.x, area.min.y}, {area.max.x, area.max.y});

@@ -1,5 +1,6 @@
 #include <orvo/ui/app/gui/app_update.hpp>
 
+#include <orvo/ui/app/window_events.hpp>
 #include <orvo/ui/app/automation.hpp>
 #include <orvo/ui/app/handlers/command.hpp>
 #include <orvo/ui/app/image_file.hpp>
@@ -137,7 +138,7 @@ void command_frame(App& app, std::uint32_t f) {
       kit::diag::eprintln("[SHOT] typing '{}' (frame {})", piece, f);
       app.command_line.input = piece == "#" ? std::string() : piece;
       app.command_line.submit();
-      handlers::drain_command_events(app);
+      run_command_events(app);
       if (dump) write_history_dump(app, *dump, false);
     }
   }

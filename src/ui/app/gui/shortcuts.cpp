@@ -152,6 +152,7 @@ void keyboard_shortcuts(App& app, gui::Context& ctx) {
       // A grip or window drag in progress is dropped: the release then changes nothing.
       app.grip_drag.reset();
       app.selection_drag_from.reset();
+      end_hot_grip(app);
       app.command_line.push_history("*Cancel*", HistoryKind::Message);
       app.command_line.active_command.reset();
       app.command_line.pending = command_line::PendingPrompt{};
@@ -161,8 +162,12 @@ void keyboard_shortcuts(App& app, gui::Context& ctx) {
     }
   }
   if (!blocked && !command_line_focused && !other_focus) {
-    // Space with nothing typed repeats the last command.
-    if (in.consume_key(Key::Space, Mods::None) && !app.command_line.active_command) r.repeat = true;
+    // Space cycles a hot grip's mode; otherwise, with nothing typed, it repeats the last command.
+    if (app.hot_grip && in.consume_key(Key::Space, Mods::None)) {
+      set_grip_mode(app, next_grip_mode(app.grip_mode));
+    } else if (in.consume_key(Key::Space, Mods::None) && !app.command_line.active_command) {
+      r.repeat = true;
+    }
     std::string typed;
     for (char32_t c : in.consume_text()) {
       if (!is_control(c)) append_utf8(typed, c);
