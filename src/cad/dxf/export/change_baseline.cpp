@@ -64,8 +64,13 @@ EntityFingerprint fingerprint(const ent::Entity& e, bool paper, RecordDigester& 
   f.layer = props.layer;
   f.type_name = e.type_name();
   f.paper_space = paper || props.paper_space;
-  if (auto record = export_entity(e)) {
-    f.record_digest = digester.digest(**record);
+  std::vector<tarsk::DxfEntityBox> records = export_entity_records(e);
+  if (!records.empty()) {
+    // Carriers chained in order: an edit to any of them counts.
+    for (tarsk::DxfEntityBox& record : records) {
+      const std::uint64_t link[2] = {f.record_digest, digester.digest(*record)};
+      f.record_digest = kit::siphash13(std::string_view(reinterpret_cast<const char*>(link), sizeof link));
+    }
   } else if (const auto* image = ent::entity_cast<ent::Image>(e)) {
     auto r = image_record(*image, 0);
     f.record_digest = digester.digest(*r) ^ kit::siphash13(std::string_view(image->file_path));
@@ -108,7 +113,10 @@ std::optional<tarsk::DxfEntityBox> delta_record(const ent::Entity& e, const tars
     if (h == 0 || mline->vertices.empty()) return std::nullopt;
     return mline_record(*mline, h);
   }
-  return export_entity(e);
+  // A kind written as several carriers cannot replace one record of the file.
+  std::vector<tarsk::DxfEntityBox> records = export_entity_records(e);
+  if (records.size() != 1) return std::nullopt;
+  return std::move(records.front());
 }
 
 }  // namespace
@@ -132,8 +140,11 @@ TablesSnapshot snapshot_tables(const docs::Document& doc) {
     for (std::size_t i = 0; i < def.entities.size(); ++i) {
       std::uint64_t d = def.entities[i].index() + 1;
       const std::unique_ptr<ent::Entity> live = doc.block_sub_entity(name, i);
-      std::optional<tarsk::DxfEntityBox> record = live ? export_entity(*live) : block_record_entity(name, def.entities[i]);
-      if (record) d ^= digester.digest(**record);
+      if (live) {
+        for (tarsk::DxfEntityBox& record : export_entity_records(*live)) d = d * 31 + digester.digest(*record);
+      } else if (std::optional<tarsk::DxfEntityBox> record = block_record_entity(name, def.entities[i])) {
+        d ^= digester.digest(**record);
+      }
       const std::uint64_t link[3] = {digest, d, def.is_shown(i) ? 1u : 0u};
       digest = kit::siphash13(std::string_view(reinterpret_cast<const char*>(link), sizeof link));
     }

@@ -1,9 +1,15 @@
 #include <orvo/cad/dxf/export/document_export.hpp>
 
 #include <orvo/cad/dxf/export/entity_export.hpp>
+#include <orvo/cad/dxf/export/tagged_export.hpp>
+#include <orvo/cad/entities/acis_body.hpp>
+#include <orvo/cad/entities/arc_text.hpp>
 #include <orvo/cad/entities/image.hpp>
 #include <orvo/cad/entities/mline.hpp>
+#include <orvo/cad/entities/mpolygon.hpp>
 #include <orvo/cad/entities/polyline.hpp>
+#include <orvo/cad/entities/surface.hpp>
+#include <orvo/cad/entities/underlay.hpp>
 #include <orvo/core/document/render_cache.hpp>
 
 #include <tarsk/entities/records.hpp>
@@ -20,6 +26,7 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -172,6 +179,16 @@ tarsk::DxfEntityBox block_quad(const auto& r) {
   return tarsk::make_entity(std::move(q));
 }
 
+// A file record kept in a block with plain properties: the record of its entity kind under the
+// block's header.
+template <class E, class R>
+std::optional<tarsk::DxfEntityBox> kept_block_record(const R& r) {
+  const E e(ent::EntityId{0}, r.record);
+  std::optional<tarsk::DxfEntityBox> out = export_entity(e);
+  if (out) (*out)->common_mut() = block_common(r);
+  return out;
+}
+
 // A dimension inside a block keeps only its points: two make a radial dimension (centre, chord
 // point), three a linear one (definition point, both extension-line origins), four or more a
 // linear one whose second point is the text's middle.
@@ -219,6 +236,14 @@ std::optional<tarsk::DxfEntityBox> block_record_entity(std::string_view block_na
     a.valign = static_cast<tarsk::TextVAlign>(std::min<std::uint8_t>(r->valign, 3));
     return tarsk::make_entity(std::move(a));
   }
+  // Whole entities kept in the block: written as their own records.
+  if (const auto* r = std::get_if<kit::Box<docs::block::Acis>>(&record)) return export_entity(**r);
+  if (const auto* r = std::get_if<kit::Box<docs::block::Surface>>(&record)) return export_entity(**r);
+  if (const auto* r = std::get_if<docs::block::MPolygon>(&record)) return kept_block_record<ent::MPolygonEntity>(*r);
+  if (const auto* r = std::get_if<docs::block::RText>(&record)) return kept_block_record<ent::RTextEntity>(*r);
+  if (const auto* r = std::get_if<docs::block::ArcAlignedText>(&record)) {
+    return kept_block_record<ent::ArcAlignedTextEntity>(*r);
+  }
   return std::nullopt;
 }
 
@@ -237,12 +262,19 @@ struct ObjectPlan {
     std::vector<double> offsets;
     std::vector<tarsk::MLine*> users;
   };
+  struct UnderlayDef {
+    tarsk::UnderlayType type = tarsk::UnderlayType::Pdf;
+    std::string file, sheet;
+    std::vector<tarsk::Underlay*> users;
+  };
   std::vector<ImageDef> images;
   std::map<std::string, std::size_t> image_by_path;
   std::vector<MLineStyle> mline_styles;
   std::map<std::string, std::size_t> mline_style_by_name;  // upper-cased
+  std::vector<UnderlayDef> underlays;
+  std::map<std::tuple<int, std::string, std::string>, std::size_t> underlay_by_sheet;
 
-  bool empty() const { return images.empty() && mline_styles.empty(); }
+  bool empty() const { return images.empty() && mline_styles.empty() && underlays.empty(); }
 };
 
 std::optional<tarsk::DxfEntityBox> export_with_objects(const ent::Entity& e, ObjectPlan& plan) {
@@ -278,7 +310,32 @@ std::optional<tarsk::DxfEntityBox> export_with_objects(const ent::Entity& e, Obj
     plan.mline_styles[it->second].users.push_back(tarsk::entity_cast<tarsk::MLine>(*box));
     return box;
   }
+  if (const auto* u = ent::entity_cast<ent::UnderlayEntity>(e)) {
+    std::optional<tarsk::DxfEntityBox> box = export_entity(e);
+    auto* record = box ? tarsk::entity_cast<tarsk::Underlay>(**box) : nullptr;
+    if (record == nullptr) return box;
+    // The reference is nothing without its definition: one per sheet, made with the objects.
+    const auto key = std::tuple{static_cast<int>(record->underlay_type), u->definition_file, u->definition_sheet};
+    auto [it, fresh] = plan.underlay_by_sheet.try_emplace(key, plan.underlays.size());
+    if (fresh) plan.underlays.push_back({record->underlay_type, u->definition_file, u->definition_sheet, {}});
+    plan.underlays[it->second].users.push_back(record);
+    record->definition_handle = 0;
+    return box;
+  }
   return export_entity(e);
+}
+
+// Kinds that travel as tagged carriers give the records of their carriers.
+std::vector<tarsk::DxfEntityBox> export_all_with_objects(const ent::Entity& e, ObjectPlan& plan) {
+  std::vector<tarsk::DxfEntityBox> out;
+  if (auto carriers = tagged_carriers(e)) {
+    for (const std::unique_ptr<ent::Entity>& c : *carriers) {
+      for (tarsk::DxfEntityBox& r : export_all_with_objects(*c, plan)) out.push_back(std::move(r));
+    }
+    return out;
+  }
+  if (auto record = export_with_objects(e, plan)) out.push_back(std::move(*record));
+  return out;
 }
 
 tarsk::LayoutData space_layout(std::string name, std::int16_t tab, tarsk::Handle record) {
@@ -295,6 +352,57 @@ tarsk::LayoutData space_layout(std::string name, std::int16_t tab, tarsk::Handle
   return d;
 }
 
+struct UnderlayNames {
+  const char* dictionary;
+  const char* object;
+  const char* cpp_class;
+};
+UnderlayNames underlay_names(std::size_t kind) {
+  switch (kind) {
+    case 1: return {"ACAD_DWFDEFINITIONS", "DWFDEFINITION", "AcDbDwfDefinition"};
+    case 2: return {"ACAD_DGNDEFINITIONS", "DGNDEFINITION", "AcDbDgnDefinition"};
+    default: return {"ACAD_PDFDEFINITIONS", "PDFDEFINITION", "AcDbPdfDefinition"};
+  }
+}
+
+// The definitions the underlays name, each in its kind's dictionary under "<file stem>-<sheet>".
+void add_underlay_definitions(ObjectPlan& plan, const std::array<tarsk::Handle, 3>& dicts, tarsk::Handle root,
+                              tarsk::DxfDocument& doc) {
+  std::array<std::vector<tarsk::DictionaryEntry>, 3> entries;
+  std::vector<tarsk::DxfObject> definitions;
+  std::set<std::string> names;
+  for (ObjectPlan::UnderlayDef& def : plan.underlays) {
+    const std::size_t kind = static_cast<std::size_t>(def.type) % 3;
+    const tarsk::Handle h = doc.next_handle++;
+    std::string stem = std::filesystem::path(std::u8string(def.file.begin(), def.file.end())).stem().string();
+    if (stem.empty() || !kit::utf8::is_valid(stem)) stem = "underlay";
+    const std::string base = def.sheet.empty() ? stem : fmt::format("{}-{}", stem, def.sheet);
+    std::string name = base;
+    for (int n = 2; !names.insert(fmt::format("{}/{}", kind, kit::utf8::to_upper(name))).second; ++n) {
+      name = fmt::format("{}_{}", base, n);
+    }
+    entries[kind].push_back({name, h});
+    tarsk::DxfObject o;
+    o.object_type = underlay_names(kind).object;
+    o.handle = h;
+    o.owner_handle = dicts[kind];
+    o.record = tarsk::DxfObject::Generic{{{100, "AcDbUnderlayDefinition"}, {1, def.file}, {2, def.sheet}}};
+    definitions.push_back(std::move(o));
+    for (tarsk::Underlay* u : def.users) u->definition_handle = h;
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (dicts[k] == 0) continue;
+    doc.objects.add(tarsk::DxfObject::dictionary(dicts[k], root, std::move(entries[k]), 0));
+    tarsk::DxfClass c;
+    c.record_name = underlay_names(k).object;
+    c.cpp_class_name = underlay_names(k).cpp_class;
+    c.app_name = "ObjectDBX Classes";
+    c.proxy_flags = 1153;
+    tarsk::DxfDocument::add_class(doc.classes, std::move(c));
+  }
+  for (tarsk::DxfObject& o : definitions) doc.objects.add(std::move(o));
+}
+
 // The objects section of a drawing whose records point at objects: root dictionary, groups, the
 // model and paper layouts, the multiline styles ("Standard" always) and the image definitions.
 // A drawing without such records leaves the section to the writer's defaults.
@@ -307,6 +415,15 @@ void add_planned_objects(ObjectPlan& plan, tarsk::DxfDocument& doc) {
   const tarsk::Handle image_dict = plan.images.empty() ? 0 : take();
   std::vector<tarsk::DictionaryEntry> root_entries{{"ACAD_GROUP", groups}, {"ACAD_LAYOUT", layouts}, {"ACAD_MLINESTYLE", styles}};
   if (image_dict != 0) root_entries.push_back({"ACAD_IMAGE_DICT", image_dict});
+  // One dictionary per underlay kind in use: PDF, DWF, DGN.
+  std::array<tarsk::Handle, 3> underlay_dicts{0, 0, 0};
+  for (const ObjectPlan::UnderlayDef& def : plan.underlays) {
+    tarsk::Handle& h = underlay_dicts[static_cast<std::size_t>(def.type) % 3];
+    if (h == 0) h = take();
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (underlay_dicts[k] != 0) root_entries.push_back({underlay_names(k).dictionary, underlay_dicts[k]});
+  }
   objects.push_dictionary(std::move(root_entries), root, 0, 0);
   objects.add(tarsk::DxfObject::dictionary(groups, root, {}, 0));
 
@@ -349,6 +466,7 @@ void add_planned_objects(ObjectPlan& plan, tarsk::DxfDocument& doc) {
   objects.add(tarsk::DxfObject::dictionary(styles, root, std::move(style_entries), 0));
   for (tarsk::DxfObject& o : style_objects) objects.add(std::move(o));
 
+  add_underlay_definitions(plan, underlay_dicts, root, doc);
   if (image_dict == 0) return;
   std::vector<tarsk::DictionaryEntry> image_entries;
   std::vector<tarsk::DxfObject> image_objects;
@@ -470,11 +588,9 @@ void export_blocks(const docs::Document& doc, ObjectPlan& plan, ExportedDxf& out
         ++out.block_left_out[std::string(docs::block_entity_variant_name(def.entities[i].index()))];
         continue;
       }
-      if (auto record = export_with_objects(*live, plan)) {
-        block.entities.push_back(std::move(*record));
-      } else {
-        ++out.block_left_out[std::string(live->type_name())];
-      }
+      std::vector<tarsk::DxfEntityBox> records = export_all_with_objects(*live, plan);
+      if (records.empty()) ++out.block_left_out[std::string(live->type_name())];
+      for (tarsk::DxfEntityBox& record : records) block.entities.push_back(std::move(record));
     }
     out.document.add_block(std::move(block));
   }
@@ -498,8 +614,8 @@ std::vector<const ent::Entity*> ordered(const docs::Document& doc, const docs::E
 void export_entities(const docs::Document& doc, const docs::EntityMap& map, bool paper, ObjectPlan& plan,
                      ExportedDxf& out) {
   for (const ent::Entity* e : ordered(doc, map)) {
-    auto record = export_with_objects(*e, plan);
-    if (!record) {
+    std::vector<tarsk::DxfEntityBox> records = export_all_with_objects(*e, plan);
+    if (records.empty()) {
       ++out.left_out[std::string(e->type_name())];
       continue;
     }
@@ -507,8 +623,10 @@ void export_entities(const docs::Document& doc, const docs::EntityMap& map, bool
       ++out.written_as_polyline[std::string(*pl->display_name)];
     }
     const bool in_paper = paper || e->properties().paper_space;
-    (*record)->common_mut().paper_space = in_paper;
-    (in_paper ? out.document.paper_space_entities : out.document.entities).push_back(std::move(*record));
+    for (tarsk::DxfEntityBox& record : records) {
+      record->common_mut().paper_space = in_paper;
+      (in_paper ? out.document.paper_space_entities : out.document.entities).push_back(std::move(record));
+    }
     ++out.entities;
   }
 }

@@ -1,0 +1,376 @@
+// Kinds without a DXF record of their own (arrays, cameras, centre marks, point clouds, regions)
+// and kinds kept as their file record (helices, meshes, surfaces, underlays, sections,
+// multi-polygons, reactive and arc-aligned text): saved, reopened and found again with their
+// values; a delta save notices an edit to one of them.
+
+#include <orvo/cad/dxf/export/change_baseline.hpp>
+#include <orvo/cad/dxf/export/document_export.hpp>
+#include <orvo/cad/dxf/export/save_dxf.hpp>
+#include <orvo/cad/dxf/export/tagged_export.hpp>
+#include <orvo/cad/dxf/import/import.hpp>
+
+#include <orvo/cad/entities/arc_text.hpp>
+#include <orvo/cad/entities/array.hpp>
+#include <orvo/cad/entities/camera.hpp>
+#include <orvo/cad/entities/center_mark.hpp>
+#include <orvo/cad/entities/helix.hpp>
+#include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/mpolygon.hpp>
+#include <orvo/cad/entities/pointcloud.hpp>
+#include <orvo/cad/entities/region.hpp>
+#include <orvo/cad/entities/section.hpp>
+#include <orvo/cad/entities/subd_mesh.hpp>
+#include <orvo/cad/entities/surface.hpp>
+#include <orvo/cad/entities/underlay.hpp>
+
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace imp = orvo::cad::dxf::import;
+namespace dx = orvo::cad::dxf::dxf_export;
+namespace ent = orvo::cad::entities;
+using orvo::core::document::Document;
+using talvern::test::TempDir;
+
+// A LAS 1.2 file of two points at scale 1.
+fs::path write_las(const fs::path& folder) {
+  std::vector<std::uint8_t> las(227, 0);
+  const auto put = [&](std::size_t off, auto v) { std::memcpy(las.data() + off, &v, sizeof(v)); };
+  std::memcpy(las.data(), "LASF", 4);
+  las[24] = 1;
+  las[25] = 2;
+  put(94, std::uint16_t{227});
+  put(96, std::uint32_t{227});
+  put(105, std::uint16_t{20});
+  put(107, std::uint32_t{2});
+  for (std::size_t off : {131u, 139u, 147u}) put(off, 1.0);
+  for (const std::int32_t x : {0, 10}) {
+    std::vector<std::uint8_t> rec(20, 0);
+    std::memcpy(rec.data(), &x, 4);
+    std::memcpy(rec.data() + 4, &x, 4);
+    las.insert(las.end(), rec.begin(), rec.end());
+  }
+  const fs::path path = folder / "scan.las";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(las.data()), std::streamsize(las.size()));
+  return path;
+}
+
+template <class T>
+T& add(Document& doc, std::unique_ptr<T> e, std::string layer = "0") {
+  e->set_id(doc.next_entity_id());
+  e->properties_mut().layer = std::move(layer);
+  T& ref = *e;
+  doc.add_entity(std::move(e));
+  return ref;
+}
+
+// One of every kind in question, each with values a reader could get wrong.
+Document every_kind(const fs::path& las) {
+  Document doc("kinds");
+  {
+    auto a = std::make_unique<ent::Array>(ent::EntityId{0});
+    a->rows = 2;
+    a->columns = 3;
+    a->row_spacing = 5.0;
+    a->column_spacing = 7.0;
+    a->sources.push_back(std::make_unique<ent::Line>(ent::EntityId{0}, 0, 0, 2, 1));
+    add(doc, std::move(a), "ARRAYS");
+  }
+  {
+    auto c = std::make_unique<ent::Camera>(ent::EntityId{0}, kit::Vec3{10, 20, 30}, kit::Vec3{0, 0, 0});
+    c->name = "Front";
+    c->lens_length = 35.0;
+    c->front_clip = 5.0;
+    add(doc, std::move(c));
+  }
+  add(doc, std::make_unique<ent::CenterMark>(ent::EntityId{0}, ent::Point2{50, 50}, 4.0, 1.5, 1.0, true));
+  {
+    auto cloud = ent::load_las_point_cloud(ent::EntityId{0}, las, kit::Vec3{100, 0, 5}, 2.0, 0.5);
+    EXPECT_TRUE(cloud.has_value());
+    if (cloud) {
+      cloud->crop = ent::CropRect{1, 1, 4, 4};
+      add(doc, std::make_unique<ent::PointCloud>(std::move(*cloud)));
+    }
+  }
+  {
+    tarsk::Helix h;
+    h.axis_base_point = {-20, 0, 0};
+    h.start_point = {-17, 0, 0};
+    h.radius = 3.0;
+    h.turns = 4.0;
+    h.turn_height = 2.0;
+    add(doc, std::make_unique<ent::HelixEntity>(ent::EntityId{0}, h));
+  }
+  {
+    tarsk::Mesh m({{0, 0, 0}, {4, 0, 0}, {4, 4, 1}, {0, 4, 0}}, {tarsk::MeshFace{{0, 1, 2, 3}}});
+    m.subdivision_level = 1;
+    add(doc, std::make_unique<ent::Mesh>(ent::EntityId{0}, m));
+  }
+  {
+    ent::SurfaceKind s;
+    s.tag = ent::SurfaceTag::Extruded;
+    s.version = 1;
+    s.u_isolines = 4;
+    s.v_isolines = 5;
+    s.acis_data = {"700 0 1 0", "@7 unknown 0 0", "End-of-ACIS-data"};
+    add(doc, std::make_unique<ent::SurfaceEntity>(ent::EntityId{0}, s));
+  }
+  {
+    tarsk::Underlay u;
+    u.insertion_point = {-50, -50, 0};
+    u.scale = {2, 2, 1};
+    u.rotation = 0.25;
+    add(doc, std::make_unique<ent::UnderlayEntity>(ent::EntityId{0}, u));
+  }
+  {
+    tarsk::Section s;
+    s.name = "Cut A";
+    s.vertices = {{0, -10, 0}, {0, 10, 0}};
+    add(doc, std::make_unique<ent::SectionEntity>(ent::EntityId{0}, s));
+  }
+  {
+    ent::MPolygonRecord r;
+    r.pattern_name = "SOLID";
+    r.fill_type = false;
+    ent::MPolygonBoundary b;
+    b.vertices = {{60, 0, 0}, {70, 0, 0}, {70, 10, 0}};
+    b.bulges = {0, 0.5, 0};
+    b.is_outer = true;
+    r.boundaries.push_back(b);
+    add(doc, std::make_unique<ent::MPolygonEntity>(ent::EntityId{0}, r));
+  }
+  {
+    ent::RTextRecord r;
+    r.insertion_point = {0, -30, 0};
+    r.height = 3.0;
+    r.expression = "$(getvar,\"DWGNAME\")";
+    add(doc, std::make_unique<ent::RTextEntity>(ent::EntityId{0}, r));
+  }
+  {
+    ent::ArcAlignedTextRecord r;
+    r.text = "ALONG THE ARC";
+    r.center = {30, -30, 0};
+    r.radius = 12.0;
+    r.start_angle = 0.2;
+    r.end_angle = 2.5;
+    r.alignment = 2;
+    r.position = 1;
+    add(doc, std::make_unique<ent::ArcAlignedTextEntity>(ent::EntityId{0}, r));
+  }
+  {
+    ent::EntityProperties props;
+    props.layer = "REGIONS";
+    auto r = ent::build_region_from_loops(doc.next_entity_id(), {{0, 60}, {10, 60}, {10, 70}, {0, 70}}, props,
+                                          {{{2, 62}, {4, 62}, {4, 64}, {2, 64}}});
+    EXPECT_TRUE(r.has_value());
+    if (r) doc.add_entity(std::make_unique<ent::Region>(std::move(*r)));
+  }
+  return doc;
+}
+
+std::map<std::string, int> kinds(const Document& doc) {
+  std::map<std::string, int> out;
+  for (const auto& [id, e] : doc.entities()) ++out[std::string(e->type_name())];
+  return out;
+}
+
+template <class T>
+const T* only(const Document& doc) {
+  const T* found = nullptr;
+  for (const auto& [id, e] : doc.entities()) {
+    if (const auto* t = ent::entity_cast<T>(*e)) {
+      if (found != nullptr) return nullptr;
+      found = t;
+    }
+  }
+  return found;
+}
+
+void expect_audit_clean(const fs::path& file) {
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) {
+    std::cout << "[ skipped ] ezdxf audit: python3-ezdxf not installed\n";
+    return;
+  }
+  const fs::path report = file.parent_path() / "audit.txt";
+  const std::string command = "/usr/bin/python3 -c \"import sys, ezdxf; d = ezdxf.readfile(sys.argv[1]); a = d.audit(); "
+                              "[print(e.message) for e in a.errors]; sys.exit(1 if a.has_errors else 0)\" " +
+                              file.string() + " > " + report.string() + " 2>&1";
+  const int rc = std::system(command.c_str());
+  std::ifstream in(report);
+  const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(rc, 0) << out;
+}
+
+TEST(TaggedKindsExport, ArrayItemsCarryTheirIndexesAndOnlyTheFirstTheParameters) {
+  ent::Array a(ent::EntityId{9});
+  a.rows = 2;
+  a.columns = 3;
+  a.sources.push_back(std::make_unique<ent::Line>(ent::EntityId{0}, 0, 0, 1, 0));
+  a.sources.push_back(std::make_unique<ent::Line>(ent::EntityId{0}, 0, 1, 1, 1));
+  a.properties_mut().color = ent::ColorRgb{255, 128, 0};
+  const dx::EntityList items = dx::export_array_items(a);
+  ASSERT_EQ(items.size(), 12u);
+  const auto values = [&](std::size_t i) { return items[i]->properties().xdata.back().values; };
+  EXPECT_EQ(std::get<std::int32_t>(values(7)[1].value), 3);
+  EXPECT_EQ(std::get<std::int32_t>(values(7)[2].value), 1);
+  EXPECT_EQ(values(7).size(), 3u);
+  ASSERT_EQ(values(0).size(), 18u);
+  EXPECT_EQ(std::get<std::string>(values(0)[0].value), "9");
+  EXPECT_EQ(std::get<std::string>(values(0)[3].value), "RECT");
+  EXPECT_EQ(std::get<std::int32_t>(values(0)[16].value), 0x01000000 + 255 * 65536 + 128 * 256);
+  EXPECT_EQ(std::get<std::int32_t>(values(0)[17].value), 0);
+
+  ent::Array path(ent::EntityId{3}, ent::ArrayKind::Path);
+  path.count = 2;
+  path.sources.push_back(std::make_unique<ent::Line>(ent::EntityId{0}, 0, 0, 1, 0));
+  for (int i = 0; i < 401; ++i) path.path.push_back({double(i), 0.0});
+  for (const auto& item : dx::export_array_items(path)) EXPECT_TRUE(item->properties().xdata.empty());
+}
+
+TEST(TaggedKindsExport, CentreMarkLinesAndRegionPolylineCarryTheirValues) {
+  ent::CenterMark mark(ent::EntityId{4}, {1, 2}, 3.0, 1.0, 0.0, false);
+  mark.pattern_scale = 0.0;
+  const dx::EntityList arms = dx::center_mark_to_lines(mark);
+  ASSERT_EQ(arms.size(), 2u);
+  EXPECT_EQ(arms[0]->properties().xdata.back().values.size(), 9u);
+  EXPECT_EQ(arms[1]->properties().xdata.back().values.size(), 2u);
+  EXPECT_DOUBLE_EQ(arms[0]->properties().linetype_scale, 1.0);
+  mark.show_extension_lines = true;
+  const dx::EntityList lines = dx::center_mark_to_lines(mark);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_DOUBLE_EQ(lines[5]->properties().linetype_scale, 0.5);
+
+  ent::EntityProperties props;
+  auto region = ent::build_region_from_loops(ent::EntityId{5}, {{0, 0}, {4, 0}, {4, 4}}, props, {{{1, 1}, {2, 1}, {1, 2}}});
+  ASSERT_TRUE(region);
+  const dx::EntityList pl = dx::region_to_polyline(*region);
+  ASSERT_EQ(pl.size(), 1u);
+  EXPECT_EQ(pl[0]->properties().xdata.back().values.size(), 3u + 2 * 3 + (1 + 2 * 3));
+}
+
+TEST(TaggedKindsExport, EveryKindComesBackFromAnR2018Save) {
+  TempDir tmp;
+  const fs::path las = write_las(tmp.path());
+  Document doc = every_kind(las);
+  const std::map<std::string, int> before = kinds(doc);
+  ASSERT_EQ(before.size(), 13u);
+
+  const fs::path file = tmp / "kinds.dxf";
+  auto saved = dx::save_dxf(doc, file, tarsk::DxfVersion::R2018);
+  ASSERT_TRUE(saved) << saved.error().message;
+  EXPECT_TRUE(saved->left_out.empty()) << saved->left_out.begin()->first;
+  auto reopened = imp::import_dxf(file.string(), {});
+  ASSERT_TRUE(reopened);
+  const Document& back = reopened->document;
+  EXPECT_EQ(kinds(back), before);
+
+  const auto* array = only<ent::Array>(back);
+  ASSERT_NE(array, nullptr);
+  EXPECT_EQ(array->rows, 2u);
+  EXPECT_EQ(array->columns, 3u);
+  EXPECT_DOUBLE_EQ(array->column_spacing, 7.0);
+  EXPECT_EQ(array->properties().layer, "ARRAYS");
+  const auto* camera = only<ent::Camera>(back);
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->name, "Front");
+  EXPECT_DOUBLE_EQ(camera->position.z, 30.0);
+  EXPECT_DOUBLE_EQ(camera->lens_length, 35.0);
+  EXPECT_EQ(camera->front_clip, std::optional<double>(5.0));
+  EXPECT_FALSE(camera->back_clip.has_value());
+  const auto* mark = only<ent::CenterMark>(back);
+  ASSERT_NE(mark, nullptr);
+  EXPECT_DOUBLE_EQ(mark->center.x, 50.0);
+  EXPECT_DOUBLE_EQ(mark->size, 4.0);
+  EXPECT_DOUBLE_EQ(mark->extension, 1.5);
+  EXPECT_TRUE(mark->show_extension_lines);
+  const auto* cloud = only<ent::PointCloud>(back);
+  ASSERT_NE(cloud, nullptr);
+  EXPECT_DOUBLE_EQ(cloud->insertion.z, 5.0);
+  EXPECT_DOUBLE_EQ(cloud->scale_factor, 2.0);
+  ASSERT_TRUE(cloud->crop.has_value());
+  EXPECT_DOUBLE_EQ(cloud->crop->max_x, 4.0);
+  const auto* helix = only<ent::HelixEntity>(back);
+  ASSERT_NE(helix, nullptr);
+  EXPECT_DOUBLE_EQ(helix->helix.radius, 3.0);
+  EXPECT_DOUBLE_EQ(helix->helix.turns, 4.0);
+  const auto* mesh = only<ent::Mesh>(back);
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->mesh.vertices.size(), 4u);
+  EXPECT_EQ(mesh->mesh.subdivision_level, 1);
+  const auto* surface = only<ent::SurfaceEntity>(back);
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(surface->surface.tag, ent::SurfaceTag::Extruded);
+  EXPECT_EQ(surface->surface.acis_data, (std::vector<std::string>{"700 0 1 0", "@7 unknown 0 0", "End-of-ACIS-data"}));
+  const auto* underlay = only<ent::UnderlayEntity>(back);
+  ASSERT_NE(underlay, nullptr);
+  EXPECT_DOUBLE_EQ(underlay->underlay.insertion_point.x, -50.0);
+  EXPECT_DOUBLE_EQ(underlay->underlay.rotation, 0.25);
+  const auto* section = only<ent::SectionEntity>(back);
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(section->section.name, "Cut A");
+  const auto* mpolygon = only<ent::MPolygonEntity>(back);
+  ASSERT_NE(mpolygon, nullptr);
+  ASSERT_EQ(mpolygon->record.boundaries.size(), 1u);
+  EXPECT_EQ(mpolygon->record.boundaries[0].vertices.size(), 3u);
+  EXPECT_DOUBLE_EQ(mpolygon->record.boundaries[0].bulges[1], 0.5);
+  const auto* rtext = only<ent::RTextEntity>(back);
+  ASSERT_NE(rtext, nullptr);
+  EXPECT_EQ(rtext->record.expression, "$(getvar,\"DWGNAME\")");
+  const auto* arc_text = only<ent::ArcAlignedTextEntity>(back);
+  ASSERT_NE(arc_text, nullptr);
+  EXPECT_EQ(arc_text->record.text, "ALONG THE ARC");
+  EXPECT_DOUBLE_EQ(arc_text->record.radius, 12.0);
+  EXPECT_DOUBLE_EQ(arc_text->record.end_angle, 2.5);
+  const auto* region = only<ent::Region>(back);
+  ASSERT_NE(region, nullptr);
+  EXPECT_NEAR(region->area(), 100.0 - 4.0, 1e-9);
+  EXPECT_EQ(region->properties().layer, "REGIONS");
+
+  expect_audit_clean(file);
+}
+
+TEST(TaggedKindsExport, DeltaSaveNoticesAnEditedCameraAndArray) {
+  TempDir tmp;
+  const fs::path las = write_las(tmp.path());
+  Document first = every_kind(las);
+  const fs::path file = tmp / "kinds.dxf";
+  ASSERT_TRUE(dx::save_dxf(first, file, tarsk::DxfVersion::R2018));
+  auto opened = imp::import_dxf(file.string(), {});
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(opened->source_dxf);
+  Document& doc = opened->document;
+  std::optional<dx::ChangeBaseline> baseline = dx::build_change_baseline(doc);
+  EXPECT_TRUE(dx::diff_against_baseline(*baseline, doc).modified.empty());
+  for (const auto& [id, e] : doc.entities()) {
+    if (ent::entity_cast<ent::Camera>(*e)) ent::entity_cast<ent::Camera>(*doc.entity_mut(id))->lens_length = 85.0;
+    if (ent::entity_cast<ent::Array>(*e)) ent::entity_cast<ent::Array>(*doc.entity_mut(id))->columns = 4;
+  }
+  EXPECT_EQ(dx::diff_against_baseline(*baseline, doc).modified.size(), 2u);
+
+  dx::DxfSaveOptions options;
+  options.change_baseline = &baseline;
+  const fs::path target = tmp / "edited.dxf";
+  auto saved = dx::save_dxf(doc, *opened->source_dxf, target, tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(saved) << saved.error().message;
+  auto back = imp::import_dxf(target.string(), {});
+  ASSERT_TRUE(back);
+  ASSERT_NE(only<ent::Camera>(back->document), nullptr);
+  EXPECT_DOUBLE_EQ(only<ent::Camera>(back->document)->lens_length, 85.0);
+  ASSERT_NE(only<ent::Array>(back->document), nullptr);
+  EXPECT_EQ(only<ent::Array>(back->document)->columns, 4u);
+}
+
+}  // namespace
