@@ -185,6 +185,7 @@ const KnownDifference kKnownTypeDifferences[] = {
     {"LoftedSurface", "", "the DXF import has no conversion for surfaces yet; the DWG import converts them itself", {}},
     {"Helix", "", "the DXF import has no conversion for helices yet; the DWG import converts them itself", {}},
     {"Section", "", "the DXF import has no conversion for section planes yet; the DWG import converts them itself", {}},
+    {"PDF Underlay", "", "the DWG import has no conversion for underlays yet; the DXF import keeps them", {}},
 };
 
 const KnownDifference* known_difference(std::string_view type, std::string_view file) {
