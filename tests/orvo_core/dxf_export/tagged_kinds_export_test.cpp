@@ -24,6 +24,7 @@
 #include <orvo/cad/entities/underlay.hpp>
 
 #include "support/temp_dir.hpp"
+#include "support/testdata.hpp"
 
 #include <gtest/gtest.h>
 
@@ -371,6 +372,32 @@ TEST(TaggedKindsExport, DeltaSaveNoticesAnEditedCameraAndArray) {
   EXPECT_DOUBLE_EQ(only<ent::Camera>(back->document)->lens_length, 85.0);
   ASSERT_NE(only<ent::Array>(back->document), nullptr);
   EXPECT_EQ(only<ent::Array>(back->document)->columns, 4u);
+}
+
+// Solids in block definitions of real drawings: kept at open and written by the save.
+TEST(TaggedKindsExport, SolidsInsideBlocksAreKeptAndWritten) {
+  TALVERN_REQUIRE_TESTDATA(folder, "dxf");
+  const auto solids_in_blocks = [](const Document& doc) {
+    std::size_t n = 0;
+    for (const auto& [name, def] : doc.blocks) {
+      for (const auto& e : def.entities) n += std::holds_alternative<kit::Box<orvo::core::document::block::Acis>>(e) ? 1 : 0;
+    }
+    return n;
+  };
+  TempDir tmp;
+  for (const char* name : {"3dsolids.dxf", "uncommon.dxf"}) {
+    SCOPED_TRACE(name);
+    auto opened = imp::import_dxf((folder / name).string(), {});
+    ASSERT_TRUE(opened);
+    const std::size_t kept = solids_in_blocks(opened->document);
+    EXPECT_EQ(kept, 1u);
+    auto saved = dx::save_dxf(opened->document, tmp / name, tarsk::DxfVersion::R2018);
+    ASSERT_TRUE(saved) << saved.error().message;
+    EXPECT_TRUE(saved->block_left_out.empty());
+    auto back = imp::import_dxf((tmp / name).string(), {});
+    ASSERT_TRUE(back);
+    EXPECT_EQ(solids_in_blocks(back->document), kept);
+  }
 }
 
 }  // namespace
