@@ -400,4 +400,35 @@ TEST(TaggedKindsExport, SolidsInsideBlocksAreKeptAndWritten) {
   }
 }
 
+std::map<std::string, std::size_t> group_sizes(const Document& doc) {
+  std::map<std::string, std::size_t> out;
+  for (const auto& [name, ids] : doc.groups) out[name] = ids.size();
+  return out;
+}
+
+// Named groups are read from a real file and written back; a drawing made here keeps its group
+// through the objects the writer makes itself.
+TEST(TaggedKindsExport, NamedGroupsComeBackFromASave) {
+  TALVERN_REQUIRE_TESTDATA(file, "dxf/groups.dxf");
+  TempDir tmp;
+  auto opened = imp::import_dxf(file.string(), {});
+  ASSERT_TRUE(opened);
+  const auto before = group_sizes(opened->document);
+  ASSERT_FALSE(before.empty());
+  ASSERT_TRUE(dx::save_dxf(opened->document, tmp / "groups.dxf", tarsk::DxfVersion::R2018));
+  auto back = imp::import_dxf((tmp / "groups.dxf").string(), {});
+  ASSERT_TRUE(back);
+  EXPECT_EQ(group_sizes(back->document), before);
+  expect_audit_clean(tmp / "groups.dxf");
+
+  Document made("made");
+  std::vector<ent::EntityId> ids;
+  for (int i = 0; i < 3; ++i) ids.push_back(add(made, std::make_unique<ent::Line>(ent::EntityId{0}, i, 0, i, 5)).id());
+  made.add_group("POSTS", ids);
+  ASSERT_TRUE(dx::save_dxf(made, tmp / "made.dxf", tarsk::DxfVersion::R2018));
+  auto made_back = imp::import_dxf((tmp / "made.dxf").string(), {});
+  ASSERT_TRUE(made_back);
+  EXPECT_EQ(group_sizes(made_back->document), (std::map<std::string, std::size_t>{{"POSTS", 3}}));
+}
+
 }  // namespace

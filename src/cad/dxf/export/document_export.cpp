@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -249,6 +250,9 @@ std::optional<tarsk::DxfEntityBox> block_record_entity(std::string_view block_na
 
 namespace {
 
+// The first record each entity was written as, by entity id: what a group names.
+using FirstRecords = std::unordered_map<std::uint64_t, tarsk::DxfEntity*>;
+
 // Objects that records of the export point at: the image definitions and the multiline styles.
 // Records take their handles once every kept handle of the drawing is known.
 struct ObjectPlan {
@@ -403,11 +407,38 @@ void add_underlay_definitions(ObjectPlan& plan, const std::array<tarsk::Handle, 
   for (tarsk::DxfObject& o : definitions) doc.objects.add(std::move(o));
 }
 
+// The drawing's named groups as GROUP records naming their members' records; members without a
+// record handle of their own get one now. Groups with no written member are left out.
+std::vector<tarsk::DxfObject> group_objects(const docs::Document& doc, const FirstRecords& firsts, tarsk::DxfDocument& out) {
+  std::vector<tarsk::DxfObject> records;
+  for (const auto& [name, ids] : doc.groups) {
+    tarsk::DxfObject::Group g;
+    g.name = name;
+    for (const docs::EntityId id : ids) {
+      const auto it = firsts.find(id.value);
+      if (it == firsts.end()) continue;
+      tarsk::EntityCommon& c = it->second->common_mut();
+      if (c.handle == 0) c.handle = out.next_handle++;
+      g.entity_handles.push_back(c.handle);
+    }
+    if (g.entity_handles.empty() || name.empty()) continue;
+    tarsk::DxfObject o;
+    o.object_type = "GROUP";
+    o.record = std::move(g);
+    records.push_back(std::move(o));
+  }
+  return records;
+}
+
 // The objects section of a drawing whose records point at objects: root dictionary, groups, the
 // model and paper layouts, the multiline styles ("Standard" always) and the image definitions.
 // A drawing without such records leaves the section to the writer's defaults.
-void add_planned_objects(ObjectPlan& plan, tarsk::DxfDocument& doc) {
-  if (plan.empty()) return;
+void add_planned_objects(ObjectPlan& plan, std::vector<tarsk::DxfObject> group_records, tarsk::DxfDocument& doc) {
+  if (plan.empty()) {
+    // The writer makes the objects section itself, with these groups in it.
+    for (tarsk::DxfObject& g : group_records) doc.objects.add(std::move(g));
+    return;
+  }
   auto take = [&] { return doc.next_handle++; };
   tarsk::ObjectTable& objects = doc.objects;
   objects = {};
@@ -425,7 +456,14 @@ void add_planned_objects(ObjectPlan& plan, tarsk::DxfDocument& doc) {
     if (underlay_dicts[k] != 0) root_entries.push_back({underlay_names(k).dictionary, underlay_dicts[k]});
   }
   objects.push_dictionary(std::move(root_entries), root, 0, 0);
-  objects.add(tarsk::DxfObject::dictionary(groups, root, {}, 0));
+  std::vector<tarsk::DictionaryEntry> group_entries;
+  for (tarsk::DxfObject& g : group_records) {
+    g.handle = take();
+    g.owner_handle = groups;
+    group_entries.push_back({g.as<tarsk::DxfObject::Group>()->name, g.handle});
+  }
+  objects.add(tarsk::DxfObject::dictionary(groups, root, std::move(group_entries), 0));
+  for (tarsk::DxfObject& g : group_records) objects.add(std::move(g));
 
   // The space block records get their handles here so that the layouts can name them.
   tarsk::Handle model_record = 0, paper_record = 0;
@@ -612,7 +650,7 @@ std::vector<const ent::Entity*> ordered(const docs::Document& doc, const docs::E
 }
 
 void export_entities(const docs::Document& doc, const docs::EntityMap& map, bool paper, ObjectPlan& plan,
-                     ExportedDxf& out) {
+                     ExportedDxf& out, FirstRecords* firsts = nullptr) {
   for (const ent::Entity* e : ordered(doc, map)) {
     std::vector<tarsk::DxfEntityBox> records = export_all_with_objects(*e, plan);
     if (records.empty()) {
@@ -623,6 +661,7 @@ void export_entities(const docs::Document& doc, const docs::EntityMap& map, bool
       ++out.written_as_polyline[std::string(*pl->display_name)];
     }
     const bool in_paper = paper || e->properties().paper_space;
+    if (firsts != nullptr) firsts->emplace(e->id().value, records.front().get());
     for (tarsk::DxfEntityBox& record : records) {
       record->common_mut().paper_space = in_paper;
       (in_paper ? out.document.paper_space_entities : out.document.entities).push_back(std::move(record));
@@ -704,10 +743,12 @@ ExportedDxf export_dxf_document(const docs::Document& doc, const std::optional<A
   // Records first: they keep the handles their entities had in the source file, and every
   // record made after them must take a handle above all of those.
   export_blocks(doc, plan, out);
-  export_entities(doc, doc.entities(), false, plan, out);
+  FirstRecords firsts;
+  export_entities(doc, doc.entities(), false, plan, out, &firsts);
   export_entities(doc, doc.paper_entities, true, plan, out);
   for (const auto& [layout, map] : doc.layout_entities) export_entities(doc, map, true, plan, out);
   out.document.note_handle(out.document.largest_handle());
+  std::vector<tarsk::DxfObject> groups = group_objects(doc, firsts, out.document);
 
   export_linetypes(doc, out.document);
   export_layers(doc, out.document);
@@ -721,7 +762,7 @@ ExportedDxf export_dxf_document(const docs::Document& doc, const std::optional<A
     out.document.add_appid(std::move(app));
   }
   register_xdata_apps(out.document);
-  add_planned_objects(plan, out.document);
+  add_planned_objects(plan, std::move(groups), out.document);
   export_viewports(doc, active, out.document);
   null_dangling_xdata_handles(doc, out.document);
   return out;

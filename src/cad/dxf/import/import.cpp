@@ -1,3 +1,4 @@
+#include <orvo/cad/dxf/import/groups.hpp>
 #include <orvo/cad/dxf/import/import.hpp>
 
 #include <orvo/cad/dxf/import/blocks.hpp>
@@ -288,6 +289,7 @@ kit::Result<ImportedDrawing, DxfImportError> import_dxf(std::string_view path_te
 
   // Kinds the format lacks arrive as tagged carrier entities.
   core::document::rebuild_tagged_kinds(doc);
+  import_groups(dxf, doc);
 
   step.restart();
   resolve_viewport_frozen_layers(dxf, doc);
