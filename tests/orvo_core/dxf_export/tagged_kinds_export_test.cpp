@@ -14,6 +14,7 @@
 #include <orvo/cad/entities/camera.hpp>
 #include <orvo/cad/entities/center_mark.hpp>
 #include <orvo/cad/entities/helix.hpp>
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/mpolygon.hpp>
 #include <orvo/cad/entities/pointcloud.hpp>
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -429,6 +431,49 @@ TEST(TaggedKindsExport, NamedGroupsComeBackFromASave) {
   auto made_back = imp::import_dxf((tmp / "made.dxf").string(), {});
   ASSERT_TRUE(made_back);
   EXPECT_EQ(group_sizes(made_back->document), (std::map<std::string, std::size_t>{{"POSTS", 3}}));
+}
+
+// XCLIP boundaries: read from a real drawing in block coordinates and written back as filters
+// that give the same boundary.
+TEST(TaggedKindsExport, ClipBoundariesAreReadAndWritten) {
+  TALVERN_REQUIRE_TESTDATA(file, "dxf/xclip.dxf");
+  const auto clips = [](const Document& doc) {
+    std::vector<std::vector<ent::Point2>> out;
+    for (const auto& [id, e] : doc.entities()) {
+      const auto* in = ent::entity_cast<ent::Insert>(*e);
+      if (in != nullptr && in->clip_enabled) {
+        out.push_back(ent::clip_boundary_polygon(in->clip_boundary, in->clip_polygonal).value_or(std::vector<ent::Point2>{}));
+      }
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.front().x < b.front().x; });
+    return out;
+  };
+  auto opened = imp::import_dxf(file.string(), {});
+  ASSERT_TRUE(opened);
+  const auto before = clips(opened->document);
+  ASSERT_FALSE(before.empty());
+  // The file's first filter: world corners (7.0755, 2.9228) and (10.1292, 13.4125) under a
+  // reference at (5, 5): a rectangle of block corners less (5, 5).
+  bool found = false;
+  for (const auto& c : before) {
+    found = found || (c.size() == 4 && std::abs(c[0].x - 2.075500508359) < 1e-9 && std::abs(c[2].y - 8.412525767971) < 1e-9);
+  }
+  EXPECT_TRUE(found);
+
+  TempDir tmp;
+  ASSERT_TRUE(dx::save_dxf(opened->document, tmp / "xclip.dxf", tarsk::DxfVersion::R2018));
+  auto back = imp::import_dxf((tmp / "xclip.dxf").string(), {});
+  ASSERT_TRUE(back);
+  const auto after = clips(back->document);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    ASSERT_EQ(after[i].size(), before[i].size());
+    for (std::size_t k = 0; k < before[i].size(); ++k) {
+      EXPECT_NEAR(after[i][k].x, before[i][k].x, 1e-9);
+      EXPECT_NEAR(after[i][k].y, before[i][k].y, 1e-9);
+    }
+  }
+  expect_audit_clean(tmp / "xclip.dxf");
 }
 
 }  // namespace

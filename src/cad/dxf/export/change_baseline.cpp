@@ -3,6 +3,7 @@
 #include <orvo/cad/dxf/export/document_export.hpp>
 #include <orvo/cad/dxf/export/entity_export.hpp>
 #include <orvo/cad/entities/image.hpp>
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/mline.hpp>
 
 #include <tarsk/entities/records.hpp>
@@ -71,6 +72,12 @@ EntityFingerprint fingerprint(const ent::Entity& e, bool paper, RecordDigester& 
       const std::uint64_t link[2] = {f.record_digest, digester.digest(*record)};
       f.record_digest = kit::siphash13(std::string_view(reinterpret_cast<const char*>(link), sizeof link));
     }
+    // A clip boundary travels in objects beside the record.
+    if (const auto* in = ent::entity_cast<ent::Insert>(e); in != nullptr && in->clip_enabled) {
+      std::string clip = fmt::format("{}", in->clip_polygonal);
+      for (const ent::Point2& p : in->clip_boundary) clip += fmt::format(";{},{}", p.x, p.y);
+      f.record_digest ^= kit::siphash13(std::string_view(clip));
+    }
   } else if (const auto* image = ent::entity_cast<ent::Image>(e)) {
     auto r = image_record(*image, 0);
     f.record_digest = digester.digest(*r) ^ kit::siphash13(std::string_view(image->file_path));
@@ -113,6 +120,8 @@ std::optional<tarsk::DxfEntityBox> delta_record(const ent::Entity& e, const tars
     if (h == 0 || mline->vertices.empty()) return std::nullopt;
     return mline_record(*mline, h);
   }
+  // A clip lives in objects of its own, which a delta cannot rewrite.
+  if (const auto* in = ent::entity_cast<ent::Insert>(e); in != nullptr && in->clip_enabled) return std::nullopt;
   // A kind written as several carriers cannot replace one record of the file.
   std::vector<tarsk::DxfEntityBox> records = export_entity_records(e);
   if (records.size() != 1) return std::nullopt;

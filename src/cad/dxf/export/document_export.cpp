@@ -5,6 +5,7 @@
 #include <orvo/cad/entities/acis_body.hpp>
 #include <orvo/cad/entities/arc_text.hpp>
 #include <orvo/cad/entities/image.hpp>
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/mline.hpp>
 #include <orvo/cad/entities/mpolygon.hpp>
 #include <orvo/cad/entities/polyline.hpp>
@@ -275,10 +276,18 @@ struct ObjectPlan {
   std::map<std::string, std::size_t> image_by_path;
   std::vector<MLineStyle> mline_styles;
   std::map<std::string, std::size_t> mline_style_by_name;  // upper-cased
+  // An XCLIP boundary: the reference's record, the boundary in the world and the world-to-block
+  // transform (three rows of four).
+  struct Clip {
+    tarsk::Insert* record = nullptr;
+    std::vector<ent::Point2> world;
+    std::array<double, 12> inverse{};
+  };
   std::vector<UnderlayDef> underlays;
   std::map<std::tuple<int, std::string, std::string>, std::size_t> underlay_by_sheet;
+  std::vector<Clip> clips;
 
-  bool empty() const { return images.empty() && mline_styles.empty() && underlays.empty(); }
+  bool empty() const { return images.empty() && mline_styles.empty() && underlays.empty() && clips.empty(); }
 };
 
 std::optional<tarsk::DxfEntityBox> export_with_objects(const ent::Entity& e, ObjectPlan& plan) {
@@ -312,6 +321,27 @@ std::optional<tarsk::DxfEntityBox> export_with_objects(const ent::Entity& e, Obj
       plan.mline_styles.push_back(std::move(style));
     }
     plan.mline_styles[it->second].users.push_back(tarsk::entity_cast<tarsk::MLine>(*box));
+    return box;
+  }
+  if (const auto* in = ent::entity_cast<ent::Insert>(e); in != nullptr && in->clip_enabled && in->clip_boundary.size() >= 2) {
+    std::optional<tarsk::DxfEntityBox> box = export_entity(e);
+    auto* record = box ? tarsk::entity_cast<tarsk::Insert>(**box) : nullptr;
+    const auto polygon = ent::clip_boundary_polygon(in->clip_boundary, in->clip_polygonal);
+    if (record == nullptr || !polygon || polygon->size() < 2) return box;
+    ObjectPlan::Clip clip;
+    clip.record = record;
+    const double angle = in->rotation * 0.017453292519943295;
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double sx = std::fabs(in->x_scale) < 1e-12 ? 1.0 : in->x_scale;
+    const double sy = std::fabs(in->y_scale) < 1e-12 ? 1.0 : in->y_scale;
+    const double bx = in->insertion_point.x, by = in->insertion_point.y;
+    for (const ent::Point2& p : *polygon) {
+      const double x = p.x * sx, y = p.y * sy;
+      clip.world.push_back({bx + c * x - s * y, by + s * x + c * y});
+    }
+    clip.inverse = {c / sx, s / sx, 0.0, -(c * bx + s * by) / sx, -s / sy, c / sy, 0.0, (s * bx - c * by) / sy,
+                    0.0, 0.0, 1.0, 0.0};
+    plan.clips.push_back(std::move(clip));
     return box;
   }
   if (const auto* u = ent::entity_cast<ent::UnderlayEntity>(e)) {
@@ -354,6 +384,51 @@ tarsk::LayoutData space_layout(std::string name, std::int16_t tab, tarsk::Handle
   d.extents_max = {-1e20, -1e20, -1e20};
   d.block_record_handle = record;
   return d;
+}
+
+// A number as a filter writes it: integral values with one decimal place.
+std::string filter_number(double v) {
+  if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15) return fmt::format("{:.1f}", v);
+  return fmt::format("{}", v);
+}
+
+// Each clipped reference's extension dictionary, its ACAD_FILTER dictionary and the
+// SPATIAL_FILTER with the boundary in the world, the inverse block transform and an identity
+// clip transform.
+void add_clip_filters(ObjectPlan& plan, tarsk::DxfDocument& doc) {
+  if (plan.clips.empty()) return;
+  auto take = [&] { return doc.next_handle++; };
+  for (ObjectPlan::Clip& clip : plan.clips) {
+    tarsk::EntityCommon& c = clip.record->common;
+    if (c.handle == 0) c.handle = take();
+    const tarsk::Handle d = take(), f = take(), s = take();
+    c.xdictionary_handle = d;
+    doc.objects.add(tarsk::DxfObject::dictionary(d, c.handle, {{"ACAD_FILTER", f}}, 0));
+    doc.objects.add(tarsk::DxfObject::dictionary(f, d, {{"SPATIAL", s}}, 0));
+    std::vector<tarsk::RawPair> pairs{{100, "AcDbFilter"}, {100, "AcDbSpatialFilter"},
+                                      {70, std::to_string(clip.world.size())}};
+    for (const ent::Point2& p : clip.world) {
+      pairs.push_back({10, filter_number(p.x)});
+      pairs.push_back({20, filter_number(p.y)});
+    }
+    for (const auto& [code, value] : std::initializer_list<std::pair<std::int32_t, const char*>>{
+             {210, "0.0"}, {220, "0.0"}, {230, "1.0"}, {11, "0.0"}, {21, "0.0"}, {31, "0.0"}, {71, "1"}, {72, "0"}, {73, "0"}}) {
+      pairs.push_back({code, value});
+    }
+    for (const double m : clip.inverse) pairs.push_back({40, filter_number(m)});
+    for (const double m : {1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0}) pairs.push_back({40, filter_number(m)});
+    tarsk::DxfObject o;
+    o.object_type = "SPATIAL_FILTER";
+    o.handle = s;
+    o.owner_handle = f;
+    o.record = tarsk::DxfObject::Generic{std::move(pairs)};
+    doc.objects.add(std::move(o));
+  }
+  tarsk::DxfClass filter_class;
+  filter_class.record_name = "SPATIAL_FILTER";
+  filter_class.cpp_class_name = "AcDbSpatialFilter";
+  filter_class.app_name = "ObjectDBX Classes";
+  tarsk::DxfDocument::add_class(doc.classes, std::move(filter_class));
 }
 
 struct UnderlayNames {
@@ -505,6 +580,7 @@ void add_planned_objects(ObjectPlan& plan, std::vector<tarsk::DxfObject> group_r
   for (tarsk::DxfObject& o : style_objects) objects.add(std::move(o));
 
   add_underlay_definitions(plan, underlay_dicts, root, doc);
+  add_clip_filters(plan, doc);
   if (image_dict == 0) return;
   std::vector<tarsk::DictionaryEntry> image_entries;
   std::vector<tarsk::DxfObject> image_objects;

@@ -1,3 +1,4 @@
+#include <orvo/cad/dxf/import/clips.hpp>
 #include <orvo/cad/dxf/import/groups.hpp>
 #include <orvo/cad/dxf/import/import.hpp>
 
@@ -290,6 +291,7 @@ kit::Result<ImportedDrawing, DxfImportError> import_dxf(std::string_view path_te
   // Kinds the format lacks arrive as tagged carrier entities.
   core::document::rebuild_tagged_kinds(doc);
   import_groups(dxf, doc);
+  import_insert_clips(dxf, doc);
 
   step.restart();
   resolve_viewport_frozen_layers(dxf, doc);
