@@ -9,6 +9,7 @@
 #include <orvo/cad/dxf/export/tagged_export.hpp>
 #include <orvo/cad/dxf/import/import.hpp>
 
+#include <orvo/cad/entities/acis_body.hpp>
 #include <orvo/cad/entities/arc_text.hpp>
 #include <orvo/cad/entities/array.hpp>
 #include <orvo/cad/entities/camera.hpp>
@@ -474,6 +475,34 @@ TEST(TaggedKindsExport, ClipBoundariesAreReadAndWritten) {
     }
   }
   expect_audit_clean(tmp / "xclip.dxf");
+}
+
+// Release 2013 and later keep solid bodies apart from their records: the open gives each solid
+// its body, and the saved file holds the same bytes.
+TEST(TaggedKindsExport, SolidBodiesKeptApartComeBackFromASave) {
+  TALVERN_REQUIRE_TESTDATA(folder, "dxf");
+  const auto bodies = [](const Document& doc) {
+    std::map<std::string, std::vector<std::uint8_t>> out;  // by layer and box, which survive the save
+    for (const auto& [id, e] : doc.entities()) {
+      const auto* a = ent::entity_cast<ent::AcisEntity>(*e);
+      if (a == nullptr) continue;
+      out[a->properties().layer + "#" + std::to_string(a->record.raw_modeler_data.size())] = a->record.raw_modeler_data;
+    }
+    return out;
+  };
+  TempDir tmp;
+  for (const char* name : {"example_2018.dxf", "uncommon.dxf"}) {
+    SCOPED_TRACE(name);
+    auto opened = imp::import_dxf((folder / name).string(), {});
+    ASSERT_TRUE(opened);
+    const auto before = bodies(opened->document);
+    ASSERT_FALSE(before.empty());
+    for (const auto& [key, bytes] : before) EXPECT_FALSE(bytes.empty()) << key;
+    ASSERT_TRUE(dx::save_dxf(opened->document, tmp / name, tarsk::DxfVersion::R2018));
+    auto back = imp::import_dxf((tmp / name).string(), {});
+    ASSERT_TRUE(back);
+    EXPECT_EQ(bodies(back->document), before);
+  }
 }
 
 }  // namespace

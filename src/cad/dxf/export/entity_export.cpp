@@ -957,6 +957,20 @@ bool surface_has_body(const ent::SurfaceKind& s) {
                      [](const auto& f) { return f.first == 1 || f.first == 3 || f.first == 310; });
 }
 
+// Binary modeler data as 310 pairs of 127 bytes each.
+std::vector<tarsk::RawPair> hex_chunks(const std::vector<std::uint8_t>& bytes) {
+  constexpr std::size_t kChunk = 127;
+  std::vector<tarsk::RawPair> out;
+  for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
+    std::string hex;
+    const std::size_t end = std::min(bytes.size(), at + kChunk);
+    hex.reserve((end - at) * 2);
+    for (std::size_t i = at; i < end; ++i) fmt::format_to(std::back_inserter(hex), "{:02X}", bytes[i]);
+    out.push_back({310, std::move(hex)});
+  }
+  return out;
+}
+
 // A surface made in the program, in the pairs a reader expects: the body, the isolines, then the
 // operation's subclass with the values of an operation that is not recorded (identity transforms,
 // no draft or twist).
@@ -982,13 +996,7 @@ std::vector<tarsk::RawPair> surface_pairs(const ent::SurfaceKind& s) {
   if (!s.acis_data.empty()) {
     for (const std::string& line : s.acis_data) add(1, line);
   } else {
-    constexpr std::size_t kChunk = 127;
-    for (std::size_t at = 0; at < s.raw_modeler_data.size(); at += kChunk) {
-      std::string hex;
-      const std::size_t end = std::min(s.raw_modeler_data.size(), at + kChunk);
-      for (std::size_t i = at; i < end; ++i) fmt::format_to(std::back_inserter(hex), "{:02X}", s.raw_modeler_data[i]);
-      add(310, hex);
-    }
+    for (tarsk::RawPair& chunk : hex_chunks(s.raw_modeler_data)) out.push_back(std::move(chunk));
   }
   add(100, "AcDbSurface");
   add(71, s.u_isolines);
@@ -1066,8 +1074,19 @@ tarsk::DxfEntityBox surface_record_of(const ent::SurfaceKind& s, const ent::Enti
   r.u_isolines = s.u_isolines;
   r.v_isolines = s.v_isolines;
   if (!s.kind_fields.empty()) {
-    // Read from a file: its own pairs, in the order they came.
-    for (const auto& [code, value] : s.kind_fields) r.raw_modeler_data.push_back({code, value});
+    // Read from a file: its own pairs, in the order they came. A body the file kept apart (in
+    // its ACDSDATA section) goes back into the record after the modeler version.
+    const bool inline_body = std::any_of(s.kind_fields.begin(), s.kind_fields.end(),
+                                         [](const auto& f) { return f.first == 1 || f.first == 3 || f.first == 310; });
+    bool in_modeler = false, placed = inline_body || s.raw_modeler_data.empty();
+    for (const auto& [code, value] : s.kind_fields) {
+      r.raw_modeler_data.push_back({code, value});
+      if (code == 100) in_modeler = value == "AcDbModelerGeometry";
+      if (!placed && in_modeler && code == 70) {
+        for (tarsk::RawPair& chunk : hex_chunks(s.raw_modeler_data)) r.raw_modeler_data.push_back(std::move(chunk));
+        placed = true;
+      }
+    }
     return boxed(std::move(r), props);
   }
   r.raw_modeler_data = surface_pairs(s);

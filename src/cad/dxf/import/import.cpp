@@ -1,3 +1,4 @@
+#include <orvo/cad/dxf/import/acds_bodies.hpp>
 #include <orvo/cad/dxf/import/clips.hpp>
 #include <orvo/cad/dxf/import/groups.hpp>
 #include <orvo/cad/dxf/import/import.hpp>
@@ -292,6 +293,7 @@ kit::Result<ImportedDrawing, DxfImportError> import_dxf(std::string_view path_te
   core::document::rebuild_tagged_kinds(doc);
   import_groups(dxf, doc);
   import_insert_clips(dxf, doc);
+  if (dxf.acdsdata_raw) attach_acds_bodies(*dxf.acdsdata_raw, doc);
 
   step.restart();
   resolve_viewport_frozen_layers(dxf, doc);
