@@ -5,6 +5,7 @@
 
 #include <orvo/cad/dxf/export/change_baseline.hpp>
 #include <orvo/cad/dxf/export/document_export.hpp>
+#include <orvo/cad/dxf/export/layer_states_export.hpp>
 #include <orvo/cad/dxf/export/save_dxf.hpp>
 #include <orvo/cad/dxf/export/tagged_export.hpp>
 #include <orvo/cad/dxf/import/import.hpp>
@@ -182,6 +183,13 @@ Document every_kind(const fs::path& las) {
     EXPECT_TRUE(r.has_value());
     if (r) doc.add_entity(std::make_unique<ent::Region>(std::move(*r)));
   }
+  return doc;
+}
+
+Document small_drawing_with_layers() {
+  Document doc("states");
+  add(doc, std::make_unique<ent::Line>(ent::EntityId{0}, 0, 0, 10, 0));
+  add(doc, std::make_unique<ent::Line>(ent::EntityId{0}, 0, 5, 10, 5), "WALLS");
   return doc;
 }
 
@@ -503,6 +511,69 @@ TEST(TaggedKindsExport, SolidBodiesKeptApartComeBackFromASave) {
     ASSERT_TRUE(back);
     EXPECT_EQ(bodies(back->document), before);
   }
+}
+
+TEST(TaggedKindsExport, LayerStateRecordsAndNearestColours) {
+  orvo::core::document::LayerState s;
+  s.name = "S1";
+  s.visibility["0"] = true;
+  s.colors["0"] = orvo::core::document::LayerColorIndex{1};
+  s.visibility["HIDDEN"] = false;
+  s.frozen["ONLY_FROZEN"] = true;
+  const auto pairs = dx::layer_state_pairs(s);
+  ASSERT_EQ(pairs.size(), 2u + 5u * 2u);
+  EXPECT_EQ(pairs[1].value, "2");
+  EXPECT_EQ(pairs[2].value, "0");
+  EXPECT_EQ(pairs[6].value, "1");
+  EXPECT_EQ(pairs[11].value, "7");  // no colour: white
+  EXPECT_EQ(dx::nearest_aci(250, 5, 5), 1);
+  EXPECT_EQ(dx::nearest_aci(200, 200, 200), 9);
+  EXPECT_EQ(dx::nearest_aci(255, 255, 255), 7);
+  EXPECT_EQ(dx::nearest_aci(0, 0, 0), 18);
+}
+
+TEST(TaggedKindsExport, LayerStatesComeBackFromASave) {
+  Document doc = small_drawing_with_layers();
+  orvo::core::document::LayerState a;
+  a.name = "Plot";
+  a.visibility = {{"0", true}, {"WALLS", false}};
+  a.frozen = {{"WALLS", true}};
+  a.locked = {{"0", true}};
+  a.colors = {{"0", orvo::core::document::LayerColorIndex{3}}, {"WALLS", orvo::core::document::LayerColorRgb{255, 0, 0}}};
+  doc.layers.states.push_back(a);
+  orvo::core::document::LayerState b;
+  b.name = "All on";
+  b.visibility = {{"0", true}, {"WALLS", true}};
+  doc.layers.states.push_back(b);
+
+  TempDir tmp;
+  ASSERT_TRUE(dx::save_dxf(doc, tmp / "states.dxf", tarsk::DxfVersion::R2018));
+  auto back = imp::import_dxf((tmp / "states.dxf").string(), {});
+  ASSERT_TRUE(back);
+  const auto& states = back->document.layers.states;
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(states[0].name, "Plot");
+  EXPECT_FALSE(states[0].visibility.at("WALLS"));
+  EXPECT_TRUE(states[0].frozen.at("WALLS"));
+  EXPECT_TRUE(states[0].locked.at("0"));
+  EXPECT_EQ(states[0].colors.at("WALLS"), (orvo::core::document::LayerColor{orvo::core::document::LayerColorIndex{1}}));
+  EXPECT_EQ(states[1].name, "All on");
+  EXPECT_EQ(states[1].colors.at("0"), (orvo::core::document::LayerColor{orvo::core::document::LayerColorIndex{7}}));
+  expect_audit_clean(tmp / "states.dxf");
+
+  // An edited state cannot travel in a delta (the source's objects are written as read).
+  Document& edited = back->document;
+  std::optional<dx::ChangeBaseline> baseline = dx::build_change_baseline(edited);
+  edited.layers.states[1].visibility["WALLS"] = false;
+  dx::DxfSaveOptions options;
+  options.change_baseline = &baseline;
+  auto saved = dx::save_dxf(edited, *back->source_dxf, tmp / "edited.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(saved) << saved.error().message;
+  EXPECT_EQ(saved->road, dx::DxfSaveRoad::Full);
+  auto again = imp::import_dxf((tmp / "edited.dxf").string(), {});
+  ASSERT_TRUE(again);
+  ASSERT_EQ(again->document.layers.states.size(), 2u);
+  EXPECT_FALSE(again->document.layers.states[1].visibility.at("WALLS"));
 }
 
 }  // namespace

@@ -133,6 +133,7 @@ std::optional<tarsk::DxfEntityBox> delta_record(const ent::Entity& e, const tars
 TablesSnapshot snapshot_tables(const docs::Document& doc) {
   TablesSnapshot t;
   t.layers = doc.layers.layers;
+  t.layer_states = doc.layers.states;
   t.current_layer = doc.layers.current;
   t.linetypes = doc.linetype_dashes;
   t.text_styles = doc.text_styles.styles;

@@ -1,6 +1,7 @@
 #include <orvo/cad/dxf/export/document_export.hpp>
 
 #include <orvo/cad/dxf/export/entity_export.hpp>
+#include <orvo/cad/dxf/export/layer_states_export.hpp>
 #include <orvo/cad/dxf/export/tagged_export.hpp>
 #include <orvo/cad/entities/acis_body.hpp>
 #include <orvo/cad/entities/arc_text.hpp>
@@ -287,7 +288,12 @@ struct ObjectPlan {
   std::map<std::tuple<int, std::string, std::string>, std::size_t> underlay_by_sheet;
   std::vector<Clip> clips;
 
-  bool empty() const { return images.empty() && mline_styles.empty() && underlays.empty() && clips.empty(); }
+  const std::vector<core::document::LayerState>* layer_states = nullptr;
+
+  bool empty() const {
+    return images.empty() && mline_styles.empty() && underlays.empty() && clips.empty() &&
+           (layer_states == nullptr || layer_states->empty());
+  }
 };
 
 std::optional<tarsk::DxfEntityBox> export_with_objects(const ent::Entity& e, ObjectPlan& plan) {
@@ -530,6 +536,9 @@ void add_planned_objects(ObjectPlan& plan, std::vector<tarsk::DxfObject> group_r
   for (std::size_t k = 0; k < 3; ++k) {
     if (underlay_dicts[k] != 0) root_entries.push_back({underlay_names(k).dictionary, underlay_dicts[k]});
   }
+  const bool with_states = plan.layer_states != nullptr && !plan.layer_states->empty();
+  const tarsk::Handle states_dict = with_states ? take() : 0;
+  if (with_states) root_entries.push_back({"ACAD_ORVO_LAYERSTATES", states_dict});
   objects.push_dictionary(std::move(root_entries), root, 0, 0);
   std::vector<tarsk::DictionaryEntry> group_entries;
   for (tarsk::DxfObject& g : group_records) {
@@ -581,6 +590,23 @@ void add_planned_objects(ObjectPlan& plan, std::vector<tarsk::DxfObject> group_r
 
   add_underlay_definitions(plan, underlay_dicts, root, doc);
   add_clip_filters(plan, doc);
+  if (with_states) {
+    // One XRECORD per saved layer state, keyed by its name.
+    std::vector<tarsk::DictionaryEntry> entries;
+    std::vector<tarsk::DxfObject> records;
+    for (const core::document::LayerState& state : *plan.layer_states) {
+      tarsk::DxfObject o;
+      o.object_type = "XRECORD";
+      o.handle = take();
+      o.owner_handle = states_dict;
+      o.record = tarsk::DxfObject::XRecord{layer_state_pairs(state), 1};
+      entries.push_back({state.name, o.handle});
+      records.push_back(std::move(o));
+    }
+    objects.add(tarsk::DxfObject::dictionary(states_dict, root, std::move(entries), 0));
+    for (tarsk::DxfObject& o : records) objects.add(std::move(o));
+    KIT_LOG_DEBUG("orvo::cad::dxf::export", "Exported {} layer states", records.size());
+  }
   if (image_dict == 0) return;
   std::vector<tarsk::DictionaryEntry> image_entries;
   std::vector<tarsk::DxfObject> image_objects;
@@ -815,6 +841,7 @@ void reauthor_tables(const docs::Document& doc, tarsk::DxfDocument& source) {
 ExportedDxf export_dxf_document(const docs::Document& doc, const std::optional<ActiveView>& active) {
   ExportedDxf out;
   ObjectPlan plan;
+  plan.layer_states = &doc.layers.states;
   export_header(doc, out.document.header);
   // Records first: they keep the handles their entities had in the source file, and every
   // record made after them must take a handle above all of those.

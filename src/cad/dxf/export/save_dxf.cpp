@@ -79,7 +79,11 @@ bool keeps_every_name(const Map& before, const Map& now) {
 
 bool tables_can_travel(const TablesSnapshot& before, const TablesSnapshot& now) {
   // The source's blocks and viewport configurations are written as read.
-  if (before.blocks != now.blocks || before.viewport_configs != now.viewport_configs) return false;
+  // So are its objects, which hold the layer states.
+  if (before.blocks != now.blocks || before.viewport_configs != now.viewport_configs ||
+      before.layer_states != now.layer_states) {
+    return false;
+  }
   for (const auto& l : before.layers) {
     if (std::none_of(now.layers.begin(), now.layers.end(), [&](const auto& m) { return m.name == l.name; })) return false;
   }
