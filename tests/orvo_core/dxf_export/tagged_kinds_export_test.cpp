@@ -354,6 +354,26 @@ TEST(TaggedKindsExport, EveryKindComesBackFromAnR2018Save) {
   expect_audit_clean(file);
 }
 
+// The binary form carries the same kinds; R12, which has none of their records, still opens
+// with the tagged kinds rebuilt from their carriers.
+TEST(TaggedKindsExport, BinaryAndR12SavesOpenAgain) {
+  TempDir tmp;
+  const fs::path las = write_las(tmp.path());
+  Document doc = every_kind(las);
+  dx::DxfSaveOptions binary;
+  binary.binary = true;
+  ASSERT_TRUE(dx::save_dxf(doc, tmp / "binary.dxf", tarsk::DxfVersion::R2018, binary));
+  auto back = imp::import_dxf((tmp / "binary.dxf").string(), {});
+  ASSERT_TRUE(back);
+  EXPECT_EQ(kinds(back->document), kinds(doc));
+
+  ASSERT_TRUE(dx::save_dxf(doc, tmp / "r12.dxf", tarsk::DxfVersion::R12));
+  auto r12 = imp::import_dxf((tmp / "r12.dxf").string(), {});
+  ASSERT_TRUE(r12);
+  const auto got = kinds(r12->document);
+  for (const char* tagged : {"Array", "Camera", "CenterMark", "PointCloud", "Region"}) EXPECT_EQ(got.count(tagged), 1u) << tagged;
+}
+
 TEST(TaggedKindsExport, DeltaSaveNoticesAnEditedCameraAndArray) {
   TempDir tmp;
   const fs::path las = write_las(tmp.path());
