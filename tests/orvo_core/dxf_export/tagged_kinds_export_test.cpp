@@ -530,6 +530,29 @@ TEST(TaggedKindsExport, SolidBodiesKeptApartComeBackFromASave) {
     auto back = imp::import_dxf((tmp / name).string(), {});
     ASSERT_TRUE(back);
     EXPECT_EQ(bodies(back->document), before);
+    // 2018 keeps them in the ACDSDATA section, one record each; 2010 inside the records.
+    std::ifstream in(tmp / name, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t records = 0;
+    for (std::size_t at = text.find("ASM_Data\r\n280\r\n15\r\n 94"); at != std::string::npos;
+         at = text.find("ASM_Data\r\n280\r\n15\r\n 94", at + 1)) {
+      ++records;
+    }
+    EXPECT_EQ(records, before.size());
+    expect_audit_clean(tmp / name);
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0) {
+      // The independent reader finds each body through the section too.
+      const std::string command = "/usr/bin/python3 -c \"import sys, ezdxf; d = ezdxf.readfile(sys.argv[1]); "
+                                  "n = sum(1 for e in d.modelspace() if e.dxftype() in ('3DSOLID', 'REGION', 'BODY') "
+                                  "and e.has_binary_data and len(e.sab) > 0); sys.exit(0 if n == int(sys.argv[2]) else 1)\" " +
+                                  (tmp / name).string() + " " + std::to_string(before.size());
+      EXPECT_EQ(std::system(command.c_str()), 0) << "ezdxf does not find every body";
+    }
+    const fs::path r2010 = tmp / (std::string("2010_") + name);
+    ASSERT_TRUE(dx::save_dxf(opened->document, r2010, tarsk::DxfVersion::R2010));
+    auto older = imp::import_dxf(r2010.string(), {});
+    ASSERT_TRUE(older);
+    EXPECT_EQ(bodies(older->document), before);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <orvo/cad/dxf/export/document_export.hpp>
 
+#include <orvo/cad/dxf/export/acds_export.hpp>
 #include <orvo/cad/dxf/export/entity_export.hpp>
 #include <orvo/cad/dxf/export/layer_states_export.hpp>
 #include <orvo/cad/dxf/export/tagged_export.hpp>
@@ -14,6 +15,7 @@
 #include <orvo/cad/entities/underlay.hpp>
 #include <orvo/core/document/render_cache.hpp>
 
+#include <tarsk/entities/modeler.hpp>
 #include <tarsk/entities/records.hpp>
 #include <tarsk/entities/spline_leader_mline.hpp>
 
@@ -289,12 +291,61 @@ struct ObjectPlan {
   std::vector<Clip> clips;
 
   const std::vector<core::document::LayerState>* layer_states = nullptr;
+  // Bodies kept apart from their records (release 2013 and later).
+  bool acds = false;
+  struct Body {
+    tarsk::DxfEntity* record = nullptr;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<Body> bodies;
 
   bool empty() const {
-    return images.empty() && mline_styles.empty() && underlays.empty() && clips.empty() &&
+    return images.empty() && mline_styles.empty() && underlays.empty() && clips.empty() && bodies.empty() &&
            (layer_states == nullptr || layer_states->empty());
   }
 };
+
+// The modeler pairs of a solid or surface record, whichever kind it is.
+std::vector<tarsk::RawPair>* modeler_pairs(tarsk::DxfEntity& r) {
+  if (auto* x = tarsk::entity_cast<tarsk::Solid3D>(r)) return &x->raw_modeler_data;
+  if (auto* x = tarsk::entity_cast<tarsk::Region>(r)) return &x->raw_modeler_data;
+  if (auto* x = tarsk::entity_cast<tarsk::Body>(r)) return &x->raw_modeler_data;
+  if (auto* x = tarsk::entity_cast<tarsk::Surface>(r)) return &x->raw_modeler_data;
+  if (auto* x = tarsk::entity_cast<tarsk::PlaneSurface>(r)) return &x->raw_modeler_data;
+  if (auto* x = tarsk::entity_cast<tarsk::ExtrudedSurface>(r)) return &x->raw_modeler_data;
+  if (auto* x = tarsk::entity_cast<tarsk::RevolvedSurface>(r)) return &x->raw_modeler_data;
+  if (auto* x = tarsk::entity_cast<tarsk::SweptSurface>(r)) return &x->raw_modeler_data;
+  if (auto* x = tarsk::entity_cast<tarsk::LoftedSurface>(r)) return &x->raw_modeler_data;
+  if (auto* x = tarsk::entity_cast<tarsk::NurbSurface>(r)) return &x->raw_modeler_data;
+  return nullptr;
+}
+
+// A 3D solid or surface with a binary body, for a release that keeps bodies apart: the record
+// points at the section, which gets the bytes. None for anything else.
+std::optional<tarsk::DxfEntityBox> export_body_apart(const ent::Entity& e, ObjectPlan& plan) {
+  const std::vector<std::uint8_t>* bytes = nullptr;
+  std::string guid;
+  bool solid = false;
+  if (const auto* a = ent::entity_cast<ent::AcisEntity>(e)) {
+    // Regions and bodies too: a 2013 file keeps every ACIS body apart.
+    if (!a->record.acis_data.empty()) return std::nullopt;
+    bytes = &a->record.raw_modeler_data;
+    guid = a->record.acis_guid;
+    solid = a->record.kind == ent::AcisRecordKind::Solid3D;
+  } else if (const auto* s = ent::entity_cast<ent::SurfaceEntity>(e)) {
+    if (!s->surface.acis_data.empty()) return std::nullopt;
+    bytes = &s->surface.raw_modeler_data;
+  }
+  if (bytes == nullptr || bytes->empty()) return std::nullopt;
+  std::optional<tarsk::DxfEntityBox> box = export_entity(e);
+  std::vector<tarsk::RawPair>* pairs = box ? modeler_pairs(**box) : nullptr;
+  if (pairs == nullptr) return box;
+  if (guid.empty()) guid = "{00000000-0000-0000-0000-000000000000}";
+  *pairs = pairs_for_acds(*pairs, guid);
+  if (solid) pairs->push_back({100, "AcDb3dSolid"});
+  plan.bodies.push_back({box->get(), *bytes});
+  return box;
+}
 
 std::optional<tarsk::DxfEntityBox> export_with_objects(const ent::Entity& e, ObjectPlan& plan) {
   if (const auto* image = ent::entity_cast<ent::Image>(e)) {
@@ -349,6 +400,9 @@ std::optional<tarsk::DxfEntityBox> export_with_objects(const ent::Entity& e, Obj
                     0.0, 0.0, 1.0, 0.0};
     plan.clips.push_back(std::move(clip));
     return box;
+  }
+  if (plan.acds) {
+    if (auto body = export_body_apart(e, plan)) return body;
   }
   if (const auto* u = ent::entity_cast<ent::UnderlayEntity>(e)) {
     std::optional<tarsk::DxfEntityBox> box = export_entity(e);
@@ -590,6 +644,15 @@ void add_planned_objects(ObjectPlan& plan, std::vector<tarsk::DxfObject> group_r
 
   add_underlay_definitions(plan, underlay_dicts, root, doc);
   add_clip_filters(plan, doc);
+  if (!plan.bodies.empty()) {
+    std::vector<AcdsBody> bodies;
+    for (ObjectPlan::Body& b : plan.bodies) {
+      tarsk::EntityCommon& c = b.record->common_mut();
+      if (c.handle == 0) c.handle = take();
+      bodies.push_back({c.handle, std::move(b.bytes)});
+    }
+    doc.acdsdata_raw = acdsdata_section_text(std::move(bodies));
+  }
   if (with_states) {
     // One XRECORD per saved layer state, keyed by its name.
     std::vector<tarsk::DictionaryEntry> entries;
@@ -838,9 +901,11 @@ void reauthor_tables(const docs::Document& doc, tarsk::DxfDocument& source) {
   export_named_views(doc, source);
 }
 
-ExportedDxf export_dxf_document(const docs::Document& doc, const std::optional<ActiveView>& active) {
+ExportedDxf export_dxf_document(const docs::Document& doc, const std::optional<ActiveView>& active,
+                                std::optional<tarsk::DxfVersion> version) {
   ExportedDxf out;
   ObjectPlan plan;
+  plan.acds = version && *version >= tarsk::DxfVersion::R2013;
   plan.layer_states = &doc.layers.states;
   export_header(doc, out.document.header);
   // Records first: they keep the handles their entities had in the source file, and every

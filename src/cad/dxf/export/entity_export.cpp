@@ -1079,14 +1079,18 @@ tarsk::DxfEntityBox surface_record_of(const ent::SurfaceKind& s, const ent::Enti
     const bool inline_body = std::any_of(s.kind_fields.begin(), s.kind_fields.end(),
                                          [](const auto& f) { return f.first == 1 || f.first == 3 || f.first == 310; });
     bool in_modeler = false, placed = inline_body || s.raw_modeler_data.empty();
+    const auto place = [&] {
+      for (tarsk::RawPair& chunk : hex_chunks(s.raw_modeler_data)) r.raw_modeler_data.push_back(std::move(chunk));
+      placed = true;
+    };
     for (const auto& [code, value] : s.kind_fields) {
+      // A subclass without a version (the 2013 form) takes the chunks at its end.
+      if (code == 100 && in_modeler && !placed) place();
       r.raw_modeler_data.push_back({code, value});
       if (code == 100) in_modeler = value == "AcDbModelerGeometry";
-      if (!placed && in_modeler && code == 70) {
-        for (tarsk::RawPair& chunk : hex_chunks(s.raw_modeler_data)) r.raw_modeler_data.push_back(std::move(chunk));
-        placed = true;
-      }
+      if (!placed && in_modeler && code == 70) place();
     }
+    if (in_modeler && !placed) place();
     return boxed(std::move(r), props);
   }
   r.raw_modeler_data = surface_pairs(s);

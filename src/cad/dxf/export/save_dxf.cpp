@@ -212,7 +212,7 @@ kit::Result<DxfSaveReport, DxfSaveError> save_road(const core::document::Documen
     to_write = source;
   }
   if (to_write == nullptr) {
-    exported = export_dxf_document(doc, options.active_view);
+    exported = export_dxf_document(doc, options.active_view, version);
     report.entities = exported->entities;
     report.left_out = std::move(exported->left_out);
     report.block_left_out = std::move(exported->block_left_out);
