@@ -273,6 +273,22 @@ TEST(TaggedKindsExport, CentreMarkLinesAndRegionPolylineCarryTheirValues) {
   EXPECT_EQ(pl[0]->properties().xdata.back().values.size(), 3u + 2 * 3 + (1 + 2 * 3));
 }
 
+// The carrier's sixth value names the marked entity's handle; reading it back must not take it
+// for a linetype.
+TEST(TaggedKindsExport, CentreMarkKeepsItsMarkedHandleApartFromItsLinetype) {
+  Document doc("marks");
+  auto& mark = add(doc, std::make_unique<ent::CenterMark>(ent::EntityId{0}, ent::Point2{1, 1}, 2.0, 0.5, 1.0, false));
+  mark.associated_handle = "1F";
+  TempDir tmp;
+  ASSERT_TRUE(dx::save_dxf(doc, tmp / "mark.dxf", tarsk::DxfVersion::R2018));
+  auto back = imp::import_dxf((tmp / "mark.dxf").string(), {});
+  ASSERT_TRUE(back);
+  const auto* m = only<ent::CenterMark>(back->document);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->associated_handle, "1F");
+  EXPECT_NE(m->properties().linetype, "1F");
+}
+
 TEST(TaggedKindsExport, EveryKindComesBackFromAnR2018Save) {
   TempDir tmp;
   const fs::path las = write_las(tmp.path());
