@@ -421,6 +421,49 @@ TEST(TaggedKindsExport, DeltaSaveNoticesAnEditedCameraAndArray) {
   EXPECT_EQ(only<ent::Array>(back->document)->columns, 4u);
 }
 
+// A moved underlay of a real drawing travels in a delta (its definition is in the source); one
+// added here, whose definition the source lacks, takes the full save and keeps its kind.
+TEST(TaggedKindsExport, UnderlaysThroughDeltaAndFullSaves) {
+  TALVERN_REQUIRE_TESTDATA(file, "dxf/sample_AC1032.dxf");
+  TempDir tmp;
+  auto opened = imp::import_dxf(file.string(), {});
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(opened->source_dxf);
+  Document& doc = opened->document;
+  std::optional<dx::ChangeBaseline> baseline = dx::build_change_baseline(doc);
+  ent::UnderlayEntity* u = nullptr;
+  for (const auto& [id, e] : doc.entities()) {
+    if (ent::entity_cast<ent::UnderlayEntity>(*e)) u = ent::entity_cast<ent::UnderlayEntity>(*doc.entity_mut(id));
+  }
+  ASSERT_NE(u, nullptr);
+  EXPECT_FALSE(u->definition_file.empty());
+  u->translate(3.0, 0.0);
+  const double x = u->underlay.insertion_point.x;
+  dx::DxfSaveOptions options;
+  options.change_baseline = &baseline;
+  auto saved = dx::save_dxf(doc, *opened->source_dxf, tmp / "moved.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(saved) << saved.error().message;
+  EXPECT_EQ(saved->road, dx::DxfSaveRoad::Delta);
+  auto back = imp::import_dxf((tmp / "moved.dxf").string(), {});
+  ASSERT_TRUE(back);
+  const auto* moved = only<ent::UnderlayEntity>(back->document);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_DOUBLE_EQ(moved->underlay.insertion_point.x, x);
+
+  Document& again = back->document;
+  std::optional<dx::ChangeBaseline> second = dx::build_change_baseline(again);
+  tarsk::Underlay record;
+  record.insertion_point = {1, 2, 0};
+  add(again, std::make_unique<ent::UnderlayEntity>(ent::EntityId{0}, record));
+  options.change_baseline = &second;
+  auto full = dx::save_dxf(again, *back->source_dxf, tmp / "added.dxf", tarsk::DxfVersion::R2018, options);
+  ASSERT_TRUE(full) << full.error().message;
+  EXPECT_EQ(full->road, dx::DxfSaveRoad::Full);
+  auto last = imp::import_dxf((tmp / "added.dxf").string(), {});
+  ASSERT_TRUE(last);
+  EXPECT_EQ(kinds(last->document)["PDF Underlay"], 2);
+}
+
 // Solids in block definitions of real drawings: kept at open and written by the save.
 TEST(TaggedKindsExport, SolidsInsideBlocksAreKeptAndWritten) {
   TALVERN_REQUIRE_TESTDATA(folder, "dxf");

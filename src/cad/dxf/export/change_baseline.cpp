@@ -5,6 +5,7 @@
 #include <orvo/cad/entities/image.hpp>
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/mline.hpp>
+#include <orvo/cad/entities/underlay.hpp>
 
 #include <tarsk/entities/records.hpp>
 #include <tarsk/entities/spline_leader_mline.hpp>
@@ -119,6 +120,12 @@ std::optional<tarsk::DxfEntityBox> delta_record(const ent::Entity& e, const tars
     const tarsk::Handle h = find_object(source, "MLINESTYLE", 2, style, true);
     if (h == 0 || mline->vertices.empty()) return std::nullopt;
     return mline_record(*mline, h);
+  }
+  // An underlay needs its definition among the source's objects; without one it would be
+  // written as a bare point.
+  if (const auto* u = ent::entity_cast<ent::UnderlayEntity>(e)) {
+    const tarsk::Handle def = u->underlay.definition_handle;
+    if (def == 0 || source.objects.find(def) == nullptr) return std::nullopt;
   }
   // A clip lives in objects of its own, which a delta cannot rewrite.
   if (const auto* in = ent::entity_cast<ent::Insert>(e); in != nullptr && in->clip_enabled) return std::nullopt;
