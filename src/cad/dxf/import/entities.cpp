@@ -42,13 +42,16 @@ struct Converted {
 // An underlay names its sheet through its definition object: file (1) and sheet (2).
 void name_underlay_sheet(entities::UnderlayEntity& u, const tarsk::DxfDocument& source) {
   if (u.underlay.definition_handle == 0) return;
-  for (const tarsk::DxfObject& o : source.objects.items) {
-    if (o.handle != u.underlay.definition_handle) continue;
-    for (const tarsk::RawPair& p : o.raw_pairs) {
-      if (p.code == 1 && u.definition_file.empty()) u.definition_file = p.value;
-      if (p.code == 2 && u.definition_sheet.empty()) u.definition_sheet = p.value;
+  const tarsk::DxfObject* def = source.objects.find(u.underlay.definition_handle);
+  if (def == nullptr) {
+    for (const tarsk::DxfObject& o : source.objects.items) {
+      if (o.handle == u.underlay.definition_handle) def = &o;
     }
-    return;
+  }
+  if (def == nullptr) return;
+  for (const tarsk::RawPair& p : def->raw_pairs) {
+    if (p.code == 1 && u.definition_file.empty()) u.definition_file = p.value;
+    if (p.code == 2 && u.definition_sheet.empty()) u.definition_sheet = p.value;
   }
 }
 
