@@ -464,6 +464,33 @@ TEST(TaggedKindsExport, UnderlaysThroughDeltaAndFullSaves) {
   EXPECT_EQ(kinds(last->document)["PDF Underlay"], 2);
 }
 
+// The centre-mark settings travel as dictionary variables, through a full save and (as a change
+// the source's objects cannot take) through a save that had a baseline.
+TEST(TaggedKindsExport, CentreMarkSettingsComeBackFromASave) {
+  Document doc = small_drawing_with_layers();
+  doc.settings.centerexe = 2.5;
+  doc.settings.centerltscale = 0.5;
+  doc.settings.centermarkexe = false;
+  TempDir tmp;
+  ASSERT_TRUE(dx::save_dxf(doc, tmp / "vars.dxf", tarsk::DxfVersion::R2018));
+  auto back = imp::import_dxf((tmp / "vars.dxf").string(), {});
+  ASSERT_TRUE(back);
+  EXPECT_DOUBLE_EQ(back->document.settings.centerexe, 2.5);
+  EXPECT_DOUBLE_EQ(back->document.settings.centerltscale, 0.5);
+  EXPECT_FALSE(back->document.settings.centermarkexe);
+  expect_audit_clean(tmp / "vars.dxf");
+
+  Document& edited = back->document;
+  std::optional<dx::ChangeBaseline> baseline = dx::build_change_baseline(edited);
+  edited.settings.centerexe = 4.25;
+  dx::DxfSaveOptions options;
+  options.change_baseline = &baseline;
+  ASSERT_TRUE(dx::save_dxf(edited, *back->source_dxf, tmp / "edited.dxf", tarsk::DxfVersion::R2018, options));
+  auto again = imp::import_dxf((tmp / "edited.dxf").string(), {});
+  ASSERT_TRUE(again);
+  EXPECT_DOUBLE_EQ(again->document.settings.centerexe, 4.25);
+}
+
 // Solids in block definitions of real drawings: kept at open and written by the save.
 TEST(TaggedKindsExport, SolidsInsideBlocksAreKeptAndWritten) {
   TALVERN_REQUIRE_TESTDATA(folder, "dxf");

@@ -299,9 +299,16 @@ struct ObjectPlan {
   };
   std::vector<Body> bodies;
 
+  // The centre-mark settings, which travel as dictionary variables. Settings at their defaults
+  // alone do not call for an objects section of the export's own (an open gives them back).
+  const docs::DrawingSettings* settings = nullptr;
+  bool settings_differ() const {
+    return settings != nullptr && (settings->centerexe != 3.5 || settings->centerltscale != 1.0 || !settings->centermarkexe);
+  }
+
   bool empty() const {
     return images.empty() && mline_styles.empty() && underlays.empty() && clips.empty() && bodies.empty() &&
-           (layer_states == nullptr || layer_states->empty());
+           (layer_states == nullptr || layer_states->empty()) && !settings_differ();
   }
 };
 
@@ -444,6 +451,34 @@ tarsk::LayoutData space_layout(std::string name, std::int16_t tab, tarsk::Handle
   d.extents_max = {-1e20, -1e20, -1e20};
   d.block_record_handle = record;
   return d;
+}
+
+// The centre-mark settings as DICTIONARYVAR objects of the variable dictionary.
+void add_dictionary_variables(const docs::DrawingSettings& settings, tarsk::Handle dictionary, tarsk::Handle root,
+                              tarsk::DxfDocument& doc) {
+  const std::pair<const char*, std::string> values[] = {
+      {"CENTEREXE", fmt::format("{:.6f}", settings.centerexe)},
+      {"CENTERLTSCALE", fmt::format("{:.6f}", settings.centerltscale)},
+      {"CENTERMARKEXE", settings.centermarkexe ? "1" : "0"},
+  };
+  std::vector<tarsk::DictionaryEntry> entries;
+  std::vector<tarsk::DxfObject> records;
+  for (const auto& [name, value] : values) {
+    tarsk::DxfObject o;
+    o.object_type = "DICTIONARYVAR";
+    o.handle = doc.next_handle++;
+    o.owner_handle = dictionary;
+    o.record = tarsk::DxfObject::Generic{{{100, "DictionaryVariables"}, {280, "0"}, {1, value}}};
+    entries.push_back({name, o.handle});
+    records.push_back(std::move(o));
+  }
+  doc.objects.add(tarsk::DxfObject::dictionary(dictionary, root, std::move(entries), 0));
+  for (tarsk::DxfObject& o : records) doc.objects.add(std::move(o));
+  tarsk::DxfClass c;
+  c.record_name = "DICTIONARYVAR";
+  c.cpp_class_name = "AcDbDictionaryVar";
+  c.app_name = "ObjectDBX Classes";
+  tarsk::DxfDocument::add_class(doc.classes, std::move(c));
 }
 
 // A number as a filter writes it: integral values with one decimal place.
@@ -593,6 +628,8 @@ void add_planned_objects(ObjectPlan& plan, std::vector<tarsk::DxfObject> group_r
   const bool with_states = plan.layer_states != nullptr && !plan.layer_states->empty();
   const tarsk::Handle states_dict = with_states ? take() : 0;
   if (with_states) root_entries.push_back({"ACAD_ORVO_LAYERSTATES", states_dict});
+  const tarsk::Handle variables = plan.settings != nullptr ? take() : 0;
+  if (variables != 0) root_entries.push_back({"AcDbVariableDictionary", variables});
   objects.push_dictionary(std::move(root_entries), root, 0, 0);
   std::vector<tarsk::DictionaryEntry> group_entries;
   for (tarsk::DxfObject& g : group_records) {
@@ -644,6 +681,7 @@ void add_planned_objects(ObjectPlan& plan, std::vector<tarsk::DxfObject> group_r
 
   add_underlay_definitions(plan, underlay_dicts, root, doc);
   add_clip_filters(plan, doc);
+  if (variables != 0) add_dictionary_variables(*plan.settings, variables, root, doc);
   if (!plan.bodies.empty()) {
     std::vector<AcdsBody> bodies;
     for (ObjectPlan::Body& b : plan.bodies) {
@@ -907,6 +945,7 @@ ExportedDxf export_dxf_document(const docs::Document& doc, const std::optional<A
   ObjectPlan plan;
   plan.acds = version && *version >= tarsk::DxfVersion::R2013;
   plan.layer_states = &doc.layers.states;
+  plan.settings = &doc.settings;
   export_header(doc, out.document.header);
   // Records first: they keep the handles their entities had in the source file, and every
   // record made after them must take a handle above all of those.

@@ -79,9 +79,11 @@ bool keeps_every_name(const Map& before, const Map& now) {
 
 bool tables_can_travel(const TablesSnapshot& before, const TablesSnapshot& now) {
   // The source's blocks and viewport configurations are written as read.
-  // So are its objects, which hold the layer states.
+  // So are its objects, which hold the layer states and the centre-mark settings.
   if (before.blocks != now.blocks || before.viewport_configs != now.viewport_configs ||
-      before.layer_states != now.layer_states) {
+      before.layer_states != now.layer_states || before.settings.centerexe != now.settings.centerexe ||
+      before.settings.centerltscale != now.settings.centerltscale ||
+      before.settings.centermarkexe != now.settings.centermarkexe) {
     return false;
   }
   for (const auto& l : before.layers) {
