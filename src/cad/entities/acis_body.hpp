@@ -40,7 +40,10 @@ using AcisAuxCell = kit::OnceCell<std::optional<std::vector<std::uint8_t>>>;
 
 class AcisEntity final : public EntityBase<AcisEntity> {
  public:
-  bool operator==(const AcisEntity&) const = default;
+  // The decoded caches follow from the record: two entities of equal records are equal.
+  bool operator==(const AcisEntity& o) const {
+    return static_cast<const EntityBase<AcisEntity>&>(*this) == o && record == o.record;
+  }
   AcisRecord record;
   std::shared_ptr<AcisDecodedCell> decoded = std::make_shared<AcisDecodedCell>();  // shared by copies
   std::shared_ptr<AcisAuxCell> aux_cell = std::make_shared<AcisAuxCell>();

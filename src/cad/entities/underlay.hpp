@@ -11,6 +11,9 @@ namespace orvo::cad::entities {
 class UnderlayEntity final : public EntityBase<UnderlayEntity> {
  public:
   tarsk::Underlay underlay;
+  // The referenced sheet, as its definition object names it (the file and the sheet or page).
+  std::string definition_file;
+  std::string definition_sheet;
 
   UnderlayEntity() = default;
   UnderlayEntity(EntityId id, tarsk::Underlay record) : underlay(std::move(record)) { id_ = id; }

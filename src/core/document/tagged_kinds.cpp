@@ -9,6 +9,7 @@
 #include <orvo/core/document/document.hpp>
 
 #include <kit/log.hpp>
+#include <kit/text/ascii.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -385,8 +386,15 @@ std::uint64_t rebuild_center_marks(Document& doc) {
     }
     ent::EntityProperties props = main->properties();
     ent::strip_app_xdata(props.xdata, ent::kCenterMarkApp);
-    const std::string* linetype = g.parameters.size() > 5 ? as_string(g.parameters[5]) : nullptr;
-    props.linetype = linetype ? *linetype : std::string();
+    // The 6th value names the mark's linetype, or (as this program writes it) the handle of the
+    // entity the mark sits on: a text that names no linetype of the drawing is taken for that.
+    const std::string* sixth = g.parameters.size() > 5 ? as_string(g.parameters[5]) : nullptr;
+    const bool names_linetype = sixth != nullptr && (sixth->empty() || kit::iequals_ascii(*sixth, "Continuous") ||
+                                                     kit::iequals_ascii(*sixth, "ByLayer") ||
+                                                     kit::iequals_ascii(*sixth, "ByBlock") ||
+                                                     doc.find_linetype_dashes(*sixth) != nullptr);
+    props.linetype = names_linetype ? *sixth : std::string();
+    if (sixth != nullptr && !names_linetype) mark->associated_handle = *sixth;
     mark->properties_mut() = std::move(props);
     replace(doc, g.members, std::make_unique<ent::CenterMark>(std::move(*mark)));
     ++built;

@@ -188,6 +188,7 @@ const KnownDifference kKnownTypeDifferences[] = {
     {"LoftedSurface", "", "the DXF import has no conversion for surfaces yet; the DWG import converts them itself", {}},
     {"Helix", "", "the DXF import has no conversion for helices yet; the DWG import converts them itself", {}},
     {"Section", "", "the DXF import has no conversion for section planes yet; the DWG import converts them itself", {}},
+    {"PDF Underlay", "", "the DWG import has no conversion for underlays yet; the DXF import keeps them", {}},
 };
 
 const KnownDifference* known_difference(std::string_view type, std::string_view file) {
@@ -407,8 +408,8 @@ TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
     std::map<std::string, std::size_t> groups_a, groups_b;
     for (const auto& [name, ids] : a.groups) groups_a[*upper_names({name}).begin()] = ids.size();
     for (const auto& [name, ids] : b.groups) groups_b[*upper_names({name}).begin()] = ids.size();
-    if (groups_b.empty()) {
-      if (!groups_a.empty()) std::cout << stem << ": " << groups_a.size() << " named group(s) in the DWG import, none in the DXF import (it reads no groups)\n";
+    if (groups_a.empty() && !groups_b.empty() && stem == "example_r13") {
+      std::cout << stem << ": " << groups_b.size() << " named group(s) in the DXF import, none in the DWG import (its R13 reader decodes no groups)\n";
     } else {
       EXPECT_EQ(groups_a, groups_b) << stem << ": named groups";
     }

@@ -168,9 +168,9 @@ TEST(DxfImportEntities, ObjectCoordinateSystemOfPlanarKinds) {
   ASSERT_TRUE(l);
   EXPECT_FALSE((*l)->properties().extrusion.has_value());
 
-  auto helix = imp::convert_entity_with_ocs(*boxed(tarsk::Helix{}), ent::EntityId{1}, {});
-  ASSERT_FALSE(helix);
-  EXPECT_EQ(helix.error(), imp::DxfImportError(imp::DxfImportError::UnsupportedEntity{"Helix"}));
+  auto sun = imp::convert_entity_with_ocs(*boxed(tarsk::Sun{}), ent::EntityId{1}, {});
+  ASSERT_FALSE(sun);
+  EXPECT_EQ(sun.error(), imp::DxfImportError(imp::DxfImportError::UnsupportedEntity{"Sun"}));
 }
 
 TEST(DxfImportBlocks, BlockEntityConversion) {

@@ -3,7 +3,9 @@
 #include <orvo/cad/dxf/export/document_export.hpp>
 #include <orvo/cad/dxf/export/entity_export.hpp>
 #include <orvo/cad/entities/image.hpp>
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/mline.hpp>
+#include <orvo/cad/entities/underlay.hpp>
 
 #include <tarsk/entities/records.hpp>
 #include <tarsk/entities/spline_leader_mline.hpp>
@@ -64,8 +66,19 @@ EntityFingerprint fingerprint(const ent::Entity& e, bool paper, RecordDigester& 
   f.layer = props.layer;
   f.type_name = e.type_name();
   f.paper_space = paper || props.paper_space;
-  if (auto record = export_entity(e)) {
-    f.record_digest = digester.digest(**record);
+  std::vector<tarsk::DxfEntityBox> records = export_entity_records(e);
+  if (!records.empty()) {
+    // Carriers chained in order: an edit to any of them counts.
+    for (tarsk::DxfEntityBox& record : records) {
+      const std::uint64_t link[2] = {f.record_digest, digester.digest(*record)};
+      f.record_digest = kit::siphash13(std::string_view(reinterpret_cast<const char*>(link), sizeof link));
+    }
+    // A clip boundary travels in objects beside the record.
+    if (const auto* in = ent::entity_cast<ent::Insert>(e); in != nullptr && in->clip_enabled) {
+      std::string clip = fmt::format("{}", in->clip_polygonal);
+      for (const ent::Point2& p : in->clip_boundary) clip += fmt::format(";{},{}", p.x, p.y);
+      f.record_digest ^= kit::siphash13(std::string_view(clip));
+    }
   } else if (const auto* image = ent::entity_cast<ent::Image>(e)) {
     auto r = image_record(*image, 0);
     f.record_digest = digester.digest(*r) ^ kit::siphash13(std::string_view(image->file_path));
@@ -108,7 +121,18 @@ std::optional<tarsk::DxfEntityBox> delta_record(const ent::Entity& e, const tars
     if (h == 0 || mline->vertices.empty()) return std::nullopt;
     return mline_record(*mline, h);
   }
-  return export_entity(e);
+  // An underlay needs its definition among the source's objects; without one it would be
+  // written as a bare point.
+  if (const auto* u = ent::entity_cast<ent::UnderlayEntity>(e)) {
+    const tarsk::Handle def = u->underlay.definition_handle;
+    if (def == 0 || source.objects.find(def) == nullptr) return std::nullopt;
+  }
+  // A clip lives in objects of its own, which a delta cannot rewrite.
+  if (const auto* in = ent::entity_cast<ent::Insert>(e); in != nullptr && in->clip_enabled) return std::nullopt;
+  // A kind written as several carriers cannot replace one record of the file.
+  std::vector<tarsk::DxfEntityBox> records = export_entity_records(e);
+  if (records.size() != 1) return std::nullopt;
+  return std::move(records.front());
 }
 
 }  // namespace
@@ -116,6 +140,7 @@ std::optional<tarsk::DxfEntityBox> delta_record(const ent::Entity& e, const tars
 TablesSnapshot snapshot_tables(const docs::Document& doc) {
   TablesSnapshot t;
   t.layers = doc.layers.layers;
+  t.layer_states = doc.layers.states;
   t.current_layer = doc.layers.current;
   t.linetypes = doc.linetype_dashes;
   t.text_styles = doc.text_styles.styles;
@@ -132,8 +157,11 @@ TablesSnapshot snapshot_tables(const docs::Document& doc) {
     for (std::size_t i = 0; i < def.entities.size(); ++i) {
       std::uint64_t d = def.entities[i].index() + 1;
       const std::unique_ptr<ent::Entity> live = doc.block_sub_entity(name, i);
-      std::optional<tarsk::DxfEntityBox> record = live ? export_entity(*live) : block_record_entity(name, def.entities[i]);
-      if (record) d ^= digester.digest(**record);
+      if (live) {
+        for (tarsk::DxfEntityBox& record : export_entity_records(*live)) d = d * 31 + digester.digest(*record);
+      } else if (std::optional<tarsk::DxfEntityBox> record = block_record_entity(name, def.entities[i])) {
+        d ^= digester.digest(**record);
+      }
       const std::uint64_t link[3] = {digest, d, def.is_shown(i) ? 1u : 0u};
       digest = kit::siphash13(std::string_view(reinterpret_cast<const char*>(link), sizeof link));
     }

@@ -49,6 +49,7 @@ struct BlockSnapshot {
 // The named tables and settings a delta save cannot carry: any change here takes the full road.
 struct TablesSnapshot {
   std::vector<core::document::Layer> layers;
+  std::vector<core::document::LayerState> layer_states;
   std::string current_layer;
   std::map<std::string, std::vector<double>> linetypes;
   std::map<std::string, core::document::TextStyle> text_styles;

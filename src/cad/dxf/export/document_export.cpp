@@ -1,11 +1,21 @@
 #include <orvo/cad/dxf/export/document_export.hpp>
 
+#include <orvo/cad/dxf/export/acds_export.hpp>
 #include <orvo/cad/dxf/export/entity_export.hpp>
+#include <orvo/cad/dxf/export/layer_states_export.hpp>
+#include <orvo/cad/dxf/export/tagged_export.hpp>
+#include <orvo/cad/entities/acis_body.hpp>
+#include <orvo/cad/entities/arc_text.hpp>
 #include <orvo/cad/entities/image.hpp>
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/mline.hpp>
+#include <orvo/cad/entities/mpolygon.hpp>
 #include <orvo/cad/entities/polyline.hpp>
+#include <orvo/cad/entities/surface.hpp>
+#include <orvo/cad/entities/underlay.hpp>
 #include <orvo/core/document/render_cache.hpp>
 
+#include <tarsk/entities/modeler.hpp>
 #include <tarsk/entities/records.hpp>
 #include <tarsk/entities/spline_leader_mline.hpp>
 
@@ -20,6 +30,8 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -172,6 +184,16 @@ tarsk::DxfEntityBox block_quad(const auto& r) {
   return tarsk::make_entity(std::move(q));
 }
 
+// A file record kept in a block with plain properties: the record of its entity kind under the
+// block's header.
+template <class E, class R>
+std::optional<tarsk::DxfEntityBox> kept_block_record(const R& r) {
+  const E e(ent::EntityId{0}, r.record);
+  std::optional<tarsk::DxfEntityBox> out = export_entity(e);
+  if (out) (*out)->common_mut() = block_common(r);
+  return out;
+}
+
 // A dimension inside a block keeps only its points: two make a radial dimension (centre, chord
 // point), three a linear one (definition point, both extension-line origins), four or more a
 // linear one whose second point is the text's middle.
@@ -219,10 +241,21 @@ std::optional<tarsk::DxfEntityBox> block_record_entity(std::string_view block_na
     a.valign = static_cast<tarsk::TextVAlign>(std::min<std::uint8_t>(r->valign, 3));
     return tarsk::make_entity(std::move(a));
   }
+  // Whole entities kept in the block: written as their own records.
+  if (const auto* r = std::get_if<kit::Box<docs::block::Acis>>(&record)) return export_entity(**r);
+  if (const auto* r = std::get_if<kit::Box<docs::block::Surface>>(&record)) return export_entity(**r);
+  if (const auto* r = std::get_if<docs::block::MPolygon>(&record)) return kept_block_record<ent::MPolygonEntity>(*r);
+  if (const auto* r = std::get_if<docs::block::RText>(&record)) return kept_block_record<ent::RTextEntity>(*r);
+  if (const auto* r = std::get_if<docs::block::ArcAlignedText>(&record)) {
+    return kept_block_record<ent::ArcAlignedTextEntity>(*r);
+  }
   return std::nullopt;
 }
 
 namespace {
+
+// The first record each entity was written as, by entity id: what a group names.
+using FirstRecords = std::unordered_map<std::uint64_t, tarsk::DxfEntity*>;
 
 // Objects that records of the export point at: the image definitions and the multiline styles.
 // Records take their handles once every kept handle of the drawing is known.
@@ -237,13 +270,89 @@ struct ObjectPlan {
     std::vector<double> offsets;
     std::vector<tarsk::MLine*> users;
   };
+  struct UnderlayDef {
+    tarsk::UnderlayType type = tarsk::UnderlayType::Pdf;
+    std::string file, sheet;
+    std::vector<tarsk::Underlay*> users;
+  };
   std::vector<ImageDef> images;
   std::map<std::string, std::size_t> image_by_path;
   std::vector<MLineStyle> mline_styles;
   std::map<std::string, std::size_t> mline_style_by_name;  // upper-cased
+  // An XCLIP boundary: the reference's record, the boundary in the world and the world-to-block
+  // transform (three rows of four).
+  struct Clip {
+    tarsk::Insert* record = nullptr;
+    std::vector<ent::Point2> world;
+    std::array<double, 12> inverse{};
+  };
+  std::vector<UnderlayDef> underlays;
+  std::map<std::tuple<int, std::string, std::string>, std::size_t> underlay_by_sheet;
+  std::vector<Clip> clips;
 
-  bool empty() const { return images.empty() && mline_styles.empty(); }
+  const std::vector<core::document::LayerState>* layer_states = nullptr;
+  // Bodies kept apart from their records (release 2013 and later).
+  bool acds = false;
+  struct Body {
+    tarsk::DxfEntity* record = nullptr;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<Body> bodies;
+
+  // The centre-mark settings, which travel as dictionary variables. Settings at their defaults
+  // alone do not call for an objects section of the export's own (an open gives them back).
+  const docs::DrawingSettings* settings = nullptr;
+  bool settings_differ() const {
+    return settings != nullptr && (settings->centerexe != 3.5 || settings->centerltscale != 1.0 || !settings->centermarkexe);
+  }
+
+  bool empty() const {
+    return images.empty() && mline_styles.empty() && underlays.empty() && clips.empty() && bodies.empty() &&
+           (layer_states == nullptr || layer_states->empty()) && !settings_differ();
+  }
 };
+
+// The modeler pairs of a solid or surface record, whichever kind it is.
+std::vector<tarsk::RawPair>* modeler_pairs(tarsk::DxfEntity& r) {
+  if (auto* x = tarsk::entity_cast<tarsk::Solid3D>(r)) return &x->raw_modeler_data;
+  if (auto* x = tarsk::entity_cast<tarsk::Region>(r)) return &x->raw_modeler_data;
+  if (auto* x = tarsk::entity_cast<tarsk::Body>(r)) return &x->raw_modeler_data;
+  if (auto* x = tarsk::entity_cast<tarsk::Surface>(r)) return &x->raw_modeler_data;
+  if (auto* x = tarsk::entity_cast<tarsk::PlaneSurface>(r)) return &x->raw_modeler_data;
+  if (auto* x = tarsk::entity_cast<tarsk::ExtrudedSurface>(r)) return &x->raw_modeler_data;
+  if (auto* x = tarsk::entity_cast<tarsk::RevolvedSurface>(r)) return &x->raw_modeler_data;
+  if (auto* x = tarsk::entity_cast<tarsk::SweptSurface>(r)) return &x->raw_modeler_data;
+  if (auto* x = tarsk::entity_cast<tarsk::LoftedSurface>(r)) return &x->raw_modeler_data;
+  if (auto* x = tarsk::entity_cast<tarsk::NurbSurface>(r)) return &x->raw_modeler_data;
+  return nullptr;
+}
+
+// A 3D solid or surface with a binary body, for a release that keeps bodies apart: the record
+// points at the section, which gets the bytes. None for anything else.
+std::optional<tarsk::DxfEntityBox> export_body_apart(const ent::Entity& e, ObjectPlan& plan) {
+  const std::vector<std::uint8_t>* bytes = nullptr;
+  std::string guid;
+  bool solid = false;
+  if (const auto* a = ent::entity_cast<ent::AcisEntity>(e)) {
+    // Regions and bodies too: a 2013 file keeps every ACIS body apart.
+    if (!a->record.acis_data.empty()) return std::nullopt;
+    bytes = &a->record.raw_modeler_data;
+    guid = a->record.acis_guid;
+    solid = a->record.kind == ent::AcisRecordKind::Solid3D;
+  } else if (const auto* s = ent::entity_cast<ent::SurfaceEntity>(e)) {
+    if (!s->surface.acis_data.empty()) return std::nullopt;
+    bytes = &s->surface.raw_modeler_data;
+  }
+  if (bytes == nullptr || bytes->empty()) return std::nullopt;
+  std::optional<tarsk::DxfEntityBox> box = export_entity(e);
+  std::vector<tarsk::RawPair>* pairs = box ? modeler_pairs(**box) : nullptr;
+  if (pairs == nullptr) return box;
+  if (guid.empty()) guid = "{00000000-0000-0000-0000-000000000000}";
+  *pairs = pairs_for_acds(*pairs, guid);
+  if (solid) pairs->push_back({100, "AcDb3dSolid"});
+  plan.bodies.push_back({box->get(), *bytes});
+  return box;
+}
 
 std::optional<tarsk::DxfEntityBox> export_with_objects(const ent::Entity& e, ObjectPlan& plan) {
   if (const auto* image = ent::entity_cast<ent::Image>(e)) {
@@ -278,7 +387,56 @@ std::optional<tarsk::DxfEntityBox> export_with_objects(const ent::Entity& e, Obj
     plan.mline_styles[it->second].users.push_back(tarsk::entity_cast<tarsk::MLine>(*box));
     return box;
   }
+  if (const auto* in = ent::entity_cast<ent::Insert>(e); in != nullptr && in->clip_enabled && in->clip_boundary.size() >= 2) {
+    std::optional<tarsk::DxfEntityBox> box = export_entity(e);
+    auto* record = box ? tarsk::entity_cast<tarsk::Insert>(**box) : nullptr;
+    const auto polygon = ent::clip_boundary_polygon(in->clip_boundary, in->clip_polygonal);
+    if (record == nullptr || !polygon || polygon->size() < 2) return box;
+    ObjectPlan::Clip clip;
+    clip.record = record;
+    const double angle = in->rotation * 0.017453292519943295;
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double sx = std::fabs(in->x_scale) < 1e-12 ? 1.0 : in->x_scale;
+    const double sy = std::fabs(in->y_scale) < 1e-12 ? 1.0 : in->y_scale;
+    const double bx = in->insertion_point.x, by = in->insertion_point.y;
+    for (const ent::Point2& p : *polygon) {
+      const double x = p.x * sx, y = p.y * sy;
+      clip.world.push_back({bx + c * x - s * y, by + s * x + c * y});
+    }
+    clip.inverse = {c / sx, s / sx, 0.0, -(c * bx + s * by) / sx, -s / sy, c / sy, 0.0, (s * bx - c * by) / sy,
+                    0.0, 0.0, 1.0, 0.0};
+    plan.clips.push_back(std::move(clip));
+    return box;
+  }
+  if (plan.acds) {
+    if (auto body = export_body_apart(e, plan)) return body;
+  }
+  if (const auto* u = ent::entity_cast<ent::UnderlayEntity>(e)) {
+    std::optional<tarsk::DxfEntityBox> box = export_entity(e);
+    auto* record = box ? tarsk::entity_cast<tarsk::Underlay>(**box) : nullptr;
+    if (record == nullptr) return box;
+    // The reference is nothing without its definition: one per sheet, made with the objects.
+    const auto key = std::tuple{static_cast<int>(record->underlay_type), u->definition_file, u->definition_sheet};
+    auto [it, fresh] = plan.underlay_by_sheet.try_emplace(key, plan.underlays.size());
+    if (fresh) plan.underlays.push_back({record->underlay_type, u->definition_file, u->definition_sheet, {}});
+    plan.underlays[it->second].users.push_back(record);
+    record->definition_handle = 0;
+    return box;
+  }
   return export_entity(e);
+}
+
+// Kinds that travel as tagged carriers give the records of their carriers.
+std::vector<tarsk::DxfEntityBox> export_all_with_objects(const ent::Entity& e, ObjectPlan& plan) {
+  std::vector<tarsk::DxfEntityBox> out;
+  if (auto carriers = tagged_carriers(e)) {
+    for (const std::unique_ptr<ent::Entity>& c : *carriers) {
+      for (tarsk::DxfEntityBox& r : export_all_with_objects(*c, plan)) out.push_back(std::move(r));
+    }
+    return out;
+  }
+  if (auto record = export_with_objects(e, plan)) out.push_back(std::move(*record));
+  return out;
 }
 
 tarsk::LayoutData space_layout(std::string name, std::int16_t tab, tarsk::Handle record) {
@@ -295,11 +453,162 @@ tarsk::LayoutData space_layout(std::string name, std::int16_t tab, tarsk::Handle
   return d;
 }
 
+// The centre-mark settings as DICTIONARYVAR objects of the variable dictionary.
+void add_dictionary_variables(const docs::DrawingSettings& settings, tarsk::Handle dictionary, tarsk::Handle root,
+                              tarsk::DxfDocument& doc) {
+  const std::pair<const char*, std::string> values[] = {
+      {"CENTEREXE", fmt::format("{:.6f}", settings.centerexe)},
+      {"CENTERLTSCALE", fmt::format("{:.6f}", settings.centerltscale)},
+      {"CENTERMARKEXE", settings.centermarkexe ? "1" : "0"},
+  };
+  std::vector<tarsk::DictionaryEntry> entries;
+  std::vector<tarsk::DxfObject> records;
+  for (const auto& [name, value] : values) {
+    tarsk::DxfObject o;
+    o.object_type = "DICTIONARYVAR";
+    o.handle = doc.next_handle++;
+    o.owner_handle = dictionary;
+    o.record = tarsk::DxfObject::Generic{{{100, "DictionaryVariables"}, {280, "0"}, {1, value}}};
+    entries.push_back({name, o.handle});
+    records.push_back(std::move(o));
+  }
+  doc.objects.add(tarsk::DxfObject::dictionary(dictionary, root, std::move(entries), 0));
+  for (tarsk::DxfObject& o : records) doc.objects.add(std::move(o));
+  tarsk::DxfClass c;
+  c.record_name = "DICTIONARYVAR";
+  c.cpp_class_name = "AcDbDictionaryVar";
+  c.app_name = "ObjectDBX Classes";
+  tarsk::DxfDocument::add_class(doc.classes, std::move(c));
+}
+
+// A number as a filter writes it: integral values with one decimal place.
+std::string filter_number(double v) {
+  if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15) return fmt::format("{:.1f}", v);
+  return fmt::format("{}", v);
+}
+
+// Each clipped reference's extension dictionary, its ACAD_FILTER dictionary and the
+// SPATIAL_FILTER with the boundary in the world, the inverse block transform and an identity
+// clip transform.
+void add_clip_filters(ObjectPlan& plan, tarsk::DxfDocument& doc) {
+  if (plan.clips.empty()) return;
+  auto take = [&] { return doc.next_handle++; };
+  for (ObjectPlan::Clip& clip : plan.clips) {
+    tarsk::EntityCommon& c = clip.record->common;
+    if (c.handle == 0) c.handle = take();
+    const tarsk::Handle d = take(), f = take(), s = take();
+    c.xdictionary_handle = d;
+    doc.objects.add(tarsk::DxfObject::dictionary(d, c.handle, {{"ACAD_FILTER", f}}, 0));
+    doc.objects.add(tarsk::DxfObject::dictionary(f, d, {{"SPATIAL", s}}, 0));
+    std::vector<tarsk::RawPair> pairs{{100, "AcDbFilter"}, {100, "AcDbSpatialFilter"},
+                                      {70, std::to_string(clip.world.size())}};
+    for (const ent::Point2& p : clip.world) {
+      pairs.push_back({10, filter_number(p.x)});
+      pairs.push_back({20, filter_number(p.y)});
+    }
+    for (const auto& [code, value] : std::initializer_list<std::pair<std::int32_t, const char*>>{
+             {210, "0.0"}, {220, "0.0"}, {230, "1.0"}, {11, "0.0"}, {21, "0.0"}, {31, "0.0"}, {71, "1"}, {72, "0"}, {73, "0"}}) {
+      pairs.push_back({code, value});
+    }
+    for (const double m : clip.inverse) pairs.push_back({40, filter_number(m)});
+    for (const double m : {1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0}) pairs.push_back({40, filter_number(m)});
+    tarsk::DxfObject o;
+    o.object_type = "SPATIAL_FILTER";
+    o.handle = s;
+    o.owner_handle = f;
+    o.record = tarsk::DxfObject::Generic{std::move(pairs)};
+    doc.objects.add(std::move(o));
+  }
+  tarsk::DxfClass filter_class;
+  filter_class.record_name = "SPATIAL_FILTER";
+  filter_class.cpp_class_name = "AcDbSpatialFilter";
+  filter_class.app_name = "ObjectDBX Classes";
+  tarsk::DxfDocument::add_class(doc.classes, std::move(filter_class));
+}
+
+struct UnderlayNames {
+  const char* dictionary;
+  const char* object;
+  const char* cpp_class;
+};
+UnderlayNames underlay_names(std::size_t kind) {
+  switch (kind) {
+    case 1: return {"ACAD_DWFDEFINITIONS", "DWFDEFINITION", "AcDbDwfDefinition"};
+    case 2: return {"ACAD_DGNDEFINITIONS", "DGNDEFINITION", "AcDbDgnDefinition"};
+    default: return {"ACAD_PDFDEFINITIONS", "PDFDEFINITION", "AcDbPdfDefinition"};
+  }
+}
+
+// The definitions the underlays name, each in its kind's dictionary under "<file stem>-<sheet>".
+void add_underlay_definitions(ObjectPlan& plan, const std::array<tarsk::Handle, 3>& dicts, tarsk::Handle root,
+                              tarsk::DxfDocument& doc) {
+  std::array<std::vector<tarsk::DictionaryEntry>, 3> entries;
+  std::vector<tarsk::DxfObject> definitions;
+  std::set<std::string> names;
+  for (ObjectPlan::UnderlayDef& def : plan.underlays) {
+    const std::size_t kind = static_cast<std::size_t>(def.type) % 3;
+    const tarsk::Handle h = doc.next_handle++;
+    std::string stem = std::filesystem::path(std::u8string(def.file.begin(), def.file.end())).stem().string();
+    if (stem.empty() || !kit::utf8::is_valid(stem)) stem = "underlay";
+    const std::string base = def.sheet.empty() ? stem : fmt::format("{}-{}", stem, def.sheet);
+    std::string name = base;
+    for (int n = 2; !names.insert(fmt::format("{}/{}", kind, kit::utf8::to_upper(name))).second; ++n) {
+      name = fmt::format("{}_{}", base, n);
+    }
+    entries[kind].push_back({name, h});
+    tarsk::DxfObject o;
+    o.object_type = underlay_names(kind).object;
+    o.handle = h;
+    o.owner_handle = dicts[kind];
+    o.record = tarsk::DxfObject::Generic{{{100, "AcDbUnderlayDefinition"}, {1, def.file}, {2, def.sheet}}};
+    definitions.push_back(std::move(o));
+    for (tarsk::Underlay* u : def.users) u->definition_handle = h;
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (dicts[k] == 0) continue;
+    doc.objects.add(tarsk::DxfObject::dictionary(dicts[k], root, std::move(entries[k]), 0));
+    tarsk::DxfClass c;
+    c.record_name = underlay_names(k).object;
+    c.cpp_class_name = underlay_names(k).cpp_class;
+    c.app_name = "ObjectDBX Classes";
+    c.proxy_flags = 1153;
+    tarsk::DxfDocument::add_class(doc.classes, std::move(c));
+  }
+  for (tarsk::DxfObject& o : definitions) doc.objects.add(std::move(o));
+}
+
+// The drawing's named groups as GROUP records naming their members' records; members without a
+// record handle of their own get one now. Groups with no written member are left out.
+std::vector<tarsk::DxfObject> group_objects(const docs::Document& doc, const FirstRecords& firsts, tarsk::DxfDocument& out) {
+  std::vector<tarsk::DxfObject> records;
+  for (const auto& [name, ids] : doc.groups) {
+    tarsk::DxfObject::Group g;
+    g.name = name;
+    for (const docs::EntityId id : ids) {
+      const auto it = firsts.find(id.value);
+      if (it == firsts.end()) continue;
+      tarsk::EntityCommon& c = it->second->common_mut();
+      if (c.handle == 0) c.handle = out.next_handle++;
+      g.entity_handles.push_back(c.handle);
+    }
+    if (g.entity_handles.empty() || name.empty()) continue;
+    tarsk::DxfObject o;
+    o.object_type = "GROUP";
+    o.record = std::move(g);
+    records.push_back(std::move(o));
+  }
+  return records;
+}
+
 // The objects section of a drawing whose records point at objects: root dictionary, groups, the
 // model and paper layouts, the multiline styles ("Standard" always) and the image definitions.
 // A drawing without such records leaves the section to the writer's defaults.
-void add_planned_objects(ObjectPlan& plan, tarsk::DxfDocument& doc) {
-  if (plan.empty()) return;
+void add_planned_objects(ObjectPlan& plan, std::vector<tarsk::DxfObject> group_records, tarsk::DxfDocument& doc) {
+  if (plan.empty()) {
+    // The writer makes the objects section itself, with these groups in it.
+    for (tarsk::DxfObject& g : group_records) doc.objects.add(std::move(g));
+    return;
+  }
   auto take = [&] { return doc.next_handle++; };
   tarsk::ObjectTable& objects = doc.objects;
   objects = {};
@@ -307,8 +616,29 @@ void add_planned_objects(ObjectPlan& plan, tarsk::DxfDocument& doc) {
   const tarsk::Handle image_dict = plan.images.empty() ? 0 : take();
   std::vector<tarsk::DictionaryEntry> root_entries{{"ACAD_GROUP", groups}, {"ACAD_LAYOUT", layouts}, {"ACAD_MLINESTYLE", styles}};
   if (image_dict != 0) root_entries.push_back({"ACAD_IMAGE_DICT", image_dict});
+  // One dictionary per underlay kind in use: PDF, DWF, DGN.
+  std::array<tarsk::Handle, 3> underlay_dicts{0, 0, 0};
+  for (const ObjectPlan::UnderlayDef& def : plan.underlays) {
+    tarsk::Handle& h = underlay_dicts[static_cast<std::size_t>(def.type) % 3];
+    if (h == 0) h = take();
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (underlay_dicts[k] != 0) root_entries.push_back({underlay_names(k).dictionary, underlay_dicts[k]});
+  }
+  const bool with_states = plan.layer_states != nullptr && !plan.layer_states->empty();
+  const tarsk::Handle states_dict = with_states ? take() : 0;
+  if (with_states) root_entries.push_back({"ACAD_ORVO_LAYERSTATES", states_dict});
+  const tarsk::Handle variables = plan.settings != nullptr ? take() : 0;
+  if (variables != 0) root_entries.push_back({"AcDbVariableDictionary", variables});
   objects.push_dictionary(std::move(root_entries), root, 0, 0);
-  objects.add(tarsk::DxfObject::dictionary(groups, root, {}, 0));
+  std::vector<tarsk::DictionaryEntry> group_entries;
+  for (tarsk::DxfObject& g : group_records) {
+    g.handle = take();
+    g.owner_handle = groups;
+    group_entries.push_back({g.as<tarsk::DxfObject::Group>()->name, g.handle});
+  }
+  objects.add(tarsk::DxfObject::dictionary(groups, root, std::move(group_entries), 0));
+  for (tarsk::DxfObject& g : group_records) objects.add(std::move(g));
 
   // The space block records get their handles here so that the layouts can name them.
   tarsk::Handle model_record = 0, paper_record = 0;
@@ -349,6 +679,35 @@ void add_planned_objects(ObjectPlan& plan, tarsk::DxfDocument& doc) {
   objects.add(tarsk::DxfObject::dictionary(styles, root, std::move(style_entries), 0));
   for (tarsk::DxfObject& o : style_objects) objects.add(std::move(o));
 
+  add_underlay_definitions(plan, underlay_dicts, root, doc);
+  add_clip_filters(plan, doc);
+  if (variables != 0) add_dictionary_variables(*plan.settings, variables, root, doc);
+  if (!plan.bodies.empty()) {
+    std::vector<AcdsBody> bodies;
+    for (ObjectPlan::Body& b : plan.bodies) {
+      tarsk::EntityCommon& c = b.record->common_mut();
+      if (c.handle == 0) c.handle = take();
+      bodies.push_back({c.handle, std::move(b.bytes)});
+    }
+    doc.acdsdata_raw = acdsdata_section_text(std::move(bodies));
+  }
+  if (with_states) {
+    // One XRECORD per saved layer state, keyed by its name.
+    std::vector<tarsk::DictionaryEntry> entries;
+    std::vector<tarsk::DxfObject> records;
+    for (const core::document::LayerState& state : *plan.layer_states) {
+      tarsk::DxfObject o;
+      o.object_type = "XRECORD";
+      o.handle = take();
+      o.owner_handle = states_dict;
+      o.record = tarsk::DxfObject::XRecord{layer_state_pairs(state), 1};
+      entries.push_back({state.name, o.handle});
+      records.push_back(std::move(o));
+    }
+    objects.add(tarsk::DxfObject::dictionary(states_dict, root, std::move(entries), 0));
+    for (tarsk::DxfObject& o : records) objects.add(std::move(o));
+    KIT_LOG_DEBUG("orvo::cad::dxf::export", "Exported {} layer states", records.size());
+  }
   if (image_dict == 0) return;
   std::vector<tarsk::DictionaryEntry> image_entries;
   std::vector<tarsk::DxfObject> image_objects;
@@ -470,11 +829,9 @@ void export_blocks(const docs::Document& doc, ObjectPlan& plan, ExportedDxf& out
         ++out.block_left_out[std::string(docs::block_entity_variant_name(def.entities[i].index()))];
         continue;
       }
-      if (auto record = export_with_objects(*live, plan)) {
-        block.entities.push_back(std::move(*record));
-      } else {
-        ++out.block_left_out[std::string(live->type_name())];
-      }
+      std::vector<tarsk::DxfEntityBox> records = export_all_with_objects(*live, plan);
+      if (records.empty()) ++out.block_left_out[std::string(live->type_name())];
+      for (tarsk::DxfEntityBox& record : records) block.entities.push_back(std::move(record));
     }
     out.document.add_block(std::move(block));
   }
@@ -496,10 +853,10 @@ std::vector<const ent::Entity*> ordered(const docs::Document& doc, const docs::E
 }
 
 void export_entities(const docs::Document& doc, const docs::EntityMap& map, bool paper, ObjectPlan& plan,
-                     ExportedDxf& out) {
+                     ExportedDxf& out, FirstRecords* firsts = nullptr) {
   for (const ent::Entity* e : ordered(doc, map)) {
-    auto record = export_with_objects(*e, plan);
-    if (!record) {
+    std::vector<tarsk::DxfEntityBox> records = export_all_with_objects(*e, plan);
+    if (records.empty()) {
       ++out.left_out[std::string(e->type_name())];
       continue;
     }
@@ -507,8 +864,11 @@ void export_entities(const docs::Document& doc, const docs::EntityMap& map, bool
       ++out.written_as_polyline[std::string(*pl->display_name)];
     }
     const bool in_paper = paper || e->properties().paper_space;
-    (*record)->common_mut().paper_space = in_paper;
-    (in_paper ? out.document.paper_space_entities : out.document.entities).push_back(std::move(*record));
+    if (firsts != nullptr) firsts->emplace(e->id().value, records.front().get());
+    for (tarsk::DxfEntityBox& record : records) {
+      record->common_mut().paper_space = in_paper;
+      (in_paper ? out.document.paper_space_entities : out.document.entities).push_back(std::move(record));
+    }
     ++out.entities;
   }
 }
@@ -579,17 +939,23 @@ void reauthor_tables(const docs::Document& doc, tarsk::DxfDocument& source) {
   export_named_views(doc, source);
 }
 
-ExportedDxf export_dxf_document(const docs::Document& doc, const std::optional<ActiveView>& active) {
+ExportedDxf export_dxf_document(const docs::Document& doc, const std::optional<ActiveView>& active,
+                                std::optional<tarsk::DxfVersion> version) {
   ExportedDxf out;
   ObjectPlan plan;
+  plan.acds = version && *version >= tarsk::DxfVersion::R2013;
+  plan.layer_states = &doc.layers.states;
+  plan.settings = &doc.settings;
   export_header(doc, out.document.header);
   // Records first: they keep the handles their entities had in the source file, and every
   // record made after them must take a handle above all of those.
   export_blocks(doc, plan, out);
-  export_entities(doc, doc.entities(), false, plan, out);
+  FirstRecords firsts;
+  export_entities(doc, doc.entities(), false, plan, out, &firsts);
   export_entities(doc, doc.paper_entities, true, plan, out);
   for (const auto& [layout, map] : doc.layout_entities) export_entities(doc, map, true, plan, out);
   out.document.note_handle(out.document.largest_handle());
+  std::vector<tarsk::DxfObject> groups = group_objects(doc, firsts, out.document);
 
   export_linetypes(doc, out.document);
   export_layers(doc, out.document);
@@ -603,7 +969,7 @@ ExportedDxf export_dxf_document(const docs::Document& doc, const std::optional<A
     out.document.add_appid(std::move(app));
   }
   register_xdata_apps(out.document);
-  add_planned_objects(plan, out.document);
+  add_planned_objects(plan, std::move(groups), out.document);
   export_viewports(doc, active, out.document);
   null_dangling_xdata_handles(doc, out.document);
   return out;

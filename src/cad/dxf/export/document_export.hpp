@@ -28,8 +28,11 @@ struct ExportedDxf {
 };
 
 // `active`: the view written as the "*ACTIVE" viewport (none keeps the library's default).
+// `version`: the release the file is written as; from 2013 on, binary solid and surface bodies
+// go to the ACDSDATA section instead of their records.
 [[nodiscard]] ExportedDxf export_dxf_document(const core::document::Document& doc,
-                                             const std::optional<ActiveView>& active = std::nullopt);
+                                             const std::optional<ActiveView>& active = std::nullopt,
+                                             std::optional<tarsk::DxfVersion> version = std::nullopt);
 
 // A block record that has no live entity form (dimension, solid, trace, attribute definition),
 // written from the record itself; none for the others.

@@ -1,7 +1,16 @@
 #include <orvo/cad/dxf/export/entity_export.hpp>
 
+#include <orvo/cad/dxf/export/tagged_export.hpp>
+
 #include <orvo/cad/entities/acis_body.hpp>
 #include <orvo/cad/entities/arc.hpp>
+#include <orvo/cad/entities/arc_text.hpp>
+#include <orvo/cad/entities/helix.hpp>
+#include <orvo/cad/entities/mpolygon.hpp>
+#include <orvo/cad/entities/section.hpp>
+#include <orvo/cad/entities/subd_mesh.hpp>
+#include <orvo/cad/entities/surface.hpp>
+#include <orvo/cad/entities/underlay.hpp>
 #include <orvo/cad/entities/attribute.hpp>
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/dimension.hpp>
@@ -34,6 +43,8 @@
 #include <tarsk/entities/hatch.hpp>
 #include <tarsk/entities/mleader.hpp>
 #include <tarsk/entities/modeler.hpp>
+#include <tarsk/entities/mpolygon.hpp>
+#include <tarsk/entities/text_records.hpp>
 #include <tarsk/entities/ole2frame.hpp>
 #include <tarsk/entities/records.hpp>
 #include <tarsk/entities/table.hpp>
@@ -47,6 +58,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 namespace orvo::cad::dxf::dxf_export {
 
@@ -867,6 +879,247 @@ tarsk::DxfEntityBox mleader_record(const ent::MLeader& m) {
   return boxed(std::move(r), props);
 }
 
+tarsk::DxfEntityBox mpolygon_record(const ent::MPolygonEntity& m) {
+  const ent::MPolygonRecord& in = m.record;
+  tarsk::MPolygon r;
+  r.pattern_name = in.pattern_name;
+  r.fill_type = in.fill_type ? tarsk::MPolygonFillType::Pattern : tarsk::MPolygonFillType::Solid;
+  r.solid_fill_flag = static_cast<std::int16_t>(in.fill_type ? 0 : 1);
+  r.pattern_angle = in.pattern_angle;
+  r.pattern_scale = in.pattern_scale;
+  r.normal = p3(in.normal);
+  r.elevation = in.elevation;
+  r.offset = {in.offset.x, in.offset.y, 0.0};
+  if (in.fill_color) r.fill_color = static_cast<std::int32_t>(*in.fill_color);
+  if (!in.gradient_name.empty()) {
+    tarsk::HatchGradientData g;
+    g.gradient_name = in.gradient_name;
+    r.gradient = std::move(g);
+  }
+  for (const ent::MPolygonBoundary& b : in.boundaries) {
+    tarsk::MPolygonBoundary out;
+    for (const kit::Vec3& v : b.vertices) out.vertices.push_back(p3(v));
+    out.bulges = b.bulges;
+    out.bulges.resize(out.vertices.size(), 0.0);
+    out.is_closed = b.is_closed;
+    out.is_outer = b.is_outer;
+    r.boundaries.push_back(std::move(out));
+  }
+  return boxed(std::move(r), m.properties());
+}
+
+tarsk::DxfEntityBox rtext_record(const ent::RTextEntity& t) {
+  const ent::RTextRecord& in = t.record;
+  tarsk::RText r;
+  r.insertion_point = p3(in.insertion_point);
+  r.height = in.height;
+  r.rotation = in.rotation;
+  r.style = in.style;
+  r.expression = in.expression;
+  r.type_flags = in.type_flags;
+  return boxed(std::move(r), t.properties());
+}
+
+tarsk::DxfEntityBox arc_text_record(const ent::ArcAlignedTextEntity& t) {
+  const ent::ArcAlignedTextRecord& in = t.record;
+  tarsk::ArcAlignedText r;
+  r.text = in.text;
+  r.font = in.font;
+  r.bigfont = in.bigfont;
+  r.style = in.style;
+  r.center = p3(in.center);
+  r.radius = in.radius;
+  r.height = in.height;
+  r.width_factor = in.width_factor;
+  r.char_spacing = in.char_spacing;
+  r.offset = in.offset;
+  r.right_offset = in.right_offset;
+  r.left_offset = in.left_offset;
+  r.start_angle = in.start_angle;
+  r.end_angle = in.end_angle;
+  r.is_reversed = in.is_reversed;
+  r.direction = in.direction;
+  r.alignment = static_cast<tarsk::ArcTextAlignment>(std::clamp<std::int16_t>(in.alignment, 1, 4));
+  r.position = static_cast<tarsk::ArcTextPosition>(std::clamp<std::int16_t>(in.position, 1, 2));
+  r.bold = in.bold;
+  r.italic = in.italic;
+  r.underline = in.underline;
+  r.wizard_flag = in.wizard_flag;
+  if (!in.arc_handle.empty()) r.arc_handle = in.arc_handle;
+  return boxed(std::move(r), t.properties());
+}
+
+// Whether a surface has a body to write: a surface without one makes other programs refuse the
+// whole file.
+bool surface_has_body(const ent::SurfaceKind& s) {
+  if (!s.acis_data.empty() || !s.raw_modeler_data.empty()) return true;
+  return std::any_of(s.kind_fields.begin(), s.kind_fields.end(),
+                     [](const auto& f) { return f.first == 1 || f.first == 3 || f.first == 310; });
+}
+
+// Binary modeler data as 310 pairs of 127 bytes each.
+std::vector<tarsk::RawPair> hex_chunks(const std::vector<std::uint8_t>& bytes) {
+  constexpr std::size_t kChunk = 127;
+  std::vector<tarsk::RawPair> out;
+  for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
+    std::string hex;
+    const std::size_t end = std::min(bytes.size(), at + kChunk);
+    hex.reserve((end - at) * 2);
+    for (std::size_t i = at; i < end; ++i) fmt::format_to(std::back_inserter(hex), "{:02X}", bytes[i]);
+    out.push_back({310, std::move(hex)});
+  }
+  return out;
+}
+
+// A surface made in the program, in the pairs a reader expects: the body, the isolines, then the
+// operation's subclass with the values of an operation that is not recorded (identity transforms,
+// no draft or twist).
+std::vector<tarsk::RawPair> surface_pairs(const ent::SurfaceKind& s) {
+  std::vector<tarsk::RawPair> out;
+  const auto add = [&](std::int32_t code, auto v) {
+    if constexpr (std::is_convertible_v<decltype(v), std::string_view>) {
+      out.push_back({code, std::string(v)});
+    } else {
+      out.push_back({code, fmt::format("{}", v)});
+    }
+  };
+  const auto point = [&](std::int32_t code, double x, double y, double z) {
+    add(code, x);
+    add(code + 10, y);
+    add(code + 20, z);
+  };
+  const auto identity = [&](std::int32_t code) {
+    for (int i = 0; i < 16; ++i) add(code, i % 5 == 0 ? 1.0 : 0.0);
+  };
+  add(100, "AcDbModelerGeometry");
+  add(70, s.version);
+  if (!s.acis_data.empty()) {
+    for (const std::string& line : s.acis_data) add(1, line);
+  } else {
+    for (tarsk::RawPair& chunk : hex_chunks(s.raw_modeler_data)) out.push_back(std::move(chunk));
+  }
+  add(100, "AcDbSurface");
+  add(71, s.u_isolines);
+  add(72, s.v_isolines);
+  const auto sweep_values = [&] {
+    for (const std::int32_t code : {42, 43, 44, 45}) add(code, 0.0);
+    add(48, 1.0);
+    add(49, 0.0);
+    identity(46);
+    identity(47);
+    add(290, 0);
+    add(70, 0);
+    for (const std::int32_t code : {292, 293, 294, 295, 296}) add(code, 0);
+    point(11, 1.0, 0.0, 0.0);
+  };
+  switch (s.tag) {
+    case ent::SurfaceTag::Generic: break;
+    case ent::SurfaceTag::Plane: add(100, "AcDbPlaneSurface"); break;
+    case ent::SurfaceTag::Extruded:
+      add(100, "AcDbExtrudedSurface");
+      add(90, 0);
+      point(10, 0.0, 0.0, 1.0);
+      identity(40);
+      sweep_values();
+      break;
+    case ent::SurfaceTag::Revolved:
+      add(100, "AcDbRevolvedSurface");
+      add(90, 0);
+      point(10, 0.0, 0.0, 0.0);
+      point(11, 0.0, 0.0, 1.0);
+      add(40, 0.0);
+      add(41, 0.0);
+      identity(42);
+      for (const std::int32_t code : {43, 44, 45, 46}) add(code, 0.0);
+      add(290, 0);
+      add(291, 0);
+      break;
+    case ent::SurfaceTag::Swept:
+      add(100, "AcDbSweptSurface");
+      for (int i = 0; i < 4; ++i) add(90, 0);
+      identity(40);
+      identity(41);
+      sweep_values();
+      break;
+    case ent::SurfaceTag::Lofted:
+      add(100, "AcDbLoftedSurface");
+      identity(40);
+      add(70, 0);
+      for (const std::int32_t code : {41, 42, 43, 44}) add(code, 0.0);
+      for (const std::int32_t code : {290, 291, 292, 293, 294, 295, 296, 297}) add(code, 0);
+      break;
+    case ent::SurfaceTag::Nurbs:
+      if (s.nurbs) {
+        const ent::NurbSurfaceRecord& n = *s.nurbs;
+        add(100, "AcDbNurbSurface");
+        add(170, n.u_degree);
+        add(171, n.v_degree);
+        add(172, n.u_count);
+        add(173, n.v_count);
+        add(292, n.rational ? 1 : 0);
+        for (const double k : n.u_knots) add(40, k);
+        for (const double k : n.v_knots) add(41, k);
+        for (const kit::Vec3& p : n.control_points) point(10, p.x, p.y, p.z);
+        for (const double w : n.weights) add(42, w);
+      }
+      break;
+  }
+  return out;
+}
+
+template <class R>
+tarsk::DxfEntityBox surface_record_of(const ent::SurfaceKind& s, const ent::EntityProperties& props) {
+  R r;
+  r.version = s.version;
+  r.u_isolines = s.u_isolines;
+  r.v_isolines = s.v_isolines;
+  if (!s.kind_fields.empty()) {
+    // Read from a file: its own pairs, in the order they came. A body the file kept apart (in
+    // its ACDSDATA section) goes back into the record after the modeler version.
+    const bool inline_body = std::any_of(s.kind_fields.begin(), s.kind_fields.end(),
+                                         [](const auto& f) { return f.first == 1 || f.first == 3 || f.first == 310; });
+    bool in_modeler = false, placed = inline_body || s.raw_modeler_data.empty();
+    const auto place = [&] {
+      for (tarsk::RawPair& chunk : hex_chunks(s.raw_modeler_data)) r.raw_modeler_data.push_back(std::move(chunk));
+      placed = true;
+    };
+    for (const auto& [code, value] : s.kind_fields) {
+      // A subclass without a version (the 2013 form) takes the chunks at its end.
+      if (code == 100 && in_modeler && !placed) place();
+      r.raw_modeler_data.push_back({code, value});
+      if (code == 100) in_modeler = value == "AcDbModelerGeometry";
+      if (!placed && in_modeler && code == 70) place();
+    }
+    if (in_modeler && !placed) place();
+    return boxed(std::move(r), props);
+  }
+  r.raw_modeler_data = surface_pairs(s);
+  return boxed(std::move(r), props);
+}
+
+std::optional<tarsk::DxfEntityBox> surface_record(const ent::SurfaceEntity& e) {
+  const ent::SurfaceKind& s = e.surface;
+  if (!surface_has_body(s)) return std::nullopt;
+  const ent::EntityProperties& props = e.properties();
+  switch (s.tag) {
+    case ent::SurfaceTag::Plane: return surface_record_of<tarsk::PlaneSurface>(s, props);
+    case ent::SurfaceTag::Extruded: return surface_record_of<tarsk::ExtrudedSurface>(s, props);
+    case ent::SurfaceTag::Revolved: return surface_record_of<tarsk::RevolvedSurface>(s, props);
+    case ent::SurfaceTag::Swept: return surface_record_of<tarsk::SweptSurface>(s, props);
+    case ent::SurfaceTag::Lofted: return surface_record_of<tarsk::LoftedSurface>(s, props);
+    case ent::SurfaceTag::Nurbs: return surface_record_of<tarsk::NurbSurface>(s, props);
+    case ent::SurfaceTag::Generic: break;
+  }
+  return surface_record_of<tarsk::Surface>(s, props);
+}
+
+// Kinds that keep their file record whole: the record as kept, with the header of the entity's
+// current properties (an edit of layer or colour must reach the file).
+template <class R>
+tarsk::DxfEntityBox kept_record(const R& kept, const ent::EntityProperties& props) {
+  return boxed(R(kept), props);
+}
+
 }  // namespace
 
 std::optional<tarsk::DxfEntityBox> export_entity(const ent::Entity& e) {
@@ -936,6 +1189,14 @@ std::optional<tarsk::DxfEntityBox> export_entity(const ent::Entity& e) {
   if (const auto* l = ent::entity_cast<ent::LightEntity>(e)) return light_record(*l);
   if (const auto* t = ent::entity_cast<ent::Table>(e)) return table_record(*t);
   if (const auto* a = ent::entity_cast<ent::AcisEntity>(e)) return acis_record(*a);
+  if (const auto* h = ent::entity_cast<ent::HelixEntity>(e)) return kept_record(h->helix, props);
+  if (const auto* m = ent::entity_cast<ent::Mesh>(e)) return kept_record(m->mesh, props);
+  if (const auto* s = ent::entity_cast<ent::SectionEntity>(e)) return kept_record(s->section, props);
+  if (const auto* u = ent::entity_cast<ent::UnderlayEntity>(e)) return kept_record(u->underlay, props);
+  if (const auto* m = ent::entity_cast<ent::MPolygonEntity>(e)) return mpolygon_record(*m);
+  if (const auto* t = ent::entity_cast<ent::RTextEntity>(e)) return rtext_record(*t);
+  if (const auto* t = ent::entity_cast<ent::ArcAlignedTextEntity>(e)) return arc_text_record(*t);
+  if (const auto* s = ent::entity_cast<ent::SurfaceEntity>(e)) return surface_record(*s);
   if (const auto* sh = ent::entity_cast<ent::Shape>(e)) {
     tarsk::Shape r;
     r.position = p3(sh->insertion);
@@ -948,6 +1209,18 @@ std::optional<tarsk::DxfEntityBox> export_entity(const ent::Entity& e) {
     return boxed(std::move(r), props);
   }
   return std::nullopt;
+}
+
+std::vector<tarsk::DxfEntityBox> export_entity_records(const ent::Entity& e) {
+  std::vector<tarsk::DxfEntityBox> out;
+  if (auto carriers = tagged_carriers(e)) {
+    for (const std::unique_ptr<ent::Entity>& c : *carriers) {
+      for (tarsk::DxfEntityBox& r : export_entity_records(*c)) out.push_back(std::move(r));
+    }
+    return out;
+  }
+  if (auto record = export_entity(e)) out.push_back(std::move(*record));
+  return out;
 }
 
 }  // namespace orvo::cad::dxf::dxf_export

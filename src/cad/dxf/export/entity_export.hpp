@@ -42,7 +42,12 @@ tarsk::DxfEntityBox mline_record(const entities::MLine& m, tarsk::Handle style);
 // visibility, space, transparency, thickness, extrusion, kept handle and extended data).
 tarsk::EntityCommon common_from_properties(const entities::EntityProperties& props);
 
-// The record of `e`, or none when its kind has no record form here.
+// The record of `e`, or none when its kind has no record form here (kinds that travel as tagged
+// carriers included).
 std::optional<tarsk::DxfEntityBox> export_entity(const entities::Entity& e);
+
+// Every record `e` is written as: its own record, or the records of its tagged carriers. Empty
+// when nothing can be written.
+std::vector<tarsk::DxfEntityBox> export_entity_records(const entities::Entity& e);
 
 }  // namespace orvo::cad::dxf::dxf_export

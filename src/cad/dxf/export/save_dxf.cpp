@@ -79,7 +79,13 @@ bool keeps_every_name(const Map& before, const Map& now) {
 
 bool tables_can_travel(const TablesSnapshot& before, const TablesSnapshot& now) {
   // The source's blocks and viewport configurations are written as read.
-  if (before.blocks != now.blocks || before.viewport_configs != now.viewport_configs) return false;
+  // So are its objects, which hold the layer states and the centre-mark settings.
+  if (before.blocks != now.blocks || before.viewport_configs != now.viewport_configs ||
+      before.layer_states != now.layer_states || before.settings.centerexe != now.settings.centerexe ||
+      before.settings.centerltscale != now.settings.centerltscale ||
+      before.settings.centermarkexe != now.settings.centermarkexe) {
+    return false;
+  }
   for (const auto& l : before.layers) {
     if (std::none_of(now.layers.begin(), now.layers.end(), [&](const auto& m) { return m.name == l.name; })) return false;
   }
@@ -208,7 +214,7 @@ kit::Result<DxfSaveReport, DxfSaveError> save_road(const core::document::Documen
     to_write = source;
   }
   if (to_write == nullptr) {
-    exported = export_dxf_document(doc, options.active_view);
+    exported = export_dxf_document(doc, options.active_view, version);
     report.entities = exported->entities;
     report.left_out = std::move(exported->left_out);
     report.block_left_out = std::move(exported->block_left_out);

@@ -1,6 +1,8 @@
 #include <orvo/cad/dxf/import/block_records.hpp>
 
+#include <orvo/cad/entities/acis_body.hpp>
 #include <orvo/cad/entities/arc.hpp>
+#include <orvo/cad/entities/arc_text.hpp>
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/ellipse.hpp>
@@ -9,10 +11,12 @@
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/cad/entities/mleader.hpp>
+#include <orvo/cad/entities/mpolygon.hpp>
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/point.hpp>
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/spline.hpp>
+#include <orvo/cad/entities/surface.hpp>
 #include <orvo/cad/entities/text.hpp>
 
 #include <kit/log.hpp>
@@ -266,6 +270,28 @@ std::optional<BlockEntity> entity_to_block_entity(const ent::Entity& e, const co
     r.x_scale = ins->x_scale;
     r.y_scale = ins->y_scale;
     r.rotation = ins->rotation;
+    fill_common(r, p);
+    return r;
+  }
+  // Kinds that keep their file record (solids, surfaces, multi-polygons, reactive and arc-aligned
+  // text) go into the block whole, so that saving writes them back.
+  if (const auto* a = ent::entity_cast<ent::AcisEntity>(e)) return kit::Box<blk::Acis>(*a);
+  if (const auto* sf = ent::entity_cast<ent::SurfaceEntity>(e)) return kit::Box<blk::Surface>(*sf);
+  if (const auto* m = ent::entity_cast<ent::MPolygonEntity>(e)) {
+    blk::MPolygon r;
+    r.record = m->record;
+    fill_common(r, p);
+    return r;
+  }
+  if (const auto* t = ent::entity_cast<ent::RTextEntity>(e)) {
+    blk::RText r;
+    r.record = t->record;
+    fill_common(r, p);
+    return r;
+  }
+  if (const auto* t = ent::entity_cast<ent::ArcAlignedTextEntity>(e)) {
+    blk::ArcAlignedText r;
+    r.record = t->record;
     fill_common(r, p);
     return r;
   }

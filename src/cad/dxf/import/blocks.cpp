@@ -367,7 +367,8 @@ std::optional<BlockEntity> convert_block_entity(const tarsk::DxfEntity& e, const
     case DxfEntityKind::ProxyEntity: {
       const auto* r = tarsk::entity_cast<tarsk::ProxyEntity>(e);
       if (r == nullptr) return std::nullopt;
-      return convert_raw_block(*r, eo);
+      if (auto out = convert_raw_block(*r, eo)) return out;
+      break;  // solids and the other raw kinds take the entity road below
     }
     case DxfEntityKind::Circle: {
       const auto* r = tarsk::entity_cast<tarsk::Circle>(e);

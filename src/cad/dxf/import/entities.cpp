@@ -5,6 +5,7 @@
 #include <orvo/cad/dxf/import/proxy_graphics.hpp>
 #include <orvo/cad/entities/hatch.hpp>
 #include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/underlay.hpp>
 
 #include <tarsk/entities/hatch.hpp>
 
@@ -38,6 +39,22 @@ struct Converted {
   std::optional<DxfImportError> error;
 };
 
+// An underlay names its sheet through its definition object: file (1) and sheet (2).
+void name_underlay_sheet(entities::UnderlayEntity& u, const tarsk::DxfDocument& source) {
+  if (u.underlay.definition_handle == 0) return;
+  const tarsk::DxfObject* def = source.objects.find(u.underlay.definition_handle);
+  if (def == nullptr) {
+    for (const tarsk::DxfObject& o : source.objects.items) {
+      if (o.handle == u.underlay.definition_handle) def = &o;
+    }
+  }
+  if (def == nullptr) return;
+  for (const tarsk::RawPair& p : def->raw_pairs) {
+    if (p.code == 1 && u.definition_file.empty()) u.definition_file = p.value;
+    if (p.code == 2 && u.definition_sheet.empty()) u.definition_sheet = p.value;
+  }
+}
+
 Converted convert_one(const tarsk::DxfEntity& e, const tarsk::DxfDocument& source, const EntityPassOptions& options,
                       std::span<const tarsk::DxfLinetype> linetypes) {
   Converted out;
@@ -65,6 +82,7 @@ Converted convert_one(const tarsk::DxfEntity& e, const tarsk::DxfDocument& sourc
                        ? convert_mleader(e, entities::EntityId{0}, &source, linetypes)
                        : convert_entity_with_ocs(e, entities::EntityId{0}, linetypes);
   if (converted) {
+    if (auto* u = entities::entity_cast<entities::UnderlayEntity>(**converted)) name_underlay_sheet(*u, source);
     out.kind = Converted::Kind::Entity;
     out.made.push_back(std::move(*converted));
     return out;

@@ -7,6 +7,7 @@
 #include <tarsk/entities/spline_leader_mline.hpp>
 
 #include <orvo/cad/dxf/import/hatch_loops.hpp>
+#include <orvo/cad/dxf/import/kept_records.hpp>
 #include <orvo/cad/dxf/import/properties.hpp>
 #include <orvo/cad/dxf/import/raw_records.hpp>
 #include <orvo/cad/acis_bridge/acis_bridge.hpp>
@@ -745,7 +746,9 @@ EntityResult convert_library_entity(const tarsk::DxfEntity& e, ent::EntityId id,
       if (r == nullptr) return tl::make_unexpected(downcast_error(kind));
       return convert_raw(*r, id, props());
     }
-    default: break;
+    default:
+      if (auto kept = convert_kept_record(e, id, props())) return kept;
+      break;
   }
   return tl::make_unexpected(DxfImportError::UnsupportedEntity{std::string(kind_display_name(kind))});
 }
