@@ -102,6 +102,9 @@ constexpr std::array kTargets{
     Target{DxfVersion::R2004, DxfFormat::Ascii, "r2004"}, Target{DxfVersion::R2007, DxfFormat::Ascii, "r2007"},
     Target{DxfVersion::R2010, DxfFormat::Ascii, "r2010"}, Target{DxfVersion::R2013, DxfFormat::Ascii, "r2013"},
     Target{DxfVersion::R2018, DxfFormat::Ascii, "r2018"}, Target{DxfVersion::R2018, DxfFormat::Binary, "bin2018"},
+    Target{DxfVersion::R12, DxfFormat::Binary, "bin12"},     Target{DxfVersion::R2000, DxfFormat::Binary, "bin2000"},
+    Target{DxfVersion::R2004, DxfFormat::Binary, "bin2004"}, Target{DxfVersion::R2007, DxfFormat::Binary, "bin2007"},
+    Target{DxfVersion::R2010, DxfFormat::Binary, "bin2010"}, Target{DxfVersion::R2013, DxfFormat::Binary, "bin2013"},
 };
 
 TEST(EzdxfChecker, WrittenFilesReadAndAuditClean) {
