@@ -38,10 +38,13 @@ void write_pointer_groups(WriteContext& ctx, const EntityCommon& c) {
     out.handle(360, *c.xdictionary_handle);
     out.string(102, "}");
   }
-  if (!ctx.keep_objects) return;
-  if (!c.pointers.reactors.empty()) {
+  const bool any_reactor = std::any_of(c.pointers.reactors.begin(), c.pointers.reactors.end(),
+                                      [&](Handle h) { return ctx.object_written(h); });
+  if (any_reactor) {
     out.string(102, "{ACAD_REACTORS");
-    for (Handle h : c.pointers.reactors) out.handle(330, h);
+    for (Handle h : c.pointers.reactors) {
+      if (ctx.object_written(h)) out.handle(330, h);
+    }
     out.string(102, "}");
   }
 }

@@ -355,6 +355,7 @@ TEST(MadeObjects, TheDrawingsOtherObjectsFollow) {
   Line line;
   line.end = {1.0, 0.0, 0.0};
   line.common.xdictionary_handle = 0x801;
+  line.common.pointers.reactors = {0x820, 0x999};   // the second names nothing written
   doc.entities.push_back(make_entity(std::move(line)));
   DxfObject::Dictionary reached;
   reached.entries = {{"DATA", 0x800}};
@@ -389,6 +390,7 @@ TEST(MadeObjects, TheDrawingsOtherObjectsFollow) {
       EXPECT_FALSE(object(back, 0x840));
       ASSERT_EQ(back.entities.size(), 1u);
       EXPECT_EQ(back.entities[0]->common().xdictionary_handle, std::optional<Handle>(0x801));
+      EXPECT_EQ(back.entities[0]->common().pointers.reactors, std::vector<Handle>{0x820});
     }
   }
 }
