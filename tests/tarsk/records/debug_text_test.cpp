@@ -2,9 +2,13 @@
 // variants, handles and quoted text, compact and pretty.
 #include <tarsk/debug/describe.hpp>
 #include <tarsk/entities/entity.hpp>
+#include <tarsk/reader/document_reader.hpp>
+
+#include "support/testdata.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -148,6 +152,68 @@ TEST(DebugText, BoxedEntityRendersItsRecord) {
   const std::string pretty = box->debug_string(DebugForm::Pretty);
   EXPECT_EQ(pretty.rfind("Line {\n    common: EntityCommon {\n        handle: Handle(42),\n", 0), 0u) << pretty;
   EXPECT_TRUE(pretty.ends_with("    thickness: 0.0,\n}")) << pretty;
+}
+
+// Brackets and braces outside quoted text pair up; the compact form is one line and the pretty
+// form indents by whole steps of four.
+void expect_well_formed(const std::string& compact, const std::string& pretty) {
+  for (const std::string* text : {&compact, &pretty}) {
+    std::vector<char> open;
+    bool in_text = false;
+    for (std::size_t i = 0; i < text->size(); ++i) {
+      const char c = (*text)[i];
+      if (in_text) {
+        if (c == '\\') ++i;
+        else if (c == '"') in_text = false;
+        continue;
+      }
+      if (c == '"') in_text = true;
+      if (c == '{' || c == '[' || c == '(') open.push_back(c);
+      if (c == '}' || c == ']' || c == ')') {
+        ASSERT_FALSE(open.empty()) << *text;
+        const char expected = c == '}' ? '{' : c == ']' ? '[' : '(';
+        ASSERT_EQ(open.back(), expected) << *text;
+        open.pop_back();
+      }
+    }
+    EXPECT_TRUE(open.empty() && !in_text) << *text;
+  }
+  EXPECT_EQ(compact.find('\n'), std::string::npos);
+  std::size_t start = 0;
+  while (start < pretty.size()) {
+    const std::size_t end = std::min(pretty.find('\n', start), pretty.size());
+    const std::size_t indent = pretty.find_first_not_of(' ', start) - start;
+    EXPECT_EQ(indent % 4, 0u) << pretty.substr(start, end - start);
+    start = end + 1;
+  }
+}
+
+// Every record of a real drawing renders whole: entities, table records and objects.
+TEST(DebugText, EveryRecordOfARealDrawingIsWellFormed) {
+  TALVERN_REQUIRE_TESTDATA(dir, "dxf");
+  for (const char* name : {"example_2018.dxf", "2018_Leader.dxf"}) {
+    auto read = tarsk::read_dxf_file(dir / name);
+    ASSERT_TRUE(read) << name;
+    const tarsk::DxfDocument& doc = read->document;
+    std::size_t records = 0;
+    auto check_list = [&](const std::vector<tarsk::DxfEntityBox>& list) {
+      for (const auto& e : list) {
+        expect_well_formed(e->debug_string(), e->debug_string(DebugForm::Pretty));
+        ++records;
+      }
+    };
+    check_list(doc.entities);
+    check_list(doc.paper_space_entities);
+    for (const auto& [block_name, block] : doc.blocks) check_list(block.entities);
+    for (const auto& [layer_name, layer] : doc.layers) {
+      expect_well_formed(tarsk::debug_text(layer, DebugForm::Compact), tarsk::debug_text(layer, DebugForm::Pretty));
+    }
+    for (const tarsk::DxfObject& o : doc.objects.items) {
+      expect_well_formed(tarsk::debug_text(o, DebugForm::Compact), tarsk::debug_text(o, DebugForm::Pretty));
+      ++records;
+    }
+    EXPECT_GT(records, 10u) << name;
+  }
 }
 
 }  // namespace
