@@ -821,8 +821,20 @@ TEST(WriterRoundTrip, EveryDrawingEveryVersion) {
   EXPECT_GT(files_read, 50u);
 }
 
+// Every member of a record, in its debug text; a dimension's raw pairs record the pairs of the
+// file it was read from, so they are left out.
+std::string member_text(const DxfEntity& e) {
+  if (const Dimension* d = entity_cast<Dimension>(e)) {
+    Dimension copy = *d;
+    copy.raw_pairs.clear();
+    return debug_text(copy, DebugForm::Compact);
+  }
+  return e.debug_string();
+}
+
 // Written twice, the second write of what was read back is the same file: every value the
-// writer puts out survives our reader unchanged.
+// writer puts out survives our reader unchanged, to the last digit of every
+// real.
 TEST(WriterRoundTrip, RewriteIsStable) {
   TALVERN_REQUIRE_TESTDATA(dir, "dxf");
   for (const auto& path : corpus(dir)) {
@@ -840,6 +852,7 @@ TEST(WriterRoundTrip, RewriteIsStable) {
       ASSERT_TRUE(back2);
       ASSERT_EQ(back2->document.entities.size(), back->document.entities.size());
       std::size_t differing = 0;
+      std::size_t unequal = 0;
       for (std::size_t i = 0; i < back->document.entities.size(); ++i) {
         const DxfEntity& a = *back->document.entities[i];
         const DxfEntity& b = *back2->document.entities[i];
@@ -848,8 +861,13 @@ TEST(WriterRoundTrip, RewriteIsStable) {
         const bool same_box = box_a.has_value() == box_b.has_value() &&
                               (!box_a || (near(box_a->min, box_b->min) && near(box_a->max, box_b->max)));
         if (a.type_name() != b.type_name() || a.handle() != b.handle() || !same_box) ++differing;
+        if (member_text(a) != member_text(b)) {
+          ++unequal;
+          if (unequal < 3) ADD_FAILURE() << a.debug_string(DebugForm::Pretty) << "\n----\n" << b.debug_string(DebugForm::Pretty);
+        }
       }
       EXPECT_EQ(differing, 0u);
+      EXPECT_EQ(unequal, 0u);
       EXPECT_TRUE(back2->document.header.unknown_variables == back->document.header.unknown_variables);
       EXPECT_EQ(back2->document.layers.size(), back->document.layers.size());
     }
