@@ -1171,6 +1171,8 @@ struct SynthesisedObjects {
   std::unordered_set<Handle, kit::Hash> kept;
   // Positions in the object list of the drawing's objects written after the made ones.
   std::vector<std::size_t> remaining;
+  // The drawing's objects that are not in the file: pointers to them are left out.
+  std::unordered_set<Handle, kit::Hash> dropped;
 };
 
 // The drawing's root dictionary, when its handle leads to one.
@@ -1225,12 +1227,20 @@ void plan_remaining_objects(WriteContext& ctx, const DxfDocument& doc, Synthesis
   const std::unordered_set<Handle, kit::Hash> reachable = reachable_objects(doc);
   for (std::size_t i = 0; i < doc.objects.items.size(); ++i) {
     const DxfObject& o = doc.objects.items[i];
+    if (o.as<DxfObject::Group>() || (o.as<DxfObject::TableStyle>() && o.handle != 0) ||
+        (o.as<DxfObject::ImageDef>() && s.images != 0 && o.handle != 0)) {
+      continue;   // written under the made dictionaries with their own handles
+    }
     if (o.as<DxfObject::Layout>() || o.as<DxfObject::ImageDef>() || o.as<DxfObject::MLineStyle>() ||
-        o.as<DxfObject::MLeaderStyle>() || o.as<DxfObject::TableStyle>() || o.as<DxfObject::Group>()) {
-      continue;   // made above, or stood for by the made "Standard" styles
+        o.as<DxfObject::MLeaderStyle>() || o.as<DxfObject::TableStyle>()) {
+      s.dropped.insert(o.handle);   // made above, or stood for by the made "Standard" styles
+      continue;
     }
     // The drawing's own root and standard dictionaries give way to the made ones.
-    if (o.as<DxfObject::Dictionary>() && !s.kept.contains(o.handle) && !reachable.contains(o.handle)) continue;
+    if (o.as<DxfObject::Dictionary>() && !s.kept.contains(o.handle) && !reachable.contains(o.handle)) {
+      s.dropped.insert(o.handle);
+      continue;
+    }
     s.remaining.push_back(i);
     if (o.handle != 0) ctx.written_objects.insert(o.handle);
   }
@@ -1355,7 +1365,10 @@ void write_made_images(WriteContext& ctx, const DxfDocument& doc, Handle diction
 // The drawing's objects that follow the made ones: kept root entries under the new root, the
 // rest as read (their own pairs) or from their records.
 void write_remaining_objects(WriteContext& ctx, const DxfDocument& doc, const SynthesisedObjects& made) {
-  const detail::ObjectPruning pruning = detail::plan_object_pruning(doc.objects, doc.header.version, ctx.version);
+  detail::ObjectPruning pruning = detail::plan_object_pruning(doc.objects, doc.header.version, ctx.version);
+  for (const Handle h : made.dropped) {
+    if (h != 0 && !ctx.written_objects.contains(h)) pruning.removed.insert(h);
+  }
   for (const std::size_t i : made.remaining) {
     const DxfObject& o = doc.objects.items[i];
     if (!ctx.record_types.contains(o.object_type)) ctx.record_types.insert(o.object_type);
@@ -1363,6 +1376,8 @@ void write_remaining_objects(WriteContext& ctx, const DxfDocument& doc, const Sy
       DxfObject copy = o;
       copy.raw_pairs.clear();
       copy.owner_handle = made.root;
+      std::erase_if(copy.as<DxfObject::Dictionary>()->entries,
+                    [&](const DictionaryEntry& e) { return pruning.removed.contains(e.handle); });
       detail::write_object_record(ctx.out, copy, 0);
     } else if (o.handle == 0) {
       DxfObject copy = o;
@@ -1372,7 +1387,6 @@ void write_remaining_objects(WriteContext& ctx, const DxfDocument& doc, const Sy
     } else if (o.raw_pairs.empty()) {
       detail::write_object_record(ctx.out, o, 0);
     } else {
-      ctx.out.string(0, o.object_type);
       detail::write_object_pairs(ctx.out, o, pruning);
     }
   }

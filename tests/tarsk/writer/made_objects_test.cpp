@@ -373,6 +373,13 @@ TEST(MadeObjects, TheDrawingsOtherObjectsFollow) {
   doc.objects.add(made("XRECORD", 0x811, DxfObject::XRecord{}));
   doc.objects.add(made("VISUALSTYLE", 0x820, DxfObject::VisualStyle{}));
   doc.objects.add(made("MLINESTYLE", 0x840, DxfObject::MLineStyle{}));
+  // One as read from a file: it goes back as its own pairs.
+  DxfObject::XRecord read_data;
+  read_data.data = {{1, "as read"}};
+  DxfObject read = made("XRECORD", 0x850, read_data);
+  // Its pointer to the multiline style, which is not written, is left out.
+  read.raw_pairs = {{5, "850"}, {330, "0"}, {100, "AcDbXrecord"}, {280, "1"}, {1, "as read"}, {340, "840"}, {340, "820"}};
+  doc.objects.add(std::move(read));
   for (const DxfFormat format : {DxfFormat::Ascii, DxfFormat::Binary}) {
     for (const DxfVersion version : {DxfVersion::R2000, DxfVersion::R2018}) {
       SCOPED_TRACE(std::string(acadver_of(version)) + (format == DxfFormat::Ascii ? " ascii" : " binary"));
@@ -388,6 +395,10 @@ TEST(MadeObjects, TheDrawingsOtherObjectsFollow) {
       EXPECT_TRUE(object(back, 0x820));
       EXPECT_FALSE(object(back, 0x810));
       EXPECT_FALSE(object(back, 0x840));
+      const DxfObject* as_read = object(back, 0x850);
+      ASSERT_TRUE(as_read && as_read->as<DxfObject::XRecord>());
+      EXPECT_EQ(as_read->as<DxfObject::XRecord>()->data, (std::vector<RawPair>{{1, "as read"}, {340, "820"}}));
+      for (const DxfObject& o : back.objects.items) EXPECT_NE(o.handle, 0u) << o.object_type;
       ASSERT_EQ(back.entities.size(), 1u);
       EXPECT_EQ(back.entities[0]->common().xdictionary_handle, std::optional<Handle>(0x801));
       EXPECT_EQ(back.entities[0]->common().pointers.reactors, std::vector<Handle>{0x820});
@@ -432,6 +443,8 @@ TEST(MadeObjects, RootEntriesOfTheDrawingAreKept) {
     const DxfObject* app = object(back, 0x902);
     ASSERT_TRUE(app && app->as<DxfObject::Dictionary>());
     EXPECT_EQ(app->owner_handle, back.objects.root_handle);
+    // Its entry naming the dropped dictionary goes with it.
+    EXPECT_EQ(names(*app->as<DxfObject::Dictionary>()), std::vector<std::string>{"REC"});
     EXPECT_TRUE(object(back, 0x904));    // an object below a kept entry is written
     EXPECT_FALSE(object(back, 0x903));   // a dictionary there only when an entity reaches it
     EXPECT_FALSE(object(back, 0x901));
