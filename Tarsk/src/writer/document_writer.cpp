@@ -1182,9 +1182,27 @@ const DxfObject::Dictionary* root_dictionary(const ObjectTable& objects) {
   return root != nullptr ? root->as<DxfObject::Dictionary>() : nullptr;
 }
 
-// Handles the entities reach through their extension dictionaries, following dictionary entries.
-std::unordered_set<Handle, kit::Hash> reachable_objects(const DxfDocument& doc) {
-  std::vector<Handle> stack;
+// The extension dictionary an object read from a file names in its 102 group, or 0.
+Handle object_xdictionary(const DxfObject& o) {
+  bool inside = false;
+  for (const RawPair& p : o.raw_pairs) {
+    if (p.code == 102) inside = trim_ws(p.value) == "{ACAD_XDICTIONARY";
+    if (inside && p.code == 360) return parse_handle_hex(p.value).value_or(0);
+  }
+  return 0;
+}
+
+// Kinds the made objects stand for: the drawing's own are not written as they are.
+bool made_kind(const DxfObject& o) {
+  return o.as<DxfObject::Layout>() || o.as<DxfObject::ImageDef>() || o.as<DxfObject::MLineStyle>() ||
+         o.as<DxfObject::MLeaderStyle>() || o.as<DxfObject::TableStyle>() || o.as<DxfObject::Group>();
+}
+
+// Handles reached from the entities' extension dictionaries, the kept root entries and the
+// extension dictionaries of the objects written, following dictionary entries and the
+// extension dictionaries of what is reached.
+std::unordered_set<Handle, kit::Hash> reachable_objects(const DxfDocument& doc, const SynthesisedObjects& s) {
+  std::vector<Handle> stack(s.kept.begin(), s.kept.end());
   auto seed = [&](const std::vector<DxfEntityBox>& list) {
     for (const DxfEntityBox& e : list) {
       const std::optional<Handle>& x = e->common().xdictionary_handle;
@@ -1194,19 +1212,25 @@ std::unordered_set<Handle, kit::Hash> reachable_objects(const DxfDocument& doc) 
   seed(doc.entities);
   seed(doc.paper_space_entities);
   for (const auto& [name, block] : doc.blocks) seed(block.entities);
-  std::unordered_map<Handle, const DxfObject::Dictionary*, kit::Hash> dictionaries;
+  std::unordered_map<Handle, const DxfObject*, kit::Hash> by_handle;
   for (const DxfObject& o : doc.objects.items) {
-    if (const auto* d = o.as<DxfObject::Dictionary>()) dictionaries.try_emplace(o.handle, d);
+    by_handle.try_emplace(o.handle, &o);
+    if (o.as<DxfObject::Dictionary>() == nullptr) {
+      if (const Handle x = object_xdictionary(o); x != 0) stack.push_back(x);
+    }
   }
   std::unordered_set<Handle, kit::Hash> reached;
   while (!stack.empty()) {
     const Handle h = stack.back();
     stack.pop_back();
     if (!reached.insert(h).second) continue;
-    const auto it = dictionaries.find(h);
-    if (it == dictionaries.end()) continue;
-    for (const DictionaryEntry& e : it->second->entries) {
-      if (e.handle != 0) stack.push_back(e.handle);
+    const auto it = by_handle.find(h);
+    if (it == by_handle.end()) continue;
+    if (const Handle x = object_xdictionary(*it->second); x != 0) stack.push_back(x);
+    if (const auto* d = it->second->as<DxfObject::Dictionary>()) {
+      for (const DictionaryEntry& e : d->entries) {
+        if (e.handle != 0) stack.push_back(e.handle);
+      }
     }
   }
   return reached;
@@ -1224,25 +1248,38 @@ void plan_remaining_objects(WriteContext& ctx, const DxfDocument& doc, Synthesis
       s.kept.insert(e.handle);
     }
   }
-  const std::unordered_set<Handle, kit::Hash> reachable = reachable_objects(doc);
+  const std::unordered_set<Handle, kit::Hash> reachable = reachable_objects(doc, s);
+  std::vector<bool> written(doc.objects.items.size(), false);
   for (std::size_t i = 0; i < doc.objects.items.size(); ++i) {
     const DxfObject& o = doc.objects.items[i];
     if (o.as<DxfObject::Group>() || (o.as<DxfObject::TableStyle>() && o.handle != 0) ||
         (o.as<DxfObject::ImageDef>() && s.images != 0 && o.handle != 0)) {
       continue;   // written under the made dictionaries with their own handles
     }
-    if (o.as<DxfObject::Layout>() || o.as<DxfObject::ImageDef>() || o.as<DxfObject::MLineStyle>() ||
-        o.as<DxfObject::MLeaderStyle>() || o.as<DxfObject::TableStyle>()) {
-      s.dropped.insert(o.handle);   // made above, or stood for by the made "Standard" styles
-      continue;
-    }
-    // The drawing's own root and standard dictionaries give way to the made ones.
-    if (o.as<DxfObject::Dictionary>() && !s.kept.contains(o.handle) && !reachable.contains(o.handle)) {
+    // Made above or stood for by the made "Standard" styles; the drawing's own root and
+    // standard dictionaries give way to the made ones.
+    if (made_kind(o) || (o.as<DxfObject::Dictionary>() && !reachable.contains(o.handle))) {
       s.dropped.insert(o.handle);
       continue;
     }
+    written[i] = true;
+  }
+  // What hangs below a dictionary left out goes with it (its owner would name nothing).
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t i = 0; i < doc.objects.items.size(); ++i) {
+      const DxfObject& o = doc.objects.items[i];
+      if (written[i] && o.owner_handle != 0 && s.dropped.contains(o.owner_handle) && !s.kept.contains(o.handle)) {
+        written[i] = false;
+        s.dropped.insert(o.handle);
+        changed = true;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < doc.objects.items.size(); ++i) {
+    if (!written[i]) continue;
     s.remaining.push_back(i);
-    if (o.handle != 0) ctx.written_objects.insert(o.handle);
+    if (doc.objects.items[i].handle != 0) ctx.written_objects.insert(doc.objects.items[i].handle);
   }
 }
 
@@ -1313,13 +1350,21 @@ void write_made_groups(WriteContext& ctx, const DxfDocument& doc, Handle diction
 
 // The drawing's table styles under the made dictionary, each named by its description
 // ("Standard" when it has none); a style without a handle gets one.
-void write_made_table_styles(WriteContext& ctx, const DxfDocument& doc, Handle dictionary, Handle root) {
+void write_made_table_styles(WriteContext& ctx, const DxfDocument& doc, Handle dictionary, Handle root,
+                             const std::unordered_set<Handle, kit::Hash>& dropped) {
   std::vector<DxfObject> styles;
   for (const DxfObject& o : doc.objects.items) {
     if (!o.as<DxfObject::TableStyle>()) continue;
     DxfObject copy = o;
     copy.raw_pairs.clear();
     copy.owner_handle = dictionary;
+    // Its pairs keep the pointers of its groups (to the drawing's own table style dictionary,
+    // which the made one replaces): those naming objects left out go.
+    std::erase_if(copy.as<DxfObject::TableStyle>()->pairs, [&](const RawPair& p) {
+      if (p.code != 330 && p.code != 340 && p.code != 350 && p.code != 360) return false;
+      const std::optional<Handle> h = parse_handle_hex(p.value);
+      return h && dropped.contains(*h);
+    });
     if (copy.handle == 0) copy.handle = ctx.new_handle();
     styles.push_back(std::move(copy));
   }
@@ -1372,12 +1417,16 @@ void write_remaining_objects(WriteContext& ctx, const DxfDocument& doc, const Sy
   for (const std::size_t i : made.remaining) {
     const DxfObject& o = doc.objects.items[i];
     if (!ctx.record_types.contains(o.object_type)) ctx.record_types.insert(o.object_type);
-    if (o.as<DxfObject::Dictionary>() && made.kept.contains(o.handle)) {
+    if (made.kept.contains(o.handle) && !o.raw_pairs.empty()) {
+      // A root entry of the drawing: under the made root now.
+      detail::write_object_pairs(ctx.out, o, pruning, made.root);
+    } else if (made.kept.contains(o.handle)) {
       DxfObject copy = o;
       copy.raw_pairs.clear();
       copy.owner_handle = made.root;
-      std::erase_if(copy.as<DxfObject::Dictionary>()->entries,
-                    [&](const DictionaryEntry& e) { return pruning.removed.contains(e.handle); });
+      if (auto* d = copy.as<DxfObject::Dictionary>()) {
+        std::erase_if(d->entries, [&](const DictionaryEntry& e) { return pruning.removed.contains(e.handle); });
+      }
       detail::write_object_record(ctx.out, copy, 0);
     } else if (o.handle == 0) {
       DxfObject copy = o;
@@ -1445,7 +1494,7 @@ void write_made_objects(WriteContext& ctx, const DxfDocument& doc, const Synthes
   write_standard_mline_style(out, made.standard_mline_style, made.mline_styles);
   if (made.table_styles != 0) {
     ctx.record_types.emplace("TABLESTYLE");
-    write_made_table_styles(ctx, doc, made.table_styles, made.root);
+    write_made_table_styles(ctx, doc, made.table_styles, made.root, made.dropped);
   }
   if (made.images != 0) {
     for (std::string_view type : {"IMAGEDEF", "IMAGEDEF_REACTOR"}) ctx.record_types.emplace(type);

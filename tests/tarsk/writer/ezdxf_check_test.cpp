@@ -132,6 +132,18 @@ TEST(EzdxfChecker, WrittenFilesReadAndAuditClean) {
       args.push_back(out.string());
     }
   }
+  // The real drawings marked for made objects: the writer builds the dictionary tree and carries
+  // the drawing's other objects over.
+  for (const auto& source : sources) {
+    auto read = read_dxf_file(source);
+    if (!read) continue;
+    args.push_back("--source=" + source.string());
+    read->document.pass_through = false;
+    const auto out = tmp / (source.stem().string() + ".made2018.dxf");
+    auto written = write_fast_ascii_dxf(read->document, out, DxfVersion::R2018);
+    ASSERT_TRUE(written) << written.error().to_string();
+    args.push_back(out.string());
+  }
   // Records the real drawings lack, written from a drawing made here.
   args.push_back("--source=");
   for (const Target& t : kTargets) {

@@ -4,6 +4,7 @@
 #include <tarsk/reader/document_reader.hpp>
 #include <tarsk/writer/writer.hpp>
 
+#include "support/testdata.hpp"
 #include "writer_support.hpp"
 
 #include <gtest/gtest.h>
@@ -443,10 +444,10 @@ TEST(MadeObjects, RootEntriesOfTheDrawingAreKept) {
     const DxfObject* app = object(back, 0x902);
     ASSERT_TRUE(app && app->as<DxfObject::Dictionary>());
     EXPECT_EQ(app->owner_handle, back.objects.root_handle);
-    // Its entry naming the dropped dictionary goes with it.
-    EXPECT_EQ(names(*app->as<DxfObject::Dictionary>()), std::vector<std::string>{"REC"});
-    EXPECT_TRUE(object(back, 0x904));    // an object below a kept entry is written
-    EXPECT_FALSE(object(back, 0x903));   // a dictionary there only when an entity reaches it
+    // What hangs below a kept entry comes along, dictionaries included, so no owner names nothing.
+    EXPECT_EQ(names(*app->as<DxfObject::Dictionary>()), (std::vector<std::string>{"NESTED", "REC"}));
+    EXPECT_TRUE(object(back, 0x904));
+    EXPECT_TRUE(object(back, 0x903));
     EXPECT_FALSE(object(back, 0x901));
     EXPECT_FALSE(object(back, 0x900));
 
@@ -456,6 +457,26 @@ TEST(MadeObjects, RootEntriesOfTheDrawingAreKept) {
     EXPECT_EQ(names(root_of(kept)), (std::vector<std::string>{"acad_Group", "MY_APP"}));
     EXPECT_TRUE(object(kept, 0x903));
   }
+}
+
+// Multileaders read from a file name a style of the written file when the writer builds the
+// objects: the made "Standard" one stands for the drawing's own.
+TEST(MadeObjects, ReadMultileadersNameAWrittenStyle) {
+  TALVERN_REQUIRE_TESTDATA(path, "dxf/2018_Leader.dxf");
+  auto read = read_dxf_file(path);
+  ASSERT_TRUE(read);
+  read->document.pass_through = false;
+  DxfDocument back = read_back(read->document, DxfVersion::R2018, DxfFormat::Ascii);
+  std::size_t leaders = 0;
+  for (const DxfEntityBox& e : back.entities) {
+    const MLeader* m = entity_cast<MLeader>(*e);
+    if (m == nullptr) continue;
+    ++leaders;
+    const DxfObject* style = object(back, m->mleader_style_handle);
+    ASSERT_TRUE(style) << m->common.handle;
+    EXPECT_TRUE(style->as<DxfObject::MLeaderStyle>());
+  }
+  EXPECT_GT(leaders, 0u);
 }
 
 }  // namespace
