@@ -40,6 +40,26 @@ TEST(DwgDocument, UnchangedSaveGivesTheBytesRead) {
             "(embedded-template base) and add_entity / staging — to_bytes then routes through the append path");
 }
 
+TEST(DwgDocument, StagedContentIsRefusedWithItsReason) {
+  auto path = talvern::test::testdata_path("dwg/sample_2000.dwg");
+  if (!path) GTEST_SKIP() << "test data not available";
+  auto bytes = kit::read_file(*path);
+  ASSERT_TRUE(bytes);
+  auto header = brenk::reader::read_file_header(*bytes);
+  ASSERT_TRUE(header);
+  auto doc = brenk::sections::read_dwg_document(*header, *bytes);
+  ASSERT_TRUE(doc);
+  doc->add_entity(DwgLine{});
+  auto refused = doc->to_bytes();
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().to_string(), "not implemented: append writer for R2000");
+  // Nothing staged again: the bytes read come back.
+  doc->staged_entities.clear();
+  auto saved = doc->to_bytes();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(*saved, *bytes);
+}
+
 TEST(DwgDocument, HandlesFromTheSeededCounter) {
   DwgDocument doc;
   doc.header_vars.emplace();

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <string>
 
 namespace {
@@ -103,12 +105,35 @@ TEST(DxfPairGetters, IntegersAcceptNearWholeReals) {
 
 TEST(ParseF64Fast, SharedDigitsAlgorithm) {
   const struct { const char* text; std::optional<double> value; } cases[] = {
-      {"0.3", 0.30000000000000004}, {"2.675", 2.6750000000000003}, {"5.", 5.0}, {".5", 0.5}, {"-.5", -0.5},
+      {"0.3", 0.3}, {"2.675", 2.675}, {"5.", 5.0}, {".5", 0.5}, {"-.5", -0.5}, {"-0", -0.0}, {"-1e-400", -0.0},
       {"+7", 7.0}, {"1e", 1.0}, {"1.5E+", 1.5}, {"1.e5", 100000.0}, {"1e-400", 0.0}, {" 42 ", 42.0},
       {"1e400", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {"1,5", std::nullopt},
       {"0x10", std::nullopt}, {"1.5x", std::nullopt}, {".", std::nullopt}, {"-", std::nullopt}, {"", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(tarsk::parse_f64_fast(c.text), c.value) << c.text;
   EXPECT_EQ(tarsk::parse_f64_fast("12345678901234567890"), 12345678901234567890.0);
+}
+
+// A value written with its shortest digits reads back as the same value, so saving and opening a
+// drawing again never moves its coordinates.
+TEST(ParseF64Fast, ShortestDigitsReadBackExactly) {
+  std::mt19937_64 random(20261218);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-30, 30);
+  for (int n = 0; n < 20000; ++n) {
+    const double x = std::ldexp(unit(random), exponent(random));
+    char buffer[64];
+    const auto res = std::to_chars(buffer, buffer + sizeof buffer, x);
+    const std::string text(buffer, res.ptr);
+    const std::optional<double> back = tarsk::parse_f64_fast(text);
+    ASSERT_TRUE(back) << text;
+    ASSERT_EQ(*back, x) << text;
+  }
+  // Values that moved by a last digit on every save before.
+  for (const std::string text : {"0.8750000000000002", "0.4959543667298567", "1.0000000000000006e-10", "1e-300"}) {
+    char buffer[64];
+    const auto res = std::to_chars(buffer, buffer + sizeof buffer, tarsk::parse_f64_fast(text).value_or(0.0));
+    EXPECT_EQ(std::string(buffer, res.ptr), text);
+  }
 }
 
 TEST(ParseHandleHex, Forms) {

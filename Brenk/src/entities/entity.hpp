@@ -67,6 +67,10 @@ struct DwgEntityHeader {
 
 inline constexpr Point3 kUnitZ{0, 0, 1};
 
+// One entity of a block a record owns (a dimension's or a table's anonymous block); defined after
+// DwgEntity, which it wraps.
+struct DwgBlockEntity;
+
 struct DwgLine { DwgEntityHeader header; Point3 start, end; double thickness = 0; Point3 extrusion = kUnitZ; };
 struct DwgCircle { DwgEntityHeader header; Point3 center; double radius = 0, thickness = 0; Point3 extrusion = kUnitZ; };
 struct DwgArc {
@@ -179,6 +183,9 @@ struct DwgMText {
   double column_width = 0, column_gutter = 0;
   std::uint8_t auto_height = 0, flow_reversed = 0;
   std::vector<double> column_heights;
+  // R2018: true when the record carries a 0 bit in place of the block that repeats attachment,
+  // direction, insertion and sizes and holds the columns; none for older versions.
+  std::optional<bool> omit_r2018_block;
 };
 struct DwgLwPolyline {
   DwgEntityHeader header;
@@ -372,6 +379,9 @@ struct DwgDimension {
   Point3 leader_point_1, leader_point_2, override_center, jog_point;
   std::uint8_t flags2 = 0;
   std::uint64_t dimstyle_handle = 0, block_handle = 0;
+  // The entities of the dimension's "*D" block when its producer supplies them (a writer builds
+  // the block from them); the reader leaves it absent.
+  std::optional<std::vector<DwgBlockEntity>> block_entities;
   RawRecord raw;                    // class-based kinds (arc, large radial)
   std::uint16_t class_number = 0;
 };
@@ -587,6 +597,7 @@ struct DwgMLeaderContext {
   std::uint16_t text_top_attachment = 0, text_bottom_attachment = 0;
 };
 struct DwgMLeaderBlockLabel {
+  std::uint64_t attribute_definition = 0;   // the ATTDEF the label fills
   double width = 0;
   std::string label_text;
   std::uint16_t ui_index = 0;
@@ -618,6 +629,11 @@ struct DwgMLeader {
   std::uint16_t text_attachment_direction = 0, text_top_attachment = 0, text_bottom_attachment = 0;
   std::uint8_t leader_extended_to_text = 0;
   std::uint64_t text_style_handle = 0, arrow_head_handle = 0, mleader_style_handle = 0, block_handle = 0;
+  std::uint64_t leader_linetype_handle = 0;
+  std::vector<std::uint64_t> arrow_head_overrides;   // one per arrowhead override, in record order
+  // Every member was decoded; only then (and with a class number of 500 or more) may a writer
+  // encode the value from its members rather than from `raw`.
+  bool decoded = false;
   RawRecord raw;
   std::uint16_t class_number = 0;
 };
@@ -783,6 +799,10 @@ struct DwgTable {
   std::optional<DwgBorderColorOverrides> border_color_overrides;
   std::optional<DwgBorderValueOverrides> border_lineweight_overrides, border_visibility_overrides;
   std::optional<DwgTableContent> content;  // R2010 and later
+  // The contents of the table's anonymous block, copied with the table.
+  std::vector<DwgBlockEntity> block_entities;
+  // The members were decoded or built completely; otherwise only `raw` may be written.
+  bool decoded = false;
   RawRecord raw;
   std::uint16_t class_number = 0;
 };
@@ -803,6 +823,10 @@ using DwgEntity = std::variant<DwgLine, DwgCircle, DwgArc, DwgPoint, DwgText, Dw
                                DwgPolyfaceMesh, DwgPolygonMesh, DwgViewport, DwgLight, DwgHelix, DwgMesh, DwgSection,
                                DwgSurface, DwgField, kit::Box<DwgMLeader>, kit::Box<DwgTable>, DwgAcis, DwgUnknown>;
 static_assert(std::variant_size_v<DwgEntity> == 41);
+
+struct DwgBlockEntity {
+  DwgEntity entity;
+};
 
 // The header inside any alternative.
 [[nodiscard]] const DwgEntityHeader& common(const DwgEntity& entity);

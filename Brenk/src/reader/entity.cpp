@@ -218,7 +218,7 @@ void read_mleader_handles(BitReader& r, const EntityCommonData& common, DwgVersi
     read_kind_handle(r, common, e.block_handle);
   }
   read_kind_handle(r, common, e.mleader_style_handle);
-  (void)r.read_handle();
+  read_kind_handle(r, common, e.leader_linetype_handle);
   // These three repeat references of the context; a reference to the entity itself means none.
   auto unless_self = [&](std::uint64_t& field, bool only_if_unset) {
     std::uint64_t value = 0;
@@ -228,9 +228,11 @@ void read_mleader_handles(BitReader& r, const EntityCommonData& common, DwgVersi
   unless_self(e.arrow_head_handle, false);
   unless_self(e.text_style_handle, true);
   unless_self(e.block_handle, true);
-  const std::size_t skipped = std::min<std::size_t>(e.arrow_head_is_default.size(), 1024) +
-                              std::min<std::size_t>(e.block_labels.size(), 1024);
-  for (std::size_t i = 0; i < skipped; ++i) (void)r.read_handle();
+  const std::size_t arrows = std::min<std::size_t>(e.arrow_head_is_default.size(), 1024);
+  e.arrow_head_overrides.assign(arrows, 0);
+  for (std::uint64_t& h : e.arrow_head_overrides) read_kind_handle(r, common, h);
+  const std::size_t labels = std::min<std::size_t>(e.block_labels.size(), 1024);
+  for (std::size_t i = 0; i < labels; ++i) read_kind_handle(r, common, e.block_labels[i].attribute_definition);
 }
 
 DwgWipeout as_wipeout(DwgImage image) {

@@ -269,6 +269,7 @@ DwgResult<kit::Box<DwgMLeader>> decode_mleader(BitReader& r, DwgEntityHeader hea
   if (at_least(v, DwgVersion::R2013)) {
     KIT_TRY(read_flag(r, e.leader_extended_to_text));
   }
+  e.decoded = true;
   return box;
 }
 

@@ -592,6 +592,7 @@ DwgResult<kit::Box<DwgTable>> decode_table(BitReader& r, DwgEntityHeader header,
   if (!at_least(v, DwgVersion::R2010)) {
     KIT_TRY(read_grid(s, t));
     r.seek_bit(*handle_stream_start);
+    t.decoded = true;
     return box;
   }
   KIT_TRY_ASSIGN(auto content, read_table_content(s));
@@ -602,6 +603,7 @@ DwgResult<kit::Box<DwgTable>> decode_table(BitReader& r, DwgEntityHeader header,
   t.table_style_handle = content.table_style_handle;
   t.horizontal_direction = content.direction;
   t.content = std::move(content);
+  t.decoded = true;
   return box;
 }
 

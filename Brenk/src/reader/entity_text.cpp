@@ -185,6 +185,7 @@ DwgResult<DwgMText> decode_mtext(BitReader& r, DwgEntityHeader header, DwgVersio
   if (v != DwgVersion::R2018) return e;
   KIT_TRY_ASSIGN(auto a, r.read_b());
   e.annotative = a ? 0 : 1;
+  e.omit_r2018_block = !a;
   if (!a) return e;
   KIT_TRY_ASSIGN(auto class_version, r.read_bs());
   e.class_version = static_cast<std::int16_t>(class_version);

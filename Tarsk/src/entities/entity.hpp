@@ -1,6 +1,7 @@
 #pragma once
 // The boxed entity interface: every entity list holds std::unique_ptr<DxfEntity>. Code that needs
 // a record's own members switches on kind() and converts with entity_cast<R>().
+#include <tarsk/debug/debug_formatter.hpp>
 #include <tarsk/entities/records.hpp>
 
 #include <kit/type_tag.hpp>
@@ -37,8 +38,8 @@ struct BoundingBox {
 class DxfEntity {
  public:
   virtual ~DxfEntity() = default;
-  // Diagnostic text: the record's DXF name and handle.
-  [[nodiscard]] virtual std::string debug_string() const = 0;
+  // Diagnostic text: the record's type name and every member in declaration order.
+  [[nodiscard]] virtual std::string debug_string(DebugForm form = DebugForm::Compact) const = 0;
   [[nodiscard]] virtual kit::TypeTag type_id() const = 0;
   // Box in stored coordinates; none when the record has nothing to form one from.
   [[nodiscard]] virtual std::optional<BoundingBox> bounding_box() const = 0;
@@ -61,6 +62,11 @@ class DxfEntity {
 };
 
 using DxfEntityBox = std::unique_ptr<DxfEntity>;
+
+// The debug text of a record (entity, table record or object): one instance per record type in
+// debug/describe.cpp.
+template <class R>
+[[nodiscard]] std::string debug_text(const R& record, DebugForm form);
 
 // Per-record facts, one overload per record type (entities/entity.cpp).
 DxfEntityKind kind_of(const Helix&);
@@ -155,10 +161,7 @@ template <class R>
 class BoxedEntity final : public DxfEntity {
  public:
   explicit BoxedEntity(R record) : record_(std::move(record)) {}
-  std::string debug_string() const override {
-    return std::string(type_name()) + " { handle: Handle(" + std::to_string(record_.common.handle) +
-           "), layer: \"" + record_.common.layer + "\" }";
-  }
+  std::string debug_string(DebugForm form) const override { return debug_text(record_, form); }
   kit::TypeTag type_id() const override { return kit::type_tag<R>(); }
   std::optional<BoundingBox> bounding_box() const override { return bounds_of(record_); }
   DxfEntityKind kind() const override { return kind_of(record_); }

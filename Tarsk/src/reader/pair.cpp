@@ -19,9 +19,6 @@ constexpr bool is_ascii_ws(unsigned char c) { return (c >= 0x09 && c <= 0x0D) ||
 constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr std::array<double, 23> kPow10Neg = {1e-0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
-                                              1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
-                                              1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
 
 std::optional<double> standard_parse(std::string_view text) {
   double value = 0;
@@ -126,6 +123,11 @@ bool DxfPair::is_marker(std::string_view name) const {
 bool DxfPair::is_endsec() const { return is_marker("ENDSEC"); }
 bool DxfPair::is_section() const { return is_marker("SECTION"); }
 
+// The syntax is scanned here (sign, digits, an optional fraction and exponent, "5." and "1e"
+// accepted) and the value is correctly rounded, so a number read and written again is the same
+// number (summing tenths would move the last digit on every save). Most numbers of a drawing
+// take the exact route: at most 2^53 as an integer of all their digits and a power of ten up to
+// 10^22, which one multiplication or division rounds correctly; the others go to from_chars.
 std::optional<double> parse_f64_fast(std::string_view text) {
   const std::string_view t = trim_ws(text);
   if (t.empty()) return std::nullopt;
@@ -138,55 +140,66 @@ std::optional<double> parse_f64_fast(std::string_view text) {
   }
   const char first = t[i];
   if (first == 'I' || first == 'N' || first == 'i' || first == 'n') return standard_parse(t);
-  std::int64_t integer = 0;
+  std::uint64_t mantissa = 0;   // every digit, while it fits
+  int digits = 0;
   bool any_digits = false;
+  int fraction_digits = 0;
   for (; i < t.size() && is_digit(t[i]); ++i) {
     any_digits = true;
-    const int d = t[i] - '0';
-    if (integer > (std::numeric_limits<std::int64_t>::max() - d) / 10) return standard_parse(t);
-    integer = integer * 10 + d;
+    if (mantissa != 0 || t[i] != '0') {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(t[i] - '0');
+      if (++digits > 19) return standard_parse(t);
+    }
   }
-  double value = static_cast<double>(integer);
   if (i < t.size() && t[i] == '.') {
-    if (i + 1 < t.size() && is_digit(t[i + 1])) {
-      ++i;
-      double scale = 0.1;
-      double fraction = (t[i] - '0') * 0.1;
-      ++i;
-      for (; i < t.size() && is_digit(t[i]); ++i) {
-        scale *= 0.1;
-        fraction += (t[i] - '0') * scale;
-      }
+    ++i;   // "5." and "5.e2"
+    for (; i < t.size() && is_digit(t[i]); ++i) {
       any_digits = true;
-      value = static_cast<double>(integer) + fraction;
-    } else {
-      ++i;   // "5." and "5.e2"
+      ++fraction_digits;
+      if (mantissa != 0 || t[i] != '0') {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(t[i] - '0');
+        if (++digits > 19) digits = 99;   // too long for the exact route
+      }
     }
   }
   if (!any_digits) return std::nullopt;
+  const std::size_t mantissa_end = i;
+  bool exponent_digits = false;
+  int exponent = 0;
   if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
     ++i;
-    bool exp_negative = false;
+    bool exponent_negative = false;
     if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
-      exp_negative = t[i] == '-';
+      exponent_negative = t[i] == '-';
       ++i;
     }
-    int exponent = 0;
     for (; i < t.size() && is_digit(t[i]); ++i) {
+      exponent_digits = true;
       if (exponent < 100000) exponent = exponent * 10 + (t[i] - '0');
     }
-    if (exp_negative) exponent = -exponent;
-    if (exponent >= 0 && exponent <= 22) {
-      value *= kPow10[static_cast<std::size_t>(exponent)];
-    } else if (exponent < 0 && exponent >= -22) {
-      value *= kPow10Neg[static_cast<std::size_t>(-exponent)];
-    } else {
-      value *= std::pow(10.0, exponent);
-    }
+    if (exponent_negative) exponent = -exponent;
   }
   if (i != t.size()) return standard_parse(t);
-  if (!std::isfinite(value)) return std::nullopt;
-  return negative ? -value : value;
+  const long scale = static_cast<long>(exponent) - fraction_digits;
+  if (digits <= 19 && mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+    double value = static_cast<double>(mantissa);
+    value = scale < 0 ? value / kPow10[static_cast<std::size_t>(-scale)] : value * kPow10[static_cast<std::size_t>(scale)];
+    if (!std::isfinite(value)) return std::nullopt;
+    return negative ? -value : value;
+  }
+  // An exponent without digits counts as none ("1e", "1.5E+").
+  std::string_view number = exponent_digits ? t : t.substr(0, mantissa_end);
+  if (number.front() == '+') number.remove_prefix(1);
+  double value = 0;
+  const auto res = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (res.ec == std::errc::result_out_of_range) {
+    if (exponent > 0) return std::nullopt;   // beyond the largest double
+    return negative ? -0.0 : 0.0;            // below the smallest: zero
+  }
+  if (res.ec != std::errc{} || res.ptr != number.data() + number.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
 }
 
 std::optional<std::uint64_t> parse_handle_hex(std::string_view text) {

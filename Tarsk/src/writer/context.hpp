@@ -41,6 +41,8 @@ struct WriteContext {
   WriteReport report;
   // Record type names written (entities and objects), for the classes the file must declare.
   std::set<std::string, std::less<>> record_types;
+  // The drawing's objects that the writer's own OBJECTS carry over, so entities may name them.
+  std::unordered_set<Handle> written_objects;
   // The "Normal" plot style placeholder of synthesised objects, which layers name (0: none).
   Handle normal_plot_style = 0;
   // The "Standard" multileader style of synthesised objects, which multileaders name (0: none).
@@ -57,6 +59,8 @@ struct WriteContext {
   std::optional<BoundingBox> extents;
 
   [[nodiscard]] bool modern() const { return version >= DxfVersion::R13; }
+  // Whether the object of handle `h` is in the file being written.
+  [[nodiscard]] bool object_written(Handle h) const { return keep_objects || written_objects.contains(h); }
   // A fresh handle above every handle of the document.
   Handle new_handle() {
     Handle h = next_handle++;

@@ -4,6 +4,7 @@
 #include <tarsk/writer/context.hpp>
 #include <tarsk/writer/dimension_blocks.hpp>
 #include <tarsk/writer/legacy_names.hpp>
+#include <tarsk/writer/made_layouts.hpp>
 #include <tarsk/writer/missing_records.hpp>
 #include <tarsk/writer/object_writer.hpp>
 #include <tarsk/writer/writer.hpp>
@@ -25,6 +26,8 @@
 #include <filesystem>
 #include <map>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 namespace tarsk::writer {
@@ -1037,20 +1040,6 @@ void write_dictionary(PairOutput& out, Handle handle, Handle owner, const std::v
   }
 }
 
-LayoutData default_layout(std::string_view name, std::int16_t tab) {
-  LayoutData d;
-  d.name = std::string(name);
-  d.tab_order = tab;
-  // An A4 sheet in millimetres without margins.
-  d.paper_width = 210.0;
-  d.paper_height = 297.0;
-  d.margin_left = d.margin_bottom = d.margin_right = d.margin_top = 0.0;
-  d.limits_max = {420.0, 297.0, 0.0};
-  d.extents_min = {1e20, 1e20, 1e20};
-  d.extents_max = {-1e20, -1e20, -1e20};
-  return d;
-}
-
 // The block record written for a layout object: the one whose layout pointer names it, else the
 // model space's for "Model" and the paper space's for any other.
 Handle record_of_layout(const WriteContext& ctx, Handle layout, std::string_view name) {
@@ -1164,16 +1153,135 @@ bool has_object(const DxfDocument& doc) {
                      [](const DxfObject& o) { return o.as<T>() != nullptr; });
 }
 
-// The OBJECTS a drawing without any gets. R13 and R14: root dictionary, groups and the standard
-// multiline style. Later versions add the two layouts, the "Normal" plot style name, the
-// "Standard" multileader style when there are multileaders, the drawing's table styles and,
-// when an image shows one, its image definitions with a reactor per image.
+// The OBJECTS the writer builds when the drawing's own are not written back. R13 and R14: root
+// dictionary, groups and the standard multiline style. Later versions add a layout for model
+// space and each paper-space layout (page values from the drawing's layouts), the "Normal" plot
+// style name, the "Standard" multileader style when there are multileaders, the drawing's table
+// styles and, when an image shows one, its image definitions with a reactor per image; then the
+// drawing's other objects: its root dictionary's own entries, the dictionaries its entities
+// reach through their extension dictionaries, and every object of a kind not made here.
 struct SynthesisedObjects {
   bool minimal = false;
-  Handle root = 0, groups = 0, layouts = 0, model_layout = 0, paper_layout = 0;
+  Handle root = 0, groups = 0, layouts = 0, model_layout = 0;
   Handle mline_styles = 0, standard_mline_style = 0, plot_styles = 0, normal_plot_style = 0;
   Handle mleader_styles = 0, standard_mleader_style = 0, table_styles = 0, images = 0;
+  std::vector<detail::MadeLayout> paper_layouts;
+  // Entries of the drawing's root dictionary other than the standard ones, kept in the new root.
+  std::vector<DictionaryEntry> kept_root_entries;
+  std::unordered_set<Handle, kit::Hash> kept;
+  // Positions in the object list of the drawing's objects written after the made ones.
+  std::vector<std::size_t> remaining;
+  // The drawing's objects that are not in the file: pointers to them are left out.
+  std::unordered_set<Handle, kit::Hash> dropped;
 };
+
+// The drawing's root dictionary, when its handle leads to one.
+const DxfObject::Dictionary* root_dictionary(const ObjectTable& objects) {
+  if (objects.root_handle == 0) return nullptr;
+  const DxfObject* root = objects.find(objects.root_handle);
+  return root != nullptr ? root->as<DxfObject::Dictionary>() : nullptr;
+}
+
+// The extension dictionary an object read from a file names in its 102 group, or 0.
+Handle object_xdictionary(const DxfObject& o) {
+  bool inside = false;
+  for (const RawPair& p : o.raw_pairs) {
+    if (p.code == 102) inside = trim_ws(p.value) == "{ACAD_XDICTIONARY";
+    if (inside && p.code == 360) return parse_handle_hex(p.value).value_or(0);
+  }
+  return 0;
+}
+
+// Kinds the made objects stand for: the drawing's own are not written as they are.
+bool made_kind(const DxfObject& o) {
+  return o.as<DxfObject::Layout>() || o.as<DxfObject::ImageDef>() || o.as<DxfObject::MLineStyle>() ||
+         o.as<DxfObject::MLeaderStyle>() || o.as<DxfObject::TableStyle>() || o.as<DxfObject::Group>();
+}
+
+// Handles reached from the entities' extension dictionaries, the kept root entries and the
+// extension dictionaries of the objects written, following dictionary entries and the
+// extension dictionaries of what is reached.
+std::unordered_set<Handle, kit::Hash> reachable_objects(const DxfDocument& doc, const SynthesisedObjects& s) {
+  std::vector<Handle> stack(s.kept.begin(), s.kept.end());
+  auto seed = [&](const std::vector<DxfEntityBox>& list) {
+    for (const DxfEntityBox& e : list) {
+      const std::optional<Handle>& x = e->common().xdictionary_handle;
+      if (x && *x != 0) stack.push_back(*x);
+    }
+  };
+  seed(doc.entities);
+  seed(doc.paper_space_entities);
+  for (const auto& [name, block] : doc.blocks) seed(block.entities);
+  std::unordered_map<Handle, const DxfObject*, kit::Hash> by_handle;
+  for (const DxfObject& o : doc.objects.items) {
+    by_handle.try_emplace(o.handle, &o);
+    if (o.as<DxfObject::Dictionary>() == nullptr) {
+      if (const Handle x = object_xdictionary(o); x != 0) stack.push_back(x);
+    }
+  }
+  std::unordered_set<Handle, kit::Hash> reached;
+  while (!stack.empty()) {
+    const Handle h = stack.back();
+    stack.pop_back();
+    if (!reached.insert(h).second) continue;
+    const auto it = by_handle.find(h);
+    if (it == by_handle.end()) continue;
+    if (const Handle x = object_xdictionary(*it->second); x != 0) stack.push_back(x);
+    if (const auto* d = it->second->as<DxfObject::Dictionary>()) {
+      for (const DictionaryEntry& e : d->entries) {
+        if (e.handle != 0) stack.push_back(e.handle);
+      }
+    }
+  }
+  return reached;
+}
+
+void plan_remaining_objects(WriteContext& ctx, const DxfDocument& doc, SynthesisedObjects& s) {
+  if (const DxfObject::Dictionary* root = root_dictionary(doc.objects)) {
+    static constexpr std::array<std::string_view, 7> kStandard{"ACAD_GROUP", "ACAD_LAYOUT", "ACAD_MLINESTYLE",
+                                                               "ACAD_PLOTSTYLENAME", "ACAD_IMAGE_DICT",
+                                                               "ACAD_MLEADERSTYLE", "ACAD_TABLESTYLE"};
+    for (const DictionaryEntry& e : root->entries) {
+      const std::string upper = kit::utf8::to_upper(e.name);
+      if (std::find(kStandard.begin(), kStandard.end(), upper) != kStandard.end()) continue;
+      s.kept_root_entries.push_back(e);
+      s.kept.insert(e.handle);
+    }
+  }
+  const std::unordered_set<Handle, kit::Hash> reachable = reachable_objects(doc, s);
+  std::vector<bool> written(doc.objects.items.size(), false);
+  for (std::size_t i = 0; i < doc.objects.items.size(); ++i) {
+    const DxfObject& o = doc.objects.items[i];
+    if (o.as<DxfObject::Group>() || (o.as<DxfObject::TableStyle>() && o.handle != 0) ||
+        (o.as<DxfObject::ImageDef>() && s.images != 0 && o.handle != 0)) {
+      continue;   // written under the made dictionaries with their own handles
+    }
+    // Made above or stood for by the made "Standard" styles; the drawing's own root and
+    // standard dictionaries give way to the made ones.
+    if (made_kind(o) || (o.as<DxfObject::Dictionary>() && !reachable.contains(o.handle))) {
+      s.dropped.insert(o.handle);
+      continue;
+    }
+    written[i] = true;
+  }
+  // What hangs below a dictionary left out goes with it (its owner would name nothing).
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t i = 0; i < doc.objects.items.size(); ++i) {
+      const DxfObject& o = doc.objects.items[i];
+      if (written[i] && o.owner_handle != 0 && s.dropped.contains(o.owner_handle) && !s.kept.contains(o.handle)) {
+        written[i] = false;
+        s.dropped.insert(o.handle);
+        changed = true;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < doc.objects.items.size(); ++i) {
+    if (!written[i]) continue;
+    s.remaining.push_back(i);
+    if (doc.objects.items[i].handle != 0) ctx.written_objects.insert(doc.objects.items[i].handle);
+  }
+}
 
 SynthesisedObjects plan_objects(WriteContext& ctx, const DxfDocument& doc) {
   SynthesisedObjects s;
@@ -1187,19 +1295,9 @@ SynthesisedObjects plan_objects(WriteContext& ctx, const DxfDocument& doc) {
   }
   s.layouts = ctx.new_handle();
   s.model_layout = ctx.new_handle();
-  s.paper_layout = ctx.new_handle();
+  s.plot_styles = ctx.new_handle();
   s.mline_styles = ctx.new_handle();
   s.standard_mline_style = ctx.new_handle();
-  s.plot_styles = ctx.new_handle();
-  s.normal_plot_style = ctx.new_handle();
-  ctx.normal_plot_style = s.normal_plot_style;
-  ctx.layout_of_record[ctx.model_space_record] = s.model_layout;
-  ctx.layout_of_record[ctx.paper_space_record] = s.paper_layout;
-  if (drawing_has_kind(doc, DxfEntityKind::MLeader)) {
-    s.mleader_styles = ctx.new_handle();
-    s.standard_mleader_style = ctx.new_handle();
-    ctx.mleader_style = s.standard_mleader_style;
-  }
   if (has_object<DxfObject::TableStyle>(doc)) {
     s.table_styles = ctx.new_handle();
     for (const DxfObject& o : doc.objects.items) {
@@ -1212,6 +1310,23 @@ SynthesisedObjects plan_objects(WriteContext& ctx, const DxfDocument& doc) {
       if (o.as<DxfObject::ImageDef>() && o.handle != 0) ctx.image_definitions.insert(o.handle);
     }
   }
+  s.normal_plot_style = ctx.new_handle();
+  ctx.normal_plot_style = s.normal_plot_style;
+  // Block records name the made layouts only: the drawing's own are not written.
+  ctx.layout_of_record.clear();
+  ctx.layout_of_record[ctx.model_space_record] = s.model_layout;
+  s.paper_layouts = detail::paper_layout_list(doc.objects);
+  for (detail::MadeLayout& l : s.paper_layouts) {
+    l.handle = ctx.new_handle();
+    const auto record = ctx.block_record_handles.find(l.block_record_name);
+    if (record != ctx.block_record_handles.end()) ctx.layout_of_record.try_emplace(record->second, l.handle);
+  }
+  if (drawing_has_kind(doc, DxfEntityKind::MLeader)) {
+    s.mleader_styles = ctx.new_handle();
+    s.standard_mleader_style = ctx.new_handle();
+    ctx.mleader_style = s.standard_mleader_style;
+  }
+  plan_remaining_objects(ctx, doc, s);
   return s;
 }
 
@@ -1235,13 +1350,21 @@ void write_made_groups(WriteContext& ctx, const DxfDocument& doc, Handle diction
 
 // The drawing's table styles under the made dictionary, each named by its description
 // ("Standard" when it has none); a style without a handle gets one.
-void write_made_table_styles(WriteContext& ctx, const DxfDocument& doc, Handle dictionary, Handle root) {
+void write_made_table_styles(WriteContext& ctx, const DxfDocument& doc, Handle dictionary, Handle root,
+                             const std::unordered_set<Handle, kit::Hash>& dropped) {
   std::vector<DxfObject> styles;
   for (const DxfObject& o : doc.objects.items) {
     if (!o.as<DxfObject::TableStyle>()) continue;
     DxfObject copy = o;
     copy.raw_pairs.clear();
     copy.owner_handle = dictionary;
+    // Its pairs keep the pointers of its groups (to the drawing's own table style dictionary,
+    // which the made one replaces): those naming objects left out go.
+    std::erase_if(copy.as<DxfObject::TableStyle>()->pairs, [&](const RawPair& p) {
+      if (p.code != 330 && p.code != 340 && p.code != 350 && p.code != 360) return false;
+      const std::optional<Handle> h = parse_handle_hex(p.value);
+      return h && dropped.contains(*h);
+    });
     if (copy.handle == 0) copy.handle = ctx.new_handle();
     styles.push_back(std::move(copy));
   }
@@ -1284,6 +1407,40 @@ void write_made_images(WriteContext& ctx, const DxfDocument& doc, Handle diction
   }
 }
 
+// The drawing's objects that follow the made ones: kept root entries under the new root, the
+// rest as read (their own pairs) or from their records.
+void write_remaining_objects(WriteContext& ctx, const DxfDocument& doc, const SynthesisedObjects& made) {
+  detail::ObjectPruning pruning = detail::plan_object_pruning(doc.objects, doc.header.version, ctx.version);
+  for (const Handle h : made.dropped) {
+    if (h != 0 && !ctx.written_objects.contains(h)) pruning.removed.insert(h);
+  }
+  for (const std::size_t i : made.remaining) {
+    const DxfObject& o = doc.objects.items[i];
+    if (!ctx.record_types.contains(o.object_type)) ctx.record_types.insert(o.object_type);
+    if (made.kept.contains(o.handle) && !o.raw_pairs.empty()) {
+      // A root entry of the drawing: under the made root now.
+      detail::write_object_pairs(ctx.out, o, pruning, made.root);
+    } else if (made.kept.contains(o.handle)) {
+      DxfObject copy = o;
+      copy.raw_pairs.clear();
+      copy.owner_handle = made.root;
+      if (auto* d = copy.as<DxfObject::Dictionary>()) {
+        std::erase_if(d->entries, [&](const DictionaryEntry& e) { return pruning.removed.contains(e.handle); });
+      }
+      detail::write_object_record(ctx.out, copy, 0);
+    } else if (o.handle == 0) {
+      DxfObject copy = o;
+      copy.raw_pairs.clear();
+      copy.handle = ctx.new_handle();
+      detail::write_object_record(ctx.out, copy, 0);
+    } else if (o.raw_pairs.empty()) {
+      detail::write_object_record(ctx.out, o, 0);
+    } else {
+      detail::write_object_pairs(ctx.out, o, pruning);
+    }
+  }
+}
+
 void write_made_objects(WriteContext& ctx, const DxfDocument& doc, const SynthesisedObjects& made) {
   PairOutput& out = ctx.out;
   if (made.minimal) {
@@ -1300,10 +1457,26 @@ void write_made_objects(WriteContext& ctx, const DxfDocument& doc, const Synthes
   root.push_back({"ACAD_MLINESTYLE", made.mline_styles});
   if (made.table_styles != 0) root.push_back({"ACAD_TABLESTYLE", made.table_styles});
   if (made.images != 0) root.push_back({"ACAD_IMAGE_DICT", made.images});
+  root.insert(root.end(), made.kept_root_entries.begin(), made.kept_root_entries.end());
   write_dictionary(out, made.root, 0, root);
   write_made_groups(ctx, doc, made.groups, made.root);
-  write_dictionary(out, made.mline_styles, made.root, {{"Standard", made.standard_mline_style}}, 0, 0);
-  write_standard_mline_style(out, made.standard_mline_style, made.mline_styles);
+
+  std::vector<DictionaryEntry> layouts{{"Model", made.model_layout}};
+  for (const detail::MadeLayout& l : made.paper_layouts) layouts.push_back({l.name, l.handle});
+  write_dictionary(out, made.layouts, made.root, layouts, 0, 0);
+  detail::write_made_layout(out, made.model_layout, made.layouts, true, "Model",
+                            detail::layout_named(doc.objects, "Model"), ctx.model_space_record);
+  for (const detail::MadeLayout& l : made.paper_layouts) {
+    const auto record = ctx.block_record_handles.find(l.block_record_name);
+    const Handle owned = record != ctx.block_record_handles.end() ? record->second : ctx.paper_space_record;
+    detail::write_made_layout(out, l.handle, made.layouts, false, l.name, detail::layout_named(doc.objects, l.name),
+                              owned);
+  }
+  if (made.mleader_styles != 0) {
+    ctx.record_types.emplace("MLEADERSTYLE");
+    write_dictionary(out, made.mleader_styles, made.root, {{"Standard", made.standard_mleader_style}}, 0, 1);
+    write_standard_mleader_style(out, made.standard_mleader_style, made.mleader_styles);
+  }
   // Plot style names: a dictionary with the default "Normal", which layers name.
   out.string(0, "ACDBDICTIONARYWDFLT");
   out.handle(5, made.plot_styles);
@@ -1317,22 +1490,17 @@ void write_made_objects(WriteContext& ctx, const DxfDocument& doc, const Synthes
   out.string(0, "ACDBPLACEHOLDER");
   out.handle(5, made.normal_plot_style);
   out.handle(330, made.plot_styles);
-  write_dictionary(out, made.layouts, made.root, {{"Layout1", made.paper_layout}, {"Model", made.model_layout}});
-  write_layout_object(out, made.model_layout, made.layouts, default_layout("Model", 0), ctx.model_space_record);
-  write_layout_object(out, made.paper_layout, made.layouts, default_layout("Layout1", 1), ctx.paper_space_record);
-  if (made.mleader_styles != 0) {
-    ctx.record_types.emplace("MLEADERSTYLE");
-    write_dictionary(out, made.mleader_styles, made.root, {{"Standard", made.standard_mleader_style}}, 0, 1);
-    write_standard_mleader_style(out, made.standard_mleader_style, made.mleader_styles);
-  }
+  write_dictionary(out, made.mline_styles, made.root, {{"Standard", made.standard_mline_style}}, 0, 0);
+  write_standard_mline_style(out, made.standard_mline_style, made.mline_styles);
   if (made.table_styles != 0) {
     ctx.record_types.emplace("TABLESTYLE");
-    write_made_table_styles(ctx, doc, made.table_styles, made.root);
+    write_made_table_styles(ctx, doc, made.table_styles, made.root, made.dropped);
   }
   if (made.images != 0) {
     for (std::string_view type : {"IMAGEDEF", "IMAGEDEF_REACTOR"}) ctx.record_types.emplace(type);
     write_made_images(ctx, doc, made.images, made.root);
   }
+  write_remaining_objects(ctx, doc, made);
 }
 
 void write_objects_section(WriteContext& ctx, const DxfDocument& doc, const std::optional<SynthesisedObjects>& made) {
@@ -1559,8 +1727,9 @@ Rendered render(const DxfDocument& document, DxfVersion version, DxfFormat forma
   }
   for (const DxfBlock* b : blocks) ctx.block_names.insert(b->name);
   plan_handles(ctx, document, blocks);
-  // Layouts come with the objects; a drawing read without them gets a minimal set.
-  ctx.keep_objects = ctx.modern() && !document.objects.items.empty() && document.objects.root_handle != 0;
+  // A drawing's own objects go back when they hang from its root dictionary and the drawing is
+  // not marked for made ones; otherwise the writer builds the dictionary tree itself.
+  ctx.keep_objects = ctx.modern() && document.pass_through && root_dictionary(document.objects) != nullptr;
   std::optional<SynthesisedObjects> made;
   if (ctx.modern() && !ctx.keep_objects) made = plan_objects(ctx, document);
 

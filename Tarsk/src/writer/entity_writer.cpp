@@ -32,16 +32,19 @@ std::int64_t aci_of(const Color& c) {
 
 // Pointer groups and the owner are only meaningful when the objects they name are written.
 void write_pointer_groups(WriteContext& ctx, const EntityCommon& c) {
-  if (!ctx.keep_objects) return;
   PairOutput& out = ctx.out;
-  if (c.xdictionary_handle && *c.xdictionary_handle != 0) {
+  if (c.xdictionary_handle && *c.xdictionary_handle != 0 && ctx.object_written(*c.xdictionary_handle)) {
     out.string(102, "{ACAD_XDICTIONARY");
     out.handle(360, *c.xdictionary_handle);
     out.string(102, "}");
   }
-  if (!c.pointers.reactors.empty()) {
+  const bool any_reactor = std::any_of(c.pointers.reactors.begin(), c.pointers.reactors.end(),
+                                      [&](Handle h) { return ctx.object_written(h); });
+  if (any_reactor) {
     out.string(102, "{ACAD_REACTORS");
-    for (Handle h : c.pointers.reactors) out.handle(330, h);
+    for (Handle h : c.pointers.reactors) {
+      if (ctx.object_written(h)) out.handle(330, h);
+    }
     out.string(102, "}");
   }
 }
@@ -68,7 +71,7 @@ Handle write_head(WriteContext& ctx, std::string_view name, const EntityCommon& 
   out.string(8, c.layer);
   if (!c.linetype.empty() && c.linetype != "BYLAYER") out.string(6, c.linetype);
   // Material and plot style name objects, which exist only when the source objects are written.
-  if (ctx.version >= DxfVersion::R2007 && ctx.keep_objects && c.material_handle != 0) {
+  if (ctx.version >= DxfVersion::R2007 && c.material_handle != 0 && ctx.object_written(c.material_handle)) {
     out.handle(347, c.material_handle);
   }
   if (!std::holds_alternative<color::ByLayer>(c.color)) out.integer(62, aci_of(c.color));

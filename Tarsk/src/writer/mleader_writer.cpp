@@ -5,6 +5,7 @@
 #include <tarsk/writer/entity_parts.hpp>
 
 #include <tarsk/entities/mleader.hpp>
+#include <tarsk/reader/pair.hpp>
 
 #include <kit/text/ascii.hpp>
 
@@ -171,7 +172,17 @@ void write_mleader(WriteContext& ctx, const MLeader& m) {
       if (p.code != 300 && p.code != 301) out.raw(p.code, p.value);
     }
     out.string(301, "}");
-    for (const RawPair& p : m.raw_post_context_pairs) out.raw(p.code, p.value);
+    for (const RawPair& p : m.raw_post_context_pairs) {
+      // The style named must be in the file: else the made "Standard" one, or none.
+      if (p.code == 340) {
+        const std::optional<Handle> h = parse_handle_hex(p.value);
+        if (h && !ctx.object_written(*h)) {
+          out.handle_nonzero(340, ctx.mleader_style);
+          continue;
+        }
+      }
+      out.raw(p.code, p.value);
+    }
   } else {
     Handle text_style = table_handle(ctx, "STYLE:STANDARD");
     write_context(ctx, m, text_style);

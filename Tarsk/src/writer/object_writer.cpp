@@ -6,6 +6,7 @@
 #include <kit/text/ascii.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace tarsk::writer::detail {
@@ -261,14 +262,31 @@ ObjectPruning plan_object_pruning(const ObjectTable& objects, DxfVersion source,
   return plan;
 }
 
-void write_object_pairs(PairOutput& out, const DxfObject& o, const ObjectPruning& pruning) {
+void write_object_pairs(PairOutput& out, const DxfObject& o, const ObjectPruning& pruning,
+                        std::optional<Handle> owner) {
   out.string(0, o.object_type);
-  if (pruning.removed.empty() && !pruning.strip_values) return raw_pairs(out, o.raw_pairs);
+  if (pruning.removed.empty() && !pruning.strip_values && !owner) return raw_pairs(out, o.raw_pairs);
   std::vector<const RawPair*> kept;
   kept.reserve(o.raw_pairs.size());
+  std::optional<std::size_t> group_start;   // position in `kept` of an open 102 group's marker
   for (const RawPair& p : o.raw_pairs) {
     const std::string_view value = trim_ws(p.value);
-    if ((p.code == 340 || p.code == 350 || p.code == 360) && !pruning.removed.empty()) {
+    if (p.code == 102) {
+      // A group whose every pointer went goes whole (an empty extension dictionary group is
+      // malformed).
+      if (!value.empty() && value.front() == '{') {
+        group_start = kept.size();
+      } else if (group_start) {
+        const bool empty = kept.size() == *group_start + 1;
+        group_start.reset();
+        if (empty) {
+          kept.pop_back();
+          continue;
+        }
+      }
+    }
+    const bool group_pointer = p.code == 330 && group_start.has_value();
+    if ((p.code == 340 || p.code == 350 || p.code == 360 || group_pointer) && !pruning.removed.empty()) {
       const auto h = parse_handle_hex(value);
       if (h && pruning.removed.contains(*h)) {
         if (!kept.empty() && kept.back()->code == 3) kept.pop_back();   // the entry's name
@@ -289,7 +307,17 @@ void write_object_pairs(PairOutput& out, const DxfObject& o, const ObjectPruning
     }
     kept.push_back(&p);
   }
-  for (const RawPair* p : kept) out.raw(p->code, p->value);
+  // A new owner takes the place of the first owner pointer outside the groups.
+  bool inside = false;
+  for (const RawPair* p : kept) {
+    if (p->code == 102) inside = !trim_ws(p->value).empty() && trim_ws(p->value).front() == '{';
+    if (owner && p->code == 330 && !inside) {
+      out.handle(330, *owner);
+      owner.reset();
+      continue;
+    }
+    out.raw(p->code, p->value);
+  }
 }
 
 void write_dictionary_object(PairOutput& out, const DxfObject& o, const DxfObject::Dictionary& d) {

@@ -5,6 +5,7 @@
 
 #include <kit/hash.hpp>
 
+#include <optional>
 #include <unordered_set>
 
 namespace tarsk::writer::detail {
@@ -27,6 +28,8 @@ void write_layout_object(PairOutput& out, Handle handle, Handle owner, const Dxf
 // `layout_record` as their block record.
 void write_object_record(PairOutput& out, const DxfObject& o, Handle layout_record);
 // A read object's pairs, without the pointers and value additions `pruning` drops.
-void write_object_pairs(PairOutput& out, const DxfObject& o, const ObjectPruning& pruning);
+// `owner` replaces the owner pointer the object was read with.
+void write_object_pairs(PairOutput& out, const DxfObject& o, const ObjectPruning& pruning,
+                        std::optional<Handle> owner = std::nullopt);
 
 }  // namespace tarsk::writer::detail

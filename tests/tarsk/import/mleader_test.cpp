@@ -201,9 +201,19 @@ TEST(WriteMLeader, ReadMultileaderComesBackPairForPair) {
       const MLeader* m = first_mleader(back);
       ASSERT_NE(m, nullptr);
       // Binary output carries numbers as numbers: their text comes back in the writer's form.
+      // The style it named is not in a drawing without objects: it names the made "Standard" one.
+      auto without_style = [](std::vector<tarsk::RawPair> pairs) {
+        for (tarsk::RawPair& p : pairs) {
+          if (p.code == 340) p.value.clear();
+        }
+        return pairs;
+      };
+      const tarsk::DxfObject* style = back->document.objects.find(m->mleader_style_handle);
+      ASSERT_NE(style, nullptr);
+      EXPECT_EQ(style->object_type, "MLEADERSTYLE");
       if (format == tarsk::writer::DxfFormat::Ascii) {
         EXPECT_EQ(m->raw_context_pairs, original.raw_context_pairs);
-        EXPECT_EQ(m->raw_post_context_pairs, original.raw_post_context_pairs);
+        EXPECT_EQ(without_style(m->raw_post_context_pairs), without_style(original.raw_post_context_pairs));
       } else {
         EXPECT_EQ(m->raw_context_pairs.size(), original.raw_context_pairs.size());
         EXPECT_EQ(m->raw_post_context_pairs.size(), original.raw_post_context_pairs.size());

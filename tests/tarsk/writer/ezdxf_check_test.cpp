@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -101,6 +102,9 @@ constexpr std::array kTargets{
     Target{DxfVersion::R2004, DxfFormat::Ascii, "r2004"}, Target{DxfVersion::R2007, DxfFormat::Ascii, "r2007"},
     Target{DxfVersion::R2010, DxfFormat::Ascii, "r2010"}, Target{DxfVersion::R2013, DxfFormat::Ascii, "r2013"},
     Target{DxfVersion::R2018, DxfFormat::Ascii, "r2018"}, Target{DxfVersion::R2018, DxfFormat::Binary, "bin2018"},
+    Target{DxfVersion::R12, DxfFormat::Binary, "bin12"},     Target{DxfVersion::R2000, DxfFormat::Binary, "bin2000"},
+    Target{DxfVersion::R2004, DxfFormat::Binary, "bin2004"}, Target{DxfVersion::R2007, DxfFormat::Binary, "bin2007"},
+    Target{DxfVersion::R2010, DxfFormat::Binary, "bin2010"}, Target{DxfVersion::R2013, DxfFormat::Binary, "bin2013"},
 };
 
 TEST(EzdxfChecker, WrittenFilesReadAndAuditClean) {
@@ -127,6 +131,18 @@ TEST(EzdxfChecker, WrittenFilesReadAndAuditClean) {
       ASSERT_TRUE(written) << written.error().to_string();
       args.push_back(out.string());
     }
+  }
+  // The real drawings marked for made objects: the writer builds the dictionary tree and carries
+  // the drawing's other objects over.
+  for (const auto& source : sources) {
+    auto read = read_dxf_file(source);
+    if (!read) continue;
+    args.push_back("--source=" + source.string());
+    read->document.pass_through = false;
+    const auto out = tmp / (source.stem().string() + ".made2018.dxf");
+    auto written = write_fast_ascii_dxf(read->document, out, DxfVersion::R2018);
+    ASSERT_TRUE(written) << written.error().to_string();
+    args.push_back(out.string());
   }
   // Records the real drawings lack, written from a drawing made here.
   args.push_back("--source=");
@@ -166,7 +182,32 @@ TEST(EzdxfChecker, WrittenFilesReadAndAuditClean) {
     Line line;
     line.common.handle = 0x900;
     line.end = {10.0, 0.0, 0.0};
+    line.common.xdictionary_handle = 0x940;
     made.entities.push_back(make_entity(line));
+    // Its own layouts (a second sheet with its block) and an extension dictionary with a record.
+    for (const auto& [name, tab] : {std::pair<const char*, std::int16_t>{"Sheet B", 2}, {"Sheet A", 1}}) {
+      LayoutData l;
+      l.name = name;
+      l.tab_order = tab;
+      l.paper_width = 420.0;
+      l.paper_height = 297.0;
+      made.objects.add(DxfObject::layout(0x930 + static_cast<Handle>(tab), 0, l));
+    }
+    DxfBlock sheet;
+    sheet.name = "*Paper_Space0";
+    made.blocks.emplace(sheet.name, std::move(sheet));
+    DxfObject extension;
+    extension.object_type = "DICTIONARY";
+    extension.handle = 0x940;
+    extension.owner_handle = 0x900;
+    extension.record = DxfObject::Dictionary{{{"DATA", 0x941}}, false, 1};
+    made.objects.add(extension);
+    DxfObject record;
+    record.object_type = "XRECORD";
+    record.handle = 0x941;
+    record.owner_handle = 0x940;
+    record.record = DxfObject::XRecord{{{1, "value"}}, 1};
+    made.objects.add(record);
     MLeader leader;
     leader.push_leader({{0.0, 0.0, 0.0}, {10.0, 5.0, 0.0}});
     made.entities.push_back(make_entity(std::move(leader)));
@@ -193,6 +234,41 @@ TEST(EzdxfChecker, WrittenFilesReadAndAuditClean) {
     definition.record = DxfObject::ImageDef{"plan.png"};
     made.objects.add(definition);
     const auto out = tmp / (std::string("made_dictionaries.") + t.suffix + ".dxf");
+    auto written = t.format == DxfFormat::Ascii ? write_fast_ascii_dxf(made, out, t.version)
+                                                : write_binary_dxf(made, out, t.version);
+    ASSERT_TRUE(written) << written.error().to_string();
+    args.push_back(out.string());
+  }
+  // A drawing marked for made objects whose root dictionary holds an entry of its own.
+  for (const Target& t : {Target{DxfVersion::R2000, DxfFormat::Ascii, "r2000"},
+                          Target{DxfVersion::R2018, DxfFormat::Binary, "bin2018"}}) {
+    DxfDocument made;
+    made.pass_through = false;
+    Line line;
+    line.end = {10.0, 0.0, 0.0};
+    made.entities.push_back(make_entity(line));
+    DxfObject root;
+    root.object_type = "DICTIONARY";
+    root.handle = 0x950;
+    root.record = DxfObject::Dictionary{{{"ACAD_GROUP", 0x951}, {"MY_APP", 0x952}}, false, 1};
+    made.objects.push_dictionary(root);
+    for (const Handle h : {Handle{0x951}, Handle{0x952}}) {
+      DxfObject d;
+      d.object_type = "DICTIONARY";
+      d.handle = h;
+      d.owner_handle = 0x950;
+      d.record = DxfObject::Dictionary{h == 0x952 ? std::vector<DictionaryEntry>{{"REC", 0x953}}
+                                                  : std::vector<DictionaryEntry>{},
+                                       false, 1};
+      made.objects.add(d);
+    }
+    DxfObject record;
+    record.object_type = "XRECORD";
+    record.handle = 0x953;
+    record.owner_handle = 0x952;
+    record.record = DxfObject::XRecord{{{1, "kept"}}, 1};
+    made.objects.add(record);
+    const auto out = tmp / (std::string("made_root_entries.") + t.suffix + ".dxf");
     auto written = t.format == DxfFormat::Ascii ? write_fast_ascii_dxf(made, out, t.version)
                                                 : write_binary_dxf(made, out, t.version);
     ASSERT_TRUE(written) << written.error().to_string();

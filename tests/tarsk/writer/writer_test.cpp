@@ -733,20 +733,60 @@ Counts expected_counts(Counts counts, const WriteReport& report) {
   return counts;
 }
 
+// The three ways out: the whole file in memory, the ASCII file entry (which hands the body on
+// as it is produced) and the binary file entry.
+enum class Road : std::uint8_t { Memory, AsciiFile, BinaryFile };
+
+struct RoadTarget {
+  DxfVersion version;
+  Road road;
+  DxfFormat format;
+  std::string label;
+};
+
+std::vector<RoadTarget> every_road_and_version() {
+  std::vector<RoadTarget> out;
+  for (const DxfVersion v : {DxfVersion::R12, DxfVersion::R2000, DxfVersion::R2004, DxfVersion::R2007,
+                             DxfVersion::R2010, DxfVersion::R2013, DxfVersion::R2018}) {
+    const std::string name(acadver_of(v));
+    out.push_back({v, Road::Memory, DxfFormat::Ascii, name + " in memory"});
+    out.push_back({v, Road::AsciiFile, DxfFormat::Ascii, name + " ASCII file"});
+    out.push_back({v, Road::BinaryFile, DxfFormat::Binary, name + " binary file"});
+  }
+  return out;
+}
+
+WrittenDxf write_by(const RoadTarget& t, DxfDocument& doc, const std::filesystem::path& file) {
+  if (t.road == Road::Memory) return write_dxf_bytes(doc, t.version, t.format);
+  auto report = t.road == Road::AsciiFile ? write_fast_ascii_dxf(doc, file, t.version)
+                                          : write_binary_dxf(doc, file, t.version);
+  EXPECT_TRUE(report) << report.error().to_string();
+  if (!report) return {};
+  return {talvern::test::read_file(file), *report};
+}
+
 TEST(WriterRoundTrip, EveryDrawingEveryVersion) {
   TALVERN_REQUIRE_TESTDATA(dir, "dxf");
+  talvern::test::TempDir tmp;
+  const std::vector<RoadTarget> targets = every_road_and_version();
   std::size_t files_read = 0;
   for (const auto& path : corpus(dir)) {
     auto source = read_dxf_file(path);
     if (!source) continue;   // files the reader refuses are the reader's tests' business
     ++files_read;
     const Counts source_counts = count_types(source->document);
-    for (const Target& t : kTargets) {
+    std::string in_memory;
+    for (const RoadTarget& t : targets) {
       SCOPED_TRACE(path.filename().string() + " as " + t.label);
       auto again = read_dxf_file(path);
       ASSERT_TRUE(again);
       DxfDocument& doc = again->document;
-      const WrittenDxf written = write_dxf_bytes(doc, t.version, t.format);
+      const WrittenDxf written = write_by(t, doc, tmp / "out.dxf");
+      // The ASCII file holds exactly what the in-memory road gives.
+      if (t.road == Road::Memory) in_memory = written.bytes;
+      if (t.road == Road::AsciiFile) {
+        EXPECT_TRUE(written.bytes == in_memory);
+      }
       auto back = read_back(written, t.format);
       ASSERT_TRUE(back) << back.error().to_string();
       EXPECT_EQ(back->skipped, 0u);
@@ -781,8 +821,20 @@ TEST(WriterRoundTrip, EveryDrawingEveryVersion) {
   EXPECT_GT(files_read, 50u);
 }
 
+// Every member of a record, in its debug text; a dimension's raw pairs record the pairs of the
+// file it was read from, so they are left out.
+std::string member_text(const DxfEntity& e) {
+  if (const Dimension* d = entity_cast<Dimension>(e)) {
+    Dimension copy = *d;
+    copy.raw_pairs.clear();
+    return debug_text(copy, DebugForm::Compact);
+  }
+  return e.debug_string();
+}
+
 // Written twice, the second write of what was read back is the same file: every value the
-// writer puts out survives our reader unchanged.
+// writer puts out survives our reader unchanged, to the last digit of every
+// real.
 TEST(WriterRoundTrip, RewriteIsStable) {
   TALVERN_REQUIRE_TESTDATA(dir, "dxf");
   for (const auto& path : corpus(dir)) {
@@ -800,6 +852,7 @@ TEST(WriterRoundTrip, RewriteIsStable) {
       ASSERT_TRUE(back2);
       ASSERT_EQ(back2->document.entities.size(), back->document.entities.size());
       std::size_t differing = 0;
+      std::size_t unequal = 0;
       for (std::size_t i = 0; i < back->document.entities.size(); ++i) {
         const DxfEntity& a = *back->document.entities[i];
         const DxfEntity& b = *back2->document.entities[i];
@@ -808,8 +861,13 @@ TEST(WriterRoundTrip, RewriteIsStable) {
         const bool same_box = box_a.has_value() == box_b.has_value() &&
                               (!box_a || (near(box_a->min, box_b->min) && near(box_a->max, box_b->max)));
         if (a.type_name() != b.type_name() || a.handle() != b.handle() || !same_box) ++differing;
+        if (member_text(a) != member_text(b)) {
+          ++unequal;
+          if (unequal < 3) ADD_FAILURE() << a.debug_string(DebugForm::Pretty) << "\n----\n" << b.debug_string(DebugForm::Pretty);
+        }
       }
       EXPECT_EQ(differing, 0u);
+      EXPECT_EQ(unequal, 0u);
       EXPECT_TRUE(back2->document.header.unknown_variables == back->document.header.unknown_variables);
       EXPECT_EQ(back2->document.layers.size(), back->document.layers.size());
     }
