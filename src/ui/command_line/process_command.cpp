@@ -153,6 +153,11 @@ void CommandLineState::process_command(std::string_view line) {
       push_history("Specify insertion base point:", HistoryKind::Message);
       return;
     }
+    if (cmd == "ARRAY" && (pending.array_type_step || pending.array_rotate_step)) {
+      // The two word answers of ARRAY; its numbers and centre point take the roads below.
+      events.emplace_back(ev::ArrayKeyword{std::string(trimmed)});
+      return;
+    }
     if (cmd == "DIVIDE" || cmd == "MEASURE") {
       division_answer(line);
       return;

@@ -2,6 +2,7 @@
 
 #include <orvo/core/document/center_marks.hpp>
 #include <orvo/ui/app/app.hpp>
+#include <orvo/ui/app/handlers/array_commands.hpp>
 #include <orvo/ui/app/handlers/block_define.hpp>
 #include <orvo/ui/app/handlers/clipboard_commands.hpp>
 #include <orvo/ui/app/handlers/creation.hpp>
@@ -124,6 +125,7 @@ void new_drawing(App& app) {
   cancel_clipboard(app);
   end_division(app);
   cancel_block_define(app);
+  cancel_array(app);
   app.command_line.clear_active_command();
   KIT_LOG_INFO(kLogTarget, "new drawing {}", name);
   app.command_line.push_history("New document created", HistoryKind::Notice);
@@ -158,6 +160,7 @@ void close_drawing(App& app, bool ask = true) {
   cancel_clipboard(app);
   end_division(app);
   cancel_block_define(app);
+  cancel_array(app);
   app.command_line.clear_active_command();
   if (asked) {
     app.pending_close = PendingClose::CloseActive;
@@ -278,6 +281,7 @@ void cancel(App& app) {
   cancel_clipboard(app);
   end_division(app);
   cancel_block_define(app);
+  cancel_array(app);
   app.handlers.tangent_points = {};
   app.handlers.tangent_entities = {};
   app.handlers.zoom_window_first_corner.reset();
@@ -301,6 +305,7 @@ void accept_default(App& app) {
   if (clipboard_accept_default(app)) return;
   if (finish_spline(app)) return;
   if (block_define_accept_default(app)) return;
+  if (array_accept_default(app)) return;
   if (edit_accept_default(app)) return;
   if (transform_accept_default(app)) return;
   if (donut_active(app)) {
@@ -373,6 +378,7 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::PointInput: {
       const auto& p = *event.get<ev::PointInput>();
       if (block_base_point(app, {p.f0, p.f1})) return;
+      if (array_center_point(app, {p.f0, p.f1})) return;
       if (zoom_window_pending(app)) {
         zoom_window_point(app, {p.f0, p.f1});
         return;
@@ -418,6 +424,19 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::MeasureWithBlock: {
       const auto& e = *event.get<ev::MeasureWithBlock>();
       measure_with_block(app, e.f0, e.f1, e.f2);
+      return;
+    }
+    case CommandEventKind::StartArray: start_array(app, 2); return;
+    case CommandEventKind::StartArrayTyped: start_array(app, event.get<ev::StartArrayTyped>()->f0 == 1 ? 1 : 0); return;
+    case CommandEventKind::ArrayKeyword: {
+      if (!array_prompt_open(app)) return;
+      continue_array_prompt(app, parse_array_keyword(app.handlers.array_prompt, event.get<ev::ArrayKeyword>()->f0));
+      return;
+    }
+    case CommandEventKind::ArrayClassic: open_classic_array_dialog(app.handlers.classic_array_dialog); return;
+    case CommandEventKind::ArrayEditParam: {
+      const auto& e = *event.get<ev::ArrayEditParam>();
+      handle_array_edit_param(app, e.f0, e.f1);
       return;
     }
     case CommandEventKind::CopyClip: copy_clip(app, false); return;
@@ -472,6 +491,7 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::NumericInput:
       if (pedit_width_answer(app, event.get<ev::NumericInput>()->f0)) return;
       if (division_number(app, event.get<ev::NumericInput>()->f0)) return;
+      if (array_numeric_input(app, event.get<ev::NumericInput>()->f0)) return;
       if (edit_numeric_input(app, event.get<ev::NumericInput>()->f0)) return;
       if (transform_number(app, event.get<ev::NumericInput>()->f0)) return;
       numeric_input(app, event.get<ev::NumericInput>()->f0);

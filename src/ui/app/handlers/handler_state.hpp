@@ -58,6 +58,39 @@ struct EditState {
   std::optional<kit::Vec2> chamfer_first_point;
 };
 
+// The classic ARRAY prompts between answers. Step 0 type, 1 rows, 2 columns, 3 row distance,
+// 4 column distance, 5 centre, 6 items, 7 fill angle, 8 rotate items, 9 finished.
+struct ArrayState {
+  std::optional<kit::Vec2> center;
+  double row_spacing = 10.0;
+  double column_spacing = 10.0;
+  double fill_angle = 360.0;  // degrees, positive counter-clockwise
+  std::uint32_t rows = 3;
+  std::uint32_t columns = 3;
+  std::uint32_t item_count = 6;
+  bool rotate_items = true;
+  std::uint8_t array_type = 2;  // 0 rectangular, 1 polar, 2 not chosen
+  std::uint8_t step = 0;
+};
+
+// What ARRAY used last, offered as the defaults of the next run, and the objects of the run.
+struct ArraySettings {
+  double row_spacing = 10.0;
+  double column_spacing = 10.0;
+  double fill_angle = 360.0;
+  std::uint32_t rows = 3;
+  std::uint32_t columns = 3;
+  std::uint32_t item_count = 6;
+  bool rotate_items = true;
+  std::optional<kit::Vec2> center;
+  std::vector<cad::entities::EntityId> array_sources;
+};
+
+struct ClassicArrayDialog {
+  bool open = false;
+  std::optional<std::string> text;
+};
+
 struct HandlerState {
   viewport::input::DrawState draw;
   core::undo::UndoStacks undo;
@@ -85,6 +118,10 @@ struct HandlerState {
   // SPLINE being drawn: control vertices instead of fit points, and the degree asked for.
   bool spline_control_vertices = false;
   std::uint8_t spline_degree = 3;
+  ArrayState array_prompt;
+  ArraySettings array_settings;
+  bool array_select_pending = false;  // ARRAY waits for Enter to end "Select objects:"
+  ClassicArrayDialog classic_array_dialog;
 };
 
 }  // namespace orvo::ui::app::handlers
