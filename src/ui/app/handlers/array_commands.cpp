@@ -299,6 +299,7 @@ bool array_numeric_input(App& app, double value) {
 
 bool array_center_point(App& app, kit::Vec2 at) {
   if (!array_prompt_open(app)) return false;
+  app.command_line.push_history(fmt::format("Center point: ({:.4f}, {:.4f})", at.x, at.y), HistoryKind::Notice);
   ArrayState& s = app.handlers.array_prompt;
   if (s.step != 5) {
     continue_array_prompt(app, array_prompt(s));
@@ -388,8 +389,10 @@ void handle_array_edit_param(App& app, std::string_view word, double value) {
   }
   std::optional<std::string> message;
   commit(app, "Geometry Change", [&](Document& doc, Commit& c) {
+    std::vector<EntityId> ids(doc.selection.begin(), doc.selection.end());
+    std::sort(ids.begin(), ids.end(), [](EntityId a, EntityId b) { return a.value < b.value; });
     const ent::Array* source = nullptr;
-    for (EntityId id : doc.selection) {
+    for (EntityId id : ids) {
       if (const auto* a = dynamic_cast<const ent::Array*>(doc.entity(id))) {
         source = a;
         break;

@@ -14,6 +14,7 @@
 #include <orvo/ui/app/handlers/pedit_commands.hpp>
 #include <orvo/ui/app/handlers/point_input.hpp>
 #include <orvo/ui/app/handlers/spline_commands.hpp>
+#include <orvo/ui/app/handlers/text_commands.hpp>
 #include <orvo/ui/app/handlers/transform_commands.hpp>
 #include <orvo/ui/app/handlers/zoom_commands.hpp>
 
@@ -126,6 +127,7 @@ void new_drawing(App& app) {
   end_division(app);
   cancel_block_define(app);
   cancel_array(app);
+  finish_text(app);
   app.command_line.clear_active_command();
   KIT_LOG_INFO(kLogTarget, "new drawing {}", name);
   app.command_line.push_history("New document created", HistoryKind::Notice);
@@ -161,6 +163,7 @@ void close_drawing(App& app, bool ask = true) {
   end_division(app);
   cancel_block_define(app);
   cancel_array(app);
+  finish_text(app);
   app.command_line.clear_active_command();
   if (asked) {
     app.pending_close = PendingClose::CloseActive;
@@ -282,6 +285,7 @@ void cancel(App& app) {
   end_division(app);
   cancel_block_define(app);
   cancel_array(app);
+  finish_text(app);
   app.handlers.tangent_points = {};
   app.handlers.tangent_entities = {};
   app.handlers.zoom_window_first_corner.reset();
@@ -379,6 +383,7 @@ void handle_command_event(App& app, CommandEvent event) {
       const auto& p = *event.get<ev::PointInput>();
       if (block_base_point(app, {p.f0, p.f1})) return;
       if (array_center_point(app, {p.f0, p.f1})) return;
+      if (text_point(app, {p.f0, p.f1})) return;
       if (zoom_window_pending(app)) {
         zoom_window_point(app, {p.f0, p.f1});
         return;
@@ -426,6 +431,10 @@ void handle_command_event(App& app, CommandEvent event) {
       measure_with_block(app, e.f0, e.f1, e.f2);
       return;
     }
+    case CommandEventKind::StartText: start_text(app); return;
+    case CommandEventKind::TextHeightSet: handle_text_height_set(app, event.get<ev::TextHeightSet>()->f0); return;
+    case CommandEventKind::TextRotationSet: handle_text_rotation_set(app, event.get<ev::TextRotationSet>()->f0); return;
+    case CommandEventKind::TextEntryLine: handle_text_entry_line(app, event.get<ev::TextEntryLine>()->f0); return;
     case CommandEventKind::StartArray: start_array(app, 2); return;
     case CommandEventKind::StartArrayTyped: start_array(app, event.get<ev::StartArrayTyped>()->f0 == 1 ? 1 : 0); return;
     case CommandEventKind::ArrayKeyword: {

@@ -91,6 +91,17 @@ struct ClassicArrayDialog {
   std::optional<std::string> text;
 };
 
+// TEXT between its answers, then the lines typed at the command line.
+struct TextCommandState {
+  std::optional<kit::Vec2> insertion_point;  // the start point, until the rotation is answered
+  double height = 2.5;
+  bool entry_active = false;  // typed lines become texts
+  kit::Vec2 entry_point{0, 0};  // where the next line starts
+  double entry_height = 2.5;
+  double entry_rotation = 0.0;  // degrees
+  std::string entry_style;
+};
+
 struct HandlerState {
   viewport::input::DrawState draw;
   core::undo::UndoStacks undo;
@@ -122,6 +133,7 @@ struct HandlerState {
   ArraySettings array_settings;
   bool array_select_pending = false;  // ARRAY waits for Enter to end "Select objects:"
   ClassicArrayDialog classic_array_dialog;
+  TextCommandState text;
 };
 
 }  // namespace orvo::ui::app::handlers
