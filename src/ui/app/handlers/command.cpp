@@ -2,6 +2,7 @@
 
 #include <orvo/core/document/center_marks.hpp>
 #include <orvo/ui/app/app.hpp>
+#include <orvo/ui/app/handlers/add_selected.hpp>
 #include <orvo/ui/app/handlers/array_commands.hpp>
 #include <orvo/ui/app/handlers/block_define.hpp>
 #include <orvo/ui/app/handlers/clipboard_commands.hpp>
@@ -304,7 +305,7 @@ void cancel(App& app) {
   KIT_LOG_INFO(kTarget, "After cancel: mode={}, draw_points={}", draw_mode_name(s.mode), s.draw_points.size());
 }
 
-void accept_default(App& app) {
+void accept_default_step(App& app) {
   if (pedit_width_answer(app, 0.0)) return;
   if (clipboard_accept_default(app)) return;
   if (finish_spline(app)) return;
@@ -323,6 +324,12 @@ void accept_default(App& app) {
     return;
   }
   if (in_draw_mode(app)) finish_drawing(app);
+}
+
+void accept_default(App& app) {
+  if (addselected_accept_default(app)) return;
+  accept_default_step(app);
+  restore_addselected_stash(app);
 }
 
 }  // namespace
@@ -354,6 +361,9 @@ void handle_command_event(App& app, CommandEvent event) {
       return;
     }
   }
+  // A drawing command started by ADDSELECTED keeps the picked object's properties for its own
+  // input only; anything else puts the drawing's own current properties back first.
+  if (app.handlers.addselected_stash && !keeps_addselected_override(kind)) restore_addselected_stash(app);
   if (handle_draw_option(app, event)) return;
   if (handle_pedit_option(app, kind)) return;
   if (handle_zoom_event(app, event)) return;
@@ -432,6 +442,7 @@ void handle_command_event(App& app, CommandEvent event) {
       return;
     }
     case CommandEventKind::StartText: start_text(app); return;
+    case CommandEventKind::StartAddSelected: start_addselected(app); return;
     case CommandEventKind::TextHeightSet: handle_text_height_set(app, event.get<ev::TextHeightSet>()->f0); return;
     case CommandEventKind::TextRotationSet: handle_text_rotation_set(app, event.get<ev::TextRotationSet>()->f0); return;
     case CommandEventKind::TextEntryLine: handle_text_entry_line(app, event.get<ev::TextEntryLine>()->f0); return;

@@ -102,6 +102,14 @@ struct TextCommandState {
   std::string entry_style;
 };
 
+// The drawing's current properties from before ADDSELECTED made the picked object's current.
+struct AddSelectedStash {
+  std::string layer;
+  std::string linetype;
+  std::uint16_t color = 256;    // 0 ByBlock, 1..255 index, 256 ByLayer
+  std::int16_t lineweight = -1;  // hundredths of a millimetre, -1 default
+};
+
 struct HandlerState {
   viewport::input::DrawState draw;
   core::undo::UndoStacks undo;
@@ -134,6 +142,8 @@ struct HandlerState {
   bool array_select_pending = false;  // ARRAY waits for Enter to end "Select objects:"
   ClassicArrayDialog classic_array_dialog;
   TextCommandState text;
+  std::optional<AddSelectedStash> addselected_stash;
+  bool addselected_select_pending = false;  // ADDSELECTED waits for Enter to end "Select object:"
 };
 
 }  // namespace orvo::ui::app::handlers

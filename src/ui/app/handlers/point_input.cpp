@@ -1,6 +1,7 @@
 #include <orvo/ui/app/handlers/point_input.hpp>
 
 #include <orvo/ui/app/app.hpp>
+#include <orvo/ui/app/handlers/add_selected.hpp>
 #include <orvo/ui/app/handlers/creation.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
 #include <orvo/ui/app/handlers/tangent_circle.hpp>
@@ -359,6 +360,7 @@ void finish_drawing(App& app) {
   }
   if (s.mode == ViewportMode::DrawPolyline) (void)create_polyline(app, false);
   end_command(app);
+  restore_addselected_stash(app);
 }
 
 }  // namespace orvo::ui::app::handlers

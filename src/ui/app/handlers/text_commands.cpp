@@ -2,6 +2,7 @@
 
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/ui/app/app.hpp>
+#include <orvo/ui/app/handlers/add_selected.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
 #include <orvo/ui/app/handlers/entity_commit.hpp>
 
@@ -144,6 +145,7 @@ void finish_text(App& app) {
   app.command_line.pending.text_prompt_stage = 0;
   if (text_running(app)) app.command_line.clear_active_command();
   reset_draw_state(app.handlers.draw);
+  restore_addselected_stash(app);
 }
 
 }  // namespace orvo::ui::app::handlers
