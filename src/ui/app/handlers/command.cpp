@@ -5,6 +5,7 @@
 #include <orvo/ui/app/handlers/add_selected.hpp>
 #include <orvo/ui/app/handlers/array_commands.hpp>
 #include <orvo/ui/app/handlers/block_define.hpp>
+#include <orvo/ui/app/handlers/center_mark_commands.hpp>
 #include <orvo/ui/app/handlers/clipboard_commands.hpp>
 #include <orvo/ui/app/handlers/creation.hpp>
 #include <orvo/ui/app/handlers/division_commands.hpp>
@@ -311,6 +312,7 @@ void accept_default_step(App& app) {
   if (finish_spline(app)) return;
   if (block_define_accept_default(app)) return;
   if (array_accept_default(app)) return;
+  if (center_mark_accept_default(app)) return;
   if (edit_accept_default(app)) return;
   if (transform_accept_default(app)) return;
   if (donut_active(app)) {
@@ -394,6 +396,7 @@ void handle_command_event(App& app, CommandEvent event) {
       if (block_base_point(app, {p.f0, p.f1})) return;
       if (array_center_point(app, {p.f0, p.f1})) return;
       if (text_point(app, {p.f0, p.f1})) return;
+      if (center_mark_pick(app, {p.f0, p.f1}, typed_pick_tolerance(app))) return;
       if (zoom_window_pending(app)) {
         zoom_window_point(app, {p.f0, p.f1});
         return;
@@ -443,6 +446,9 @@ void handle_command_event(App& app, CommandEvent event) {
     }
     case CommandEventKind::StartText: start_text(app); return;
     case CommandEventKind::StartAddSelected: start_addselected(app); return;
+    case CommandEventKind::CenterMark: center_mark(app); return;
+    case CommandEventKind::CenterMarkLayerPrompt: center_mark_layer_prompt(app); return;
+    case CommandEventKind::CenterMarkLayer: center_mark_layer(app, event.get<ev::CenterMarkLayer>()->f0); return;
     case CommandEventKind::TextHeightSet: handle_text_height_set(app, event.get<ev::TextHeightSet>()->f0); return;
     case CommandEventKind::TextRotationSet: handle_text_rotation_set(app, event.get<ev::TextRotationSet>()->f0); return;
     case CommandEventKind::TextEntryLine: handle_text_entry_line(app, event.get<ev::TextEntryLine>()->f0); return;
