@@ -110,6 +110,14 @@ struct AddSelectedStash {
   std::int16_t lineweight = -1;  // hundredths of a millimetre, -1 default
 };
 
+// The table cell the table context menu and the cell editor work on.
+struct TableCellRef {
+  cad::entities::EntityId table;
+  std::size_t row = 0;
+  std::size_t column = 0;
+  bool operator==(const TableCellRef&) const = default;
+};
+
 struct HandlerState {
   viewport::input::DrawState draw;
   core::undo::UndoStacks undo;
@@ -144,6 +152,7 @@ struct HandlerState {
   TextCommandState text;
   std::optional<AddSelectedStash> addselected_stash;
   bool addselected_select_pending = false;  // ADDSELECTED waits for Enter to end "Select object:"
+  std::optional<TableCellRef> current_table_cell;
 };
 
 }  // namespace orvo::ui::app::handlers
