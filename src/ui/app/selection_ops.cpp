@@ -4,6 +4,7 @@
 #include <orvo/cad/entities/hatch.hpp>
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/app/handlers/table_commands.hpp>
+#include <orvo/ui/app/pick_3d.hpp>
 #include <orvo/ui/viewport/input/navigation.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 
@@ -160,7 +161,15 @@ void select_at_click(App& app, kit::Vec2 p, bool shift, double tolerance) {
     }
   }
   app.handlers.current_table_cell.reset();
-  const auto hits = doc->pick_entities({p.x, p.y}, tolerance, in_paper_layout(*doc));
+  auto hits = doc->pick_entities({p.x, p.y}, tolerance, in_paper_layout(*doc));
+  // Away from the plan view, meshes, faces and bodies are picked by their edges on the screen.
+  if (!viewport::input::is_plan_view(app.viewport.view) && app.drawing_area_centre) {
+    const kit::Vec2f pointer = viewport::input::world_to_screen(app.viewport.view, p, *app.drawing_area_centre);
+    const float pick_box = static_cast<float>(tolerance) * app.viewport.view.zoom;
+    if (const auto id = pick_entity_3d(app.viewport.view, *doc, pointer, app.drawing_area_centre, pick_box)) {
+      hits.insert(hits.begin(), *id);
+    }
+  }
   if (hits.empty()) {
     if (!shift) doc->clear_selection();
     return;
