@@ -444,6 +444,14 @@ void handle_command_event(App& app, CommandEvent event) {
       measure_with_block(app, e.f0, e.f1, e.f2);
       return;
     }
+    case CommandEventKind::StartLeader:
+      // Points typed or picked next make the leader, its arrowhead at the first; Enter ends it.
+      clear_selection(app);
+      enter_mode(app.handlers.draw, ViewportMode::DrawLeader);
+      app.handlers.draw.seq_points.clear();
+      app.command_line.set_active_command("LEADER");
+      app.command_line.push_history("Specify leader start point:", HistoryKind::Message);
+      return;
     case CommandEventKind::StartText: start_text(app); return;
     case CommandEventKind::StartAddSelected: start_addselected(app); return;
     case CommandEventKind::CenterMark: center_mark(app); return;
