@@ -4,6 +4,7 @@
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/app/handlers/array_commands.hpp>
 #include <orvo/ui/app/handlers/command.hpp>
+#include <orvo/ui/app/handlers/edit_commands.hpp>
 
 #include "typed_session.hpp"
 
@@ -277,6 +278,30 @@ TEST(ArrayEdit, ValuesAndRefusal) {
   s.run({"ARRAYEDIT COLUMNS 9"});
   EXPECT_TRUE(s.has("ARRAYEDIT: select an associative array first", HistoryKind::Notice));
   EXPECT_EQ(s.array()->columns, 3u);
+}
+
+}  // namespace
+}  // namespace orvo::ui::app::handlers
+
+namespace orvo::ui::app::handlers {
+namespace {
+
+// Clicks in the drawing area reach ARRAY as a pick: the objects first, then the centre.
+TEST(ArrayCommand, ClicksSelectTheObjectsAndGiveTheCentre) {
+  Session s;
+  s.run({"LINE 10,0 12,0", ""});
+  s.run({"ARRAY"});
+  ASSERT_TRUE(edit_pick_pending(s.app));
+  handle_edit_pick(s.app, {11, 0.2}, 0.5);
+  s.run({"", "P"});
+  EXPECT_TRUE(s.has("ARRAY: 1 object(s) selected", HistoryKind::Notice));
+  ASSERT_TRUE(edit_pick_pending(s.app));
+  handle_edit_pick(s.app, {0, 0}, 0.5);
+  EXPECT_TRUE(s.has("Center point: (0.0000, 0.0000)", HistoryKind::Notice));
+  EXPECT_FALSE(edit_pick_pending(s.app));  // the item count is typed
+  s.run({"4", "", ""});
+  ASSERT_TRUE(s.array());
+  EXPECT_EQ(s.array()->count, 4u);
 }
 
 }  // namespace
