@@ -3,6 +3,7 @@
 
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/app/handlers/command.hpp>
+#include <orvo/ui/app/handlers/edit_commands.hpp>
 
 #include "typed_session.hpp"
 
@@ -33,8 +34,9 @@ struct Session : test::TypedSession {
   }
   // A point picked in the drawing area.
   void pick(double x, double y) {
-    app.command_line.events.emplace_back(command_line::ev::PointInput{x, y, false});
-    drain_command_events(app);
+    ASSERT_TRUE(edit_pick_pending(app));
+    handle_edit_pick(app, {x, y}, 0.5);
+    drain_command_events(app);  // as the next frame does
   }
   void set_style_height(double h) {
     auto docs = app.documents->write();

@@ -6,6 +6,7 @@
 #include <orvo/ui/app/handlers/clipboard_commands.hpp>
 #include <orvo/ui/app/handlers/entity_commit.hpp>
 #include <orvo/ui/app/handlers/pedit_commands.hpp>
+#include <orvo/ui/app/handlers/text_commands.hpp>
 #include <orvo/ui/app/handlers/transform_commands.hpp>
 #include <orvo/ui/app/handlers/zoom_commands.hpp>
 
@@ -943,6 +944,9 @@ bool transform_takes_pick(const App& app) {
 
 bool array_center_pending(const App& app) { return array_prompt_open(app) && app.handlers.array_prompt.step == 5; }
 
+// TEXT's start point, and a second point that shows its height or rotation.
+bool text_takes_pick(const App& app) { return running(app, "TEXT") && !app.handlers.text.entry_active; }
+
 bool center_mark_picking(const App& app) {
   return running(app, "CENTERMARK") && !app.command_line.pending.centermark_layer_pending;
 }
@@ -951,7 +955,7 @@ bool center_mark_picking(const App& app) {
 
 bool edit_pick_pending(const App& app) {
   return modify_pick_pending(app) || selecting_objects(app) || transform_takes_pick(app) || array_center_pending(app) ||
-         center_mark_picking(app);
+         center_mark_picking(app) || text_takes_pick(app);
 }
 
 bool modify_pick_pending(const App& app) {
@@ -1002,6 +1006,10 @@ void handle_edit_pick(App& app, Vec2 at, double tolerance) {
   }
   if (center_mark_picking(app)) {
     center_mark_pick(app, at, tolerance);
+    return;
+  }
+  if (text_takes_pick(app)) {
+    text_point(app, at);
     return;
   }
   EditState& st = edit(app);
