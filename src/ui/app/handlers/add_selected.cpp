@@ -115,6 +115,8 @@ void start_addselected(App& app) {
   cl.set_active_command(target->command);
   cl.push_history(target->prompt, HistoryKind::Message);
   if (target->mode) enter_mode(app.handlers.draw, *target->mode);
+  // HATCH takes its boundaries from the objects selected next, ended with Enter.
+  if (target->command == "HATCH") app.handlers.hatch_select_pending = true;
   cl.push_history(fmt::format("ADDSELECTED: drawing a new {} with the selected object's properties.", target->command),
                   HistoryKind::Notice);
 }

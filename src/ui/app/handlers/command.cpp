@@ -13,6 +13,7 @@
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
 #include <orvo/ui/app/handlers/edit_commands.hpp>
 #include <orvo/ui/app/handlers/file_commands.hpp>
+#include <orvo/ui/app/handlers/hatch_commands.hpp>
 #include <orvo/ui/app/handlers/pedit_commands.hpp>
 #include <orvo/ui/app/handlers/point_input.hpp>
 #include <orvo/ui/app/handlers/spline_commands.hpp>
@@ -288,6 +289,7 @@ void cancel(App& app) {
   cancel_block_define(app);
   cancel_array(app);
   finish_text(app);
+  app.handlers.hatch_select_pending = false;
   app.handlers.tangent_points = {};
   app.handlers.tangent_entities = {};
   app.handlers.zoom_window_first_corner.reset();
@@ -313,6 +315,7 @@ void accept_default_step(App& app) {
   if (block_define_accept_default(app)) return;
   if (array_accept_default(app)) return;
   if (center_mark_accept_default(app)) return;
+  if (hatch_accept_default(app)) return;
   if (edit_accept_default(app)) return;
   if (transform_accept_default(app)) return;
   if (donut_active(app)) {
@@ -452,6 +455,7 @@ void handle_command_event(App& app, CommandEvent event) {
       app.command_line.set_active_command("LEADER");
       app.command_line.push_history("Specify leader start point:", HistoryKind::Message);
       return;
+    case CommandEventKind::StartHatch: start_hatch(app); return;
     case CommandEventKind::StartText: start_text(app); return;
     case CommandEventKind::StartAddSelected: start_addselected(app); return;
     case CommandEventKind::CenterMark: center_mark(app); return;

@@ -932,7 +932,8 @@ bool running(const App& app, std::string_view name) {
 bool selecting_objects(const App& app) {
   return (app.handlers.array_select_pending && running(app, "ARRAY")) ||
          (app.handlers.addselected_select_pending && running(app, "ADDSELECTED")) ||
-         (app.handlers.block_select_pending && running(app, "BLOCK"));
+         (app.handlers.block_select_pending && running(app, "BLOCK")) ||
+         (app.handlers.hatch_select_pending && running(app, "HATCH"));
 }
 
 // MOVE, COPY, ROTATE, SCALE and MIRROR while they take objects or points.

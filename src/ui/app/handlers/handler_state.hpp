@@ -153,6 +153,7 @@ struct HandlerState {
   std::optional<AddSelectedStash> addselected_stash;
   bool addselected_select_pending = false;  // ADDSELECTED waits for Enter to end "Select object:"
   std::optional<TableCellRef> current_table_cell;
+  bool hatch_select_pending = false;  // HATCH waits for Enter to end its object selection
 };
 
 }  // namespace orvo::ui::app::handlers
