@@ -8,6 +8,7 @@
 #include <orvo/ui/app/handlers/center_mark_commands.hpp>
 #include <orvo/ui/app/handlers/clipboard_commands.hpp>
 #include <orvo/ui/app/handlers/creation.hpp>
+#include <orvo/ui/app/handlers/dialog_starts.hpp>
 #include <orvo/ui/app/handlers/division_commands.hpp>
 #include <orvo/ui/app/handlers/draw_options.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
@@ -456,6 +457,9 @@ void handle_command_event(App& app, CommandEvent event) {
       app.command_line.push_history("Specify leader start point:", HistoryKind::Message);
       return;
     case CommandEventKind::StartHatch: start_hatch(app); return;
+    case CommandEventKind::StartRename: start_rename(app); return;
+    case CommandEventKind::StartBlockDialog: start_block_dialog(app); return;
+    case CommandEventKind::StartInsertDialog: start_insert_dialog(app); return;
     case CommandEventKind::StartText: start_text(app); return;
     case CommandEventKind::StartAddSelected: start_addselected(app); return;
     case CommandEventKind::CenterMark: center_mark(app); return;

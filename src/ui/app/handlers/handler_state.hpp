@@ -12,6 +12,7 @@
 #include <vector>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace orvo::ui::app::handlers {
 
@@ -118,6 +119,32 @@ struct TableCellRef {
   bool operator==(const TableCellRef&) const = default;
 };
 
+// The Rename window: fresh name lists each time it opens; the window itself performs the rename.
+struct RenameDialog {
+  std::vector<std::string> layer_names;
+  std::vector<std::string> block_names;
+  std::vector<std::string> text_style_names;
+  std::vector<std::string> dim_style_names;
+  std::size_t category = 0;  // 0 layers, 1 blocks, 2 text styles, 3 dimension styles
+  std::size_t item = 0;
+  std::string old_entry;
+  std::string new_entry;
+  std::optional<std::pair<std::string, std::string>> pending_rename;
+  bool open = false;
+};
+
+// The Block Definition window. Its units are taken from the drawing the first time it opens and
+// kept as chosen after that.
+struct BlockDialog {
+  bool open = false;
+  std::optional<std::string> name;
+  std::int16_t units = 0;
+  bool opened_before = false;
+  bool pick_base_point = false;  // the window waits for a base point picked in the drawing
+  bool pick_objects = false;     // the window waits for objects selected in the drawing
+  bool convert_to_block = true;  // the selected objects become a reference to the new block
+};
+
 struct HandlerState {
   viewport::input::DrawState draw;
   core::undo::UndoStacks undo;
@@ -154,6 +181,9 @@ struct HandlerState {
   bool addselected_select_pending = false;  // ADDSELECTED waits for Enter to end "Select object:"
   std::optional<TableCellRef> current_table_cell;
   bool hatch_select_pending = false;  // HATCH waits for Enter to end its object selection
+  RenameDialog rename_dialog;
+  BlockDialog block_dialog;
+  bool insert_dialog_open = false;
 };
 
 }  // namespace orvo::ui::app::handlers
