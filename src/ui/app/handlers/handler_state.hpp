@@ -145,6 +145,18 @@ struct BlockDialog {
   bool convert_to_block = true;  // the selected objects become a reference to the new block
 };
 
+// The in-place editor over one table cell: where it sits and what it shows.
+struct TableCellEditor {
+  bool open = false;
+  TableCellRef cell;
+  kit::Vec2 anchor{0, 0};
+  double text_height = 2.5;
+  double reference_width = 0.0;
+  std::uint8_t attachment = 5;  // 1 top left ... 9 bottom right
+  std::uint8_t alignment = 1;   // 0 left, 1 centre, 2 right
+  std::string text;             // paragraph codes shown as line breaks
+};
+
 struct HandlerState {
   viewport::input::DrawState draw;
   core::undo::UndoStacks undo;
@@ -184,6 +196,7 @@ struct HandlerState {
   RenameDialog rename_dialog;
   BlockDialog block_dialog;
   bool insert_dialog_open = false;
+  TableCellEditor cell_editor;
 };
 
 }  // namespace orvo::ui::app::handlers
