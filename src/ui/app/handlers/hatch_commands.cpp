@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <variant>
 #include <vector>
 
 namespace orvo::ui::app::handlers {
