@@ -446,6 +446,17 @@ cad::entities::LinePattern Document::resolve_line_pattern(std::string_view linet
   return {builtin_linetype_kind(linetype_name), {}};
 }
 
+void Document::set_center_mark_layer(std::string_view layer) {
+  const std::string_view t = kit::utf8::trim(layer);
+  center_mark_layer = t.empty() ? std::string(".") : std::string(t);
+}
+
+void Document::apply_center_mark_properties(cad::entities::EntityProperties& props) const {
+  apply_current_properties(props);
+  const std::string_view t = kit::utf8::trim(center_mark_layer);
+  if (!t.empty() && t != ".") props.layer = std::string(t);
+}
+
 void Document::apply_current_properties(cad::entities::EntityProperties& props) const {
   using namespace cad::entities;
   props.layer = layers.current;

@@ -162,6 +162,7 @@ class Document {
   // --- Tables ---
   LayerTable layers = LayerTable::with_default_layer();
   std::string current_linetype = "BYLAYER";
+  std::string center_mark_layer = ".";  // the layer new centre marks go to; "." the current layer
   std::map<std::string, std::vector<double>> linetype_dashes;              // Unicode upper-cased names
   std::map<std::string, std::shared_ptr<const DashPattern>> dash_patterns;  // Unicode upper-cased names
   std::map<std::string, std::string> linetype_descriptions;
@@ -245,6 +246,10 @@ class Document {
   void mark_dirty();
   void mark_saved() { modified_ = false; }
   void clear_selection();
+  // The answer to the centre-mark layer prompt, trimmed; blank means the current layer (".").
+  void set_center_mark_layer(std::string_view layer);
+  // A new centre mark's properties: the current ones, on the centre-mark layer unless it is ".".
+  void apply_center_mark_properties(cad::entities::EntityProperties& props) const;
   const EntityMap& entities() const { return entities_; }
   std::uint64_t epoch() const { return epoch_; }
   bool modified() const { return modified_; }

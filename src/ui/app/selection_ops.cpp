@@ -1,7 +1,11 @@
 #include <orvo/ui/app/selection_ops.hpp>
 
+#include <orvo/cad/editing/table_grid.hpp>
 #include <orvo/cad/entities/hatch.hpp>
 #include <orvo/ui/app/app.hpp>
+#include <orvo/ui/app/handlers/table_commands.hpp>
+#include <orvo/ui/app/pick_3d.hpp>
+#include <orvo/ui/viewport/input/navigation.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 
 #include <kit/text/ascii.hpp>
@@ -74,11 +78,98 @@ void deselect_ids(Document& doc, const std::vector<EntityId>& ids) {
   ++doc.selection_generation;
 }
 
+std::optional<handlers::TableCellRef> pick_table_cell_at(const Document& doc, double x, double y) {
+  const bool paper = in_paper_layout(doc);
+  const core::document::EntityMap& store = paper ? doc.paper_entities : doc.entities();
+  // In id order, so overlapping tables give the same answer every time.
+  std::optional<handlers::TableCellRef> best;
+  for (const auto& [id, e] : store) {
+    if (!paper && e->properties().paper_space) continue;
+    const auto* t = ent::entity_cast<ent::Table>(*e);
+    if (t == nullptr || (best && best->table.value < id.value)) continue;
+    if (const auto cell = cad::editing::table_cell_at_point(*t, x, y)) best = handlers::TableCellRef{id, cell->first, cell->second};
+  }
+  return best;
+}
+
+std::optional<std::pair<kit::Vec2f, kit::Vec2f>> table_handle_positions(const core::document::ViewState& view,
+                                                                        const ent::Table& table,
+                                                                        kit::Vec2f screen_centre) {
+  const auto extent = cad::editing::table_handle_extent(table);
+  if (!extent) return std::nullopt;
+  const kit::Vec2f lo = viewport::input::world_to_screen(view, {extent->min.x, extent->min.y}, screen_centre);
+  const kit::Vec2f hi = viewport::input::world_to_screen(view, {extent->max.x, extent->max.y}, screen_centre);
+  return std::pair{kit::Vec2f{lo.x + 15.0f, lo.y + 15.0f}, kit::Vec2f{hi.x + 15.0f, hi.y - 15.0f}};
+}
+
+namespace {
+
+struct HandleHit {
+  EntityId table;
+  std::size_t row = 0, column = 0;
+  cad::editing::TableRowColumnOp op{};
+};
+
+// A click within 9 pixels of a handle of a selected table.
+std::optional<HandleHit> table_handle_at(const App& app, const Document& doc, kit::Vec2 p) {
+  if (!app.drawing_area_centre || !(app.viewport_size.y >= 1.0f)) return std::nullopt;
+  const kit::Vec2f centre = *app.drawing_area_centre;
+  const kit::Vec2f at = viewport::input::world_to_screen(app.viewport.view, p, centre);
+  std::vector<EntityId> ids(doc.selection.begin(), doc.selection.end());
+  std::sort(ids.begin(), ids.end(), [](EntityId a, EntityId b) { return a.value < b.value; });
+  const auto near = [&](kit::Vec2f h) { return std::hypot(h.x - at.x, h.y - at.y) <= 9.0f; };
+  for (EntityId id : ids) {
+    const ent::Entity* e = doc.entity(id);
+    const auto* t = e ? ent::entity_cast<ent::Table>(*e) : nullptr;
+    if (t == nullptr || t->rows.empty() || t->column_widths.empty()) continue;
+    const auto handles = table_handle_positions(app.viewport.view, *t, centre);
+    if (!handles) continue;
+    if (near(handles->first)) return HandleHit{id, t->rows.size() - 1, 0, cad::editing::TableRowColumnOp::InsertRowBelow};
+    if (near(handles->second)) {
+      return HandleHit{id, 0, t->column_widths.size() - 1, cad::editing::TableRowColumnOp::InsertColumnRight};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 void select_at_click(App& app, kit::Vec2 p, bool shift, double tolerance) {
+  std::optional<HandleHit> handle;
+  {
+    auto docs = app.documents->read();
+    const Document* doc = docs->active_document();
+    if (doc == nullptr) {
+      app.handlers.current_table_cell.reset();
+      return;
+    }
+    if (!shift) handle = table_handle_at(app, *doc, p);
+  }
+  if (handle) {
+    handlers::apply_table_row_column(app, handle->table, handle->row, handle->column, handle->op);
+    return;
+  }
   auto docs = app.documents->write();
   Document* doc = docs->active_document();
   if (doc == nullptr) return;
-  const auto hits = doc->pick_entities({p.x, p.y}, tolerance, in_paper_layout(*doc));
+  if (const auto cell = pick_table_cell_at(*doc, p.x, p.y)) {
+    // Inside a cell, away from everything else (or in a selected table): that cell becomes current.
+    const auto under = doc->pick_entities({p.x, p.y}, tolerance, in_paper_layout(*doc));
+    if (doc->selection.contains(cell->table) || under.empty()) {
+      app.handlers.current_table_cell = *cell;
+      return;
+    }
+  }
+  app.handlers.current_table_cell.reset();
+  auto hits = doc->pick_entities({p.x, p.y}, tolerance, in_paper_layout(*doc));
+  // Away from the plan view, meshes, faces and bodies are picked by their edges on the screen.
+  if (!viewport::input::is_plan_view(app.viewport.view) && app.drawing_area_centre) {
+    const kit::Vec2f pointer = viewport::input::world_to_screen(app.viewport.view, p, *app.drawing_area_centre);
+    const float pick_box = static_cast<float>(tolerance) * app.viewport.view.zoom;
+    if (const auto id = pick_entity_3d(app.viewport.view, *doc, pointer, app.drawing_area_centre, pick_box)) {
+      hits.insert(hits.begin(), *id);
+    }
+  }
   if (hits.empty()) {
     if (!shift) doc->clear_selection();
     return;

@@ -143,6 +143,16 @@ struct PendingPrompt {
   std::string tolerance_datum;
   // CAL picks under way.
   bool cal_pick_active = false;
+  // Classic ARRAY: exactly the flag of the open step is on.
+  bool array_type_step = false;
+  bool array_rows_step = false;
+  bool array_columns_step = false;
+  bool array_row_spacing_step = false;
+  bool array_column_spacing_step = false;
+  bool array_center_step = false;
+  bool array_items_step = false;
+  bool array_fill_angle_step = false;
+  bool array_rotate_step = false;
 };
 
 // The lines that belong to one drawing: saved while another drawing is active.

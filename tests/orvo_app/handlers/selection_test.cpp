@@ -7,6 +7,8 @@
 
 #include <orvo/cad/entities/circle.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/cad/entities/table.hpp>
+#include <orvo/ui/viewport/input/navigation.hpp>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,71 @@ TEST(PaperLayoutSelection, PicksOnlyThisLayoutsPaperEntities) {
   EXPECT_EQ(d.selected(), (Ids{mine}));
   select_by_window_plan(d.app, -1, -1, 40, 6, true, false);
   EXPECT_EQ(d.selected(), (Ids{mine}));
+}
+
+// A 3 x 2 table (columns 30 wide, rows 8 high, flowing down from the origin) in a drawing area
+// of 800 x 600 centred at (400, 300).
+struct TableClicks {
+  App app{AppInit{nullptr, false}};
+  ent::EntityId id;
+  TableClicks() {
+    settings::OptionsSettings::reset_for_tests();
+    app.drawing_area_centre = kit::Vec2f{400, 300};
+    app.viewport_size = kit::Vec2f{800, 600};
+    auto docs = app.documents->write();
+    auto& doc = docs->new_drawing();
+    id = doc.next_entity_id();
+    doc.add_entity(std::make_unique<ent::Table>(ent::Table::with_size(id, {0, 0}, 3, 2, 30.0, 8.0)));
+  }
+  const ent::Table& table() const {
+    auto docs = app.documents->read();
+    return *ent::entity_cast<ent::Table>(*docs->active_document()->entity(id));
+  }
+  void select_table() {
+    auto docs = app.documents->write();
+    docs->active_document()->selection.insert(id);
+  }
+  bool table_selected() const { return app.documents->read()->active_document()->selection.contains(id); }
+  // The world point under a screen point, nudged by (dx, dy) pixels.
+  kit::Vec2 at_screen(kit::Vec2f s, float dx = 0, float dy = 0) const {
+    return viewport::input::screen_to_world(app.viewport.view, {s.x + dx, s.y + dy}, *app.drawing_area_centre);
+  }
+};
+
+TEST(TableClick, HandlesOfASelectedTableAppendARowOrAColumn) {
+  TableClicks t;
+  t.select_table();
+  const auto handles = table_handle_positions(t.app.viewport.view, t.table(), *t.app.drawing_area_centre);
+  ASSERT_TRUE(handles);
+  const kit::Vec2f corner_lo = viewport::input::world_to_screen(t.app.viewport.view, {0, -24}, {400, 300});
+  EXPECT_NEAR(handles->first.x, corner_lo.x + 15, 1e-3);
+  EXPECT_NEAR(handles->first.y, corner_lo.y + 15, 1e-3);
+
+  select_at_click(t.app, t.at_screen(handles->first, 5, -5), true, 0.1);  // Shift: no handle
+  EXPECT_EQ(t.table().rows.size(), 3u);
+  select_at_click(t.app, t.at_screen(handles->first, 5, -5), false, 0.1);
+  EXPECT_EQ(t.table().rows.size(), 4u);
+  EXPECT_EQ(t.table().column_widths.size(), 2u);
+  select_at_click(t.app, t.at_screen(handles->second, 8, 0), false, 0.1);
+  EXPECT_EQ(t.table().column_widths.size(), 3u);
+  EXPECT_EQ(t.table().rows.size(), 4u);
+  select_at_click(t.app, t.at_screen(handles->second, 12, 0), false, 0.1);  // beyond 9 pixels
+  EXPECT_EQ(t.table().column_widths.size(), 3u);
+}
+
+TEST(TableClick, InsideACellMakesItCurrentOnTheOutlineSelects) {
+  TableClicks t;
+  select_at_click(t.app, {45, -12}, false, 0.1);  // middle of row 1, column 1
+  ASSERT_TRUE(t.app.handlers.current_table_cell);
+  EXPECT_EQ(*t.app.handlers.current_table_cell, (handlers::TableCellRef{t.id, 1, 1}));
+  EXPECT_FALSE(t.table_selected());
+  select_at_click(t.app, {0, -12}, false, 0.1);  // the left outline
+  EXPECT_TRUE(t.table_selected());
+  EXPECT_FALSE(t.app.handlers.current_table_cell);
+  select_at_click(t.app, {30, -4}, false, 0.1);  // a border of the selected table: its cell, to the left
+  ASSERT_TRUE(t.app.handlers.current_table_cell);
+  EXPECT_EQ(*t.app.handlers.current_table_cell, (handlers::TableCellRef{t.id, 0, 0}));
+  EXPECT_EQ(pick_table_cell_at(*t.app.documents->read()->active_document(), 61, -4), std::nullopt);
 }
 
 }  // namespace

@@ -2,17 +2,23 @@
 
 #include <orvo/core/document/center_marks.hpp>
 #include <orvo/ui/app/app.hpp>
+#include <orvo/ui/app/handlers/add_selected.hpp>
+#include <orvo/ui/app/handlers/array_commands.hpp>
 #include <orvo/ui/app/handlers/block_define.hpp>
+#include <orvo/ui/app/handlers/center_mark_commands.hpp>
 #include <orvo/ui/app/handlers/clipboard_commands.hpp>
 #include <orvo/ui/app/handlers/creation.hpp>
+#include <orvo/ui/app/handlers/dialog_starts.hpp>
 #include <orvo/ui/app/handlers/division_commands.hpp>
 #include <orvo/ui/app/handlers/draw_options.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
 #include <orvo/ui/app/handlers/edit_commands.hpp>
 #include <orvo/ui/app/handlers/file_commands.hpp>
+#include <orvo/ui/app/handlers/hatch_commands.hpp>
 #include <orvo/ui/app/handlers/pedit_commands.hpp>
 #include <orvo/ui/app/handlers/point_input.hpp>
 #include <orvo/ui/app/handlers/spline_commands.hpp>
+#include <orvo/ui/app/handlers/text_commands.hpp>
 #include <orvo/ui/app/handlers/transform_commands.hpp>
 #include <orvo/ui/app/handlers/zoom_commands.hpp>
 
@@ -124,6 +130,8 @@ void new_drawing(App& app) {
   cancel_clipboard(app);
   end_division(app);
   cancel_block_define(app);
+  cancel_array(app);
+  finish_text(app);
   app.command_line.clear_active_command();
   KIT_LOG_INFO(kLogTarget, "new drawing {}", name);
   app.command_line.push_history("New document created", HistoryKind::Notice);
@@ -158,6 +166,8 @@ void close_drawing(App& app, bool ask = true) {
   cancel_clipboard(app);
   end_division(app);
   cancel_block_define(app);
+  cancel_array(app);
+  finish_text(app);
   app.command_line.clear_active_command();
   if (asked) {
     app.pending_close = PendingClose::CloseActive;
@@ -278,6 +288,9 @@ void cancel(App& app) {
   cancel_clipboard(app);
   end_division(app);
   cancel_block_define(app);
+  cancel_array(app);
+  finish_text(app);
+  app.handlers.hatch_select_pending = false;
   app.handlers.tangent_points = {};
   app.handlers.tangent_entities = {};
   app.handlers.zoom_window_first_corner.reset();
@@ -296,11 +309,14 @@ void cancel(App& app) {
   KIT_LOG_INFO(kTarget, "After cancel: mode={}, draw_points={}", draw_mode_name(s.mode), s.draw_points.size());
 }
 
-void accept_default(App& app) {
+void accept_default_step(App& app) {
   if (pedit_width_answer(app, 0.0)) return;
   if (clipboard_accept_default(app)) return;
   if (finish_spline(app)) return;
   if (block_define_accept_default(app)) return;
+  if (array_accept_default(app)) return;
+  if (center_mark_accept_default(app)) return;
+  if (hatch_accept_default(app)) return;
   if (edit_accept_default(app)) return;
   if (transform_accept_default(app)) return;
   if (donut_active(app)) {
@@ -314,6 +330,12 @@ void accept_default(App& app) {
     return;
   }
   if (in_draw_mode(app)) finish_drawing(app);
+}
+
+void accept_default(App& app) {
+  if (addselected_accept_default(app)) return;
+  accept_default_step(app);
+  restore_addselected_stash(app);
 }
 
 }  // namespace
@@ -345,6 +367,9 @@ void handle_command_event(App& app, CommandEvent event) {
       return;
     }
   }
+  // A drawing command started by ADDSELECTED keeps the picked object's properties for its own
+  // input only; anything else puts the drawing's own current properties back first.
+  if (app.handlers.addselected_stash && !keeps_addselected_override(kind)) restore_addselected_stash(app);
   if (handle_draw_option(app, event)) return;
   if (handle_pedit_option(app, kind)) return;
   if (handle_zoom_event(app, event)) return;
@@ -376,6 +401,9 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::PointInput: {
       const auto& p = *event.get<ev::PointInput>();
       if (block_base_point(app, {p.f0, p.f1})) return;
+      if (array_center_point(app, {p.f0, p.f1})) return;
+      if (text_point(app, {p.f0, p.f1})) return;
+      if (center_mark_pick(app, {p.f0, p.f1}, typed_pick_tolerance(app))) return;
       if (zoom_window_pending(app)) {
         zoom_window_point(app, {p.f0, p.f1});
         return;
@@ -421,6 +449,39 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::MeasureWithBlock: {
       const auto& e = *event.get<ev::MeasureWithBlock>();
       measure_with_block(app, e.f0, e.f1, e.f2);
+      return;
+    }
+    case CommandEventKind::StartLeader:
+      // Points typed or picked next make the leader, its arrowhead at the first; Enter ends it.
+      clear_selection(app);
+      enter_mode(app.handlers.draw, ViewportMode::DrawLeader);
+      app.handlers.draw.seq_points.clear();
+      app.command_line.set_active_command("LEADER");
+      app.command_line.push_history("Specify leader start point:", HistoryKind::Message);
+      return;
+    case CommandEventKind::StartHatch: start_hatch(app); return;
+    case CommandEventKind::StartRename: start_rename(app); return;
+    case CommandEventKind::StartBlockDialog: start_block_dialog(app); return;
+    case CommandEventKind::StartInsertDialog: start_insert_dialog(app); return;
+    case CommandEventKind::StartText: start_text(app); return;
+    case CommandEventKind::StartAddSelected: start_addselected(app); return;
+    case CommandEventKind::CenterMark: center_mark(app); return;
+    case CommandEventKind::CenterMarkLayerPrompt: center_mark_layer_prompt(app); return;
+    case CommandEventKind::CenterMarkLayer: center_mark_layer(app, event.get<ev::CenterMarkLayer>()->f0); return;
+    case CommandEventKind::TextHeightSet: handle_text_height_set(app, event.get<ev::TextHeightSet>()->f0); return;
+    case CommandEventKind::TextRotationSet: handle_text_rotation_set(app, event.get<ev::TextRotationSet>()->f0); return;
+    case CommandEventKind::TextEntryLine: handle_text_entry_line(app, event.get<ev::TextEntryLine>()->f0); return;
+    case CommandEventKind::StartArray: start_array(app, 2); return;
+    case CommandEventKind::StartArrayTyped: start_array(app, event.get<ev::StartArrayTyped>()->f0 == 1 ? 1 : 0); return;
+    case CommandEventKind::ArrayKeyword: {
+      if (!array_prompt_open(app)) return;
+      continue_array_prompt(app, parse_array_keyword(app.handlers.array_prompt, event.get<ev::ArrayKeyword>()->f0));
+      return;
+    }
+    case CommandEventKind::ArrayClassic: open_classic_array_dialog(app.handlers.classic_array_dialog); return;
+    case CommandEventKind::ArrayEditParam: {
+      const auto& e = *event.get<ev::ArrayEditParam>();
+      handle_array_edit_param(app, e.f0, e.f1);
       return;
     }
     case CommandEventKind::CopyClip: copy_clip(app, false); return;
@@ -475,6 +536,7 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::NumericInput:
       if (pedit_width_answer(app, event.get<ev::NumericInput>()->f0)) return;
       if (division_number(app, event.get<ev::NumericInput>()->f0)) return;
+      if (array_numeric_input(app, event.get<ev::NumericInput>()->f0)) return;
       if (edit_numeric_input(app, event.get<ev::NumericInput>()->f0)) return;
       if (transform_number(app, event.get<ev::NumericInput>()->f0)) return;
       numeric_input(app, event.get<ev::NumericInput>()->f0);

@@ -3,6 +3,7 @@
 #include <orvo/ui/app/handlers/ucs_points.hpp>
 
 #include <orvo/ui/app/app.hpp>
+#include <orvo/ui/app/handlers/add_selected.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
 #include <orvo/ui/viewport/input/shape_builders.hpp>
 
@@ -240,6 +241,7 @@ void create_entity_from_draw_points(App& app) {
   if (o.finish) {
     reset_draw_state(s);
     app.command_line.clear_active_command();
+    restore_addselected_stash(app);
   }
 }
 

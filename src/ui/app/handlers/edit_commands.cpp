@@ -1,9 +1,13 @@
 #include <orvo/ui/app/handlers/edit_commands.hpp>
 
+#include <orvo/ui/app/handlers/array_commands.hpp>
 #include <orvo/ui/app/handlers/block_define.hpp>
+#include <orvo/ui/app/handlers/center_mark_commands.hpp>
 #include <orvo/ui/app/handlers/clipboard_commands.hpp>
 #include <orvo/ui/app/handlers/entity_commit.hpp>
 #include <orvo/ui/app/handlers/pedit_commands.hpp>
+#include <orvo/ui/app/handlers/text_commands.hpp>
+#include <orvo/ui/app/handlers/transform_commands.hpp>
 #include <orvo/ui/app/handlers/zoom_commands.hpp>
 
 #include <orvo/cad/editing/chamfer.hpp>
@@ -21,6 +25,7 @@
 #include <orvo/cad/entities/polyline.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/ui/app/app.hpp>
+#include <orvo/ui/app/selection_ops.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 
 #include <kit/log.hpp>
@@ -917,7 +922,44 @@ void offset_undo(App& app) {
   }
 }
 
+namespace {
+
+bool running(const App& app, std::string_view name) {
+  return app.command_line.active_command == std::optional<std::string>(name);
+}
+
+// A command that asks "Select objects:" (or "Select object:") and ends the selection with Enter.
+bool selecting_objects(const App& app) {
+  return (app.handlers.array_select_pending && running(app, "ARRAY")) ||
+         (app.handlers.addselected_select_pending && running(app, "ADDSELECTED")) ||
+         (app.handlers.block_select_pending && running(app, "BLOCK")) ||
+         (app.handlers.hatch_select_pending && running(app, "HATCH"));
+}
+
+// MOVE, COPY, ROTATE, SCALE and MIRROR while they take objects or points.
+bool transform_takes_pick(const App& app) {
+  using Step = TransformState::Step;
+  const Step st = app.handlers.transform.step;
+  return st == Step::Select || st == Step::Base || st == Step::Second;
+}
+
+bool array_center_pending(const App& app) { return array_prompt_open(app) && app.handlers.array_prompt.step == 5; }
+
+// TEXT's start point, and a second point that shows its height or rotation.
+bool text_takes_pick(const App& app) { return running(app, "TEXT") && !app.handlers.text.entry_active; }
+
+bool center_mark_picking(const App& app) {
+  return running(app, "CENTERMARK") && !app.command_line.pending.centermark_layer_pending;
+}
+
+}  // namespace
+
 bool edit_pick_pending(const App& app) {
+  return modify_pick_pending(app) || selecting_objects(app) || transform_takes_pick(app) || array_center_pending(app) ||
+         center_mark_picking(app) || text_takes_pick(app);
+}
+
+bool modify_pick_pending(const App& app) {
   if (pedit_vertex_pick_pending(app) || paste_pick_pending(app)) return true;
   if (app.command_line.block_base_point_pending && app.command_line.active_command == "BLOCK") return true;
   if (zoom_window_pending(app)) return true;
@@ -949,6 +991,26 @@ void handle_edit_pick(App& app, Vec2 at, double tolerance) {
   if (block_base_point(app, at)) return;
   if (zoom_window_pending(app)) {
     zoom_window_point(app, at);
+    return;
+  }
+  if (selecting_objects(app) || app.handlers.transform.step == TransformState::Step::Select) {
+    select_at_click(app, at, false, tolerance);
+    return;
+  }
+  if (transform_takes_pick(app)) {
+    transform_point(app, at);
+    return;
+  }
+  if (array_center_pending(app)) {
+    array_center_point(app, at);
+    return;
+  }
+  if (center_mark_picking(app)) {
+    center_mark_pick(app, at, tolerance);
+    return;
+  }
+  if (text_takes_pick(app)) {
+    text_point(app, at);
     return;
   }
   EditState& st = edit(app);
@@ -1016,7 +1078,7 @@ bool edit_numeric_input(App& app, double x) {
     say(app, "Select first line:");
     return true;
   }
-  return edit_pick_pending(app);  // a number is no pick: ignored while picks are awaited
+  return modify_pick_pending(app);  // a number is no pick: ignored while picks are awaited
 }
 
 bool edit_accept_default(App& app) {

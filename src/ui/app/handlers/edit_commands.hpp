@@ -24,8 +24,11 @@ void offset_set_multiple(App& app);
 void offset_exit(App& app);
 void offset_undo(App& app);
 
-// True when a modify command waits for a pick (the drawing area then hands its clicks here).
+// True when a command waits for a pick (the drawing area then hands its clicks here): a modify
+// command's object or point, objects to select, ARRAY's centre, CENTERMARK's circles.
 bool edit_pick_pending(const App& app);
+// The picks of TRIM, EXTEND, OFFSET, FILLET, CHAMFER, PEDIT, paste and -BLOCK alone.
+bool modify_pick_pending(const App& app);
 // One pick at `at`, found within `tolerance` drawing units.
 void handle_edit_pick(App& app, kit::Vec2 at, double tolerance);
 // The pick tolerance of a typed point.

@@ -12,6 +12,7 @@
 #include <vector>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace orvo::ui::app::handlers {
 
@@ -58,6 +59,104 @@ struct EditState {
   std::optional<kit::Vec2> chamfer_first_point;
 };
 
+// The classic ARRAY prompts between answers. Step 0 type, 1 rows, 2 columns, 3 row distance,
+// 4 column distance, 5 centre, 6 items, 7 fill angle, 8 rotate items, 9 finished.
+struct ArrayState {
+  std::optional<kit::Vec2> center;
+  double row_spacing = 10.0;
+  double column_spacing = 10.0;
+  double fill_angle = 360.0;  // degrees, positive counter-clockwise
+  std::uint32_t rows = 3;
+  std::uint32_t columns = 3;
+  std::uint32_t item_count = 6;
+  bool rotate_items = true;
+  std::uint8_t array_type = 2;  // 0 rectangular, 1 polar, 2 not chosen
+  std::uint8_t step = 0;
+};
+
+// What ARRAY used last, offered as the defaults of the next run, and the objects of the run.
+struct ArraySettings {
+  double row_spacing = 10.0;
+  double column_spacing = 10.0;
+  double fill_angle = 360.0;
+  std::uint32_t rows = 3;
+  std::uint32_t columns = 3;
+  std::uint32_t item_count = 6;
+  bool rotate_items = true;
+  std::optional<kit::Vec2> center;
+  std::vector<cad::entities::EntityId> array_sources;
+};
+
+struct ClassicArrayDialog {
+  bool open = false;
+  std::optional<std::string> text;
+};
+
+// TEXT between its answers, then the lines typed at the command line.
+struct TextCommandState {
+  std::optional<kit::Vec2> insertion_point;  // the start point, until the rotation is answered
+  double height = 2.5;
+  bool entry_active = false;  // typed lines become texts
+  kit::Vec2 entry_point{0, 0};  // where the next line starts
+  double entry_height = 2.5;
+  double entry_rotation = 0.0;  // degrees
+  std::string entry_style;
+};
+
+// The drawing's current properties from before ADDSELECTED made the picked object's current.
+struct AddSelectedStash {
+  std::string layer;
+  std::string linetype;
+  std::uint16_t color = 256;    // 0 ByBlock, 1..255 index, 256 ByLayer
+  std::int16_t lineweight = -1;  // hundredths of a millimetre, -1 default
+};
+
+// The table cell the table context menu and the cell editor work on.
+struct TableCellRef {
+  cad::entities::EntityId table;
+  std::size_t row = 0;
+  std::size_t column = 0;
+  bool operator==(const TableCellRef&) const = default;
+};
+
+// The Rename window: fresh name lists each time it opens; the window itself performs the rename.
+struct RenameDialog {
+  std::vector<std::string> layer_names;
+  std::vector<std::string> block_names;
+  std::vector<std::string> text_style_names;
+  std::vector<std::string> dim_style_names;
+  std::size_t category = 0;  // 0 layers, 1 blocks, 2 text styles, 3 dimension styles
+  std::size_t item = 0;
+  std::string old_entry;
+  std::string new_entry;
+  std::optional<std::pair<std::string, std::string>> pending_rename;
+  bool open = false;
+};
+
+// The Block Definition window. Its units are taken from the drawing the first time it opens and
+// kept as chosen after that.
+struct BlockDialog {
+  bool open = false;
+  std::optional<std::string> name;
+  std::int16_t units = 0;
+  bool opened_before = false;
+  bool pick_base_point = false;  // the window waits for a base point picked in the drawing
+  bool pick_objects = false;     // the window waits for objects selected in the drawing
+  bool convert_to_block = true;  // the selected objects become a reference to the new block
+};
+
+// The in-place editor over one table cell: where it sits and what it shows.
+struct TableCellEditor {
+  bool open = false;
+  TableCellRef cell;
+  kit::Vec2 anchor{0, 0};
+  double text_height = 2.5;
+  double reference_width = 0.0;
+  std::uint8_t attachment = 5;  // 1 top left ... 9 bottom right
+  std::uint8_t alignment = 1;   // 0 left, 1 centre, 2 right
+  std::string text;             // paragraph codes shown as line breaks
+};
+
 struct HandlerState {
   viewport::input::DrawState draw;
   core::undo::UndoStacks undo;
@@ -85,6 +184,19 @@ struct HandlerState {
   // SPLINE being drawn: control vertices instead of fit points, and the degree asked for.
   bool spline_control_vertices = false;
   std::uint8_t spline_degree = 3;
+  ArrayState array_prompt;
+  ArraySettings array_settings;
+  bool array_select_pending = false;  // ARRAY waits for Enter to end "Select objects:"
+  ClassicArrayDialog classic_array_dialog;
+  TextCommandState text;
+  std::optional<AddSelectedStash> addselected_stash;
+  bool addselected_select_pending = false;  // ADDSELECTED waits for Enter to end "Select object:"
+  std::optional<TableCellRef> current_table_cell;
+  bool hatch_select_pending = false;  // HATCH waits for Enter to end its object selection
+  RenameDialog rename_dialog;
+  BlockDialog block_dialog;
+  bool insert_dialog_open = false;
+  TableCellEditor cell_editor;
 };
 
 }  // namespace orvo::ui::app::handlers

@@ -1,6 +1,8 @@
 #include <orvo/ui/app/handlers/point_input.hpp>
 
+#include <orvo/cad/entities/leader.hpp>
 #include <orvo/ui/app/app.hpp>
+#include <orvo/ui/app/handlers/add_selected.hpp>
 #include <orvo/ui/app/handlers/creation.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
 #include <orvo/ui/app/handlers/tangent_circle.hpp>
@@ -89,6 +91,23 @@ bool create_polyline(App& app, bool closed) {
   return true;
 }
 
+// A leader through the points given, arrowhead at the first; false with fewer than two.
+bool create_leader(App& app) {
+  const std::vector<Vec2> pts = app.handlers.draw.seq_points;
+  if (pts.size() < 2) return false;
+  std::optional<ent::EntityId> id;
+  {
+    auto docs = app.documents->write();
+    if (core::document::Document* doc = docs->active_document()) id = doc->next_entity_id();
+  }
+  if (!id) return false;
+  std::vector<ent::Point2> vertices;
+  for (const Vec2 p : pts) vertices.push_back({p.x, p.y});
+  if (!add_recorded(app, std::make_unique<ent::Leader>(*id, std::move(vertices)), "LEADER")) return false;
+  app.command_line.push_history(fmt::format("Leader created with {} vertices", pts.size()), HistoryKind::Notice);
+  return true;
+}
+
 // A polyline vertex; in arc mode the segment before it becomes the arc that leaves the previous
 // vertex along the direction the polyline had there.
 void push_pline_vertex(DrawState& s, Vec2 p) {
@@ -116,6 +135,11 @@ void take_collected_point(App& app, Vec2 p) {
     KIT_LOG_INFO(kLogTarget, "Added to line_sequence, count={}", s.seq_points.size());
   } else if (s.mode == ViewportMode::DrawPolyline) {
     push_pline_vertex(s, p);
+  } else if (s.mode == ViewportMode::DrawLeader) {
+    push_line_sequence(s, p);
+    s.draw_points = {p};
+    app.command_line.push_history("Specify next point or <finish>:", HistoryKind::Message);
+    return;
   }
   if (has_enough_points(s)) create_entity_from_draw_points(app);
   write_prompt(app);
@@ -358,7 +382,9 @@ void finish_drawing(App& app) {
     return;
   }
   if (s.mode == ViewportMode::DrawPolyline) (void)create_polyline(app, false);
+  if (s.mode == ViewportMode::DrawLeader) (void)create_leader(app);
   end_command(app);
+  restore_addselected_stash(app);
 }
 
 }  // namespace orvo::ui::app::handlers
