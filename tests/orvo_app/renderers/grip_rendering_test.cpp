@@ -208,7 +208,7 @@ core::document::ViewState plan_at_zoom_one() {
   return view;
 }
 
-TEST(TableCells, ResizeTrianglesOffTheCorners) {
+TEST(TableCells, HandleTrianglesSitWhereClicksAppendRowsAndColumns) {
   core::document::Document doc("table");
   // 2 rows of 5 downwards from (0, 0), 3 columns of 20: right edge x 60, bottom y -10.
   auto table = std::make_unique<ent::Table>(ent::Table::with_size(doc.next_entity_id(), {0, 0}, 2, 3, 20, 5));
@@ -222,10 +222,10 @@ TEST(TableCells, ResizeTrianglesOffTheCorners) {
   const std::vector<op::Path> paths = p.ops_of<op::Path>();
   ASSERT_EQ(paths.size(), 2u);
   const GripPalette pal;
-  // Column-width handle above the top right corner (60, 0), pointing down; row-height handle
-  // left of the bottom left corner (0, 10 on screen), pointing right.
-  EXPECT_EQ(paths[0].pts, (std::vector<kit::Vec2f>{{54, -18}, {66, -18}, {60, -6}}));
-  EXPECT_EQ(paths[1].pts, (std::vector<kit::Vec2f>{{-18, 4}, {-18, 16}, {-6, 10}}));
+  // The row handle 15 px right of and below the bottom-left corner (0, 10 on screen), pointing
+  // down; the column handle 15 px right of and above the top-right corner (60, 0), pointing right.
+  EXPECT_EQ(paths[0].pts, (std::vector<kit::Vec2f>{{9, 19}, {21, 19}, {15, 31}}));
+  EXPECT_EQ(paths[1].pts, (std::vector<kit::Vec2f>{{69, -21}, {69, -9}, {81, -15}}));
   for (const op::Path& t : paths) {
     EXPECT_TRUE(t.closed);
     EXPECT_EQ(t.fill, pal.cold_fill);

@@ -157,7 +157,7 @@ TEST_F(ViewportOverlays, ViewCubeStandsInTheTopRightCorner) {
   const std::string shot = (dir_.path() / "shot.png").string();
   const auto run = talvern::test::run_process(
       {talvern_binary().string(), dxf.string()},
-      {{"DISPLAY", xvfb_->display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "2"},
+      {{"DISPLAY", xvfb_->display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "2"}, {"ORVO_UI_MODE", "classic"},
        {"ORVO_SHOTPATH", shot}, {"ORVO_SHOT_VIEW", "8790,-1480,1"}});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const auto img = load_png(shot);
@@ -179,7 +179,7 @@ TEST_F(ViewportOverlays, PaneTestDrawsASecondViewAtHalfZoomOnTheRight) {
   const std::string shot = (dir_.path() / "shot.png").string();
   const auto run_with = [&](bool pane_test) {
     std::map<std::string, std::optional<std::string>> env{
-        {"DISPLAY", xvfb_->display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "2"},
+        {"DISPLAY", xvfb_->display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "2"}, {"ORVO_UI_MODE", "classic"},
         {"ORVO_SHOTPATH", shot},       {"ORVO_SHOT_VIEW", "8790,-1480,1"}};
     env["ORVO_PANE_TEST"] = pane_test ? std::optional<std::string>("1") : std::nullopt;
     const auto run = talvern::test::run_process({talvern_binary().string(), dxf.string()}, env);

@@ -416,6 +416,7 @@ void hot_grip_click(App& app, const viewport::ViewportFrameResult& r) {
   if (!r.click || !app.hot_grip || !handlers::transform_active(app)) return;
   const kit::Vec2 p = app.viewport.snap ? app.viewport.snap->second : app.viewport.cursor_world;
   handlers::transform_point(app, p);
+  app.frame_result.click = false;  // answered here; the command's own pick must not take it again
 }
 
 // The grip shortcut menu, opened by a right-click while a grip is hot: the mode in its header,

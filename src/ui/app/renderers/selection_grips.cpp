@@ -1,5 +1,7 @@
 #include <orvo/ui/app/renderers/selection_grips.hpp>
 
+#include <orvo/cad/editing/table_grid.hpp>
+
 #include <orvo/core/document/document.hpp>
 
 #include <algorithm>
@@ -50,14 +52,14 @@ std::string column_label(std::size_t column) {
 }
 
 std::optional<TableHandlePoints> table_resize_handle_points(const GripPaneInput& pane, const ent::Table& t) {
-  if (!pane.view || t.rows.empty() || t.column_widths.empty()) return std::nullopt;
+  if (!pane.view) return std::nullopt;
+  const auto extent = cad::editing::table_handle_extent(t);
+  if (!extent) return std::nullopt;
+  // The same points the click test of the selection uses, so a triangle is where it reacts.
   const ViewProjector project(*pane.view, pane.screen_centre);
-  const double far_y = t.insertion.y + (t.flow_up ? 1.0 : -1.0) * t.total_height();
-  const double top = std::max(t.insertion.y, far_y), bottom = std::min(t.insertion.y, far_y);
-  constexpr float kOffset = 12.0f;  // clear of the 6 px triangle and the corner grip
-  const kit::Vec2f tr = project.project(t.insertion.x + t.total_width(), top);
-  const kit::Vec2f bl = project.project(t.insertion.x, bottom);
-  return TableHandlePoints{{tr.x, tr.y - kOffset}, {bl.x - kOffset, bl.y}};
+  const kit::Vec2f lo = project.project(extent->min.x, extent->min.y);
+  const kit::Vec2f hi = project.project(extent->max.x, extent->max.y);
+  return TableHandlePoints{{lo.x + 15.0f, lo.y + 15.0f}, {hi.x + 15.0f, hi.y - 15.0f}};
 }
 
 std::optional<std::pair<ent::EntityId, std::size_t>> selected_grip_at(const core::document::Document& doc, kit::Vec2 world) {
@@ -87,7 +89,7 @@ void draw_selection_grips(Painter& painter, const core::document::Document& doc,
       if (!h) continue;
       const GripPalette palette = GripPalette::for_tone(pane.dark);
       const paint::Stroke outline{palette.cold_stroke == Rgba8{0, 0, 0, 0} ? 0.0f : 1.0f, palette.cold_stroke};
-      const kit::Vec2f p1 = h->column_width, p2 = h->row_height;
+      const kit::Vec2f p1 = h->row, p2 = h->column;
       const std::array<kit::Vec2f, 3> down{kit::Vec2f{p1.x - 6, p1.y - 6}, kit::Vec2f{p1.x + 6, p1.y - 6}, kit::Vec2f{p1.x, p1.y + 6}};
       const std::array<kit::Vec2f, 3> right{kit::Vec2f{p2.x - 6, p2.y - 6}, kit::Vec2f{p2.x - 6, p2.y + 6}, kit::Vec2f{p2.x + 6, p2.y}};
       painter.path(down, true, palette.cold_fill, outline);

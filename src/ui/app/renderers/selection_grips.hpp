@@ -35,11 +35,11 @@ std::optional<CellRect> cell_bounds(const cad::entities::Table& table, std::size
 // A, B, ..., Z, AA, AB, ...
 std::string column_label(std::size_t column);
 
-// The pane points of a table's two resize handles: the column-width handle just above the top
-// right corner and the row-height handle just left of the bottom left corner, so they sit off
-// the corner grips; none for a table without rows or columns.
+// The pane points of a table's two handles, where a click appends a row or a column: 15 pixels
+// right of and below the bottom-left corner of its first-and-last-cell extent, and 15 pixels
+// right of and above the top-right corner; none for a table without rows or columns.
 struct TableHandlePoints {
-  kit::Vec2f column_width, row_height;
+  kit::Vec2f row, column;
 };
 std::optional<TableHandlePoints> table_resize_handle_points(const GripPaneInput& pane, const cad::entities::Table& table);
 
