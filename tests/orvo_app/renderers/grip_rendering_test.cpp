@@ -346,5 +346,35 @@ TEST(Grips, DynamicReferenceGlyphsTurnWithTheReference) {
   EXPECT_EQ(p.ops_of<op::Rect>().front().fill, pal.cold_fill);
 }
 
+// The cell a pick selected reaches the pass: its frame over the cell and the header strips, with
+// the table itself not selected.
+TEST(TableCells, PanePassFramesTheSelectedCell) {
+  core::document::Document doc("cell");
+  auto table = std::make_unique<ent::Table>(ent::Table::with_size(doc.next_entity_id(), {0, 0}, 2, 3, 20, 10));
+  for (auto& r : table->rows) r.height = 10;
+  const ent::EntityId tid = table->id();
+  doc.add_entity(std::move(table));
+  const core::document::ViewState view = plan_at_zoom_one();
+  viewport::paint::ScreenPassInput in;
+  in.view = &view;
+  in.pane = {{0, 0}, {800, 600}};  // centre (400, 300)
+  in.entities = false;
+  RecordingPainter none;
+  viewport::paint::draw_screen_entities(none, doc, in);
+  EXPECT_TRUE(none.ops_of<op::Text>().empty());
+  in.table_cell = TableCellSelection{tid, 1, 0};
+  RecordingPainter p;
+  viewport::paint::draw_screen_entities(p, doc, in);
+  std::vector<std::string> labels;
+  for (const op::Text& t : p.ops_of<op::Text>()) labels.push_back(t.text);
+  EXPECT_EQ(labels, (std::vector<std::string>{"A", "B", "C", "1", "2"}));
+  bool framed = false;
+  for (const op::Rect& r : p.ops_of<op::Rect>()) {
+    framed |= r.stroke == core::paint::Stroke{2.0f, Rgba8{235, 168, 78, 255}} &&
+              r.r == core::paint::RectF{{400, 310}, {420, 320}};
+  }
+  EXPECT_TRUE(framed);
+}
+
 }  // namespace
 }  // namespace orvo::ui::app::renderers

@@ -690,6 +690,9 @@ viewport::paint::PaneScene pane_scene(const App& app, const core::document::Docu
   }
   scene.hovered_grip = hovered_grip(doc, view, rect, vp.pointer_screen, scene.grip_size);
   if (!scene.hovered_grip && app.hot_grip) scene.hovered_grip = app.hot_grip->at;  // the hot grip stays lit
+  if (const auto& cell = app.handlers.current_table_cell) {
+    scene.table_cell = app::renderers::TableCellSelection{cell->table, cell->row, cell->column};
+  }
   if (app.grip_drag) {
     scene.dragged_grip = viewport::paint::GripBeingDragged{app.grip_drag->id, app.grip_drag->index,
                                                            vp.snap ? vp.snap->second : vp.cursor_world};

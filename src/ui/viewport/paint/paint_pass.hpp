@@ -82,6 +82,7 @@ struct PaneScene {
   HoverFilter hover_filter;
   std::optional<kit::Vec2> hovered_grip;
   std::optional<GripBeingDragged> dragged_grip;
+  std::optional<app::renderers::TableCellSelection> table_cell;  // the cell a pick selected, in the active pane
   // The world mesh layer, drawn after the grid; given the painter clipped to the pane.
   std::function<void(Painter&)> world_mesh;
   // A world mesh build is running: "Rebuilding…" shows on the pane centre, over the mesh layer

@@ -1,5 +1,6 @@
 #include <orvo/ui/viewport/paint/screen_entities.hpp>
 
+#include <orvo/ui/app/renderers/screen_annotations.hpp>
 #include <orvo/ui/app/renderers/selection_grips.hpp>
 #include <orvo/ui/settings/options_settings.hpp>
 #include <orvo/ui/viewport/blocks/insert_renderer.hpp>
@@ -8,6 +9,7 @@
 #include <orvo/ui/viewport/viewport.hpp>
 
 #include <orvo/cad/entities/insert.hpp>
+#include <orvo/cad/entities/mleader.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/document/render_cache.hpp>
 
@@ -64,30 +66,6 @@ Rgba8 unpack(std::uint32_t c) {
 
 // Whether a block (nested blocks and dimension graphics included) holds any text, memoised for
 // the pass: over the world mesh a reference without texts or attributes has nothing to add.
-bool block_has_text(const core::document::Document& doc, const std::string& name,
-                    std::unordered_map<std::string, bool>& memo, std::uint32_t depth) {
-  if (depth > blocks::kMaxInsertDepth) return false;
-  if (const auto it = memo.find(name); it != memo.end()) return it->second;
-  memo[name] = false;  // a block reaching itself adds nothing
-  const core::document::BlockDefinition* def = doc.block(name);
-  bool found = false;
-  if (def) {
-    namespace blk = core::document::block;
-    for (const core::document::BlockEntity& e : def->entities) {
-      if (std::holds_alternative<blk::Text>(e) || std::holds_alternative<blk::MText>(e)) {
-        found = true;
-      } else if (const auto* ins = std::get_if<blk::Insert>(&e)) {
-        found = block_has_text(doc, ins->block_name, memo, depth + 1);
-      } else if (const auto* dim = std::get_if<blk::Dimension>(&e); dim && !dim->block_name.empty()) {
-        found = block_has_text(doc, dim->block_name, memo, depth + 1);
-      }
-      if (found) break;
-    }
-  }
-  memo[name] = found;
-  return found;
-}
-
 bool plan_view(const core::document::ViewState& v) {
   return v.azimuth == -std::numbers::pi / 2 && v.elevation == std::numbers::pi / 2;
 }
@@ -140,7 +118,7 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
   block_ctx.view = &view;
   block_ctx.centre = centre;
 
-  std::unordered_map<std::string, bool> text_blocks;
+  app::renderers::BlockTextMemo text_blocks;
   const auto drag_of = [&](ent::EntityId id) -> std::optional<app::renderers::TextDrag> {
     if (!in.dragged_grip || in.dragged_grip->entity != id) return std::nullopt;
     return app::renderers::TextDrag{in.dragged_grip->index, in.dragged_grip->current};
@@ -172,7 +150,10 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
                                                 : contrast_for_background(unpack(entry.color), in.dark_background);
     switch (list) {
       case ListKind::Text:
-        if (!paint_text_entity(painter, doc, *e, view, in.pane, colour, selected, drag_of(e->id()))) {
+        if (const auto* leader = ent::entity_cast<ent::MLeader>(*e)) {
+          app::renderers::draw_mleader_screen(painter, view, centre, *leader, colour, selected,
+                                              in.hovered == e->id());
+        } else if (!paint_text_entity(painter, doc, *e, view, in.pane, colour, selected, drag_of(e->id()))) {
           e->draw(painter, to_screen, colour, selected);
         }
         ++counts.texts;
@@ -183,7 +164,9 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
             // Over the mesh a reference adds its texts; a selected one is drawn whole in the selection colour.
             block_ctx.texts_only = in.line_work_on_gpu && !selected;
             if (block_ctx.texts_only && insert->attributes.empty() &&
-                !block_has_text(doc, insert->block_name, text_blocks, 0)) {
+                !app::renderers::block_texts_visible(
+                    app::renderers::block_text_height(insert->block_name, doc, text_blocks), zoom, insert->x_scale,
+                    insert->y_scale)) {
               ++counts.blocks;
               break;
             }
@@ -218,7 +201,8 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
     grip_pane.dragged = std::pair{in.dragged_grip->entity, in.dragged_grip->index};
     grip_pane.drag_point = in.dragged_grip->current;
   }
-  app::renderers::draw_selection_grips(painter, doc, grip_pane, settings::OptionsSettings::current().grip_obj_limit, std::nullopt);
+  app::renderers::draw_selection_grips(painter, doc, grip_pane, settings::OptionsSettings::current().grip_obj_limit,
+                                      in.table_cell);
   return counts;
 }
 

@@ -6,6 +6,8 @@
 
 #include <orvo/ui/viewport/paint/overlays.hpp>
 
+#include <orvo/ui/app/renderers/selection_grips.hpp>
+
 #include <orvo/cad/entities/entity_id.hpp>
 #include <orvo/core/document/view_state.hpp>
 #include <orvo/core/paint/screen_map.hpp>
@@ -34,6 +36,7 @@ struct ScreenPassInput {
   float grip_size = 8.0f;
   std::optional<kit::Vec2> hovered_grip;  // world position of the grip under the pointer
   std::optional<GripBeingDragged> dragged_grip;
+  std::optional<app::renderers::TableCellSelection> table_cell;  // framed with header strips over the grips
   bool line_work_on_gpu = false;  // block references give only their texts; the selection is drawn over the mesh
   bool entities = true;           // false: only the grips of the selection
 };
