@@ -280,5 +280,29 @@ TEST(PaperPainters, EllipseAndShape) {
   EXPECT_EQ(named.ops_of<op::Text>()[0].pos, (kit::Vec2f{0, 12}));
 }
 
+// A loose attribute: straight through a plan view, through one world-plane layer in a 3D view,
+// nothing when hidden.
+TEST(PaperPainters, Attribute) {
+  core::document::ViewState view = plan(2.0f);
+  ent::Attrib att(ent::EntityId{3}, "ROOM", "Kitchen", {10, 5}, 2.5);
+  const auto draw = [&](const ent::Attrib& a) {
+    RecordingPainter p;
+    const std::uint64_t layers = world_plane_layer_count();
+    draw_paper_attrib(p, PaperPane{&view, {0, 0}, true}, a, kInk, false);
+    return std::pair{p.ops().size(), world_plane_layer_count() - layers};
+  };
+  const auto [plan_ops, plan_layers] = draw(att);
+  EXPECT_GT(plan_ops, 0u);
+  EXPECT_EQ(plan_layers, 0u);
+  view.azimuth = -std::numbers::pi / 4;
+  view.elevation = std::numbers::pi / 6;
+  const auto [iso_ops, iso_layers] = draw(att);
+  EXPECT_GT(iso_ops, 0u);
+  EXPECT_EQ(iso_layers, 1u);
+  ent::Attrib hidden = att;
+  hidden.flags = ent::kAttributeInvisible;
+  EXPECT_EQ(draw(hidden).first, 0u);
+}
+
 }  // namespace
 }  // namespace orvo::ui::app::renderers

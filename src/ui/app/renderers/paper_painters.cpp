@@ -174,4 +174,10 @@ void draw_paper_shape(Painter& painter, const PaperPane& pane, const ent::Shape&
   if (any && selected) grip_square(painter, p, pane.dark);
 }
 
+void draw_paper_attrib(Painter& painter, const PaperPane& pane, const ent::Attrib& attrib, Rgba8 colour, bool selected) {
+  with_screen_mapping(painter, *pane.view, pane.screen_centre, [&](Painter& p, const PointMapping& mapping) {
+    attrib.draw(p, mapping.screen_map(), colour, selected);
+  });
+}
+
 }  // namespace orvo::ui::app::renderers

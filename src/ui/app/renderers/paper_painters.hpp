@@ -1,12 +1,13 @@
 #pragma once
 // The small painters of a paper-space page: arcs, points, solids and traces, 3D faces, polygon
 // and polyface meshes (an outline box once they shrink to a few pixels), ellipses and shapes
-// (a diamond with the shape's name when its shape file is missing). Colours arrive resolved:
+// (a diamond with the shape's name when its shape file is missing), and loose attributes. Colours arrive resolved:
 // a selected entity's colour is already the selection colour.
 
 #include <orvo/ui/app/renderers/world_plane.hpp>
 
 #include <orvo/cad/entities/arc.hpp>
+#include <orvo/cad/entities/attribute.hpp>
 #include <orvo/cad/entities/ellipse.hpp>
 #include <orvo/cad/entities/face3d.hpp>
 #include <orvo/cad/entities/mesh_edges.hpp>
@@ -42,5 +43,9 @@ void draw_paper_mesh(Painter& painter, const PaperPane& pane, std::span<const ca
 void draw_paper_ellipse(Painter& painter, const PaperPane& pane, const cad::entities::Ellipse& ellipse, Rgba8 colour,
                         float width, const core::document::DashPattern* pattern, double dash_scale);
 void draw_paper_shape(Painter& painter, const PaperPane& pane, const cad::entities::Shape& shape, Rgba8 colour, bool selected);
+// Straight through the view in a plan view; in any other view flat in the drawing's XY plane
+// through the world-plane layer, foreshortened with the view. A hidden attribute draws nothing.
+void draw_paper_attrib(Painter& painter, const PaperPane& pane, const cad::entities::Attrib& attrib, Rgba8 colour,
+                       bool selected);
 
 }  // namespace orvo::ui::app::renderers

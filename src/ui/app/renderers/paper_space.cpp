@@ -425,6 +425,10 @@ bool draw_paper_entity(Painter& painter, const doc_ns::Document& doc, const ent:
     }
     return true;
   }
+  if (const auto* attrib = ent::entity_cast<ent::Attrib>(e)) {
+    draw_paper_attrib(painter, PaperPane{s.view, s.screen_centre, s.dark}, *attrib, colour, selected);
+    return true;
+  }
   if (const auto* att = ent::entity_cast<ent::AttDef>(e)) {
     const std::string& label = att->default_value.empty() ? att->tag : att->default_value;
     const float size = std::clamp(static_cast<float>(att->place.height) * zoom, 8.0f, 48.0f);
