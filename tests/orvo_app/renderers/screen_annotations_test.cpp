@@ -2,7 +2,11 @@
 // nesting bounded) and the multileader's screen entry.
 #include <orvo/ui/app/renderers/screen_annotations.hpp>
 
+#include <orvo/ui/viewport/paint/screen_entities.hpp>
+
+#include <orvo/cad/entities/table.hpp>
 #include <orvo/core/document/document.hpp>
+#include <orvo/core/document/render_cache.hpp>
 #include <orvo/core/paint/recording_painter.hpp>
 
 #include <gtest/gtest.h>
@@ -98,6 +102,35 @@ TEST(MLeaderScreen, HoverColourAndWorldPlane) {
   draw_mleader_screen(p, view, {0, 0}, leader, given, false, false);
   EXPECT_EQ(world_plane_layer_count(), layers + 1);
   EXPECT_FALSE(p.ops().empty());
+}
+
+// In a 3D view the pass lays multileaders and tables flat in the drawing plane.
+TEST(MLeaderScreen, PanePassUsesTheWorldPlaneInThreeDViews) {
+  core::document::Document doc("pass");
+  auto leader = std::make_unique<cad::entities::MLeader>(doc.next_entity_id());
+  leader->leaders = {{std::nullopt, {{0, 0}, {10, 10}}}};  // flat ones are culled as too small
+  doc.add_entity(std::move(leader));
+  doc.add_entity(std::make_unique<cad::entities::Table>(
+      cad::entities::Table::with_size(doc.next_entity_id(), {0, 0}, 2, 2, 20, 5)));
+  doc.update_render_cache(core::document::BuildMode::Sequential);
+  core::document::ViewState view;
+  view.azimuth = -std::numbers::pi / 2;
+  view.elevation = std::numbers::pi / 2;
+  view.zoom = 1.0f;
+  viewport::paint::ScreenPassInput in;
+  in.view = &view;
+  in.pane = {{0, 0}, {800, 600}};
+  const auto layers_used = [&] {
+    const std::uint64_t before = world_plane_layer_count();
+    RecordingPainter p;
+    viewport::paint::draw_screen_entities(p, doc, in);
+    EXPECT_FALSE(p.ops().empty());
+    return world_plane_layer_count() - before;
+  };
+  EXPECT_EQ(layers_used(), 0u);
+  view.azimuth = -std::numbers::pi / 4;
+  view.elevation = std::numbers::pi / 6;
+  EXPECT_EQ(layers_used(), 2u);
 }
 
 }  // namespace

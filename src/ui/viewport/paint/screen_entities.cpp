@@ -10,6 +10,7 @@
 
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/mleader.hpp>
+#include <orvo/cad/entities/table.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/core/document/render_cache.hpp>
 
@@ -173,6 +174,13 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
             block_ctx.single_colour = selected;
             blocks::draw_insert(painter, *insert, *def, colour, block_ctx, 0, selected);
           }
+        } else if (const auto* table = ent::entity_cast<ent::Table>(*e);
+                   table && !app::renderers::is_plan_view(view)) {
+          // Grid and cell texts lie in the drawing's XY plane, not facing the screen.
+          app::renderers::with_screen_mapping(
+              painter, view, centre, [&](Painter& p, const app::renderers::PointMapping& mapping) {
+                table->draw(p, mapping.screen_map(), colour, selected);
+              });
         } else if (!paint_text_entity(painter, doc, *e, view, in.pane, colour, selected)) {
           e->draw(painter, to_screen, colour, selected);
         }
