@@ -108,7 +108,7 @@ TEST(MLeaderScreen, HoverColourAndWorldPlane) {
 TEST(MLeaderScreen, PanePassUsesTheWorldPlaneInThreeDViews) {
   core::document::Document doc("pass");
   auto leader = std::make_unique<cad::entities::MLeader>(doc.next_entity_id());
-  leader->leaders = {{std::nullopt, {{0, 0}, {10, 10}}}};  // flat ones are culled as too small
+  leader->leaders = {{std::nullopt, {{0, 0}, {10, 0}}}};  // flat, without text: still drawn
   doc.add_entity(std::move(leader));
   doc.add_entity(std::make_unique<cad::entities::Table>(
       cad::entities::Table::with_size(doc.next_entity_id(), {0, 0}, 2, 2, 20, 5)));

@@ -139,7 +139,9 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
     const double h = zoom * (entry.bounds_max.y - entry.bounds_min.y);
     const bool proper = entry.bounds_min.x < entry.bounds_max.x && entry.bounds_min.y < entry.bounds_max.y;
     const bool box_tested = list != ListKind::Block || proper;
-    if ((box_tested && !overlaps(entry)) || (list == ListKind::Text ? h < 0.15 : (h > 0.0 && h < 0.2))) {
+    // A text's box is never flat; a multileader's leader line alone may be, and is still drawn.
+    const bool text_sized = list == ListKind::Text && entry.shape_kind != RenderKind::MLeader;
+    if ((box_tested && !overlaps(entry)) || (text_sized ? h < 0.15 : (h > 0.0 && h < 0.2))) {
       ++counts.culled;
       continue;
     }
