@@ -123,6 +123,7 @@ struct DwgDocument {
   std::vector<std::pair<std::uint64_t, CellColor>> db_colors;
   std::vector<std::pair<std::uint64_t, MaterialRecord>> materials;
   std::vector<std::pair<std::uint64_t, ImageDefRecord>> image_defs;
+  std::vector<std::pair<std::uint64_t, UnderlayDefRecord>> underlay_defs;
   std::vector<std::pair<std::uint64_t, TableStyleRecord>> table_styles;
   std::vector<std::pair<std::uint64_t, VisualStyleRecord>> visual_styles;
   std::vector<std::pair<std::uint64_t, MLeaderStyleRecord>> mleader_styles;

@@ -175,7 +175,9 @@ struct LinetypeDash {
   double length = 0;
   std::int16_t shape_code = 0;
   double x_offset = 0, y_offset = 0, scale = 0, rotation = 0;
-  std::int16_t shape_flag = 0;
+  std::int16_t shape_flag = 0;  // 1 absolute rotation, 2 text, 4 shape, 8 upright
+  std::string text;             // a text element's text, from the record's strings area
+  std::uint64_t style_handle = 0;  // the text style (or shape file) that draws the element
 };
 
 struct LinetypeRecord {
@@ -242,6 +244,13 @@ struct ImageDefRecord {
   std::string file_path;
   std::uint8_t resolution_units = 0;
   bool is_loaded = false;
+};
+
+// PDFDEFINITION, DWFDEFINITION, DGNDEFINITION: the outside file and the sheet an underlay shows.
+struct UnderlayDefRecord {
+  std::string class_name;  // the definition's class DXF name
+  std::string file_path;
+  std::string sheet_name;  // the sheet, page or model
 };
 
 struct SunRecord {

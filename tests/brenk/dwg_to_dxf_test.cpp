@@ -89,7 +89,9 @@ const std::map<std::string, std::pair<std::string, std::string>> kKnownDifferenc
     {"2004_Surface", {"EXTRUDEDSURFACE=0/1;LOFTEDSURFACE=0/1;PLANESURFACE=0/1;REVOLVEDSURFACE=0/1;SWEPTSURFACE=0/1",
                       "surfaces have no DXF form in the conversion (counted as OTHER)"}},
     {"2007_Helix", {"HELIX=0/1", "helices have no DXF form in the conversion (counted as OTHER)"}},
-    {"2004_Underlay", {"PDFUNDERLAY=0/3", "underlays are kept raw by the reader (counted as UNSUPPORTED)"}},
+    {"2004_Underlay", {"PDFUNDERLAY=0/3;POLYLINE=3/0",
+                       "written without objects, an underlay (which needs its definition object) becomes its clip "
+                       "outline"}},
     {"2013_gh109_1", {"ACAD_PROXY_ENTITY=0/25", "custom TCH_*/AEC_* classes are kept raw (UNSUPPORTED)"}},
     {"2013_Leader", {"IMAGE=0/5", "image definitions are not converted, and ezdxf drops an IMAGE without one"}},
     {"2018_Leader", {"IMAGE=0/5", "image definitions are not converted, and ezdxf drops an IMAGE without one"}},
@@ -98,9 +100,10 @@ const std::map<std::string, std::pair<std::string, std::string>> kKnownDifferenc
     {"example_2010", {"3DSOLID=0/1;REGION=0/2", "binary (SAB) solids are not converted (counted as ACIS)"}},
     {"example_2013", {"3DSOLID=0/1;REGION=0/2", "binary (SAB) solids are not converted (counted as ACIS)"}},
     {"example_2018", {"3DSOLID=0/1;REGION=0/2", "binary (SAB) solids are not converted (counted as ACIS)"}},
-    {"sample_AC1032", {"3DSOLID=0/2;ACAD_TABLE=1/2;IMAGE=0/1;PDFUNDERLAY=0/1;REGION=0/1",
-                       "SAB solids, an IMAGE without definition and a raw underlay, as above; one table the reader "
-                       "cannot decode is left out (counted as UNSUPPORTED), not written empty at the origin"}},
+    {"sample_AC1032", {"3DSOLID=0/2;ACAD_TABLE=1/2;IMAGE=0/1;PDFUNDERLAY=0/1;POINT=41/40;REGION=0/1",
+                       "SAB solids and an IMAGE without definition, as above; the underlay, without a clip outline, "
+                       "becomes a POINT where it sits; one table the reader cannot decode is left out (counted as "
+                       "UNSUPPORTED), not written empty at the origin"}},
     {"example_r13", {"", "the DXF was saved from a later state of the drawing"}},
     {"example_r14", {"", "the DXF was saved from a later state of the drawing"}},
     {"r14_Leader", {"", "the DXF was saved from another state of the drawing (more lines, arcs, images)"}},

@@ -6,6 +6,7 @@
 #include <brenk/sections/document.hpp>
 
 #include <kit/fs.hpp>
+#include <kit/text/ascii.hpp>
 
 #include <support/testdata.hpp>
 
@@ -159,3 +160,60 @@ TEST(DwgTestdata, EveryFileReadsItsContainerClassesHeaderAndObjectMap) {
 }
 
 }  // namespace
+
+// The root dictionary of R13 and R14 drawings: R13 stores no byte between the entry count and the
+// names, R14 one. Read with the wrong layout every name comes out shifted and nothing is found.
+TEST(RealDwg, OldDrawingsNameTheirRootDictionaryEntries) {
+  for (const char* relative : {"dwg/example_r13.dwg", "dwg/example_r14.dwg", "dwg/r14_v.dwg"}) {
+    auto path = talvern::test::testdata_path(relative);
+    if (!path) GTEST_SKIP() << "test data not available: " << relative;
+    auto bytes = kit::read_file(*path);
+    ASSERT_TRUE(bytes);
+    auto header = brenk::reader::read_file_header(*bytes);
+    ASSERT_TRUE(header);
+    auto doc = brenk::sections::read_dwg_document(*header, *bytes);
+    ASSERT_TRUE(doc);
+    std::set<std::string> names;
+    for (const auto& [handle, dict] : doc->dictionaries) {
+      for (const auto& [name, entry] : dict.entries) names.insert(name);
+    }
+    // (Layouts came with R2000: a drawing R14 saved has no ACAD_LAYOUT.)
+    for (const char* wanted : {"ACAD_GROUP", "ACAD_MLINESTYLE"}) {
+      EXPECT_TRUE(names.contains(wanted)) << relative << ": " << wanted;
+    }
+  }
+}
+
+// Complex linetypes keep the text of their text elements (from the record's strings area) and the
+// style that draws each mark, in every version: the sample drawing's GAS_LINE writes "GAS" in the
+// Standard style, its TRACKS draws shape 130 of a shape file.
+TEST(RealDwg, ComplexLinetypesKeepTheirTextsAndStyles) {
+  for (const char* relative : {"dwg/sample_AC1014.dwg", "dwg/sample_AC1021.dwg", "dwg/sample_AC1032.dwg"}) {
+    auto path = talvern::test::testdata_path(relative);
+    if (!path) GTEST_SKIP() << "test data not available: " << relative;
+    auto bytes = kit::read_file(*path);
+    ASSERT_TRUE(bytes);
+    auto header = brenk::reader::read_file_header(*bytes);
+    ASSERT_TRUE(header);
+    auto doc = brenk::sections::read_dwg_document(*header, *bytes);
+    ASSERT_TRUE(doc);
+    std::map<std::string, const brenk::LinetypeRecord*> by_name;
+    for (const auto& [handle, lt] : doc->linetypes) by_name[lt.name] = &lt;
+    ASSERT_TRUE(by_name.contains("GAS_LINE") && by_name.contains("TRACKS")) << relative;
+    const auto& gas = by_name.at("GAS_LINE")->dashes;
+    ASSERT_EQ(gas.size(), 3u) << relative;
+    EXPECT_EQ(gas[1].text, "GAS") << relative;
+    EXPECT_TRUE(kit::iequals_ascii(doc->names_by_handle[gas[1].style_handle], "Standard")) << relative;
+    EXPECT_EQ(gas[0].style_handle, 0u) << relative;
+    const auto& tracks = by_name.at("TRACKS")->dashes;
+    ASSERT_FALSE(tracks.empty()) << relative;
+    EXPECT_EQ(tracks[0].shape_code, 130) << relative;
+    EXPECT_TRUE(tracks[0].text.empty()) << relative;
+    // The shape file: a style record without a name, whose font is the shape file.
+    std::string font;
+    for (const auto& [handle, style] : doc->text_styles) {
+      if (handle == tracks[0].style_handle) font = style.font_file;
+    }
+    EXPECT_TRUE(kit::iequals_ascii(font, "ltypeshp.shx")) << relative << ": " << font;
+  }
+}

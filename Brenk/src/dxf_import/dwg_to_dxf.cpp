@@ -313,6 +313,15 @@ DwgToDxfResult dwg_to_dxf(const DwgDocument& dwg) {
   for (const DwgEntity* e : top_level) {
     if (auto out = convert(*e)) dxf.entities.push_back(std::move(out));
   }
+  // Underlays name their file and sheet through these definitions.
+  for (const auto& [handle, def] : dwg.underlay_defs) {
+    tarsk::DxfObject object;
+    object.object_type = def.class_name;
+    object.handle = handle;
+    object.raw_pairs = {{100, "AcDbUnderlayDefinition"}, {1, def.file_path}, {2, def.sheet_name}};
+    object.record = tarsk::DxfObject::Generic{object.raw_pairs};
+    dxf.objects.add(std::move(object));
+  }
   // Linetypes that entities or layers name but the drawing's table lacks get their definitions.
   dxf.add_missing_linetypes();
   result.skipped.assign(skipped.begin(), skipped.end());

@@ -3,9 +3,10 @@
 //
 // What goes in: the document the reader filled (read only). What comes back: the DXF document
 // with the layers, linetypes, text and dimension styles, registered applications, block
-// definitions, a few header variables and every entity that has a DXF form, plus the count per
-// label of the entities that have none ("ACIS" for binary or empty solids, "OTHER" for helices,
-// surfaces and fields, "UNSUPPORTED" for records kept raw). It never fails. Entity handles are
+// definitions, underlay definitions, a few header variables and every entity that has a DXF
+// form, plus the count per label of the entities that have none ("ACIS" for binary or empty
+// solids, "OTHER" for helices, surfaces and fields, "UNSUPPORTED" for records kept raw, including
+// underlays whose fields do not read). It never fails. Entity handles are
 // kept; table records take fresh handles. Kinds the DXF library has no record for (splines,
 // leaders, multilines, OLE2 frames, multileaders, tables, SAT solids, and images, whose
 // definition is not carried) are carried as its kept-whole records with their DXF group codes.

@@ -6,6 +6,7 @@
 #include <brenk/dxf_import/raw_pairs.hpp>
 
 #include <brenk/entities/common.hpp>
+#include <brenk/reader/underlay.hpp>
 
 #include <tarsk/entities/curves.hpp>
 
@@ -431,6 +432,33 @@ tarsk::DxfEntityBox section_to_dxf(const DwgDocument& doc, const DwgSection& e) 
   return boxed(std::move(r));
 }
 
+// PDF, DWF and DGN underlays: the record is kept raw by the read and its fields read back here.
+// A record whose fields do not read (or that names no layer) has nothing trustworthy to place.
+tarsk::DxfEntityBox underlay_to_dxf(const DwgDocument& doc, const DwgUnknown& e) {
+  if (!e.raw || e.header.layer == 0) return nullptr;
+  const reader::DwgClass* cls = doc.classes.find(e.type_code);
+  if (cls == nullptr || !reader::is_underlay_class(cls->dxf_name)) return nullptr;
+  const auto u = reader::read_underlay(*e.raw, doc.version);
+  if (!u) return nullptr;
+  tarsk::Underlay r;
+  r.common = dxf_common_from_dwg(doc, e.header);
+  r.underlay_type = cls->dxf_name == "DWFUNDERLAY"   ? tarsk::UnderlayType::Dwf
+                    : cls->dxf_name == "DGNUNDERLAY" ? tarsk::UnderlayType::Dgn
+                                                     : tarsk::UnderlayType::Pdf;
+  r.insertion_point = p3(u->insertion_point);
+  r.scale = p3(u->scale);
+  r.rotation = u->rotation * kDegrees;
+  r.normal = p3(u->normal);
+  const std::uint8_t f = u->flags;
+  r.flags = tarsk::UnderlayFlags{(f & 1) != 0, (f & 2) != 0, (f & 4) != 0, (f & 8) != 0, (f & 16) != 0};
+  r.contrast = u->contrast;
+  r.fade = u->fade;
+  r.definition_handle = u->definition_handle;
+  if (u->definition_handle != 0) r.common.pointers.soft_pointers.push_back(u->definition_handle);
+  for (const auto& p : u->clip_boundary) r.boundary_points.push_back({p.x, p.y, 0});
+  return boxed(std::move(r));
+}
+
 }  // namespace
 
 tarsk::EntityCommon dxf_common_of(const DwgDocument& document, const entities::DwgEntityHeader& header) {
@@ -736,7 +764,7 @@ tarsk::DxfEntityBox dwg_entity_to_dxf(const DwgToDxfContext& ctx, const DwgEntit
           [&](const kit::Box<DwgMLeader>& e) { return detail::mleader_to_dxf(ctx, *e, dxf_common_from_dwg(doc, e->header)); },
           [&](const kit::Box<DwgTable>& e) { return detail::table_to_dxf(ctx, *e, dxf_common_from_dwg(doc, e->header)); },
           [&](const DwgAcis& e) { return acis_to_dxf(doc, e); },
-          [&](const DwgUnknown&) -> tarsk::DxfEntityBox { return nullptr; },
+          [&](const DwgUnknown& e) { return underlay_to_dxf(doc, e); },
       },
       entity);
 }

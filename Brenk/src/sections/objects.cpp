@@ -75,6 +75,8 @@ void decode_class_object(DwgDocument& doc, const ObjectIndexEntry& e, std::span<
     if (auto m = decode_material(data, at, v)) add_named(doc, doc.materials, e.handle, std::move(*m));
   } else if (name == "IMAGEDEF") {
     add(doc.image_defs, e.handle, decode_imagedef(data, at, v));
+  } else if (name == "PDFDEFINITION" || name == "DWFDEFINITION" || name == "DGNDEFINITION") {
+    add(doc.underlay_defs, e.handle, decode_underlay_def(data, at, v, name));
   } else if (name == "TABLESTYLE") {
     if (auto t = decode_tablestyle(data, at, v)) add_named(doc, doc.table_styles, e.handle, std::move(*t));
   } else if (name == "VISUALSTYLE") {
@@ -99,9 +101,10 @@ DwgResult<DictionaryRecord> decode_dictionary(std::span<const std::uint8_t> data
   KIT_TRY_ASSIGN(auto raw_count, r.read_bl());
   const auto count = static_cast<std::int32_t>(raw_count);
   if (count < 0 || raw_count > kMaxDictionaryItems) return kit::Err(DwgError::eof(r.position()));
-  if (version_index(v) < version_index(DwgVersion::R2000)) {
+  // R13 stores no byte here; R14 one, R2000 and later the cloning flag and the hard-owner byte.
+  if (v == DwgVersion::R14) {
     KIT_TRY(r.read_rc());
-  } else {
+  } else if (v != DwgVersion::R13) {
     KIT_TRY(r.read_bs());
     KIT_TRY(r.read_rc());
   }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace brenk::sections {
@@ -40,6 +41,9 @@ namespace brenk::sections {
                                                   DwgVersion version);
 [[nodiscard]] DwgResult<ImageDefRecord> decode_imagedef(std::span<const std::uint8_t> data, std::uint64_t offset,
                                                         DwgVersion version);
+// The file and sheet of an underlay definition; `class_name` is stored as given.
+[[nodiscard]] DwgResult<UnderlayDefRecord> decode_underlay_def(std::span<const std::uint8_t> data, std::uint64_t offset,
+                                                               DwgVersion version, std::string_view class_name);
 [[nodiscard]] DwgResult<SunRecord> decode_sun(std::span<const std::uint8_t> data, std::uint64_t offset,
                                               DwgVersion version);
 [[nodiscard]] DwgResult<MaterialRecord> decode_material(std::span<const std::uint8_t> data, std::uint64_t offset,

@@ -106,6 +106,17 @@ DwgResult<ImageDefRecord> decode_imagedef(std::span<const std::uint8_t> data, st
   return rec;
 }
 
+DwgResult<UnderlayDefRecord> decode_underlay_def(std::span<const std::uint8_t> data, std::uint64_t offset, DwgVersion v,
+                                                 std::string_view class_name) {
+  BitReader r(data, offset);
+  KIT_TRY(reader::read_object_header(r, v));
+  UnderlayDefRecord rec;
+  rec.class_name = std::string(class_name);
+  KIT_TRY_ASSIGN(rec.file_path, r.read_text(v));
+  KIT_TRY_ASSIGN(rec.sheet_name, r.read_text(v));
+  return rec;
+}
+
 DwgResult<SunRecord> decode_sun(std::span<const std::uint8_t> data, std::uint64_t offset, DwgVersion v) {
   BitReader r(data, offset);
   KIT_TRY(reader::read_object_header(r, v));

@@ -7,6 +7,7 @@
 #include <brenk/reader/string_stream.hpp>
 
 #include <algorithm>
+#include <string>
 
 namespace brenk::tables {
 
@@ -36,6 +37,49 @@ std::uint64_t handle_or_zero(BitReader& r, std::uint64_t own) {
 }
 
 constexpr std::uint32_t kMaxOwnedHandles = 100'000;
+
+// The text at `offset` of a linetype's strings area, up to its terminating zero.
+std::string area_text(std::span<const std::uint8_t> area, std::int16_t offset, bool wide) {
+  std::string out;
+  if (offset < 0) return out;
+  if (!wide) {
+    for (std::size_t i = static_cast<std::size_t>(offset); i < area.size() && area[i] != 0; ++i) {
+      out.push_back(static_cast<char>(area[i]));
+    }
+    return out;
+  }
+  std::vector<std::uint16_t> units;
+  for (std::size_t i = static_cast<std::size_t>(offset) * 2; i + 1 < area.size(); i += 2) {
+    const auto unit = static_cast<std::uint16_t>(area[i] | (area[i + 1] << 8));
+    if (unit == 0) break;
+    units.push_back(unit);
+  }
+  return reader::utf16_to_utf8(units);
+}
+
+// Where a table record's handle stream starts: known from the framing from R2000, right after
+// the data before (nullopt).
+DwgResult<std::optional<std::uint64_t>> handle_stream(std::span<const std::uint8_t> data, std::uint64_t offset, DwgVersion v) {
+  if (at_least(v, DwgVersion::R2007)) return reader::probe_handle_stream(data, offset, v);
+  if (!at_least(v, DwgVersion::R2000)) return std::optional<std::uint64_t>();
+  BitReader r(data, offset);
+  KIT_TRY(r.read_ms());
+  const std::uint64_t start = r.byte_pos();
+  KIT_TRY(r.read_object_type(v));
+  KIT_TRY_ASSIGN(auto bits, r.read_rl());
+  return std::optional<std::uint64_t>(start * 8 + bits);
+}
+
+// The record's own handle, reactor count and whether it names an extension dictionary.
+DwgResult<reader::ObjectHeader> reader_header_of(std::span<const std::uint8_t> data, std::uint64_t offset, DwgVersion v) {
+  BitReader r(data, offset);
+  if (at_least(v, DwgVersion::R2000)) return reader::read_object_header_xdic(r, v);
+  KIT_TRY(r.read_ms());
+  KIT_TRY(r.read_object_type(v));
+  KIT_TRY_ASSIGN(auto own, r.read_handle());
+  // The short header of R13 and R14 records: no reactors, always an extension-dictionary slot.
+  return reader::ObjectHeader{own.value, 0, false};
+}
 
 }  // namespace
 
@@ -76,6 +120,37 @@ DwgResult<LinetypeRecord> decode_ltype(std::span<const std::uint8_t> data, std::
     KIT_TRY_ASSIGN(auto flag, r.read_bs());
     d.shape_flag = static_cast<std::int16_t>(flag);
     l.dashes.push_back(d);
+  }
+  // The texts of text elements sit in a strings area, each at its element's shape code: 256
+  // single-byte characters up to R2004, 256 UTF-16 units from R2007 (stored only when a text
+  // element exists). Marks are a bonus over the dashes: a damaged area or handle run keeps them.
+  const bool any_text = std::any_of(l.dashes.begin(), l.dashes.end(), [](const LinetypeDash& d) { return (d.shape_flag & 2) != 0; });
+  const bool wide = at_least(v, DwgVersion::R2007);
+  std::vector<std::uint8_t> area;
+  if (!wide || any_text) {
+    auto bytes = r.read_bytes(wide ? 512 : 256);
+    if (!bytes) return l;
+    area = std::move(*bytes);
+  }
+  for (LinetypeDash& d : l.dashes) {
+    if ((d.shape_flag & 2) != 0) d.text = area_text(area, d.shape_code, wide);
+  }
+  auto stream = handle_stream(data, offset, v);
+  if (!stream) return l;
+  if (*stream) r.seek_bit(**stream);
+  KIT_TRY_ASSIGN(auto h, reader_header_of(data, offset, v));
+  // Owner, reactors, extension dictionary, external-reference block; then one style per dash.
+  if (!r.read_handle()) return l;
+  for (std::uint64_t i = 0; i < h.reactor_count; ++i) {
+    if (!r.read_handle()) return l;
+  }
+  if (!h.xdic_missing && !r.read_handle()) return l;
+  if (!r.read_handle()) return l;
+  for (LinetypeDash& d : l.dashes) {
+    auto ref = r.read_handle();
+    if (!ref) break;
+    // Plain dashes store a null reference.
+    if ((d.shape_flag & 6) != 0) d.style_handle = resolve_handle_ref(ref->value, ref->code, h.handle);
   }
   return l;
 }

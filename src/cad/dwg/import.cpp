@@ -8,6 +8,7 @@
 #include <orvo/cad/dwg/header.hpp>
 #include <orvo/cad/dwg/layouts.hpp>
 #include <orvo/cad/dwg/leader_annotations.hpp>
+#include <orvo/cad/dwg/linetype_marks.hpp>
 #include <orvo/cad/dwg/mtext_columns.hpp>
 #include <orvo/cad/dwg/proxy_entities.hpp>
 #include <orvo/cad/dwg/summary.hpp>
@@ -173,6 +174,7 @@ kit::Result<ImportedDwgDrawing, DxfImportError> import_dwg_document(std::string_
 
   core::document::Document doc(dxf::import::document_name_for(path_text));
   import_settings_and_tables(dxf, doc);
+  import_complex_linetypes(dwg, doc);
   import_ucs_definitions(dwg, doc);
   import_named_views(dwg, doc);
   import_mline_styles(dwg, doc);

@@ -1,6 +1,6 @@
 #pragma once
-// Entities of classes this program has no decoder for (a third-party application's walls, doors,
-// underlays ...) store the drawing their application made of them for readers without it: the
+// Entities of classes this program has no decoder for (a third-party application's walls, doors
+// ...) store the drawing their application made of them for readers without it: the
 // proxy graphics at the head of the record. Those with a drawing are carried into the bridged
 // drawing as proxy records, so the DXF import's proxy conversion draws them exactly as it draws
 // the proxies of a DXF file.

@@ -11,6 +11,7 @@
 #include <orvo/cad/entities/mtext.hpp>
 #include <orvo/cad/entities/spline.hpp>
 #include <orvo/cad/entities/surface.hpp>
+#include <orvo/cad/entities/underlay.hpp>
 
 #include <kit/text/ascii.hpp>
 
@@ -188,7 +189,6 @@ const KnownDifference kKnownTypeDifferences[] = {
     {"LoftedSurface", "", "the DXF import has no conversion for surfaces yet; the DWG import converts them itself", {}},
     {"Helix", "", "the DXF import has no conversion for helices yet; the DWG import converts them itself", {}},
     {"Section", "", "the DXF import has no conversion for section planes yet; the DWG import converts them itself", {}},
-    {"PDF Underlay", "", "the DWG import has no conversion for underlays yet; the DXF import keeps them", {}},
 };
 
 const KnownDifference* known_difference(std::string_view type, std::string_view file) {
@@ -408,10 +408,73 @@ TEST(DwgImport, AgreesWithTheDxfCopyOfTheSameDrawing) {
     std::map<std::string, std::size_t> groups_a, groups_b;
     for (const auto& [name, ids] : a.groups) groups_a[*upper_names({name}).begin()] = ids.size();
     for (const auto& [name, ids] : b.groups) groups_b[*upper_names({name}).begin()] = ids.size();
-    if (groups_a.empty() && !groups_b.empty() && stem == "example_r13") {
-      std::cout << stem << ": " << groups_b.size() << " named group(s) in the DXF import, none in the DWG import (its R13 reader decodes no groups)\n";
-    } else {
-      EXPECT_EQ(groups_a, groups_b) << stem << ": named groups";
+    EXPECT_EQ(groups_a, groups_b) << stem << ": named groups";
+
+    // Complex linetypes: the same dashes and the same shapes and texts along them.
+    // The DXF import finds no font for a shape mark (its shape file is a STYLE record without a
+    // name, which the DXF library does not keep); the DWG import names it: the font is compared
+    // only where both have one.
+    for (const auto& [name, marks] : b.linetype_marks) {
+      ASSERT_TRUE(a.linetype_marks.contains(name)) << stem << ": marks of linetype " << name;
+      const auto text = [](const orvo::core::document::LinetypeMark& m, bool with_font) {
+        const std::string content = std::holds_alternative<std::string>(m.content)
+                                        ? std::get<std::string>(m.content)
+                                        : fmt::format("#{}", std::get<std::uint16_t>(m.content));
+        return fmt::format("{} {} {} {} {:.9f} {:.9f} {:.9f} {:.9f} {} {}", with_font ? m.style : "",
+                           *upper_names({m.text_style}).begin(), content, m.segment, m.scale, m.rotation, m.x_offset,
+                           m.y_offset, m.absolute_rotation, m.upright);
+      };
+      const auto& dwg_marks = *a.linetype_marks.at(name);
+      ASSERT_EQ(dwg_marks.size(), marks->size()) << stem << ": marks of linetype " << name;
+      for (std::size_t i = 0; i < marks->size(); ++i) {
+        const bool font = !(*marks)[i].style.empty();
+        EXPECT_EQ(text(dwg_marks[i], font), text((*marks)[i], font)) << stem << ": marks of linetype " << name;
+        if (!font) {
+          EXPECT_FALSE(dwg_marks[i].style.empty()) << stem << ": marks of linetype " << name;
+        }
+      }
+      EXPECT_EQ(a.linetype_dashes.contains(name) ? a.linetype_dashes.at(name) : std::vector<double>{},
+                b.linetype_dashes.at(name))
+          << stem << ": dashes of linetype " << name;
+    }
+
+    // Underlays: the same sheet, placed, scaled and clipped alike.
+    {
+      const auto underlays = [](const Document& doc) {
+        std::map<std::string, const orvo::cad::entities::UnderlayEntity*> out;
+        for (const auto& [id, e] : doc.entities()) {
+          if (const auto* u = orvo::cad::entities::entity_cast<orvo::cad::entities::UnderlayEntity>(*e)) {
+            out.emplace(e->properties().handle, u);
+          }
+        }
+        return out;
+      };
+      const auto ua = underlays(a), ub = underlays(b);
+      EXPECT_EQ(ua.size(), ub.size()) << stem << ": underlays";
+      for (const auto& [handle, u] : ub) {
+        const auto it = ua.find(handle);
+        if (it == ua.end()) {
+          ADD_FAILURE() << stem << ": underlay " << handle << " missing from the DWG import";
+          continue;
+        }
+        const auto& x = it->second->underlay;
+        const auto& y = u->underlay;
+        EXPECT_EQ(std::tie(it->second->definition_file, it->second->definition_sheet),
+                  std::tie(u->definition_file, u->definition_sheet))
+            << stem << ": underlay " << handle;
+        EXPECT_EQ(std::tie(x.underlay_type, x.flags, x.contrast, x.fade), std::tie(y.underlay_type, y.flags, y.contrast, y.fade))
+            << stem << ": underlay " << handle;
+        EXPECT_NEAR(x.rotation, y.rotation, 1e-9) << stem << ": underlay " << handle;
+        for (const auto& [p, q] : {std::pair{x.insertion_point, y.insertion_point}, std::pair{x.scale, y.scale}}) {
+          EXPECT_NEAR(p.x, q.x, 1e-9 * std::max(1.0, std::abs(q.x))) << stem << ": underlay " << handle;
+          EXPECT_NEAR(p.y, q.y, 1e-9 * std::max(1.0, std::abs(q.y))) << stem << ": underlay " << handle;
+        }
+        ASSERT_EQ(x.boundary_points.size(), y.boundary_points.size()) << stem << ": underlay " << handle;
+        for (std::size_t i = 0; i < x.boundary_points.size(); ++i) {
+          EXPECT_NEAR(x.boundary_points[i].x, y.boundary_points[i].x, 1e-9) << stem << ": underlay " << handle;
+          EXPECT_NEAR(x.boundary_points[i].y, y.boundary_points[i].y, 1e-9) << stem << ": underlay " << handle;
+        }
+      }
     }
 
     const auto types_a = entity_types(a), types_b = entity_types(b);
