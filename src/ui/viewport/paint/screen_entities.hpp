@@ -35,6 +35,7 @@ struct ScreenPassInput {
   std::optional<kit::Vec2> hovered_grip;  // world position of the grip under the pointer
   std::optional<GripBeingDragged> dragged_grip;
   bool line_work_on_gpu = false;  // block references give only their texts; the selection is drawn over the mesh
+  bool selection_on_gpu = false;  // the GPU overlay marks every selected entity's line work
   bool entities = true;           // false: only the grips of the selection
 };
 
