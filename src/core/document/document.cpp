@@ -301,6 +301,14 @@ const std::vector<double>* Document::find_linetype_dashes(std::string_view linet
   return it == linetype_dashes.end() ? nullptr : &it->second;
 }
 
+const Material* Document::material(std::string_view material_name) const {
+  if (const auto it = materials.find(std::string(material_name)); it != materials.end()) return &it->second;
+  for (const auto& [key, m] : materials) {
+    if (kit::iequals_ascii(key, material_name)) return &m;
+  }
+  return nullptr;
+}
+
 std::shared_ptr<const DashPattern> Document::entity_dash_pattern(const cad::entities::EntityProperties& props) const {
   if (dash_patterns.empty()) return nullptr;
   const auto lookup = [&](std::string_view n) -> std::shared_ptr<const DashPattern> {

@@ -102,8 +102,14 @@ struct DrawingSettings {
   bool operator==(const DrawingSettings&) const = default;
 };
 
+// Shading of the faces of entities that name the material: diffuse colour (0..1 each), specular
+// strength (0..1), specular exponent and opacity (1 opaque).
 struct Material {
   std::string name;
+  std::array<float, 3> diffuse{1.0f, 1.0f, 1.0f};
+  float specular = 0.5f;
+  float shininess = 32.0f;
+  float opacity = 1.0f;
   bool operator==(const Material&) const = default;
 };
 
@@ -286,6 +292,8 @@ class Document {
   // Exact name; "0" and "Defpoints" are refused. Makes "0" current when the current layer goes.
   bool remove_layer(std::string_view layer_name);
   const std::vector<double>* find_linetype_dashes(std::string_view linetype_name) const;
+  // The material of that name: exact key first, then ASCII case ignored; null when none.
+  const Material* material(std::string_view material_name) const;
   std::shared_ptr<const DashPattern> entity_dash_pattern(const cad::entities::EntityProperties& props) const;
   // The shape and text marks of a complex linetype (any case); none for a plain linetype.
   SharedLinetypeMarks linetype_shapes(std::string_view linetype_name) const;

@@ -556,6 +556,17 @@ TEST(PanePaint, WorldMeshLayerBetweenGridAndScreenEntities) {
   EXPECT_LT(mesh_at, highlight_at);  // the selected line drawn highlighted over the mesh
   EXPECT_LT(highlight_at, first_grip);
 
+  // With the GPU overlay marking the selection the line is not drawn again; its grips still are.
+  scene.selection_on_gpu = true;
+  painter.clear();
+  paint_pane(painter, scene);
+  std::size_t highlights = 0, overlay_grips = 0;
+  for (const op::Line& l : painter.ops_of<op::Line>()) highlights += l.stroke.color == Rgba8{0, 150, 255, 255} ? 1 : 0;
+  for (const op::Rect& r : painter.ops_of<op::Rect>()) overlay_grips += r.fill == kGripFill ? 1 : 0;
+  EXPECT_EQ(highlights, 0u);
+  EXPECT_EQ(overlay_grips, 3u);
+  scene.selection_on_gpu = false;
+
   // While a build runs the notice shows on the pane centre, after the mesh layer.
   scene.rebuilding = true;
   painter.clear();

@@ -37,6 +37,8 @@ TEST(SelectionOverlay, HugeSelectionsTintTheMeshAndLargeOnesGetOutlines) {
     select_first(doc, c.selected);
     EXPECT_TRUE(refresh_selection_overlay(overlay, doc, {}, 1, {}, true));
     EXPECT_EQ(overlay.select_all, c.tint) << c.selected;
+    // The paint pass leaves the selection to the overlay exactly when the overlay marks all of it.
+    EXPECT_EQ(overlay.covers_selection, c.tint || c.vertices != 0) << c.selected;
     ASSERT_TRUE(overlay.vertices);
     EXPECT_EQ(overlay.vertices->size(), c.vertices) << c.selected;
     if (!overlay.vertices->empty()) {

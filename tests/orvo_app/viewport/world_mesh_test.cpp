@@ -1,4 +1,5 @@
 #include <orvo/ui/viewport/mesh/build_driver.hpp>
+#include <orvo/ui/viewport/mesh/face_emitters.hpp>
 #include <orvo/ui/viewport/mesh/line_emitters.hpp>
 #include <orvo/ui/viewport/mesh/patch.hpp>
 #include <orvo/ui/viewport/mesh/tessellation_context.hpp>
@@ -209,6 +210,54 @@ TEST_F(WorldMeshBuild, FacesFollowTheVisualStyle) {
   static_cast<ent::Face3D*>(doc.entity_mut(id))->edge_flags = 4;
   m = build({.visual_style = 0});
   EXPECT_EQ(range_of(m, id).line_count, 4u);
+}
+
+TEST_F(WorldMeshBuild, FacesTakeTheirMaterialsShading) {
+  core::document::Material copper{"Copper", {1.2f, 0.5f, -0.1f}, 0.25f, 300.0f, 0.5f};
+  doc.materials.emplace(copper.name, copper);
+  auto face = [&](std::optional<std::string> material) {
+    auto f = std::make_unique<ent::Face3D>(doc.next_entity_id(), kit::Vec3{0, 0, 0}, kit::Vec3{10, 0, 0},
+                                           kit::Vec3{0, 10, 0}, kit::Vec3{0, 10, 0});
+    f->properties_mut().material = std::move(material);
+    return add(std::move(f));
+  };
+  const EntityId named = face("COPPER");  // names compare ignoring case
+  const EntityId missing = face("Bronze");
+  const EntityId plain = face(std::nullopt);
+  auto first_face = [](const WorldMesh& m, EntityId id) {
+    // Faces are written in draw order, three vertices per triangle.
+    return m.faces.at(3 * static_cast<std::size_t>(m.entity_index.at(id)));
+  };
+  WorldMesh m = build({.visual_style = 5});
+  ASSERT_EQ(m.faces.size(), 9u);
+  const WorldFaceVertex& shaded = first_face(m, named);
+  EXPECT_EQ(shaded.color, pack_rgba(255, 128, 0, 128));
+  EXPECT_EQ(shaded.material[0], 64);   // 0.25 x 256
+  EXPECT_EQ(shaded.material[1], 255);  // capped
+  for (const EntityId id : {missing, plain}) {
+    EXPECT_EQ(first_face(m, id).material[0], 128);
+    EXPECT_EQ(first_face(m, id).material[1], 32);
+    EXPECT_EQ(first_face(m, id).color >> 24, 255u);
+  }
+  // X-Ray keeps its own lower alpha; Hidden paints the background whatever the material.
+  m = build({.visual_style = 9});
+  EXPECT_EQ(first_face(m, named).color >> 24, 115u);
+  m = build({.visual_style = 2});
+  EXPECT_EQ(first_face(m, named).color, viewport_background_color());
+  EXPECT_EQ(first_face(m, named).material[0], 128);
+}
+
+TEST(FaceShade, MaterialCodesAndAlpha) {
+  core::document::Material m{"M", {0.2f, 0.4f, 0.6f}, 2.0f, 12.4f, 1.5f};
+  FaceShade s = face_shade(pack_rgba(9, 9, 9, 255), 5, 0, &m);
+  EXPECT_EQ(s.color, pack_rgba(51, 102, 153, 255));  // opacity above 1 keeps the style alpha
+  EXPECT_EQ(s.material, (MaterialCode{255, 12}));
+  m.opacity = std::nanf("");
+  m.specular = -1.0f;
+  s = face_shade(0, 9, 0, &m);
+  EXPECT_EQ(s.color >> 24, 115u);
+  EXPECT_EQ(s.material[0], 0);
+  EXPECT_EQ(face_shade(pack_rgba(1, 2, 3, 0), 6, 0, nullptr).color, pack_rgba(1, 2, 3, 255));
 }
 
 TEST(LineEmitters, DotsSubdivisionAndBulges) {

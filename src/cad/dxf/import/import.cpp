@@ -2,6 +2,7 @@
 #include <orvo/cad/dxf/import/clips.hpp>
 #include <orvo/cad/dxf/import/groups.hpp>
 #include <orvo/cad/dxf/import/layer_states.hpp>
+#include <orvo/cad/dxf/import/materials.hpp>
 #include <orvo/cad/dxf/import/import.hpp>
 
 #include <orvo/cad/dxf/import/blocks.hpp>
@@ -300,6 +301,7 @@ kit::Result<ImportedDrawing, DxfImportError> import_dxf(std::string_view path_te
   core::document::rebuild_tagged_kinds(doc);
   import_layer_states(dxf, doc);
   import_groups(dxf, doc);
+  import_materials(dxf, doc);
   import_insert_clips(dxf, doc);
   if (dxf.acdsdata_raw) attach_acds_bodies(*dxf.acdsdata_raw, doc);
 

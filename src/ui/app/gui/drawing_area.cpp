@@ -884,6 +884,7 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
         };
       }
       scene.line_work_on_gpu = true;
+      scene.selection_on_gpu = vp.world_mesh.overlay.covers_selection;
       vp.painted_entities = doc->entities().size();
     } else {
       scene.world_mesh = [&](core::paint::Painter& p) {

@@ -589,12 +589,51 @@ Vec2 apply_dynamic_stretch(const std::vector<BlockStretch>& records, Vec2 p, std
   return p;
 }
 
+namespace {
+
+// The stretch action a dragged grip of parameter `p` drives: first by the action's parameter
+// handle, else the frames that lie along the parameter, the one nearest the grip across it.
+const cad::entities::DynamicAction* stretch_action_for(const std::vector<const cad::entities::DynamicAction*>& frames,
+                                                      const cad::entities::DynamicParameter& p, Vec2 q, double length,
+                                                      Vec2 grip) {
+  const auto across = [&](Vec2 v) { return v.y * q.x - v.x * q.y; };
+  std::vector<const cad::entities::DynamicAction*> chosen;
+  for (const cad::entities::DynamicAction* a : frames) {
+    if (a->extra_text && kit::iequals_ascii(*a->extra_text, p.handle)) chosen.push_back(a);
+  }
+  if (chosen.empty()) {
+    const double lo = std::min(p.base_point.dot(q), p.end_point.dot(q));
+    const double hi = std::max(p.base_point.dot(q), p.end_point.dot(q));
+    for (const cad::entities::DynamicAction* a : frames) {
+      const Vec2 p0 = a->points_a[0], p1 = a->points_a[1];
+      const double m = ((p0 + p1) * 0.5).dot(q);
+      const double e = std::abs(p1.dot(q) - p0.dot(q));
+      const double w = std::abs(across(p1) - across(p0));
+      if (lo - e <= m && m <= hi + e && (2.0 * length > e || w > e / 2.0)) chosen.push_back(a);
+    }
+  }
+  const cad::entities::DynamicAction* best = nullptr;
+  double best_gap = 0.0;
+  for (const cad::entities::DynamicAction* a : chosen) {
+    const double gap = std::abs(across((a->points_a[0] + a->points_a[1]) * 0.5) - across(grip));
+    if (best == nullptr || gap < best_gap) best = a, best_gap = gap;
+  }
+  return best;
+}
+
+}  // namespace
+
 std::vector<BlockStretch> dynamic_stretches(const cad::entities::Insert& insert) {
   std::vector<BlockStretch> out;
   if (!insert.dynamic_block) return out;
   const cad::entities::DynamicBlockData& data = *insert.dynamic_block;
   const auto linear = cad::entities::linear_parameters(data.parameters);
   const auto grips = cad::entities::dynamic_block_grips(data, insert.visibility_state);
+  std::vector<const cad::entities::DynamicAction*> frames;
+  for (const cad::entities::DynamicAction& a : data.actions) {
+    if (a.kind == cad::entities::DynamicActionKind::Stretch && a.points_a.size() >= 2) frames.push_back(&a);
+  }
+  const bool anonymous = insert.block_name.size() >= 2 && insert.block_name.starts_with("*U");
   for (std::size_t j = 0; j < grips.size(); ++j) {
     const Vec2 offset = j < insert.linear_grip_offsets.size() ? insert.linear_grip_offsets[j] : Vec2{0, 0};
     if (std::abs(offset.x) < 1e-9 && std::abs(offset.y) < 1e-9) continue;
@@ -608,9 +647,32 @@ std::vector<BlockStretch> dynamic_stretches(const cad::entities::Insert& insert)
     const Vec2 q{(e.x - u.x) / length, (e.y - u.y) / length};
     BlockStretch r;
     r.direction = near_start ? Vec2{-q.x, -q.y} : q;
-    const Vec2 mid = (u + e) * 0.5;
-    r.threshold = mid.x * r.direction.x + mid.y * r.direction.y;
+    r.threshold = ((u + e) * 0.5).dot(r.direction);
     r.offset = offset;
+    // Without a stretch frame for the grip everything past the parameter's middle moves.
+    const cad::entities::DynamicAction* action =
+        frames.empty() ? nullptr : stretch_action_for(frames, *linear[k], q, length, g);
+    if (action != nullptr) {
+      constexpr double kFar = std::numeric_limits<double>::max();
+      double from = kFar;
+      for (const Vec2 f : action->points_a) from = std::min(from, f.dot(r.direction));
+      if (near_start || from < kFar) {
+        // Across the stretch direction, as the point test measures it (the parameter's own axis
+        // would mirror the band of a grip at the start).
+        const auto across = [&](Vec2 v) { return r.direction.x * v.y - r.direction.y * v.x; };
+        const double c0 = across(action->points_a[0]), c1 = across(action->points_a[1]);
+        r.band_min = std::min(c0, c1);
+        r.band_max = std::max(c0, c1);
+        r.entities = action->indices_a;
+        if (!anonymous) {
+          for (const auto& [handle, vertices] : action->selection_sets) {
+            r.vertices.insert(r.vertices.end(), vertices.begin(), vertices.end());
+          }
+        }
+        r.points = action->points_b;
+        r.threshold = from;
+      }
+    }
     out.push_back(std::move(r));
   }
   return out;

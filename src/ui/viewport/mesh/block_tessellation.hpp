@@ -56,8 +56,10 @@ struct BlockOffset {
   bool exclusive = false;
 };
 
-// The stretch records of a reference's dragged linear grips: the document keeps no stretch frames,
-// so each record stretches everything past the middle of its parameter toward the dragged end.
+// The stretch records of a reference's dragged linear grips. A grip whose parameter drives a
+// stretch frame (by the action's parameter handle, else by where the frame lies) stretches what
+// the frame selects from the frame's near edge; without one, everything past the middle of the
+// parameter moves toward the dragged end.
 std::vector<BlockStretch> dynamic_stretches(const cad::entities::Insert& insert);
 // The move records of a reference's moved Move actions (offset times the action's multiplier).
 std::vector<BlockOffset> dynamic_offsets(const cad::entities::Insert& insert);

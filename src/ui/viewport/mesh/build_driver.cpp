@@ -195,7 +195,8 @@ void emit_entity_geometry(const Document& doc, const ent::Entity& e, RenderKind 
       if (const auto* f = ent::entity_cast<ent::Face3D>(e)) {
         if (style_draws_edges(sink.visual_style)) emit_face3d_edges(*f, color, sink.lines);
         if (style_draws_faces(sink.visual_style)) {
-          emit_face3d_faces(*f, face_color(color, sink.visual_style, background), kDefaultMaterial, sink.faces);
+          const FaceShade shade = entity_face_shade(doc, e, color, target);
+          emit_face3d_faces(*f, shade.color, shade.material, sink.faces);
         }
         return;
       }

@@ -7,6 +7,7 @@
 #include <orvo/cad/entities/polyface_mesh.hpp>
 #include <orvo/cad/entities/polygon_mesh.hpp>
 #include <orvo/cad/entities/subd_mesh.hpp>
+#include <orvo/core/document/document.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +71,34 @@ PackedColor face_color(PackedColor entity, std::uint8_t visual_style, PackedColo
   if (visual_style == 2 || visual_style == 8) return background | 0xFF000000u;
   const PackedColor alpha = visual_style == 9 ? 115u : 255u;
   return (entity & 0x00FFFFFFu) | (alpha << 24);
+}
+
+namespace {
+
+// round(v x scale) within 0..cap; NaN and negative values give 0.
+std::uint32_t scaled_byte(float v, float scale, std::uint32_t cap) {
+  if (!(v > 0.0f)) return 0;
+  const float r = std::round(v * scale);
+  return r >= static_cast<float>(cap) ? cap : static_cast<std::uint32_t>(r);
+}
+
+}  // namespace
+
+FaceShade face_shade(PackedColor entity, std::uint8_t visual_style, PackedColor background,
+                     const core::document::Material* material) {
+  FaceShade out{face_color(entity, visual_style, background), kDefaultMaterial};
+  if (material == nullptr || visual_style == 2 || visual_style == 8) return out;
+  const std::uint32_t style_alpha = out.color >> 24;
+  const std::uint32_t r = scaled_byte(std::min(material->diffuse[0], 1.0f), 255.0f, 255);
+  const std::uint32_t g = scaled_byte(std::min(material->diffuse[1], 1.0f), 255.0f, 255);
+  const std::uint32_t b = scaled_byte(std::min(material->diffuse[2], 1.0f), 255.0f, 255);
+  const std::uint32_t alpha = std::isnan(material->opacity) || material->opacity > 1.0f
+                                  ? style_alpha
+                                  : std::min(style_alpha, scaled_byte(material->opacity, 255.0f, 255));
+  out.color = r | (g << 8) | (b << 16) | (alpha << 24);
+  out.material = {static_cast<std::uint8_t>(scaled_byte(material->specular, 256.0f, 255)),
+                  static_cast<std::uint8_t>(scaled_byte(material->shininess, 1.0f, 255))};
+  return out;
 }
 
 namespace {

@@ -18,6 +18,10 @@ class PointCloud;
 class Mesh;
 }  // namespace orvo::cad::entities
 
+namespace orvo::core::document {
+struct Material;
+}
+
 namespace orvo::ui::viewport::mesh {
 
 using MaterialCode = std::array<std::uint8_t, 2>;  // specular code, shininess
@@ -53,6 +57,17 @@ void emit_point_cloud(const cad::entities::PointCloud& cloud, std::vector<WorldL
 // The colour of faces in a visual style: the opaque background in Hidden (2) and Sketchy (8);
 // otherwise the entity colour with alpha 115 in X-Ray (9) and 255 in the others.
 PackedColor face_color(PackedColor entity, std::uint8_t visual_style, PackedColor background);
+
+// Colour and material code of a face.
+struct FaceShade {
+  PackedColor color = 0;
+  MaterialCode material = kDefaultMaterial;
+};
+// `face_color`, except that outside Hidden and Sketchy a material (may be null) gives the colour
+// its diffuse components, caps the alpha at its opacity and gives the code its specular strength
+// (x 256) and exponent.
+FaceShade face_shade(PackedColor entity, std::uint8_t visual_style, PackedColor background,
+                     const core::document::Material* material);
 // Faces are drawn in the styles Hidden (2) to X-Ray (9); wire edges in every style but Realistic (3).
 constexpr bool style_draws_faces(std::uint8_t style) { return style >= 2 && style <= 9; }
 constexpr bool style_draws_edges(std::uint8_t style) { return style != 3; }

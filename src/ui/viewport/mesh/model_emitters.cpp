@@ -134,7 +134,13 @@ void emit_filled_corners(Vec2 c1, Vec2 c2, Vec2 c3, Vec2 c4, PackedColor color, 
   fill_polygon(quad, color, fills);
 }
 
-bool emit_stored_geometry(const Document& /*doc*/, const ent::Entity& e, PackedColor color, EmitTarget target) {
+FaceShade entity_face_shade(const Document& doc, const ent::Entity& e, PackedColor color, const EmitTarget& target) {
+  const std::optional<std::string>& name = e.properties().material;
+  const core::document::Material* material = name && !name->empty() ? doc.material(*name) : nullptr;
+  return face_shade(color, target.visual_style, target.background, material);
+}
+
+bool emit_stored_geometry(const Document& doc, const ent::Entity& e, PackedColor color, EmitTarget target) {
   const bool edges = style_draws_edges(target.visual_style);
   if (const auto* ole = ent::entity_cast<ent::OleFrameEntity>(e)) {
     const std::array<Vec2, 4> k = ole->frame_corners();
@@ -164,20 +170,21 @@ bool emit_stored_geometry(const Document& /*doc*/, const ent::Entity& e, PackedC
     return true;
   }
   const bool shaded = style_draws_faces(target.visual_style);
-  const PackedColor faces = face_color(color, target.visual_style, target.background);
+  const FaceShade shade = shaded ? entity_face_shade(doc, e, color, target) : FaceShade{};
+  const PackedColor faces = shade.color;
   if (const auto* mesh = ent::entity_cast<ent::PolyfaceMesh>(e)) {
     if (edges) mesh_edges(mesh->edges_3d, mesh->edges, color, target.lines);
-    if (shaded) emit_polyface_faces(*mesh, faces, kDefaultMaterial, target.faces);
+    if (shaded) emit_polyface_faces(*mesh, faces, shade.material, target.faces);
     return true;
   }
   if (const auto* mesh = ent::entity_cast<ent::PolygonMesh>(e)) {
     if (edges) mesh_edges(mesh->edges_3d, mesh->edges, color, target.lines);
-    if (shaded) emit_polygon_mesh_faces(*mesh, faces, kDefaultMaterial, target.faces);
+    if (shaded) emit_polygon_mesh_faces(*mesh, faces, shade.material, target.faces);
     return true;
   }
   if (const auto* mesh = ent::entity_cast<ent::Mesh>(e)) {
     if (edges) emit_mesh_edges(*mesh, color, target.lines);
-    if (shaded) emit_mesh_faces(*mesh, faces, kDefaultMaterial, target.faces);
+    if (shaded) emit_mesh_faces(*mesh, faces, shade.material, target.faces);
     return true;
   }
   if (const auto* cloud = ent::entity_cast<ent::PointCloud>(e)) {
@@ -194,7 +201,7 @@ bool emit_stored_geometry(const Document& /*doc*/, const ent::Entity& e, PackedC
       for (const auto& [a, b] : solid->mesh.edges) emit_segment_3d(a, b, color, target.lines);
     }
     if (shaded) {
-      for (const auto& t : solid->mesh.triangles) push_face_triangle(t[0], t[1], t[2], faces, kDefaultMaterial, target.faces);
+      for (const auto& t : solid->mesh.triangles) push_face_triangle(t[0], t[1], t[2], faces, shade.material, target.faces);
     }
     return true;
   }

@@ -5,6 +5,7 @@
 // the stored 3D wire segments, which keep their z.
 
 #include <orvo/ui/viewport/mesh/block_tessellation.hpp>
+#include <orvo/ui/viewport/mesh/face_emitters.hpp>
 #include <orvo/ui/viewport/mesh/world_mesh.hpp>
 
 #include <orvo/cad/entities/entity.hpp>
@@ -40,6 +41,11 @@ inline constexpr std::size_t kMaxArrayCells = 10000;
 // reference's block and the fade option is not 0; otherwise unchanged.
 PackedColor xref_faded_color(const core::document::Document& doc, const cad::entities::Entity& e,
                              PackedColor color);
+
+// The faces' colour and material code of an entity drawn in `color`: its material, when it names
+// one the document holds, shades the faces.
+FaceShade entity_face_shade(const core::document::Document& doc, const cad::entities::Entity& e, PackedColor color,
+                            const EmitTarget& target);
 
 // The reference's block drawn through it (every cell of a column/row array); nothing when the
 // block does not exist.

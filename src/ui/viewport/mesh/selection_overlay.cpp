@@ -62,6 +62,7 @@ bool refresh_selection_overlay(SelectionOverlay& overlay, const core::document::
   }
   auto vertices = std::make_shared<std::vector<WorldLineVertex>>();
   overlay.select_all = selected > 0 && selection_tints_all(selected, doc.entities().size());
+  overlay.covers_selection = overlay.select_all || selected > kOverlaySelectionThreshold;
   if (selected == 0 && previewed.empty()) {
     overlay.select_all = false;
     overlay.vertices = std::move(vertices);

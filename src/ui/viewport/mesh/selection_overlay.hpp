@@ -32,6 +32,7 @@ inline constexpr std::size_t kLargeSelection = 10000;
 struct SelectionOverlay {
   bool select_all = false;       // tint the whole mesh in the selection colour
   bool large_selection = false;  // more than 10,000 entities selected
+  bool covers_selection = false;  // the tint or the outlines mark every selected entity
   std::shared_ptr<const std::vector<WorldLineVertex>> vertices;  // origin-relative line pairs; may be empty
   std::uint64_t serial = 0;  // changes with every rebuilt overlay
   std::optional<std::uint64_t> seen;  // fingerprint of the inputs of the last build

@@ -158,6 +158,7 @@ double paint_pane(Painter& painter, const PaneScene& scene, PaneLive& live) {
     input.dragged_grip = scene.dragged_grip;
     input.table_cell = scene.table_cell;
     input.line_work_on_gpu = scene.line_work_on_gpu;
+    input.selection_on_gpu = scene.line_work_on_gpu && scene.selection_on_gpu;
     input.entities = !scene.entities_drawn;
     const ScreenPassCounts counts = draw_screen_entities(painter, *scene.document, input);
     tier2_ms = clock.elapsed_ms();

@@ -91,6 +91,8 @@ struct PaneScene {
   // The world mesh already draws the line work: block references contribute only their texts,
   // and selected entities are drawn again in the selection colour over it.
   bool line_work_on_gpu = false;
+  // The GPU selection overlay marks the whole selection: selected entities are not drawn again.
+  bool selection_on_gpu = false;
   // The world mesh layer drew every entity (the 2D paint): the screen-space pass adds only the
   // grips of the selection.
   bool entities_drawn = false;

@@ -129,8 +129,12 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
     const ListKind list = list_of(entry.shape_kind);
     if (entry.hidden || entry.on_defpoints || entry.paper_space) continue;
     if (list == ListKind::None) {
-      // Line work is the mesh's; a selected entity is drawn again over it in the selection colour.
-      if (!in.line_work_on_gpu || !doc.selection.contains(entry.entity_id) || !overlaps(entry)) continue;
+      // Line work is the mesh's; a selected entity is drawn again over it in the selection colour
+      // unless the GPU overlay already marks it.
+      if (!in.line_work_on_gpu || in.selection_on_gpu || !doc.selection.contains(entry.entity_id) ||
+          !overlaps(entry)) {
+        continue;
+      }
       if (const ent::Entity* e = doc.entity(entry.entity_id); e && e->properties().visible) {
         e->draw(painter, to_screen, kSelected, true);
       }
@@ -165,7 +169,7 @@ ScreenPassCounts draw_screen_entities(Painter& painter, const core::document::Do
         if (const auto* insert = ent::entity_cast<ent::Insert>(*e)) {
           if (const core::document::BlockDefinition* def = doc.block(insert->block_name)) {
             // Over the mesh a reference adds its texts; a selected one is drawn whole in the selection colour.
-            block_ctx.texts_only = in.line_work_on_gpu && !selected;
+            block_ctx.texts_only = in.line_work_on_gpu && (!selected || in.selection_on_gpu);
             if (block_ctx.texts_only && insert->attributes.empty() &&
                 !app::renderers::block_texts_visible(
                     app::renderers::block_text_height(insert->block_name, doc, text_blocks), zoom, insert->x_scale,

@@ -38,6 +38,7 @@ struct ScreenPassInput {
   std::optional<GripBeingDragged> dragged_grip;
   std::optional<app::renderers::TableCellSelection> table_cell;  // framed with header strips over the grips
   bool line_work_on_gpu = false;  // block references give only their texts; the selection is drawn over the mesh
+  bool selection_on_gpu = false;  // the GPU overlay marks every selected entity's line work
   bool entities = true;           // false: only the grips of the selection
 };
 
