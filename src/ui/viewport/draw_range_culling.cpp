@@ -107,12 +107,21 @@ std::optional<std::vector<DrawRange>> pane_draw_ranges(const mesh::WorldMesh& me
       !std::isfinite(visible[3])) {
     return std::nullopt;
   }
-  std::vector<MeshChunk> chunks;
-  chunks.reserve(mesh.entity_ranges.size());
   const bool own_boxes = boxes.size() == mesh.entity_ranges.size();
+  const auto box_of = [&](std::size_t i) -> const std::array<double, 4>& {
+    return own_boxes ? boxes[i] : mesh.entity_ranges[i].bounds;
+  };
+  // Only the entities in view become chunks, and a view over everything culls nothing, so a
+  // large drawing seen whole costs one pass over the boxes and no list of its entities.
+  std::size_t shown = 0;
+  for (std::size_t i = 0; i < mesh.entity_ranges.size(); ++i) shown += misses(box_of(i), visible) ? 0 : 1;
+  if (shown == mesh.entity_ranges.size()) return std::nullopt;
+  std::vector<MeshChunk> chunks;
+  chunks.reserve(shown);
   for (std::size_t i = 0; i < mesh.entity_ranges.size(); ++i) {
+    if (misses(box_of(i), visible)) continue;
     const mesh::EntityRange& r = mesh.entity_ranges[i];
-    chunks.push_back({own_boxes ? boxes[i] : r.bounds, r.line_first, static_cast<std::int32_t>(r.line_count), r.fill_offset,
+    chunks.push_back({box_of(i), r.line_first, static_cast<std::int32_t>(r.line_count), r.fill_offset,
                       static_cast<std::int32_t>(r.fill_count), r.thick_first, static_cast<std::int32_t>(r.thick_count),
                       r.point_first, static_cast<std::int32_t>(r.point_count)});
   }
