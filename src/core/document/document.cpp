@@ -1,6 +1,7 @@
 #include <orvo/core/document/document.hpp>
 
 #include <orvo/cad/entities/dimension.hpp>
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/text.hpp>
 #include <orvo/cad/entities/viewport.hpp>
 #include <orvo/core/document/annotative.hpp>
@@ -53,7 +54,17 @@ bool Document::remove_block(std::string_view block_name) {
   if (it == blocks.end()) return false;
   blocks.erase(it);
   modified_ = true;
+  blocks_changed();
   return true;
+}
+
+void Document::blocks_changed(std::source_location at) {
+  block_boxes_.clear();
+  bump_epoch(at);
+}
+
+void Document::fill_insert_box(Entity& e) {
+  if (auto* ins = cad::entities::entity_cast<cad::entities::Insert>(e)) refresh_insert_box(*ins, blocks, block_boxes_);
 }
 
 bool Document::remove_group(std::string_view group_name) {
@@ -128,7 +139,8 @@ void Document::add_entity(std::unique_ptr<Entity> e, std::source_location at) {
   modified_ = true;
 }
 
-void Document::append_cache_record(const Entity& e) {
+void Document::append_cache_record(Entity& e) {
+  fill_insert_box(e);
   const auto order = draw_order_of(e.id()).value_or(0);
   RenderCacheEntry record = build_render_cache_entry(e, layers, static_cast<std::int64_t>(order));
   const std::uint64_t position = render_cache_.size();
@@ -621,6 +633,15 @@ void Document::update_render_cache(BuildMode mode) {
   block_entries_.clear();
   leader_entries_.clear();
   for (std::size_t i = 0; i < render_cache_.size(); ++i) {
+    // A reference's box comes from its block, measured once per block rather than per record.
+    if (render_cache_[i].shape_kind == RenderKind::Insert) {
+      if (const auto it = entities_.find(render_cache_[i].entity_id); it != entities_.end()) {
+        fill_insert_box(*it->second);
+        const auto box = render_cache_box(*it->second);
+        render_cache_[i].bounds_min = box.min;
+        render_cache_[i].bounds_max = box.max;
+      }
+    }
     switch (render_cache_[i].kind) {
       case RenderKind::Text:
       case RenderKind::MText:
@@ -644,8 +665,10 @@ void Document::update_render_cache(BuildMode mode) {
 }
 
 void Document::update_render_cache_entity(EntityId id) {
-  const Entity* e = entity(id);
-  if (!e) return;
+  const auto found = entities_.find(id);
+  if (found == entities_.end()) return;
+  Entity* e = found->second.get();
+  fill_insert_box(*e);
   const auto order = static_cast<std::int64_t>(draw_order_of(id).value_or(0));
   RenderCacheEntry record = build_render_cache_entry(*e, layers, order);
   const auto it = std::find_if(render_cache_.begin(), render_cache_.end(),

@@ -7,6 +7,7 @@
 // thread at a time; only the id counter is atomic, so pool workers may draw ids.
 
 #include <orvo/cad/entities/entity.hpp>
+#include <orvo/core/document/block_box_cache.hpp>
 #include <orvo/core/document/block_entity.hpp>
 #include <orvo/core/document/dimension_styles.hpp>
 #include <orvo/core/document/drawing_summary.hpp>
@@ -229,6 +230,9 @@ class Document {
   BlockDefinition* block_mut(std::string_view block_name, std::source_location at = std::source_location::current());
   // Exact name; sets modified. False when absent.
   bool remove_block(std::string_view block_name);
+  // After a definition was added, replaced or edited in place through `blocks`: the measured
+  // block boxes are dropped and the render cache rebuilds every reference's box.
+  void blocks_changed(std::source_location at = std::source_location::current());
   // First group equal ignoring ASCII case; sets modified. False when none matches.
   bool remove_group(std::string_view group_name);
   UserCoordinateSystem current_ucs() const;
@@ -349,7 +353,9 @@ class Document {
 
  private:
   void trace_epoch(std::source_location at) const;
-  void append_cache_record(const Entity& e);
+  void append_cache_record(Entity& e);
+  // Gives a block reference the world box of its block's contents.
+  void fill_insert_box(Entity& e);
 
   EntityMap entities_;
   std::unordered_map<EntityId, std::uint64_t, kit::Hash> draw_order_;
@@ -366,6 +372,7 @@ class Document {
   std::vector<std::uint64_t> text_entries_, block_entries_, leader_entries_;
   std::optional<SpatialGrid> spatial_grid_;
   std::vector<EntityId> added_since_mesh_;
+  BlockBoxCache block_boxes_;
 };
 
 }  // namespace orvo::core::document

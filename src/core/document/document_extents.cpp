@@ -55,6 +55,8 @@ Bounds2D world_box(const Entity& e) {
   const Bounds2D local = e.bounds();
   const auto& props = e.properties();
   if (!props.extrusion) return local;
+  // A reference's measured contents box already lies in the world.
+  if (const auto* ins = cad::entities::entity_cast<cad::entities::Insert>(e); ins && ins->cached_bounds) return local;
   const Ocs ocs = Ocs::from_normal(*props.extrusion);
   Bounds2D out = Bounds2D::empty();
   for (const cad::entities::Point2 c : {local.min, cad::entities::Point2{local.max.x, local.min.y}, local.max,

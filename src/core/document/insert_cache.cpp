@@ -1,6 +1,7 @@
 #include <orvo/core/document/insert_cache.hpp>
 
 #include <orvo/cad/entities/geometry.hpp>
+#include <orvo/core/document/block_box_cache.hpp>
 #include <orvo/core/document/block_primitives.hpp>
 #include <orvo/core/document/geometry.hpp>
 
@@ -98,10 +99,11 @@ void refresh_insert_caches(ent::Insert& ins, const BlockTable& blocks) {
   const auto it = blocks.find(ins.block_name);
   if (it == blocks.end()) return;
   const BlockDefinition& def = it->second;
+  BlockBoxCache boxes;
+  const auto box = insert_contents_box(ins, blocks, boxes);
+  if (!box) return;
+  ins.cached_bounds = box;
   const auto indices = visibility_state_indices(def, ins.visibility_state);
-  const auto local = block_bounds_in_state(def, blocks, indices);
-  if (!local) return;
-  const BlockPlacement place{ins.insertion_point, ins.x_scale, ins.y_scale, ins.rotation, def.base_point};
   const std::uint32_t columns = std::clamp<std::uint32_t>(ins.column_count, 1, 1024);
   const std::uint32_t rows = std::clamp<std::uint32_t>(ins.row_count, 1, 1024);
   const double r = ins.rotation * ent::kDegToRad;
@@ -109,15 +111,6 @@ void refresh_insert_caches(ent::Insert& ins, const BlockTable& blocks) {
     const ent::Point2 v{c * ins.column_spacing, row * ins.row_spacing};
     return ent::Point2{v.x * std::cos(r) - v.y * std::sin(r), v.x * std::sin(r) + v.y * std::cos(r)};
   };
-  ent::Bounds2D box = ent::Bounds2D::empty();
-  const ent::Point2 corners[] = {local->min, {local->max.x, local->min.y}, local->max, {local->min.x, local->max.y}};
-  // Items are translated copies, so the extreme items bound the whole array.
-  for (const std::uint32_t c : {0u, columns - 1}) {
-    for (const std::uint32_t row : {0u, rows - 1}) {
-      for (const ent::Point2& k : corners) box.add(place(k) + item_offset(c, row));
-    }
-  }
-  ins.cached_bounds = box;
   std::vector<ent::BlockPrimitive> prims =
       block_primitives(def, ins.insertion_point, ins.x_scale, ins.y_scale, ins.rotation, indices, blocks, 0);
   if (columns * rows > 1 && columns * rows <= kMaxArrayItemsWithPrimitives) {
@@ -132,14 +125,7 @@ void refresh_insert_caches(ent::Insert& ins, const BlockTable& blocks) {
   }
   // A reference in a plane of its own: insertion point and contents are plane coordinates.
   if (const auto& n = ins.properties().extrusion; n && !(n->x == 0 && n->y == 0 && n->z > 0)) {
-    const Ocs ocs = Ocs::from_normal(*n);
-    const double z = ins.properties().elevation;
-    ent::Bounds2D world = ent::Bounds2D::empty();
-    for (const ent::Point2& k : {box.min, ent::Point2{box.max.x, box.min.y}, box.max, ent::Point2{box.min.x, box.max.y}}) {
-      world.add(ocs.to_world(k, z));
-    }
-    ins.cached_bounds = world;
-    to_world(prims, ocs, z);
+    to_world(prims, Ocs::from_normal(*n), ins.properties().elevation);
   }
   ins.cached_primitives = std::move(prims);
 }

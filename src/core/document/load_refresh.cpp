@@ -38,6 +38,8 @@ void Document::update_fields(std::source_location at) {
     const std::vector<cad::field::ObjectFieldRef> refs = cad::field::collect_object_refs(*this);
     cad::field::set_current_context(cad::field::FieldContext(*this, cad::field::clock_now(), refs));
   }
+  // The import wrote the block table directly: measure every block afresh.
+  block_boxes_.clear();
   // The full rebuild raises the epoch once and builds the spatial grid over the new records.
   update_render_cache(BuildMode::Parallel);
   trace_epoch(at);
@@ -64,6 +66,8 @@ void Document::update_fields(std::source_location at) {
 namespace orvo::core::document {
 
 BlockDefinition* Document::block_mut(std::string_view block_name, std::source_location at) {
+  // Nested references make any definition part of others' boxes.
+  block_boxes_.clear();
   bump_epoch(at);
   if (blocks.empty()) return nullptr;
   const auto it = blocks.find(std::string(block_name));

@@ -326,6 +326,11 @@ bool annotation_scales_admit(const cad::entities::EntityProperties& p) {
                      [&](const std::string& name) { return kit::iequals_ascii(name, current); });
 }
 
+cad::entities::Bounds2D render_cache_box(const cad::entities::Entity& e) {
+  if (const auto world = entity_world_bounds(e)) return *world;
+  return e.bounds();
+}
+
 RenderCacheEntry build_render_cache_entry(const cad::entities::Entity& e, const LayerTable& layers,
                                           std::int64_t sequence, std::optional<cad::entities::EntityId> focus) {
   using namespace cad::entities;
@@ -359,14 +364,9 @@ RenderCacheEntry build_render_cache_entry(const cad::entities::Entity& e, const 
 
   r.hidden = (layer && (!layer->on || layer->frozen)) || !p.visible;
 
-  if (const auto world = entity_world_bounds(e)) {
-    r.bounds_min = world->min;
-    r.bounds_max = world->max;
-  } else {
-    const Bounds2D b = e.bounds();
-    r.bounds_min = b.min;
-    r.bounds_max = b.max;
-  }
+  const Bounds2D box = render_cache_box(e);
+  r.bounds_min = box.min;
+  r.bounds_max = box.max;
   r.entity_id = e.id();
   r.paper_space = p.paper_space;
   r.shape_kind = render_kind_of(e);

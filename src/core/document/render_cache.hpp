@@ -104,6 +104,9 @@ std::optional<SpatialGrid> build_spatial_grid(std::span<const RenderCacheEntry> 
 RenderKind render_kind_of(const cad::entities::Entity& e);
 bool is_infinite_kind(const cad::entities::Entity& e);
 
+// The world box a record takes for an entity.
+cad::entities::Bounds2D render_cache_box(const cad::entities::Entity& e);
+
 // One record as the full rebuild and the incremental add build it. `focus` is the entity an
 // annotative gate lets through whatever the current scale (none: no such entity).
 RenderCacheEntry build_render_cache_entry(const cad::entities::Entity& e, const LayerTable& layers, std::int64_t sequence,

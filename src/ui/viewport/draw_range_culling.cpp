@@ -65,8 +65,35 @@ std::vector<DrawRange> cull_draw_ranges(const CullingInput& in) {
   return out;
 }
 
+std::vector<std::array<double, 4>> entity_cull_boxes(const mesh::WorldMesh& mesh, std::size_t first) {
+  std::vector<std::array<double, 4>> out;
+  if (first >= mesh.entity_ranges.size()) return out;
+  out.reserve(mesh.entity_ranges.size() - first);
+  const double ox = mesh.origin.x, oy = mesh.origin.y;
+  for (const mesh::EntityRange& r : std::span(mesh.entity_ranges).subspan(first)) {
+    std::array<double, 4> b = r.bounds;
+    const auto add = [&](double x, double y) {
+      if (!std::isfinite(x) || !std::isfinite(y)) return;
+      b = {std::min(b[0], ox + x), std::min(b[1], oy + y), std::max(b[2], ox + x), std::max(b[3], oy + y)};
+    };
+    const auto each = [&](const auto& list, std::uint32_t from, std::uint32_t count, auto&& visit) {
+      const std::size_t end = std::min<std::size_t>(list.size(), std::size_t{from} + count);
+      for (std::size_t i = from; i < end; ++i) visit(list[i]);
+    };
+    each(mesh.lines, r.line_first, r.line_count, [&](const mesh::WorldLineVertex& v) { add(v.x, v.y); });
+    each(mesh.points, r.point_first, r.point_count, [&](const mesh::WorldLineVertex& v) { add(v.x, v.y); });
+    each(mesh.thick, r.thick_first, r.thick_count, [&](const mesh::WorldThickVertex& v) {
+      add(v.ax, v.ay);
+      add(v.bx, v.by);
+    });
+    out.push_back(b);
+  }
+  return out;
+}
+
 std::optional<std::vector<DrawRange>> pane_draw_ranges(const mesh::WorldMesh& mesh,
-                                                      const core::document::ViewState& view, core::paint::RectF pane) {
+                                                      const core::document::ViewState& view, core::paint::RectF pane,
+                                                      std::span<const std::array<double, 4>> boxes) {
   if (!is_plan_view(view) || mesh.entity_ranges.empty()) return std::nullopt;
   // The pane's corners in the drawing, with a 5% margin.
   std::array<double, 4> visible{1e300, 1e300, -1e300, -1e300};
@@ -80,10 +107,21 @@ std::optional<std::vector<DrawRange>> pane_draw_ranges(const mesh::WorldMesh& me
       !std::isfinite(visible[3])) {
     return std::nullopt;
   }
+  const bool own_boxes = boxes.size() == mesh.entity_ranges.size();
+  const auto box_of = [&](std::size_t i) -> const std::array<double, 4>& {
+    return own_boxes ? boxes[i] : mesh.entity_ranges[i].bounds;
+  };
+  // Only the entities in view become chunks, and a view over everything culls nothing, so a
+  // large drawing seen whole costs one pass over the boxes and no list of its entities.
+  std::size_t shown = 0;
+  for (std::size_t i = 0; i < mesh.entity_ranges.size(); ++i) shown += misses(box_of(i), visible) ? 0 : 1;
+  if (shown == mesh.entity_ranges.size()) return std::nullopt;
   std::vector<MeshChunk> chunks;
-  chunks.reserve(mesh.entity_ranges.size());
-  for (const mesh::EntityRange& r : mesh.entity_ranges) {
-    chunks.push_back({r.bounds, r.line_first, static_cast<std::int32_t>(r.line_count), r.fill_offset,
+  chunks.reserve(shown);
+  for (std::size_t i = 0; i < mesh.entity_ranges.size(); ++i) {
+    if (misses(box_of(i), visible)) continue;
+    const mesh::EntityRange& r = mesh.entity_ranges[i];
+    chunks.push_back({box_of(i), r.line_first, static_cast<std::int32_t>(r.line_count), r.fill_offset,
                       static_cast<std::int32_t>(r.fill_count), r.thick_first, static_cast<std::int32_t>(r.thick_count),
                       r.point_first, static_cast<std::int32_t>(r.point_count)});
   }

@@ -46,11 +46,19 @@ inline constexpr std::size_t kMaxCulledRanges = 64;
 // list (when there is one) is cheaper to draw.
 std::vector<mesh::DrawRange> cull_draw_ranges(const CullingInput& input);
 
-// The ranges of `mesh` a plan view over `pane` needs, each entity a chunk of its own and the
-// lineweight groups always drawn; none when the whole list serves as well (other views, where
-// geometry off the construction plane may show anywhere, or nothing culled away).
+// One world box per entity range of `mesh` holding its record's box and every line, stroke and
+// point vertex drawn for it: the boxes of some records (dimension texts, table cells, leaders)
+// do not reach over all they draw, and culling by them would drop visible geometry.
+// `first` skips the ranges before it (their boxes are known).
+std::vector<std::array<double, 4>> entity_cull_boxes(const mesh::WorldMesh& mesh, std::size_t first = 0);
+
+// The ranges of `mesh` a plan view over `pane` needs, each entity a chunk of its own (boxed by
+// `boxes` when it holds one per entity range, else by the ranges' own boxes) and the lineweight
+// groups always drawn; none when the whole list serves as well (other views, where geometry off
+// the construction plane may show anywhere, or nothing culled away).
 std::optional<std::vector<mesh::DrawRange>> pane_draw_ranges(const mesh::WorldMesh& mesh,
                                                              const core::document::ViewState& view,
-                                                             core::paint::RectF pane);
+                                                             core::paint::RectF pane,
+                                                             std::span<const std::array<double, 4>> boxes = {});
 
 }  // namespace orvo::ui::viewport

@@ -1,5 +1,6 @@
 #include <orvo/ui/viewport/world_mesh_paint.hpp>
 
+#include <orvo/ui/viewport/draw_range_culling.hpp>
 #include <orvo/ui/viewport/mesh/build_driver.hpp>
 #include <orvo/ui/viewport/mesh/mesh_append.hpp>
 #include <orvo/ui/viewport/mesh/selection_overlay.hpp>
@@ -175,6 +176,25 @@ RefreshResult refresh_world_mesh(WorldMeshState& state, const core::document::Sh
     }
   }
   return result;
+}
+
+std::optional<std::vector<mesh::DrawRange>> culled_mesh_ranges(WorldMeshState& state,
+                                                               const core::document::ViewState& view,
+                                                               core::paint::RectF pane) {
+  if (!state.mesh) return std::nullopt;
+  if (state.cull_serial != state.serial) {
+    const auto& ranges = state.mesh->entity_ranges;
+    const bool grew = state.append_base_serial != 0 && state.cull_serial == state.append_base_serial &&
+                      state.cull_boxes.size() <= ranges.size();
+    if (grew) {
+      const auto tail = entity_cull_boxes(*state.mesh, state.cull_boxes.size());
+      state.cull_boxes.insert(state.cull_boxes.end(), tail.begin(), tail.end());
+    } else {
+      state.cull_boxes = entity_cull_boxes(*state.mesh);
+    }
+    state.cull_serial = state.serial;
+  }
+  return pane_draw_ranges(*state.mesh, view, pane, state.cull_boxes);
 }
 
 std::shared_ptr<WorldMeshPaint> world_mesh_payload(const WorldMeshState& state, const core::document::ViewState& view,

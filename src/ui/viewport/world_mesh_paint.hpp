@@ -7,6 +7,7 @@
 // handler the area keeps its 2D paint.
 
 #include <orvo/core/document/open_documents.hpp>
+#include <orvo/core/paint/painter.hpp>
 #include <orvo/platform/paint_callback.hpp>
 #include <orvo/ui/viewport/mesh/selection_overlay.hpp>
 #include <orvo/ui/viewport/mesh/world_mesh.hpp>
@@ -15,10 +16,12 @@
 #include <kit/channel.hpp>
 #include <kit/vec.hpp>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace orvo::ui::viewport {
 
@@ -43,6 +46,8 @@ struct WorldMeshPaint final : platform::PaintCallback {
   std::shared_ptr<const std::vector<mesh::WorldLineVertex>> selection_overlay;
   std::uint64_t overlay_serial = 0;
   bool select_all = false;
+  // The ranges of `mesh` this view needs; none: all of them.
+  std::optional<std::vector<mesh::DrawRange>> ranges;
 };
 
 // Which state of which drawing a mesh was built for.
@@ -73,6 +78,9 @@ struct WorldMeshState {
   std::optional<kit::Receiver<WorldMeshBuildMessage>> build;
   std::optional<WorldMeshKey> in_flight;
   std::size_t synchronous_limit = kSynchronousBuildLimit;
+  // Culling boxes of the installed mesh's entity ranges, measured for the mesh of `cull_serial`.
+  std::vector<std::array<double, 4>> cull_boxes;
+  std::uint64_t cull_serial = 0;
 };
 
 struct RefreshResult {
@@ -83,6 +91,13 @@ struct RefreshResult {
 // Keeps the installed mesh in step with the active drawing (see above), and the selection overlay
 // with the drawing's selection. Takes the documents' locks itself; call without holding them.
 RefreshResult refresh_world_mesh(WorldMeshState& state, const core::document::SharedDocuments& docs);
+
+// The ranges of the installed mesh a plan view over `pane` needs (see pane_draw_ranges); none when
+// everything is drawn. The culling boxes are measured once per installed mesh, and only for the
+// appended entities when the mesh grew by an append.
+std::optional<std::vector<mesh::DrawRange>> culled_mesh_ranges(WorldMeshState& state,
+                                                               const core::document::ViewState& view,
+                                                               core::paint::RectF pane);
 
 // The payload for the installed mesh seen through `view`, shaded and lit as `shading` and `lights` say.
 std::shared_ptr<WorldMeshPaint> world_mesh_payload(const WorldMeshState& state, const core::document::ViewState& view,

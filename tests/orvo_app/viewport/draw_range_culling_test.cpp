@@ -1,7 +1,9 @@
 // Draw-range culling by mesh chunks: boxes outside the view drop out, neighbouring ranges of one
-// kind merge, points thin with the density switch, and many ranges give way to the whole list.
+// kind merge, points thin with the density switch, and many ranges give way to the whole list;
+// block references and records whose boxes miss what they draw stay in the views that show them.
 #include <orvo/ui/viewport/draw_range_culling.hpp>
 
+#include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
 #include <orvo/core/document/document.hpp>
 #include <orvo/ui/viewport/mesh/build_driver.hpp>
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
 
 namespace orvo::ui::viewport {
@@ -88,6 +91,67 @@ TEST(DrawRangeCulling, APlanViewDrawsOnlyTheEntitiesInThePane) {
   EXPECT_FALSE(pane_draw_ranges(m, view, pane));
   paint::set_view_angles(view, -std::numbers::pi / 4, 0.6);
   EXPECT_FALSE(pane_draw_ranges(m, view, pane));
+}
+
+// A block whose contents lie far from its insertion point: a view over the contents keeps the
+// reference and drops the line at the origin.
+TEST(DrawRangeCulling, ABlockReferenceShowsWhereItsContentsAre) {
+  core::document::Document doc{"culling"};
+  core::document::BlockDefinition far;
+  far.name = "FAR";
+  core::document::block::Line l;
+  l.start = {1000, 1000};
+  l.end = {1010, 1010};
+  far.entities = {l};
+  doc.blocks["FAR"] = far;
+  doc.add_entity(std::make_unique<cad::entities::Line>(doc.next_entity_id(), 0, 0, 1, 1));
+  auto ref = std::make_unique<cad::entities::Insert>(doc.next_entity_id(), "FAR", 0, 0);
+  const cad::entities::EntityId ref_id = ref->id();
+  doc.add_entity(std::move(ref));
+  doc.update_render_cache(core::document::BuildMode::Sequential);
+  const mesh::WorldMesh m = mesh::build_world_mesh(doc, {});
+  ASSERT_TRUE(m.entity_index.contains(ref_id));
+  const mesh::EntityRange& r = m.entity_ranges[m.entity_index.at(ref_id)];
+  ASSERT_GT(r.line_count, 0u);
+  core::document::ViewState view;
+  paint::set_view_angles(view, -std::numbers::pi / 2, std::numbers::pi / 2);
+  view.center = {1005, 1005};
+  view.zoom = 10.0f;
+  const auto ranges = pane_draw_ranges(m, view, {{0, 0}, {800, 600}}, entity_cull_boxes(m));
+  ASSERT_TRUE(ranges);
+  const bool drawn = std::any_of(ranges->begin(), ranges->end(), [&](const DrawRange& d) {
+    return d.kind == K::Lines && d.first <= r.line_first && d.first + static_cast<std::uint32_t>(d.count) >= r.line_first + r.line_count;
+  });
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(ranges->size(), 1u);
+}
+
+// A record box that misses the entity's vertices (a dimension text past its points, say) is
+// widened by them.
+TEST(DrawRangeCulling, CullBoxesHoldEveryVertex) {
+  mesh::WorldMesh m;
+  m.origin = {100, 0};
+  m.lines = {{0, 0, 0, 0, 0.5f}, {1, 1, 0, 0, 0.5f}, {-50, 40, 0, 0, 0.5f}, {-49, 41, 0, 0, 0.5f}};
+  mesh::EntityRange a;
+  a.bounds = {100, 0, 101, 1};
+  a.line_first = 0;
+  a.line_count = 4;
+  m.entity_ranges = {a};
+  m.draw_ranges = {{K::Lines, 0, 4, 0}};
+  const auto boxes = entity_cull_boxes(m);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], (std::array<double, 4>{50, 0, 101, 41}));
+  EXPECT_TRUE(entity_cull_boxes(m, 1).empty());
+  // A view over (50, 40) alone keeps the range only by the widened box.
+  core::document::ViewState view;
+  paint::set_view_angles(view, -std::numbers::pi / 2, std::numbers::pi / 2);
+  view.center = {50.5, 40.5};
+  view.zoom = 100.0f;
+  const core::paint::RectF pane{{0, 0}, {200, 200}};
+  const auto by_record = pane_draw_ranges(m, view, pane);
+  ASSERT_TRUE(by_record);
+  EXPECT_TRUE(by_record->empty());
+  EXPECT_FALSE(pane_draw_ranges(m, view, pane, boxes));  // everything drawn: no culled list
 }
 
 }  // namespace

@@ -197,3 +197,21 @@ TEST_F(ViewportOverlays, PaneTestDrawsASecondViewAtHalfZoomOnTheRight) {
   ASSERT_TRUE(without);
   EXPECT_FALSE(without->near(x, y, 2, cyan));
 }
+
+// Culled drawing: a view over the top of a circle reference whose insertion point (the circle's
+// centre) lies below the pane still draws the circle.
+TEST_F(ViewportOverlays, AReferenceWithItsInsertionPointOffScreenIsStillDrawn) {
+  TALVERN_REQUIRE_TESTDATA(dxf, "dxf/example_2000.dxf");
+  const std::string shot = (dir_.path() / "shot.png").string();
+  // At zoom 3 the pane shows y from -1334 to -1128; the first circle (centre (8482.03, -1381.34),
+  // radius 130) has its top at -1251.29, 60 points below the centre of the pane.
+  const auto run = talvern::test::run_process(
+      {talvern_binary().string(), dxf.string()},
+      {{"DISPLAY", xvfb_->display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "2"}, {"ORVO_UI_MODE", "classic"},
+       {"ORVO_SHOTPATH", shot}, {"ORVO_SHOT_VIEW", "8482.03056736465,-1231.2922636189853,3"}});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const auto img = load_png(shot);
+  ASSERT_TRUE(img);
+  EXPECT_TRUE(img->near(640, 400, 2, cyan));
+  EXPECT_FALSE(img->near(640, 340, 2, cyan));
+}

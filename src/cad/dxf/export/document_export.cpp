@@ -821,6 +821,8 @@ void export_blocks(const docs::Document& doc, ObjectPlan& plan, ExportedDxf& out
     if (name.starts_with('*')) block.flags = static_cast<std::int16_t>(block.flags | 1);
     for (std::size_t i = 0; i < def.entities.size(); ++i) {
       const std::unique_ptr<ent::Entity> live = doc.block_sub_entity(name, i);
+      // Records a block hides (a dynamic block's other states) stay hidden in the file.
+      if (live != nullptr && !def.is_shown(i)) live->properties_mut().visible = false;
       if (live == nullptr) {
         if (auto record = block_record_entity(name, def.entities[i])) {
           block.entities.push_back(std::move(*record));

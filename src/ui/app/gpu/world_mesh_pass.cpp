@@ -85,6 +85,7 @@ std::shared_ptr<bool> register_world_mesh_pass(gui::PaintCallbackHandlers& handl
         v.pane = p.pane;
         v.tint_all = p.select_all;
         v.azimuth = p.azimuth;
+        v.ranges = p.ranges;
         v.elevation = p.elevation;
         res->gpu->draw(v);
         // Offscreen renders replay the area's own view at the target's size.

@@ -870,16 +870,19 @@ void paint_panes(App& app, gui::Context& ctx, gui::Frame& frame, core::paint::Re
               viewport::paint::builtin_visual_style(vp.current_visual_style), viewport::paint::is_plan_view(vp.view),
               vp.dark_background, viewport::paint::colour_boost_switch());
           const auto lights = viewport::paint::scene_lights(doc, shading.shade_mode, vp.sun);
-          painter.add_paint_callback(area, viewport::world_mesh_payload(vp.world_mesh, vp.view, shading, lights),
-                                     ctx.paint_callbacks);
+          // The GPU draws only the mesh ranges of what the view shows.
+          auto payload = viewport::world_mesh_payload(vp.world_mesh, vp.view, shading, lights);
+          payload->ranges = viewport::culled_mesh_ranges(vp.world_mesh, vp.view, area);
+          painter.add_paint_callback(area, std::move(payload), ctx.paint_callbacks);
           if (kit::env::is_exactly("ORVO_PANE_TEST", "1")) {
             // A second view of the mesh over the right half, at half the zoom and untwisted.
             core::document::ViewState half_view = vp.view;
             half_view.zoom *= 0.5f;
             half_view.twist = 0.0f;
             const core::paint::RectF half{{(area.min.x + area.max.x) * 0.5f, area.min.y}, area.max};
-            painter.add_paint_callback(half, viewport::world_mesh_payload(vp.world_mesh, half_view, shading, lights),
-                                       ctx.paint_callbacks);
+            auto second = viewport::world_mesh_payload(vp.world_mesh, half_view, shading, lights);
+            second->ranges = viewport::culled_mesh_ranges(vp.world_mesh, half_view, half);
+            painter.add_paint_callback(half, std::move(second), ctx.paint_callbacks);
           }
         };
       }

@@ -101,6 +101,7 @@ void create_block_from_selection(App& app, const std::string& name, kit::Vec2 ba
   commit(app, "Block Define", [&](Document& doc, Commit& c) {
     redefined = doc.blocks.contains(name);
     doc.blocks.insert_or_assign(name, std::move(def));
+    doc.blocks_changed();
     if (action != BlockObjectAction::Retain) {
       c.removed = converted;
       if (action == BlockObjectAction::ConvertToBlock) {

@@ -168,6 +168,7 @@ void paste_as_block(App& app) {
     converted = def.entities.size();
     if (converted > 0) {
       doc->blocks.emplace(name, std::move(def));
+      doc->blocks_changed();
       const kit::Vec2 p = app.viewport.cursor_world;
       auto insert = std::make_unique<ent::Insert>(doc->next_entity_id(), name, p.x, p.y);
       doc->apply_current_properties(insert->properties_mut());

@@ -551,7 +551,7 @@ DrawStats WorldMeshGpu::draw(const FrameView& v) const {
     ++stats.draw_calls;
   }
   std::optional<DrawRangeKind> bound;  // kinds 0 and 1 count as one
-  for (const DrawRange& r : s_.ranges) {
+  for (const DrawRange& r : v.ranges ? *v.ranges : s_.ranges) {
     if (r.count <= 0) continue;
     const DrawRangeKind kind = r.kind == DrawRangeKind::GroupLines ? DrawRangeKind::Lines : r.kind;
     const bool rebind = bound != kind;

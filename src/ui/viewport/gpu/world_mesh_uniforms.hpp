@@ -3,6 +3,7 @@
 // reads and the render block of the lit (rendered) face pipeline, byte for byte as the shader's
 // std140 blocks, and the pane view they are filled from.
 
+#include <orvo/ui/viewport/mesh/vertex_formats.hpp>
 #include <orvo/ui/viewport/paint/frame_handoff.hpp>
 
 #include <kit/vec.hpp>
@@ -75,6 +76,8 @@ struct FrameView {
   // 0 for the first pane; pane n draws with its own uniform buffers, so panes prepared in one
   // frame keep their own views.
   std::uint32_t pane = 0;
+  // The draw ranges this view needs (culled to what it shows); none: every installed range.
+  std::optional<std::vector<mesh::DrawRange>> ranges{};
 };
 
 // The view block of a frame for a mesh rebased on `origin`; `snap_guard_length` (world units) is

@@ -1,7 +1,9 @@
 #include <orvo/ui/viewport/paint/paint_pass.hpp>
 
+#include <orvo/ui/viewport/paint/grip_band_tooltip.hpp>
 #include <orvo/ui/viewport/paint/screen_entities.hpp>
 #include <orvo/ui/viewport/paint/screen_projection.hpp>
+#include <orvo/ui/settings/options_settings.hpp>
 
 #include <kit/diag.hpp>
 #include <kit/env.hpp>
@@ -232,8 +234,10 @@ double paint_pane(Painter& painter, const PaneScene& scene, PaneLive& live) {
   draw_drafting_guides(painter, scene.guides, view, scene.pane, scene.pointer, scene.pointer_world, scheme);
 
   if (live.grips) {
+    if (!draw_grip_drag_band(live.grips->drag, painter, view, centre, scheme, live.requests)) {
+      draw_grip_tooltip(live.grips->hover, painter, scheme, settings::OptionsSettings::current().grip_tips);
+    }
     draw_grip_popup(*live.grips, painter, scheme, live.popup_input, live.requests);
-    if (live.grips->drag.items) live.requests.grip_drag_snapshot = live.grips->drag;
   }
   return tier2_ms;
 }
