@@ -1065,6 +1065,16 @@ void export_blocks(const docs::Document& doc, ObjectPlan& plan, ExportedDxf& out
     if (name.starts_with('*')) block.flags = static_cast<std::int16_t>(block.flags | 1);
     for (std::size_t i = 0; i < def.entities.size(); ++i) {
       const std::unique_ptr<ent::Entity> live = doc.block_sub_entity(name, i);
+      // Bodies inside blocks go apart like those of the spaces.
+      const ent::Entity* body = nullptr;
+      if (const auto* r = std::get_if<kit::Box<docs::block::Acis>>(&def.entities[i])) body = &**r;
+      if (const auto* r = std::get_if<kit::Box<docs::block::Surface>>(&def.entities[i])) body = &**r;
+      if (body != nullptr && plan.acds) {
+        if (auto record = export_body_apart(*body, plan)) {
+          block.entities.push_back(std::move(*record));
+          continue;
+        }
+      }
       if (live == nullptr) {
         if (auto record = block_record_entity(name, def.entities[i])) {
           block.entities.push_back(std::move(*record));
