@@ -2,6 +2,7 @@
 // styles, the marks of complex linetypes, the gaps of broken dimensions and the drawing summary.
 // Each comes back equal from a reopen of the saved file, which an independent reader audits clean.
 
+#include <orvo/cad/dxf/export/change_baseline.hpp>
 #include <orvo/cad/dxf/export/save_dxf.hpp>
 #include <orvo/cad/dxf/export/summary_export.hpp>
 #include <orvo/cad/dxf/import/import.hpp>
@@ -18,6 +19,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -261,6 +263,56 @@ TEST(DrawingObjectsExport, RealDrawingsKeepTheirStylesMarksAndSummary) {
   std::cout << "drawings with styles " << styled << ", linetype marks " << marked << ", a summary " << summarised << "\n";
   EXPECT_GT(styled, 0u);
   EXPECT_GT(marked, 0u);
+}
+
+// A save into the parsed source writes its objects and table records as read: an edit to any of
+// these must not be lost to that road.
+TEST(DrawingObjectsExport, SaveIntoTheSourceKeepsEditsOfTheseObjects) {
+  TALVERN_REQUIRE_TESTDATA(file, "dxf/2000_entities-2d.dxf");
+  const std::vector<std::pair<const char*, std::function<void(Document&)>>> edits{
+      {"summary", [](Document& d) { d.summary.title = "Edited title"; }},
+      {"multiline style", [](Document& d) { d.mline_styles["WALLS"] = drawing_with_objects().mline_styles["WALLS"]; }},
+      {"table style", [](Document& d) { d.table_styles["Door schedule"] = docs::TableStyle::named("Door schedule"); }},
+      {"linetype marks", [](Document& d) {
+         d.linetype_dashes["GAS_LINE"] = {0.5, -0.2};
+         docs::LinetypeMark m;
+         m.style = "txt";
+         m.text_style = "STANDARD";
+         m.content = std::string("GAS");
+         m.segment = 1;
+         d.set_linetype_shapes("GAS_LINE", {m});
+       }},
+      {"dimension breaks", [](Document& d) {
+         auto dim = std::make_unique<ent::Dimension>(d.next_entity_id());
+         dim->ext2 = {20, 0};
+         dim->dim_line_point = {20, 5};
+         dim->breaks = {{{4, 5}, {6, 5}}};
+         d.add_entity(std::move(dim));
+       }},
+  };
+  TempDir tmp;
+  for (const auto& [what, edit] : edits) {
+    SCOPED_TRACE(what);
+    auto opened = imp::import_dxf(file.string(), {});
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(opened->source_dxf);
+    Document& doc = opened->document;
+    std::optional<dx::ChangeBaseline> baseline = dx::build_change_baseline(doc);
+    dx::DxfSaveOptions options;
+    options.change_baseline = &baseline;
+    edit(doc);
+    const fs::path out = tmp.path() / "edited.dxf";
+    auto saved = dx::save_dxf(doc, *opened->source_dxf, out, tarsk::DxfVersion::R2018, options);
+    ASSERT_TRUE(saved) << saved.error().message;
+    auto back = imp::import_dxf(out.string(), {});
+    ASSERT_TRUE(back);
+    const Document& d = back->document;
+    EXPECT_EQ(d.summary, doc.summary);
+    EXPECT_EQ(without_handles(d.table_styles), without_handles(doc.table_styles));
+    EXPECT_EQ(marks_of(d), marks_of(doc));
+    EXPECT_EQ(breaks_of(d), breaks_of(doc));
+    EXPECT_EQ(d.mline_styles.contains("WALLS"), doc.mline_styles.contains("WALLS"));
+  }
 }
 
 }  // namespace
