@@ -27,6 +27,7 @@ struct TableStyle {
   float border_width = 1.0f;  // screen pixels
   std::uint8_t data_alignment = 1, header_alignment = 1, title_alignment = 1;  // 0 left, 1 centre, 2 right
   std::uint8_t border_mode = 0;  // 3: borders shown, 0: not
+  std::uint64_t handle = 0;  // the handle the drawing gave it; 0 for a style made here
   bool operator==(const TableStyle&) const = default;
 
   // A style of that name with the values of a new table style.

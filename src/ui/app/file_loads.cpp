@@ -77,6 +77,19 @@ void FileLoads::open_in_background(std::filesystem::path path) {
   if (pending_) return;
   if (const auto probe = cad::dxf::dxf_export::sniff_drawing_version(path); probe && probe->dwg && !probe->supported)
     warnings_.push_back(fmt::format("AutoCAD {} DWG format is not supported. File may not display correctly.", probe->release));
+  start(std::move(path), false);
+}
+
+std::optional<std::string> FileLoads::spawn_import_thread(std::filesystem::path path) {
+  if (pending_) return std::nullopt;
+  const auto probe = cad::dxf::dxf_export::sniff_drawing_version(path);
+  std::string notice = probe ? fmt::format("Importing an {} file.", probe->label)
+                             : fmt::format("Importing '{}'...", display_name_of(path));
+  start(std::move(path), true);
+  return notice;
+}
+
+void FileLoads::start(std::filesystem::path path, bool import) {
   auto [tx, rx] = kit::channel<LoadResult>();
   DrawingReader reader = lookup_ ? lookup_(lower_extension(path)) : DrawingReader();
   auto thread = kit::spawn({.name = "orvo-loader", .stack_size = 0},
@@ -89,7 +102,7 @@ void FileLoads::open_in_background(std::filesystem::path path) {
     return;
   }
   thread->detach();
-  pending_ = PendingLoad{std::move(path), name, std::chrono::steady_clock::now(), std::move(rx)};
+  pending_ = PendingLoad{std::move(path), name, std::chrono::steady_clock::now(), std::move(rx), import};
 }
 
 std::optional<LoadOutcome> FileLoads::poll() {
@@ -99,6 +112,7 @@ std::optional<LoadOutcome> FileLoads::poll() {
   LoadOutcome out;
   out.path = pending_->path;
   out.display_name = pending_->display_name;
+  out.import = pending_->import;
   out.elapsed_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pending_->started).count();
   pending_.reset();
   if (!got) {

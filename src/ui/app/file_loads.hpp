@@ -49,6 +49,7 @@ struct PendingLoad {
   std::string display_name;
   std::chrono::steady_clock::time_point started;
   kit::Receiver<LoadResult> receiver;
+  bool import = false;  // merged into the active drawing rather than opened in a tab of its own
 };
 
 // What one poll found.
@@ -62,6 +63,7 @@ struct LoadOutcome {
   std::optional<cad::dxf::dxf_export::ChangeBaseline> baseline;
   std::string message;  // Failed: the error line
   double elapsed_ms = 0.0;
+  bool import = false;
 };
 
 class FileLoads {
@@ -70,6 +72,11 @@ class FileLoads {
 
   // Starts a loader for `path` unless one is pending (then the path is dropped silently).
   void open_in_background(std::filesystem::path path);
+  // Starts a loader whose drawing goes into the active one. Returns the notice announcing it
+  // ("Importing an AutoCAD 2000 DXF file." when the release is known, else "Importing 'name'..."),
+  // or none when a load is pending and the path was dropped. An unsupported release raises no
+  // warning for an import.
+  std::optional<std::string> spawn_import_thread(std::filesystem::path path);
   // Takes a finished load, if any. `in_progress()` tells whether one is still running.
   std::optional<LoadOutcome> poll();
   bool in_progress() const { return pending_.has_value(); }
@@ -82,6 +89,8 @@ class FileLoads {
   std::vector<std::string> take_warnings() { return std::exchange(warnings_, {}); }
 
  private:
+  void start(std::filesystem::path path, bool import);
+
   std::optional<PendingLoad> pending_;
   std::vector<std::string> warnings_;
   ReaderLookup lookup_;

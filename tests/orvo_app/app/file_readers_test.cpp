@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -88,3 +90,31 @@ TEST(FileReaders, DrawingSavedOnAPaperLayoutOpensOnItsWholeSheet) {
   EXPECT_NEAR(d.view.zoom, std::min(1280.0 / sheet.width, 620.0 / sheet.height) * 0.95, 1e-3);
 }
 }  // namespace
+
+// An import loads like an open but is marked for merging into the active drawing; its notice
+// names the probed release, or the file when the probe finds none, and no release warning is
+// raised for it. While a load is pending a further import changes nothing.
+TEST(FileReaders, ImportAnnouncesItselfAndIsMarkedAsAnImport) {
+  talvern::test::TempDir dir;
+  talvern::test::write_file(dir / "old.dwg", std::string("AC1009") + std::string(200, '\0'));
+  talvern::test::write_file(dir / "notes.bin", std::string("not a drawing"));
+  app::FileLoads loads;
+  loads.set_reader_lookup(app::drawing_reader_for);
+  EXPECT_EQ(loads.spawn_import_thread(dir / "old.dwg"), std::optional<std::string>("Importing an AutoCAD R12 DWG file."));
+  EXPECT_TRUE(loads.take_warnings().empty());
+  ASSERT_TRUE(loads.in_progress());
+  EXPECT_TRUE(loads.pending()->import);
+  EXPECT_EQ(loads.spawn_import_thread(dir / "notes.bin"), std::nullopt);
+  EXPECT_EQ(loads.pending()->path, dir / "old.dwg");
+  std::optional<app::LoadOutcome> outcome;
+  while (!(outcome = loads.poll())) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(outcome->import);
+
+  EXPECT_EQ(loads.spawn_import_thread(dir / "notes.bin"), std::optional<std::string>("Importing 'notes.bin'..."));
+  EXPECT_TRUE(loads.in_progress());
+  while (!(outcome = loads.poll())) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(outcome->import);
+  loads.open_in_background(dir / "old.dwg");
+  while (!(outcome = loads.poll())) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(outcome->import);
+}

@@ -517,6 +517,44 @@ TEST(TaggedKindsExport, SolidsInsideBlocksAreKeptAndWritten) {
   }
 }
 
+// A 2013 or later file keeps the binary bodies of solids inside blocks in the ACDSDATA section
+// too: the saved file names each body once and the reopened block solid has the same bytes.
+TEST(TaggedKindsExport, SolidBodiesInsideBlocksGoApartFromTheirRecords) {
+  TALVERN_REQUIRE_TESTDATA(folder, "dxf");
+  const auto block_bodies = [](const Document& doc) {
+    std::vector<std::string> out;
+    for (const auto& [name, def] : doc.blocks) {
+      for (const auto& e : def.entities) {
+        if (const auto* a = std::get_if<kit::Box<orvo::core::document::block::Acis>>(&e)) {
+          const auto& bytes = (*a)->record.raw_modeler_data;
+          out.emplace_back(bytes.begin(), bytes.end());
+        }
+      }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  // A drawing made here: a binary body inside a block.
+  Document doc("blocks");
+  ent::AcisRecord acis;
+  acis.raw_modeler_data = {'A', 'C', 'I', 'S', 'B', 'i', 'n', 'a', 'r', 'y', 'P', 'a', 'r', 't', 0, 1, 2, 3, 250};
+  acis.acis_guid = "{12345678-1234-1234-1234-123456789ABC}";
+  orvo::core::document::BlockDefinition def;
+  def.name = "BOLT";
+  def.entities.push_back(kit::Box<orvo::core::document::block::Acis>(ent::AcisEntity(ent::EntityId{0}, acis)));
+  doc.blocks["BOLT"] = std::move(def);
+  TempDir tmp;
+  const fs::path file = tmp / "bolt.dxf";
+  ASSERT_TRUE(dx::save_dxf(doc, file, tarsk::DxfVersion::R2018));
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("ACDSDATA"), std::string::npos);
+  auto back = imp::import_dxf(file.string(), {});
+  ASSERT_TRUE(back);
+  EXPECT_EQ(block_bodies(back->document), block_bodies(doc));
+  expect_audit_clean(file);
+}
+
 std::map<std::string, std::size_t> group_sizes(const Document& doc) {
   std::map<std::string, std::size_t> out;
   for (const auto& [name, ids] : doc.groups) out[name] = ids.size();
@@ -624,7 +662,15 @@ TEST(TaggedKindsExport, SolidBodiesKeptApartComeBackFromASave) {
          at = text.find("ASM_Data\r\n280\r\n15\r\n 94", at + 1)) {
       ++records;
     }
-    EXPECT_EQ(records, before.size());
+    // Bodies of solids inside blocks are kept apart as well.
+    std::size_t in_blocks = 0;
+    for (const auto& [block, def] : opened->document.blocks) {
+      for (const auto& e : def.entities) {
+        const auto* a = std::get_if<kit::Box<orvo::core::document::block::Acis>>(&e);
+        in_blocks += a != nullptr && (*a)->record.acis_data.empty() && !(*a)->record.raw_modeler_data.empty() ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(records, before.size() + in_blocks);
     expect_audit_clean(tmp / name);
     if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0) {
       // The independent reader finds each body through the section too.

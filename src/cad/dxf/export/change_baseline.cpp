@@ -2,6 +2,7 @@
 
 #include <orvo/cad/dxf/export/document_export.hpp>
 #include <orvo/cad/dxf/export/entity_export.hpp>
+#include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/image.hpp>
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/mline.hpp>
@@ -79,6 +80,12 @@ EntityFingerprint fingerprint(const ent::Entity& e, bool paper, RecordDigester& 
       for (const ent::Point2& p : in->clip_boundary) clip += fmt::format(";{},{}", p.x, p.y);
       f.record_digest ^= kit::siphash13(std::string_view(clip));
     }
+    // Break gaps travel in objects beside the record.
+    if (const auto* d = ent::entity_cast<ent::Dimension>(e); d != nullptr && !d->breaks.empty()) {
+      std::string gaps;
+      for (const auto& [a, b] : d->breaks) gaps += fmt::format(";{},{},{},{}", a.x, a.y, b.x, b.y);
+      f.record_digest ^= kit::siphash13(std::string_view(gaps));
+    }
   } else if (const auto* image = ent::entity_cast<ent::Image>(e)) {
     auto r = image_record(*image, 0);
     f.record_digest = digester.digest(*r) ^ kit::siphash13(std::string_view(image->file_path));
@@ -129,6 +136,13 @@ std::optional<tarsk::DxfEntityBox> delta_record(const ent::Entity& e, const tars
   }
   // A clip lives in objects of its own, which a delta cannot rewrite.
   if (const auto* in = ent::entity_cast<ent::Insert>(e); in != nullptr && in->clip_enabled) return std::nullopt;
+  // So do a dimension's break gaps: a changed or added dimension with gaps, or one whose gaps
+  // the source may hold, takes the full road.
+  if (const auto* d = ent::entity_cast<ent::Dimension>(e)) {
+    const bool source_has_breaks = std::any_of(source.objects.items.begin(), source.objects.items.end(),
+                                               [](const tarsk::DxfObject& o) { return o.object_type == "BREAKDATA"; });
+    if (!d->breaks.empty() || source_has_breaks) return std::nullopt;
+  }
   // A kind written as several carriers cannot replace one record of the file.
   std::vector<tarsk::DxfEntityBox> records = export_entity_records(e);
   if (records.size() != 1) return std::nullopt;
@@ -150,6 +164,12 @@ TablesSnapshot snapshot_tables(const docs::Document& doc) {
   t.views = doc.views;
   t.settings = doc.settings;
   t.viewport_configs = doc.viewport_configs;
+  t.summary = doc.summary;
+  t.mline_styles = doc.mline_styles;
+  t.table_styles = doc.table_styles;
+  for (const auto& [name, marks] : doc.linetype_marks) {
+    if (marks) t.linetype_marks[name] = *marks;
+  }
   RecordDigester digester;
   for (const auto& [name, def] : doc.blocks) {
     // Entities are chained in order so that a swap of two counts as a change.

@@ -60,6 +60,11 @@ struct TablesSnapshot {
   core::document::DrawingSettings settings;
   std::map<std::string, BlockSnapshot> blocks;
   std::vector<core::document::ViewportConfig> viewport_configs;
+  // Kept among the source's objects and table records, which a delta writes as read.
+  core::document::DrawingSummary summary;
+  std::map<std::string, core::document::MLineStyle> mline_styles;
+  std::map<std::string, core::document::TableStyle> table_styles;
+  std::map<std::string, core::document::LinetypeMarks> linetype_marks;
   bool operator==(const TablesSnapshot&) const = default;
 };
 

@@ -3,9 +3,11 @@
 #include <orvo/cad/dxf/export/acds_export.hpp>
 #include <orvo/cad/dxf/export/entity_export.hpp>
 #include <orvo/cad/dxf/export/layer_states_export.hpp>
+#include <orvo/cad/dxf/export/summary_export.hpp>
 #include <orvo/cad/dxf/export/tagged_export.hpp>
 #include <orvo/cad/entities/acis_body.hpp>
 #include <orvo/cad/entities/arc_text.hpp>
+#include <orvo/cad/entities/dimension.hpp>
 #include <orvo/cad/entities/image.hpp>
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/mline.hpp>
@@ -18,6 +20,7 @@
 #include <tarsk/entities/modeler.hpp>
 #include <tarsk/entities/records.hpp>
 #include <tarsk/entities/spline_leader_mline.hpp>
+#include <tarsk/entities/table.hpp>
 
 #include <kit/log.hpp>
 #include <kit/text/ascii.hpp>
@@ -29,6 +32,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -134,6 +138,60 @@ void export_linetypes(const docs::Document& doc, tarsk::DxfDocument& out) {
       lt.pattern_length += std::fabs(d);
     }
     out.add_linetype(std::move(lt));
+  }
+}
+
+// The text style record a linetype mark names: the drawing's own by name, else the nameless
+// record of its shape file or font, made when the drawing has none.
+tarsk::Handle mark_style(const docs::LinetypeMark& m, tarsk::DxfDocument& out) {
+  for (const auto& [name, style] : out.text_styles) {
+    if (!m.text_style.empty() && kit::iequals_ascii(style.name, m.text_style)) return style.handle;
+  }
+  for (const auto& [name, style] : out.text_styles) {
+    if (style.name.empty() && kit::iequals_ascii(style.font, m.style)) return style.handle;
+  }
+  if (m.style.empty() && m.text_style.empty()) return 0;
+  tarsk::DxfTextStyle style;
+  style.name = m.text_style;
+  style.font = m.style;
+  // A shape file's record has no name and is marked as holding shapes.
+  if (m.text_style.empty()) style.flags = 1;
+  out.add_text_style(std::move(style));
+  for (const auto& [name, s] : out.text_styles) {
+    if (kit::iequals_ascii(s.name, m.text_style) && kit::iequals_ascii(s.font, m.style)) return s.handle;
+  }
+  return 0;
+}
+
+// The shapes and texts of complex linetypes onto their pattern segments (group codes 74, 75,
+// 340, 46, 50, 44, 45 and 9); the file holds rotations in degrees.
+void export_linetype_marks(const docs::Document& doc, tarsk::DxfDocument& out) {
+  constexpr std::int16_t kAbsoluteRotation = 1, kText = 2, kShape = 4, kUpright = 8;
+  for (const auto& [key, marks] : doc.linetype_marks) {
+    if (!marks || marks->empty()) continue;
+    tarsk::DxfLinetype* lt = nullptr;
+    for (auto& [name, record] : out.linetypes) {
+      if (kit::utf8::to_upper(record.name) == key) lt = &record;
+    }
+    if (lt == nullptr) continue;
+    for (const docs::LinetypeMark& m : *marks) {
+      if (m.segment >= lt->elements.size()) continue;
+      tarsk::DxfLinetypeElement& el = lt->elements[m.segment];
+      const auto* text = std::get_if<std::string>(&m.content);
+      el.element_type = static_cast<std::int16_t>((text != nullptr ? kText : kShape) |
+                                                  (m.absolute_rotation ? kAbsoluteRotation : 0) | (m.upright ? kUpright : 0));
+      if (text != nullptr) {
+        el.text = *text;
+        el.shape_number = 0;
+      } else {
+        el.shape_number = static_cast<std::int16_t>(std::get<std::uint16_t>(m.content));
+      }
+      el.scale = m.scale;
+      el.rotation = m.rotation * 180.0 / std::numbers::pi;
+      el.x_offset = m.x_offset;
+      el.y_offset = m.y_offset;
+      el.style_handle = mark_style(m, out);
+    }
   }
 }
 
@@ -306,9 +364,28 @@ struct ObjectPlan {
     return settings != nullptr && (settings->centerexe != 3.5 || settings->centerltscale != 1.0 || !settings->centermarkexe);
   }
 
+  // The drawing's own multiline and table styles, its summary and the gaps of broken dimensions.
+  const std::map<std::string, docs::MLineStyle>* own_mline_styles = nullptr;
+  const std::map<std::string, docs::TableStyle>* table_styles = nullptr;
+  std::vector<tarsk::RawPair> dwgprops;
+  struct Breaks {
+    tarsk::DxfEntity* record = nullptr;
+    std::vector<std::pair<ent::Point2, ent::Point2>> gaps;
+  };
+  std::vector<Breaks> breaks;
+  // Handles the drawing gave its styles, kept where nothing else holds them: "M:" and the
+  // upper-cased multiline style name, "T:" and the table style name.
+  std::map<std::string, tarsk::Handle> kept_handles;
+  // A file's "Standard" multiline style alone is what the writer makes anyway.
+  bool has_own_mline_styles() const {
+    return own_mline_styles != nullptr &&
+           std::any_of(own_mline_styles->begin(), own_mline_styles->end(), [](const auto& kv) { return kv.first != "STANDARD"; });
+  }
+
   bool empty() const {
     return images.empty() && mline_styles.empty() && underlays.empty() && clips.empty() && bodies.empty() &&
-           (layer_states == nullptr || layer_states->empty()) && !settings_differ();
+           (layer_states == nullptr || layer_states->empty()) && !settings_differ() && !has_own_mline_styles() &&
+           (table_styles == nullptr || table_styles->empty()) && dwgprops.empty() && breaks.empty();
   }
 };
 
@@ -421,6 +498,11 @@ std::optional<tarsk::DxfEntityBox> export_with_objects(const ent::Entity& e, Obj
     if (fresh) plan.underlays.push_back({record->underlay_type, u->definition_file, u->definition_sheet, {}});
     plan.underlays[it->second].users.push_back(record);
     record->definition_handle = 0;
+    return box;
+  }
+  if (const auto* d = ent::entity_cast<ent::Dimension>(e); d != nullptr && !d->breaks.empty()) {
+    std::optional<tarsk::DxfEntityBox> box = export_entity(e);
+    if (box) plan.breaks.push_back({box->get(), d->breaks});
     return box;
   }
   return export_entity(e);
@@ -600,6 +682,83 @@ std::vector<tarsk::DxfObject> group_objects(const docs::Document& doc, const Fir
   return records;
 }
 
+// The nearest palette colour (1 to 255) of a colour; 0 (by block) for none.
+std::int16_t palette_number(const std::optional<docs::TableRgb>& rgb) {
+  if (!rgb) return 0;
+  const auto& palette = docs::aci_palette();
+  std::size_t best = 7;
+  long best_distance = -1;
+  for (std::size_t i = 1; i < 256; ++i) {
+    long d = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const long delta = long{palette[i][k]} - long{(*rgb)[k]};
+      d += delta * delta;
+    }
+    if (best_distance < 0 || d < best_distance) {
+      best = i;
+      best_distance = d;
+    }
+  }
+  return static_cast<std::int16_t>(best);
+}
+
+// A table style as the pairs of a TABLESTYLE record: margins, then the data, title and header
+// cell groups (text style, height, middle-row attachment, text and fill colours, six borders).
+tarsk::DxfObject::TableStyle table_style_record(const docs::TableStyle& style) {
+  tarsk::DxfObject::TableStyle record;
+  record.description = style.description;
+  record.horizontal_margin = record.vertical_margin = style.cell_margin;
+  std::vector<tarsk::RawPair>& p = record.pairs;
+  const auto num = [](double v) { return fmt::format("{}", v); };
+  p = {{3, caret_encoded(style.description)}, {70, "0"}, {71, "0"}, {40, num(style.cell_margin)},
+       {41, num(style.cell_margin)}, {280, "0"}, {281, "0"}};
+  // Border widths are screen pixels at 96 per inch; the file holds hundredths of a millimetre.
+  const std::string weight = style.border_width == 1.0f
+                                 ? std::string("-2")
+                                 : std::to_string(std::lround(static_cast<double>(style.border_width) * 2540.0 / 96.0));
+  const std::string visible = style.border_mode == 3 ? "1" : "0";
+  const std::string border_color = std::to_string(palette_number(style.border_color));
+  const auto cell = [&](double height, const std::optional<docs::TableRgb>& text, const std::optional<docs::TableRgb>& fill,
+                        std::uint8_t alignment) {
+    p.push_back({7, style.text_style.empty() ? std::string("Standard") : style.text_style});
+    p.push_back({140, num(height)});
+    p.push_back({170, std::to_string(4 + std::min<int>(alignment, 2))});
+    p.push_back({62, std::to_string(palette_number(text))});
+    p.push_back({63, std::to_string(fill ? palette_number(fill) : 7)});
+    p.push_back({283, fill ? "1" : "0"});
+    for (std::int32_t i = 0; i < 6; ++i) p.push_back({274 + i, weight});
+    for (std::int32_t i = 0; i < 6; ++i) p.push_back({284 + i, visible});
+    for (std::int32_t i = 0; i < 6; ++i) p.push_back({64 + i, border_color});
+  };
+  cell(style.data_text_height, style.data_text_color, style.data_fill_color, style.data_alignment);
+  cell(style.title_text_height, style.title_text_color, style.title_fill_color, style.title_alignment);
+  cell(style.header_text_height, style.header_text_color, style.header_fill_color, style.header_alignment);
+  return record;
+}
+
+// A broken dimension's gaps as a BREAKDATA record naming the dimension, one point reference
+// (type 2: two points bounding the gap) per gap.
+std::vector<tarsk::RawPair> break_data_pairs(tarsk::Handle dimension, const ObjectPlan::Breaks& b) {
+  std::vector<tarsk::RawPair> p{{100, "AcDbBreakData"}, {330, fmt::format("{:X}", dimension)},
+                                {90, std::to_string(b.gaps.size())}};
+  for (const auto& [from, to] : b.gaps) {
+    for (const tarsk::RawPair& q : std::initializer_list<tarsk::RawPair>{
+             {100, "AcDbBreakPointRef"}, {90, "0"}, {71, "2"}, {10, filter_number(from.x)}, {20, filter_number(from.y)},
+             {11, filter_number(to.x)}, {21, filter_number(to.y)}}) {
+      p.push_back(q);
+    }
+  }
+  return p;
+}
+
+void add_object_class(tarsk::DxfDocument& doc, const char* record, const char* cpp_class) {
+  tarsk::DxfClass c;
+  c.record_name = record;
+  c.cpp_class_name = cpp_class;
+  c.app_name = "ObjectDBX Classes";
+  tarsk::DxfDocument::add_class(doc.classes, std::move(c));
+}
+
 // The objects section of a drawing whose records point at objects: root dictionary, groups, the
 // model and paper layouts, the multiline styles ("Standard" always) and the image definitions.
 // A drawing without such records leaves the section to the writer's defaults.
@@ -630,6 +789,13 @@ void add_planned_objects(ObjectPlan& plan, std::vector<tarsk::DxfObject> group_r
   if (with_states) root_entries.push_back({"ACAD_ORVO_LAYERSTATES", states_dict});
   const tarsk::Handle variables = plan.settings != nullptr ? take() : 0;
   if (variables != 0) root_entries.push_back({"AcDbVariableDictionary", variables});
+  const bool with_table_styles = plan.table_styles != nullptr && !plan.table_styles->empty();
+  const tarsk::Handle table_styles = with_table_styles ? take() : 0;
+  if (with_table_styles) root_entries.push_back({"ACAD_TABLESTYLE", table_styles});
+  const tarsk::Handle dwgprops = plan.dwgprops.empty() ? 0 : take();
+  if (dwgprops != 0) root_entries.push_back({"DWGPROPS", dwgprops});
+  const tarsk::Handle breaks = plan.breaks.empty() ? 0 : take();
+  if (breaks != 0) root_entries.push_back({"ACAD_ORVO_DIMBREAKS", breaks});
   objects.push_dictionary(std::move(root_entries), root, 0, 0);
   std::vector<tarsk::DictionaryEntry> group_entries;
   for (tarsk::DxfObject& g : group_records) {
@@ -653,6 +819,17 @@ void add_planned_objects(ObjectPlan& plan, std::vector<tarsk::DxfObject> group_r
     objects.add(tarsk::DxfObject::layout(handle, layouts, std::move(data)));
   }
 
+  // The drawing's own styles, those no multiline names included, are written as they are.
+  std::map<std::string, const docs::MLineStyle*> own;
+  if (plan.own_mline_styles != nullptr) {
+    for (const auto& [key, style] : *plan.own_mline_styles) {
+      const std::string upper = kit::utf8::to_upper(style.name.empty() ? key : style.name);
+      own.emplace(upper, &style);
+      if (plan.mline_style_by_name.try_emplace(upper, plan.mline_styles.size()).second) {
+        plan.mline_styles.push_back({style.name.empty() ? key : style.name, {}, {}});
+      }
+    }
+  }
   if (!plan.mline_style_by_name.contains("STANDARD")) {
     plan.mline_style_by_name["STANDARD"] = plan.mline_styles.size();
     plan.mline_styles.push_back({"Standard", {0.5, -0.5}, {}});
@@ -660,11 +837,20 @@ void add_planned_objects(ObjectPlan& plan, std::vector<tarsk::DxfObject> group_r
   std::vector<tarsk::DictionaryEntry> style_entries;
   std::vector<tarsk::DxfObject> style_objects;
   for (ObjectPlan::MLineStyle& style : plan.mline_styles) {
-    const tarsk::Handle h = take();
+    const std::string upper = kit::utf8::to_upper(style.name);
+    const auto kept = plan.kept_handles.find("M:" + upper);
+    const tarsk::Handle h = kept != plan.kept_handles.end() ? kept->second : take();
     style_entries.push_back({style.name, h});
     tarsk::DxfObject::MLineStyle record;
-    record.name = style.name;
-    for (const double offset : style.offsets) record.elements.push_back({"BYLAYER", offset, 256});
+    if (const auto it = own.find(upper); it != own.end()) {
+      record = it->second->to_dxf();
+      record.name = style.name;
+      style.offsets.clear();
+      for (const tarsk::MLineStyleElement& e : record.elements) style.offsets.push_back(e.offset);
+    } else {
+      record.name = style.name;
+      for (const double offset : style.offsets) record.elements.push_back({"BYLAYER", offset, 256});
+    }
     tarsk::DxfObject o;
     o.object_type = "MLINESTYLE";
     o.handle = h;
@@ -678,6 +864,64 @@ void add_planned_objects(ObjectPlan& plan, std::vector<tarsk::DxfObject> group_r
   }
   objects.add(tarsk::DxfObject::dictionary(styles, root, std::move(style_entries), 0));
   for (tarsk::DxfObject& o : style_objects) objects.add(std::move(o));
+
+  if (with_table_styles) {
+    std::vector<tarsk::DictionaryEntry> entries;
+    std::vector<tarsk::DxfObject> records;
+    std::unordered_set<tarsk::Handle> written;
+    tarsk::Handle standard = 0;
+    for (const auto& [name, style] : *plan.table_styles) {
+      tarsk::DxfObject o;
+      o.object_type = "TABLESTYLE";
+      const auto kept = plan.kept_handles.find("T:" + name);
+      o.handle = kept != plan.kept_handles.end() ? kept->second : take();
+      o.owner_handle = table_styles;
+      o.record = table_style_record(style);
+      entries.push_back({name, o.handle});
+      written.insert(o.handle);
+      if (standard == 0 || kit::iequals_ascii(name, "Standard")) standard = o.handle;
+      records.push_back(std::move(o));
+    }
+    objects.add(tarsk::DxfObject::dictionary(table_styles, root, std::move(entries), 0));
+    for (tarsk::DxfObject& o : records) objects.add(std::move(o));
+    add_object_class(doc, "TABLESTYLE", "AcDbTableStyle");
+    // A table naming a style the file does not hold takes the standard one.
+    auto point = [&](std::vector<tarsk::DxfEntityBox>& list) {
+      for (tarsk::DxfEntityBox& e : list) {
+        auto* t = tarsk::entity_cast<tarsk::Table>(*e);
+        if (t != nullptr && !written.contains(t->table_style_handle)) t->table_style_handle = standard;
+      }
+    };
+    point(doc.entities);
+    point(doc.paper_space_entities);
+    for (auto& [name, block] : doc.blocks) point(block.entities);
+  }
+  if (dwgprops != 0) {
+    tarsk::DxfObject o;
+    o.object_type = "XRECORD";
+    o.handle = dwgprops;
+    o.owner_handle = root;
+    o.record = tarsk::DxfObject::XRecord{std::move(plan.dwgprops), 1};
+    objects.add(std::move(o));
+  }
+  if (breaks != 0) {
+    std::vector<tarsk::DictionaryEntry> entries;
+    std::vector<tarsk::DxfObject> records;
+    for (const ObjectPlan::Breaks& b : plan.breaks) {
+      tarsk::EntityCommon& c = b.record->common_mut();
+      if (c.handle == 0) c.handle = take();
+      tarsk::DxfObject o;
+      o.object_type = "BREAKDATA";
+      o.handle = take();
+      o.owner_handle = breaks;
+      o.record = tarsk::DxfObject::Generic{break_data_pairs(c.handle, b)};
+      entries.push_back({fmt::format("{:X}", c.handle), o.handle});
+      records.push_back(std::move(o));
+    }
+    objects.add(tarsk::DxfObject::dictionary(breaks, root, std::move(entries), 0));
+    for (tarsk::DxfObject& o : records) objects.add(std::move(o));
+    add_object_class(doc, "BREAKDATA", "AcDbBreakData");
+  }
 
   add_underlay_definitions(plan, underlay_dicts, root, doc);
   add_clip_filters(plan, doc);
@@ -823,6 +1067,16 @@ void export_blocks(const docs::Document& doc, ObjectPlan& plan, ExportedDxf& out
       const std::unique_ptr<ent::Entity> live = doc.block_sub_entity(name, i);
       // Records a block hides (a dynamic block's other states) stay hidden in the file.
       if (live != nullptr && !def.is_shown(i)) live->properties_mut().visible = false;
+      // Bodies inside blocks go apart like those of the spaces.
+      const ent::Entity* body = nullptr;
+      if (const auto* r = std::get_if<kit::Box<docs::block::Acis>>(&def.entities[i])) body = &**r;
+      if (const auto* r = std::get_if<kit::Box<docs::block::Surface>>(&def.entities[i])) body = &**r;
+      if (body != nullptr && plan.acds) {
+        if (auto record = export_body_apart(*body, plan)) {
+          block.entities.push_back(std::move(*record));
+          continue;
+        }
+      }
       if (live == nullptr) {
         if (auto record = block_record_entity(name, def.entities[i])) {
           block.entities.push_back(std::move(*record));
@@ -873,6 +1127,28 @@ void export_entities(const docs::Document& doc, const docs::EntityMap& map, bool
     }
     ++out.entities;
   }
+}
+
+// The handles the drawing gave its styles stay theirs where no record written holds them, so
+// that pointers kept from the source (a table's style) still name them.
+void keep_style_handles(const docs::Document& doc, ObjectPlan& plan, tarsk::DxfDocument& out) {
+  std::unordered_set<tarsk::Handle> taken;
+  auto add = [&](const std::vector<tarsk::DxfEntityBox>& list) {
+    for (const tarsk::DxfEntityBox& e : list) taken.insert(e->common().handle);
+  };
+  add(out.entities);
+  add(out.paper_space_entities);
+  for (const auto& [name, block] : out.blocks) {
+    taken.insert(block.handle);
+    add(block.entities);
+  }
+  auto keep = [&](std::string key, std::uint64_t h) {
+    if (h == 0 || !taken.insert(h).second) return;
+    out.note_handle(h);
+    plan.kept_handles.emplace(std::move(key), h);
+  };
+  for (const auto& [key, style] : doc.mline_styles) keep("M:" + kit::utf8::to_upper(style.name.empty() ? key : style.name), style.handle);
+  for (const auto& [name, style] : doc.table_styles) keep("T:" + name, style.handle);
 }
 
 }  // namespace
@@ -948,6 +1224,9 @@ ExportedDxf export_dxf_document(const docs::Document& doc, const std::optional<A
   plan.acds = version && *version >= tarsk::DxfVersion::R2013;
   plan.layer_states = &doc.layers.states;
   plan.settings = &doc.settings;
+  plan.own_mline_styles = &doc.mline_styles;
+  plan.table_styles = &doc.table_styles;
+  plan.dwgprops = dwgprops_pairs(doc.summary);
   export_header(doc, out.document.header);
   // Records first: they keep the handles their entities had in the source file, and every
   // record made after them must take a handle above all of those.
@@ -957,12 +1236,14 @@ ExportedDxf export_dxf_document(const docs::Document& doc, const std::optional<A
   export_entities(doc, doc.paper_entities, true, plan, out);
   for (const auto& [layout, map] : doc.layout_entities) export_entities(doc, map, true, plan, out);
   out.document.note_handle(out.document.largest_handle());
+  keep_style_handles(doc, plan, out.document);
   std::vector<tarsk::DxfObject> groups = group_objects(doc, firsts, out.document);
 
   export_linetypes(doc, out.document);
   export_layers(doc, out.document);
   export_dimension_styles(doc, out.document);
   export_text_styles(doc, out.document);
+  export_linetype_marks(doc, out.document);
   export_ucs_table(doc, out.document);
   export_named_views(doc, out.document);
   for (const auto& [key, name] : doc.registered_appids) {

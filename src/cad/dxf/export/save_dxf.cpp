@@ -83,7 +83,9 @@ bool tables_can_travel(const TablesSnapshot& before, const TablesSnapshot& now) 
   if (before.blocks != now.blocks || before.viewport_configs != now.viewport_configs ||
       before.layer_states != now.layer_states || before.settings.centerexe != now.settings.centerexe ||
       before.settings.centerltscale != now.settings.centerltscale ||
-      before.settings.centermarkexe != now.settings.centermarkexe) {
+      before.settings.centermarkexe != now.settings.centermarkexe || before.summary != now.summary ||
+      before.mline_styles != now.mline_styles || before.table_styles != now.table_styles ||
+      before.linetype_marks != now.linetype_marks) {
     return false;
   }
   for (const auto& l : before.layers) {

@@ -50,7 +50,9 @@ std::size_t import_table_styles(const tarsk::DxfDocument& source, core::document
     const auto named = names.find(o.handle);
     std::string name = named != names.end() ? named->second : record->description;
     if (name.empty()) continue;
-    styles[name] = core::document::table_style_from_dxf(name, *record);
+    core::document::TableStyle style = core::document::table_style_from_dxf(name, *record);
+    style.handle = o.handle;
+    styles[name] = std::move(style);
   }
   if (styles.empty()) return 0;
   const std::size_t count = styles.size();
