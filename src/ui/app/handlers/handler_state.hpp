@@ -160,6 +160,7 @@ struct TableCellEditor {
 struct HandlerState {
   viewport::input::DrawState draw;
   core::undo::UndoStacks undo;
+  std::uint64_t shown_drawing = 0;  // serial of the drawing whose command-line lines are shown; 0 none
   bool polygon_sides_given = false;
   // CIRCLE tangent-tangent-radius: the two tangent points and the objects picked there, if any.
   std::array<std::optional<kit::Vec2>, 2> tangent_points;
