@@ -15,6 +15,7 @@
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
 #include <orvo/ui/app/handlers/edit_commands.hpp>
 #include <orvo/ui/app/handlers/file_commands.hpp>
+#include <orvo/ui/app/handlers/mtext_commands.hpp>
 #include <orvo/ui/app/handlers/hatch_commands.hpp>
 #include <orvo/ui/app/handlers/pedit_commands.hpp>
 #include <orvo/ui/app/handlers/point_input.hpp>
@@ -372,6 +373,7 @@ void handle_command_event(App& app, CommandEvent event) {
       const auto& p = *event.get<ev::PointInput>();
       if (block_base_point(app, {p.f0, p.f1})) return;
       if (array_center_point(app, {p.f0, p.f1})) return;
+      if (mtext_point(app, {p.f0, p.f1})) return;
       if (text_point(app, {p.f0, p.f1})) return;
       if (center_mark_pick(app, {p.f0, p.f1}, typed_pick_tolerance(app))) return;
       if (zoom_window_pending(app)) {
@@ -434,6 +436,8 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::StartBlockDialog: start_block_dialog(app); return;
     case CommandEventKind::StartInsertDialog: start_insert_dialog(app); return;
     case CommandEventKind::StartText: start_text(app); return;
+    case CommandEventKind::StartMText: start_mtext(app); return;
+    case CommandEventKind::MTextWidthSet: handle_mtext_width_set(app, event.get<ev::MTextWidthSet>()->f0); return;
     case CommandEventKind::StartAddSelected: start_addselected(app); return;
     case CommandEventKind::CenterMark: center_mark(app); return;
     case CommandEventKind::CenterMarkLayerPrompt: center_mark_layer_prompt(app); return;
@@ -584,6 +588,7 @@ void end_running_command(App& app) {
   app.handlers.tangent_points = {};
   app.handlers.tangent_entities = {};
   app.handlers.zoom_window_first_corner.reset();
+  app.handlers.mtext_first_corner.reset();
   DrawState& s = app.handlers.draw;
   reset_draw_state(s);
   s.seq_points.clear();

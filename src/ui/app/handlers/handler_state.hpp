@@ -190,6 +190,7 @@ struct HandlerState {
   bool array_select_pending = false;  // ARRAY waits for Enter to end "Select objects:"
   ClassicArrayDialog classic_array_dialog;
   TextCommandState text;
+  std::optional<kit::Vec2> mtext_first_corner;  // MTEXT between its two corners
   std::optional<AddSelectedStash> addselected_stash;
   bool addselected_select_pending = false;  // ADDSELECTED waits for Enter to end "Select object:"
   std::optional<TableCellRef> current_table_cell;
