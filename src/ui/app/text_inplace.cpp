@@ -6,6 +6,7 @@
 #include <kit/text/utf8.hpp>
 
 #include <cmath>
+#include <utility>
 
 namespace orvo::ui::app {
 namespace {
@@ -89,7 +90,36 @@ void start_text_inplace(TextInplaceState& state, kit::Vec2 at, double height, do
   state.focus_requested = true;
 }
 
+void start_mtext_inplace(TextInplaceState& state, kit::Vec2 at, double height, double rotation_deg,
+                         std::string style_name, NewMTextBox box) {
+  start_text_inplace(state, at, height, rotation_deg, std::move(style_name));
+  if (!(std::isfinite(box.width) && box.width > 0)) box.width = 0.0;
+  if (box.attachment < 1 || box.attachment > 9) box.attachment = 1;
+  if (!(std::isfinite(box.line_spacing) && box.line_spacing > 0)) box.line_spacing = 1.0;
+  state.new_mtext = box;
+  state.editing_mtext = true;  // Enter ends a paragraph, Ctrl+Enter commits
+}
+
+namespace {
+
+// A new MTEXT commits as one entity; a blank one is dropped.
+std::vector<TextInplaceAction> commit_new_mtext(TextInplaceState& state) {
+  state.active = false;
+  std::vector<TextInplaceAction> out;
+  if (kit::utf8::trim(state.text).empty()) {
+    out.emplace_back(FinishText{});
+    return out;
+  }
+  out.emplace_back(CreateMText{std::exchange(state.text, {}), state.style_name, state.insertion_point, state.height,
+                               state.rotation_deg, *state.new_mtext});
+  out.emplace_back(FinishText{});
+  return out;
+}
+
+}  // namespace
+
 std::vector<TextInplaceAction> text_inplace_on_enter(TextInplaceState& state) {
+  if (state.new_mtext) return commit_new_mtext(state);
   if (state.editing_id) {
     state.active = false;
     return {ReplaceText{state.text, *state.editing_id}, FinishText{}};
@@ -106,6 +136,7 @@ std::vector<TextInplaceAction> text_inplace_on_enter(TextInplaceState& state) {
 }
 
 std::vector<TextInplaceAction> text_inplace_on_outside_press(TextInplaceState& state, kit::Vec2f at) {
+  if (state.new_mtext) return commit_new_mtext(state);
   if (state.editing_id) {
     state.active = false;
     return {ReplaceText{state.text, *state.editing_id}, FinishText{}};
@@ -133,6 +164,24 @@ std::optional<cad::entities::EntityId> apply_create_text(core::document::Documen
   const ent::EntityId id = text->id();
   undo.record_add_entity(*text, "Add");
   doc.add_entity(std::move(text));
+  doc.mark_dirty();
+  return id;
+}
+
+std::optional<cad::entities::EntityId> apply_create_mtext(core::document::Document& doc, core::undo::UndoManager& undo,
+                                                          const CreateMText& action) {
+  if (kit::utf8::trim(action.text).empty()) return std::nullopt;
+  auto mtext = std::make_unique<ent::MText>(doc.next_entity_id(), ent::Point2{action.at.x, action.at.y},
+                                            usable_height(action.height), lines_to_paragraphs(action.text));
+  mtext->width = action.box.width;
+  mtext->attachment = action.box.attachment;
+  mtext->line_spacing_factor = action.box.line_spacing;
+  mtext->rotation = std::isfinite(action.rotation_deg) ? action.rotation_deg : 0.0;
+  mtext->style = action.style_name;
+  doc.apply_current_properties(mtext->properties_mut());
+  const ent::EntityId id = mtext->id();
+  undo.record_add_entity(*mtext, "Add");
+  doc.add_entity(std::move(mtext));
   doc.mark_dirty();
   return id;
 }

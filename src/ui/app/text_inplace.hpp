@@ -17,8 +17,16 @@
 
 namespace orvo::ui::app {
 
+// A new MTEXT's box: the typed lines become its paragraphs when it commits.
+struct NewMTextBox {
+  double width = 0.0;            // reference width; 0 no wrapping
+  std::uint8_t attachment = 1;   // 1 top left ... 9 bottom right
+  double line_spacing = 1.0;
+};
+
 struct TextInplaceState {
   bool active = false;
+  std::optional<NewMTextBox> new_mtext;  // the editor writes a new MTEXT rather than TEXT lines
   std::optional<cad::entities::EntityId> editing_id;  // none: new TEXT entities are created
   bool editing_mtext = false;                         // the edited entity is an MTEXT (Enter ends a line, Ctrl+Enter commits)
   std::string style_name = "Standard";
@@ -35,6 +43,12 @@ struct CreateText {
   kit::Vec2 at;
   double height, rotation_deg;
 };
+struct CreateMText {
+  std::string text, style_name;
+  kit::Vec2 at;  // the box's top-left corner
+  double height, rotation_deg;
+  NewMTextBox box;
+};
 struct ReplaceText {
   std::string text;
   cad::entities::EntityId id;
@@ -43,7 +57,7 @@ struct FinishText {};
 struct NewLineAt {
   kit::Vec2f screen;
 };
-using TextInplaceAction = std::variant<CreateText, ReplaceText, FinishText, NewLineAt>;
+using TextInplaceAction = std::variant<CreateText, CreateMText, ReplaceText, FinishText, NewLineAt>;
 
 // Opens the editor on an existing TEXT or MTEXT: its string, point, height (2.5 unless finite
 // and positive), rotation and style; the whole string selected. False for other entities.
@@ -53,6 +67,11 @@ bool open_text_inplace(TextInplaceState& state, const cad::entities::Entity& e);
 // height is kept from before unless the given one is finite and positive.
 void start_text_inplace(TextInplaceState& state, kit::Vec2 at, double height, double rotation_deg,
                         std::string style_name);
+
+// Opens the editor for a new MTEXT in the box whose top-left corner is `at` (the MTEXT command
+// after its second corner): Enter ends a paragraph, Ctrl+Enter or a press outside commits.
+void start_mtext_inplace(TextInplaceState& state, kit::Vec2 at, double height, double rotation_deg,
+                         std::string style_name, NewMTextBox box);
 
 // Enter: an edit replaces the string (even with an empty one) and closes; a new line that is not
 // blank is created and the point moves 5/3 × height down the text's perpendicular; a blank line
@@ -67,6 +86,10 @@ std::vector<TextInplaceAction> text_inplace_on_escape(TextInplaceState& state);
 // CreateText: a TEXT with the drawing's current properties, recorded for undo; returns its id.
 std::optional<cad::entities::EntityId> apply_create_text(core::document::Document& doc, core::undo::UndoManager& undo,
                                                          const CreateText& action);
+// CreateMText: an MTEXT with the drawing's current properties, recorded for undo; none when the
+// text is blank.
+std::optional<cad::entities::EntityId> apply_create_mtext(core::document::Document& doc, core::undo::UndoManager& undo,
+                                                          const CreateMText& action);
 // ReplaceText: the TEXT's or MTEXT's string, one "Edit TEXT" undo step; false (nothing recorded)
 // when the entity is gone or is neither kind, or the string is unchanged.
 bool apply_replace_text(core::document::Document& doc, core::undo::UndoManager& undo, const ReplaceText& action);

@@ -160,7 +160,22 @@ void CommandLineState::switch_drawing(std::uint64_t from_id, std::uint64_t to_id
   recall_index.reset();
   input.clear();
   ++history_generation;
-  // PEDIT, DIVIDE, MEASURE and -BLOCK name entities of the drawing being left.
+  // PEDIT, DIVIDE, MEASURE and -BLOCK name entities of the drawing being left; ARRAY, TEXT and the
+  // centre-mark layer question answer for that drawing too.
+  PendingPrompt& p = pending;
+  const bool array_step = p.array_type_step || p.array_rows_step || p.array_columns_step || p.array_row_spacing_step ||
+                          p.array_column_spacing_step || p.array_center_step || p.array_items_step ||
+                          p.array_fill_angle_step || p.array_rotate_step;
+  const bool text_step = p.text_entry_mode || p.text_prompt_stage != 0 || p.mtext_prompt_stage != 0;
+  if (array_step || text_step || p.centermark_layer_pending) {
+    p.array_type_step = p.array_rows_step = p.array_columns_step = p.array_row_spacing_step = false;
+    p.array_column_spacing_step = p.array_center_step = p.array_items_step = false;
+    p.array_fill_angle_step = p.array_rotate_step = false;
+    p.text_entry_mode = false;
+    p.text_prompt_stage = p.mtext_prompt_stage = 0;
+    p.centermark_layer_pending = false;
+    clear_active_command();
+  }
   if (pedit_target || pedit_options_active || awaiting_pedit_width || divide_target || measure_target ||
       block_name_pending || block_base_point_pending) {
     end_pedit();

@@ -416,6 +416,20 @@ void arm_refclose(CommandLineState& s, std::string_view, CommandArgs args) {
   queue(s, ev::RefClose{!(u == "N" || u == "D" || u == "NO" || u == "DISCARD")});
 }
 
+// The typed form of RENAME: type, old name and new name are asked in turn (words typed after the
+// command answer the questions in order).
+void arm_dash_rename(CommandLineState& s, std::string_view, CommandArgs args) {
+  s.active_command = "RENAME";
+  s.pending.rename_stage = 0;
+  s.pending.rename_old.clear();
+  s.pending.rename_new.clear();
+  message(s, "Enter named object type [Block/Layer/Style/Dimstyle/LType]:");
+  for (const std::string& a : args) {
+    if (s.active_command != "RENAME") break;
+    s.rename_step(a);
+  }
+}
+
 void arm_refset(CommandLineState& s, std::string_view, CommandArgs args) {
   const std::string u = upper_first(args);
   queue(s, ev::RefSet{!(u == "R" || u == "REM" || u == "REMOVE")});

@@ -50,8 +50,8 @@ TEST(CommandWords, TableHasEveryWordOnce) {
   ASSERT_EQ(rows.size(), kCommandArmCount);
   std::set<std::string> names;
   for (const auto& r : rows) names.insert(r.names.begin(), r.names.end());
-  EXPECT_EQ(names.size(), 992u);
-  EXPECT_EQ(kCommandWordCount, 992u);
+  EXPECT_EQ(names.size(), 994u);
+  EXPECT_EQ(kCommandWordCount, 994u);
   for (std::size_t i = 1; i < kCommandWords.size(); ++i) EXPECT_LT(kCommandWords[i - 1].name, kCommandWords[i].name);
   // Every word of a row reaches that row's arm.
   for (std::size_t arm = 0; arm < rows.size(); ++arm) {

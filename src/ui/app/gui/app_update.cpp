@@ -2,6 +2,7 @@
 
 #include <orvo/ui/app/automation.hpp>
 #include <orvo/ui/app/file_readers.hpp>
+#include <orvo/ui/app/handlers/document_switch.hpp>
 #include <orvo/ui/app/handlers/edit_commands.hpp>
 #include <orvo/ui/app/image_file.hpp>
 #include <orvo/ui/app/window_events.hpp>
@@ -303,6 +304,7 @@ void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
   poll_loads(app, frame);
   const bool load_pending = app.loads.in_progress();
   keyboard_shortcuts(app, ctx);
+  handlers::sync_active_document_state(app);  // a tab may have been switched since the last frame
   // The LISP exchange runs every frame, file dialogs open or not; a busy worker keeps frames coming.
   if (exchange_lisp(app)) frame.request_repaint();
   frame.send({gui::ViewportCommand::Kind::Title, app.block_editor_block ? "Talvern - Block Editor: " + *app.block_editor_block
@@ -353,6 +355,7 @@ void install_loaded_document(App& app, std::unique_ptr<core::document::Document>
     docs->documents.push_back(std::move(doc));
     docs->active = docs->documents.size() - 1;
   }
+  handlers::sync_active_document_state(app);
   app.command_line.push_history(fmt::format("Opened '{}': {} entities loaded ({}ms)", name, count,
                                             static_cast<long long>(elapsed_ms)),
                                 command_line::HistoryKind::Notice);

@@ -1,6 +1,7 @@
 #include <orvo/ui/app/gui/app_update.hpp>
 
 #include <orvo/ui/app/document_ops.hpp>
+#include <orvo/ui/app/handlers/document_switch.hpp>
 #include <orvo/ui/app/handlers/file_commands.hpp>
 
 #include <fmt/format.h>
@@ -58,6 +59,7 @@ void switch_document(App& app, bool forward) {
     docs->active = next;
     notice = fmt::format("<{} of {}: {}>", next + 1, n, docs->documents[next]->name);
   }
+  handlers::sync_active_document_state(app);
   app.command_line.push_history(notice, HistoryKind::Notice);
 }
 

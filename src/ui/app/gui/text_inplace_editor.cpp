@@ -47,6 +47,12 @@ void apply_actions(App& app, std::vector<TextInplaceAction> actions, core::paint
         (void)apply_create_text(*doc, app.handlers.undo.of(*doc), *create);
       }
       app.has_unsaved = true;
+    } else if (auto* mtext = std::get_if<CreateMText>(&a)) {
+      auto docs = app.documents->write();
+      if (core::document::Document* doc = docs->active_document()) {
+        (void)apply_create_mtext(*doc, app.handlers.undo.of(*doc), *mtext);
+      }
+      app.has_unsaved = true;
     } else if (auto* replace = std::get_if<ReplaceText>(&a)) {
       auto docs = app.documents->write();
       if (core::document::Document* doc = docs->active_document()) {

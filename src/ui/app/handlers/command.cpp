@@ -10,10 +10,12 @@
 #include <orvo/ui/app/handlers/creation.hpp>
 #include <orvo/ui/app/handlers/dialog_starts.hpp>
 #include <orvo/ui/app/handlers/division_commands.hpp>
+#include <orvo/ui/app/handlers/document_switch.hpp>
 #include <orvo/ui/app/handlers/draw_options.hpp>
 #include <orvo/ui/app/handlers/draw_prompts.hpp>
 #include <orvo/ui/app/handlers/edit_commands.hpp>
 #include <orvo/ui/app/handlers/file_commands.hpp>
+#include <orvo/ui/app/handlers/mtext_commands.hpp>
 #include <orvo/ui/app/handlers/hatch_commands.hpp>
 #include <orvo/ui/app/handlers/pedit_commands.hpp>
 #include <orvo/ui/app/handlers/point_input.hpp>
@@ -44,6 +46,7 @@ bool runs_without_drawing(CommandEventKind k) {
   switch (k) {
     case CommandEventKind::New: case CommandEventKind::Open: case CommandEventKind::Close:
     case CommandEventKind::Exit: case CommandEventKind::Cancel: case CommandEventKind::AcceptDefault:
+    case CommandEventKind::StartRename:  // a typed rename is spent even with nothing to rename
       return true;
     default:
       return false;
@@ -122,17 +125,9 @@ void new_drawing(App& app) {
     name = docs->new_drawing().name;
   }
   sync_unsaved_flag(app);
-  reset_draw_state(app.handlers.draw);
   // A modify command's edges and objects belonged to the drawing that was active.
-  cancel_edit(app);
-  cancel_transform(app);
-  cancel_pedit(app);
-  cancel_clipboard(app);
-  end_division(app);
-  cancel_block_define(app);
-  cancel_array(app);
-  finish_text(app);
-  app.command_line.clear_active_command();
+  end_running_command(app);
+  sync_active_document_state(app);
   KIT_LOG_INFO(kLogTarget, "new drawing {}", name);
   app.command_line.push_history("New document created", HistoryKind::Notice);
 }
@@ -158,17 +153,9 @@ void close_drawing(App& app, bool ask = true) {
       }
     }
   }
-  reset_draw_state(app.handlers.draw);
   // A modify command's edges and objects belonged to the drawing that was active.
-  cancel_edit(app);
-  cancel_transform(app);
-  cancel_pedit(app);
-  cancel_clipboard(app);
-  end_division(app);
-  cancel_block_define(app);
-  cancel_array(app);
-  finish_text(app);
-  app.command_line.clear_active_command();
+  end_running_command(app);
+  sync_active_document_state(app);
   if (asked) {
     app.pending_close = PendingClose::CloseActive;
   } else {
@@ -278,27 +265,9 @@ void numeric_input(App& app, double x) {
 void cancel(App& app) {
   constexpr std::string_view kTarget = "orvo::ui::app::handlers::draw_commands";
   KIT_LOG_INFO(kTarget, "CommandEvent::Cancel received, clearing selection and canceling draw");
-  app.handlers.donut_step = 0;
-  app.handlers.polygon_sides_given = false;
   app.file_dialog.close();  // Escape also dismisses the file browser
   app.close_after_save.reset();
-  cancel_edit(app);
-  cancel_transform(app);
-  cancel_pedit(app);
-  cancel_clipboard(app);
-  end_division(app);
-  cancel_block_define(app);
-  cancel_array(app);
-  finish_text(app);
-  app.handlers.hatch_select_pending = false;
-  app.handlers.tangent_points = {};
-  app.handlers.tangent_entities = {};
-  app.handlers.zoom_window_first_corner.reset();
-  DrawState& s = app.handlers.draw;
-  reset_draw_state(s);
-  s.seq_points.clear();
-  s.line_segment_ids.clear();
-  app.command_line.clear_active_command();
+  end_running_command(app);
   {
     auto docs = app.documents->write();
     if (core::document::Document* doc = docs->active_document()) {
@@ -306,7 +275,8 @@ void cancel(App& app) {
       doc->clear_selection();
     }
   }
-  KIT_LOG_INFO(kTarget, "After cancel: mode={}, draw_points={}", draw_mode_name(s.mode), s.draw_points.size());
+  KIT_LOG_INFO(kTarget, "After cancel: mode={}, draw_points={}", draw_mode_name(app.handlers.draw.mode),
+               app.handlers.draw.draw_points.size());
 }
 
 void accept_default_step(App& app) {
@@ -343,6 +313,7 @@ void accept_default(App& app) {
 void handle_command_event(App& app, CommandEvent event) {
   KIT_LOG_INFO(kLogTarget, "handle_command_event: {}, active_cmd={}", event.debug_text(),
                app.command_line.active_command ? "Some(\"" + *app.command_line.active_command + "\")" : "None");
+  sync_active_document_state(app);
   const CommandEventKind kind = event.kind();
   // LISP texts and answers go to the worker through the frame's exchange, drawing or not.
   if (const auto* lisp = event.get<ev::EvalLisp>()) {
@@ -402,6 +373,7 @@ void handle_command_event(App& app, CommandEvent event) {
       const auto& p = *event.get<ev::PointInput>();
       if (block_base_point(app, {p.f0, p.f1})) return;
       if (array_center_point(app, {p.f0, p.f1})) return;
+      if (mtext_point(app, {p.f0, p.f1})) return;
       if (text_point(app, {p.f0, p.f1})) return;
       if (center_mark_pick(app, {p.f0, p.f1}, typed_pick_tolerance(app))) return;
       if (zoom_window_pending(app)) {
@@ -464,6 +436,8 @@ void handle_command_event(App& app, CommandEvent event) {
     case CommandEventKind::StartBlockDialog: start_block_dialog(app); return;
     case CommandEventKind::StartInsertDialog: start_insert_dialog(app); return;
     case CommandEventKind::StartText: start_text(app); return;
+    case CommandEventKind::StartMText: start_mtext(app); return;
+    case CommandEventKind::MTextWidthSet: handle_mtext_width_set(app, event.get<ev::MTextWidthSet>()->f0); return;
     case CommandEventKind::StartAddSelected: start_addselected(app); return;
     case CommandEventKind::CenterMark: center_mark(app); return;
     case CommandEventKind::CenterMarkLayerPrompt: center_mark_layer_prompt(app); return;
@@ -567,6 +541,7 @@ void carry_out_pending_close(App& app, PendingClose action) {
   if (action == PendingClose::ExitApp) {
     // Every drawing with changes is asked about in turn before the program ends.
     if (activate_first_modified(app)) {
+      sync_active_document_state(app);
       app.pending_close = PendingClose::ExitApp;
       return;
     }
@@ -596,6 +571,29 @@ void answer_unsaved_changes(App& app, bool save) {
   }
   // A failed save keeps the drawing open: its error is on the command line and nothing is lost.
   if (!active_modified(app)) carry_out_pending_close(app, action);
+}
+
+void end_running_command(App& app) {
+  app.handlers.donut_step = 0;
+  app.handlers.polygon_sides_given = false;
+  cancel_edit(app);
+  cancel_transform(app);
+  cancel_pedit(app);
+  cancel_clipboard(app);
+  end_division(app);
+  cancel_block_define(app);
+  cancel_array(app);
+  finish_text(app);
+  app.handlers.hatch_select_pending = false;
+  app.handlers.tangent_points = {};
+  app.handlers.tangent_entities = {};
+  app.handlers.zoom_window_first_corner.reset();
+  app.handlers.mtext_first_corner.reset();
+  DrawState& s = app.handlers.draw;
+  reset_draw_state(s);
+  s.seq_points.clear();
+  s.line_segment_ids.clear();
+  app.command_line.clear_active_command();
 }
 
 void drain_command_events(App& app) {

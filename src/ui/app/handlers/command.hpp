@@ -23,6 +23,9 @@ void answer_unsaved_changes(App& app, bool save);
 // Carries out a close or exit whose drawing has just been saved.
 void carry_out_pending_close(App& app, PendingClose action);
 
+// Ends the running command and its drawing input; the drawing and its selection stay as they are.
+void end_running_command(App& app);
+
 // Runs every event the command line has queued, in order (handlers may queue more).
 void drain_command_events(App& app);
 

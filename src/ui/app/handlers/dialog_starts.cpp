@@ -1,13 +1,19 @@
 #include <orvo/ui/app/handlers/dialog_starts.hpp>
 
 #include <orvo/ui/app/app.hpp>
+#include <orvo/ui/app/handlers/rename_objects.hpp>
 
-#include <algorithm>
 #include <utility>
 
 namespace orvo::ui::app::handlers {
 
 void start_rename(App& app) {
+  // Names typed on the command line (-RENAME) are renamed at once; the window is not opened.
+  command_line::PendingPrompt& p = app.command_line.pending;
+  if (!p.rename_old.empty() && !p.rename_new.empty()) {
+    carry_out_rename(app, RenameRequest{p.rename_old, p.rename_new, p.rename_kind});
+    return;
+  }
   RenameDialog fresh;
   {
     auto docs = app.documents->read();
@@ -17,12 +23,6 @@ void start_rename(App& app) {
       for (const auto& [name, style] : doc->text_styles.styles) fresh.text_style_names.push_back(name);
       for (const auto& [name, style] : doc->dimension_styles.styles) fresh.dim_style_names.push_back(name);
     }
-  }
-  // Names typed on the command line arrive as the window's pending rename.
-  command_line::PendingPrompt& p = app.command_line.pending;
-  if (!p.rename_old.empty() && !p.rename_new.empty()) {
-    fresh.category = std::min<std::size_t>(p.rename_kind, 3);
-    fresh.pending_rename = std::pair{std::exchange(p.rename_old, {}), std::exchange(p.rename_new, {})};
   }
   fresh.open = true;
   app.handlers.rename_dialog = std::move(fresh);

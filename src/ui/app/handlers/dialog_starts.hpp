@@ -1,6 +1,6 @@
 #pragma once
 // RENAME, BDEFINE and DDINSERT: their windows are opened with what they show; the windows do the
-// work.
+// work. A rename typed on the command line is carried out without the window.
 
 namespace orvo::ui::app {
 class App;

@@ -160,6 +160,7 @@ struct TableCellEditor {
 struct HandlerState {
   viewport::input::DrawState draw;
   core::undo::UndoStacks undo;
+  std::uint64_t shown_drawing = 0;  // serial of the drawing whose command-line lines are shown; 0 none
   bool polygon_sides_given = false;
   // CIRCLE tangent-tangent-radius: the two tangent points and the objects picked there, if any.
   std::array<std::optional<kit::Vec2>, 2> tangent_points;
@@ -189,6 +190,7 @@ struct HandlerState {
   bool array_select_pending = false;  // ARRAY waits for Enter to end "Select objects:"
   ClassicArrayDialog classic_array_dialog;
   TextCommandState text;
+  std::optional<kit::Vec2> mtext_first_corner;  // MTEXT between its two corners
   std::optional<AddSelectedStash> addselected_stash;
   bool addselected_select_pending = false;  // ADDSELECTED waits for Enter to end "Select object:"
   std::optional<TableCellRef> current_table_cell;

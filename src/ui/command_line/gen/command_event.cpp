@@ -811,7 +811,7 @@ constexpr std::array<EventFlags, kCommandEventKindCount> kFlags{
     EventFlags::None,
     EventFlags::None,
     EventFlags::None,
-    EventFlags::None,
+    EventFlags::NoDocumentOk,
     EventFlags::None,
     EventFlags::None,
     EventFlags::None,

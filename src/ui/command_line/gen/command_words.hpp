@@ -22,8 +22,8 @@ struct CommandWord {
   std::uint16_t arm;
 };
 
-inline constexpr std::size_t kCommandArmCount = 486;
-inline constexpr std::size_t kCommandWordCount = 992;
+inline constexpr std::size_t kCommandArmCount = 487;
+inline constexpr std::size_t kCommandWordCount = 994;
 
 // Every arm, in table order.
 extern const std::array<ArmFn, kCommandArmCount> kCommandArms;
@@ -120,6 +120,7 @@ void arm_pyramid(CommandLineState& state, std::string_view name, CommandArgs arg
 void arm_qdim(CommandLineState& state, std::string_view name, CommandArgs args);
 void arm_refclose(CommandLineState& state, std::string_view name, CommandArgs args);
 void arm_refset(CommandLineState& state, std::string_view name, CommandArgs args);
+void arm_dash_rename(CommandLineState& state, std::string_view name, CommandArgs args);
 void arm_render(CommandLineState& state, std::string_view name, CommandArgs args);
 void arm_revcloud(CommandLineState& state, std::string_view name, CommandArgs args);
 void arm_revolve(CommandLineState& state, std::string_view name, CommandArgs args);
