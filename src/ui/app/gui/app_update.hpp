@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace orvo::ui::app {
 
@@ -77,6 +78,17 @@ void text_inplace_step(App& app, gui::Context& ctx, gui::Frame& frame);
 
 // Opens the canvas editor on the first TEXT or MTEXT within `tolerance` of `world`.
 void open_text_editor_at(App& app, kit::Vec2 world, double tolerance);
+
+// The Rename, Insert and Block Definition windows (and the Block Definition's bars) while open.
+void block_windows_step(App& app);
+
+// A point picked in the drawing for an Insert placed on screen or the Block Definition's base
+// point; false when neither waits for one.
+bool block_window_pick(App& app, kit::Vec2 at);
+
+// Where the footer button `index_from_right` (0 the rightmost) of the Rename, Block Definition or
+// Insert window sits, in points; (0, 0) when the window is not shown.
+kit::Vec2f footer_button_centre(std::string_view window_title, std::size_t index_from_right);
 
 // The periodic copy of the active drawing into the autosave folder.
 void autosave_step(App& app, double frame_seconds);
