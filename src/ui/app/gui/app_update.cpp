@@ -336,6 +336,7 @@ void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
   dim_style_step(app);
   text_style_step(app);
   text_inplace_step(app, ctx, frame);
+  table_cell_editor_step(app, ctx);
   file_browser_step(app, ctx);
   layer_manager_step(app);
   block_windows_step(app);

@@ -8,6 +8,7 @@
 
 #include <orvo/ui/app/handlers/edit_commands.hpp>
 #include <orvo/ui/app/handlers/file_commands.hpp>
+#include <orvo/ui/app/handlers/table_commands.hpp>
 #include <orvo/ui/app/handlers/transform_commands.hpp>
 #include <orvo/ui/app/renderers/paper_cache.hpp>
 #include <orvo/ui/app/selection_ops.hpp>
@@ -487,6 +488,18 @@ void text_edit_picks(App& app, const viewport::ViewportFrameResult& r, bool hove
   }
   const bool idle = !app.command_line.active_command && app.handlers.draw.mode == viewport::input::ViewportMode::Select;
   if (idle && hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
+    // A table cell under the pointer is edited in place; otherwise a text.
+    std::optional<handlers::TableCellRef> cell;
+    if (!app.handlers.block_dialog.open) {
+      const auto docs = app.documents->read();
+      if (const core::document::Document* doc = docs->active_document()) {
+        cell = pick_table_cell_at(*doc, app.viewport.cursor_world.x, app.viewport.cursor_world.y);
+      }
+    }
+    if (cell) {
+      handlers::open_table_cell_editor(app, cell->table, cell->row, cell->column);
+      return;
+    }
     open_text_editor_at(app, app.viewport.cursor_world, 5.0 / zoom);
   }
 }
