@@ -118,6 +118,7 @@ class App {
   InsertDialogState insert_dialog;             // the Insert window's values
   std::optional<InsertRequest> insert_on_screen;  // an Insert OK waiting for its point
   std::optional<handlers::TableCellRef> cell_editor_shown;  // the cell the canvas field was drawn for
+  std::optional<cad::entities::EntityId> editing_entity_written;  // what the drawing was last told is being edited
 
   // --- Drafting modes and keyboard state ---
   bool osnap_on = true, grid_on = false, ortho_on = false, snap_on = false, polar_on = false, otrack_on = false;

@@ -504,6 +504,20 @@ void text_edit_picks(App& app, const viewport::ViewportFrameResult& r, bool hove
   }
 }
 
+// The entity open in the in-place text editor is left out of the drawing while the editor shows
+// it; the document is told only when that changes, so the epoch moves only then.
+void edited_entity_suppression(App& app) {
+  const std::optional<cad::entities::EntityId> wanted =
+      app.text_inplace.active ? app.text_inplace.editing_id : std::nullopt;
+  if (wanted == app.editing_entity_written) return;
+  auto docs = app.documents->write();
+  core::document::Document* doc = docs->active_document();
+  if (doc == nullptr) return;
+  doc->editing_entity = wanted;
+  doc->bump_epoch();
+  app.editing_entity_written = wanted;
+}
+
 // The rectangle being dragged: blue for a window, green for a crossing; for a grip, a line from
 // where it was to where it goes.
 void selection_band(const App& app, core::paint::RectF area) {
@@ -1007,6 +1021,7 @@ void handle_drawing_area(App& app, gui::Context& ctx, gui::Frame& frame, core::p
       in.wheel = in.hovered ? io.MouseWheel : 0.0f;
       in.keys_claimed = io.WantTextInput;
       in.reverse_zoom = settings::OptionsSettings::current().reverse_zoom;
+      edited_entity_suppression(app);
       const viewport::ViewportFrameResult r = viewport::viewport_frame(app.viewport, in, *app.documents);
       app.frame_result = r;
       if (!menu_grip_drag(app, r)) pointer_selection(app, r, io, area);
