@@ -143,6 +143,7 @@ void Document::append_cache_record(Entity& e) {
   fill_insert_box(e);
   const auto order = draw_order_of(e.id()).value_or(0);
   RenderCacheEntry record = build_render_cache_entry(e, layers, static_cast<std::int64_t>(order));
+  if (editing_entity == e.id()) record.hidden = true;
   const std::uint64_t position = render_cache_.size();
   const RenderKind kind = record.kind;
   if (kind == RenderKind::Text || kind == RenderKind::MText || kind == RenderKind::MLeader) text_entries_.push_back(position);
@@ -617,7 +618,10 @@ void Document::update_render_cache(BuildMode mode) {
   const double order_ms = watch.elapsed_ms();
 
   const auto build = [&](std::size_t i) {
-    return build_render_cache_entry(*ordered[i].second, layers, static_cast<std::int64_t>(ordered[i].first));
+    RenderCacheEntry record =
+        build_render_cache_entry(*ordered[i].second, layers, static_cast<std::int64_t>(ordered[i].first));
+    if (editing_entity == record.entity_id) record.hidden = true;
+    return record;
   };
   if (mode == BuildMode::Parallel) {
     // Written in place so the previous records' storage is reused rather than faulted in anew.
@@ -671,6 +675,7 @@ void Document::update_render_cache_entity(EntityId id) {
   fill_insert_box(*e);
   const auto order = static_cast<std::int64_t>(draw_order_of(id).value_or(0));
   RenderCacheEntry record = build_render_cache_entry(*e, layers, order);
+  if (editing_entity == id) record.hidden = true;
   const auto it = std::find_if(render_cache_.begin(), render_cache_.end(),
                                [&](const RenderCacheEntry& r) { return r.entity_id == id; });
   if (it == render_cache_.end()) return;

@@ -216,6 +216,8 @@ class Document {
 
   // --- Selection ---
   IdSet selection;
+  // The entity open in an in-place editor: the editor shows it, so the drawing leaves it out.
+  std::optional<EntityId> editing_entity;
   IdSet previous_selection;
   std::uint64_t selection_generation = 0;
 

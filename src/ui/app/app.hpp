@@ -5,6 +5,7 @@
 
 #include <orvo/cad/dxf/export/autosave.hpp>
 #include <orvo/core/document/open_documents.hpp>
+#include <orvo/ui/app/block_windows.hpp>
 #include <orvo/ui/app/command_line_panel_state.hpp>
 #include <orvo/ui/app/dxf_sources.hpp>
 #include <orvo/ui/app/file_browser.hpp>
@@ -113,6 +114,11 @@ class App {
   TextStyleManagerState text_style_manager;
   DimStyleManagerState dimstyle_manager;
   TextInplaceState text_inplace;               // the TEXT editor on the canvas
+  BlockWindowState block_window;               // the Block Definition window's values
+  InsertDialogState insert_dialog;             // the Insert window's values
+  std::optional<InsertRequest> insert_on_screen;  // an Insert OK waiting for its point
+  std::optional<handlers::TableCellRef> cell_editor_shown;  // the cell the canvas field was drawn for
+  std::optional<cad::entities::EntityId> editing_entity_written;  // what the drawing was last told is being edited
 
   // --- Drafting modes and keyboard state ---
   bool osnap_on = true, grid_on = false, ortho_on = false, snap_on = false, polar_on = false, otrack_on = false;

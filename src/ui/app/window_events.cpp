@@ -1,6 +1,7 @@
 #include <orvo/ui/app/window_events.hpp>
 
 #include <orvo/ui/app/app.hpp>
+#include <orvo/ui/app/block_windows.hpp>
 #include <orvo/ui/app/handlers/command.hpp>
 
 namespace orvo::ui::app {
@@ -19,6 +20,10 @@ void show_command_line(App& app) {
 
 bool handle_window_event(App& app, const command_line::CommandEvent& event) {
   switch (event.kind()) {
+    case CommandEventKind::PointInput: {
+      const auto& p = *event.get<ev::PointInput>();
+      return insert_point(app, {p.f0, p.f1});
+    }
     case CommandEventKind::ShowLayerPropertiesManager: app.lpm_open = true; return true;
     case CommandEventKind::StartTextStyle: app.text_style_manager.manager_open = true; return true;
     case CommandEventKind::ShowDimStyles: app.dimstyle_manager.manager_open = true; return true;

@@ -147,7 +147,7 @@ std::uint64_t paint_model_entities(core::paint::Painter& painter, const core::do
   std::vector<std::pair<std::uint64_t, const cad::entities::Entity*>> order;
   order.reserve(doc.entities().size());
   for (const auto& [id, e] : doc.entities()) {
-    if (e == nullptr || e->properties().paper_space || !e->properties().visible) continue;
+    if (e == nullptr || e->properties().paper_space || !e->properties().visible || doc.editing_entity == id) continue;
     order.emplace_back(doc.draw_order_of(id).value_or(~std::uint64_t{0}), e.get());
   }
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {

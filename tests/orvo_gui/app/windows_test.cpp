@@ -217,6 +217,31 @@ TEST_F(TextEditor, DoubleClickEditsTheTextInPlace) {
   EXPECT_EQ(value(), "old");
 }
 
+TEST_F(TextEditor, TheEditedTextIsLeftOutOfTheDrawingWhileOpen) {
+  const auto state = [&] {
+    const auto docs = h.app().documents->read();
+    const auto& d = *docs->active_document();
+    return std::pair{d.editing_entity, d.epoch()};
+  };
+  const auto painted = [&] { return h.app().viewport.painted_entities; };
+  const std::uint64_t before = painted();
+  h.click(on_text());
+  h.click(on_text());
+  ASSERT_TRUE(h.app().text_inplace.active);
+  h.frame(2);
+  const auto [editing, epoch] = state();
+  EXPECT_EQ(editing, std::optional<ent::EntityId>(text));
+  EXPECT_LT(painted(), before);  // the editor shows it instead
+  h.type("abc");
+  h.frame(5);
+  EXPECT_EQ(state().second, epoch);  // typing does not touch the drawing
+  h.key(Key::Escape);
+  h.frame(2);
+  EXPECT_FALSE(state().first.has_value());
+  EXPECT_GT(state().second, epoch);
+  EXPECT_EQ(painted(), before);
+}
+
 TEST_F(TextEditor, DdeditPicksAndEscapeLeavesTheTextAlone) {
   run(h, "DDEDIT");
   EXPECT_EQ(h.app().command_line.active_command, "DDEDIT");

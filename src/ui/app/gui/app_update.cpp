@@ -203,6 +203,12 @@ void edit_pick_from_click(App& app) {
   handlers::handle_edit_pick(app, app.viewport.cursor_world, 5.0 / zoom);
 }
 
+// A click in the drawing area gives a waiting Insert its point or the Block Definition its base point.
+void block_pick_from_click(App& app) {
+  if (!app.frame_result.click || !(app.insert_on_screen || app.handlers.block_dialog.pick_base_point)) return;
+  if (block_window_pick(app, app.viewport.cursor_world)) app.frame_result.click = false;
+}
+
 void interface_zoom(gui::Frame& frame) {
   const float scale = std::clamp(settings::OptionsSettings::current().ui_font_scale, 0.75f, 1.75f);
   if (std::fabs(scale - frame.zoom_factor()) > 0.001f) frame.set_zoom_factor(scale);
@@ -315,6 +321,7 @@ void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
   render_main_ui(app, ctx, frame);
   run_command_events(app);  // events of commands run while the command line is hidden
   edit_pick_from_click(app);
+  block_pick_from_click(app);
   autosave_step(app, frame.time_step());
   ++app.perf_frame_counter;
   if (app.perf_frame_counter % 60 == 0) {
@@ -331,8 +338,10 @@ void update_app(App& app, gui::Context& ctx, gui::Frame& frame) {
   dim_style_step(app);
   text_style_step(app);
   text_inplace_step(app, ctx, frame);
+  table_cell_editor_step(app, ctx);
   file_browser_step(app, ctx);
   layer_manager_step(app);
+  block_windows_step(app);
   app.popup_open_last_frame = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
   if (const auto shot = kit::env::get("ORVO_SHOTPATH")) run_screenshot_automation(app, ctx, frame, *shot, load_pending);
   offscreen_hook(app, frame, load_pending);

@@ -1,13 +1,16 @@
 #pragma once
 // The per-frame update of the application and the shell hooks that drive it.
 
+#include <orvo/cad/entities/table.hpp>
 #include <orvo/ui/app/app.hpp>
 #include <orvo/ui/gui/context.hpp>
 #include <orvo/ui/gui/shell_api.hpp>
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace orvo::ui::app {
 
@@ -77,6 +80,30 @@ void text_inplace_step(App& app, gui::Context& ctx, gui::Frame& frame);
 
 // Opens the canvas editor on the first TEXT or MTEXT within `tolerance` of `world`.
 void open_text_editor_at(App& app, kit::Vec2 world, double tolerance);
+
+// The table cell editor on the canvas while it is open: the field over the cell, its keys and
+// the write-back.
+void table_cell_editor_step(App& app, gui::Context& ctx);
+
+// The world corners of cell (row, column), its merge span included; none for a cell beyond the
+// table.
+std::optional<std::array<kit::Vec2, 2>> table_cell_world_rect(const cad::entities::Table& table, std::size_t row,
+                                                              std::size_t column);
+
+// The cell editor's field for a cell of that screen size: at least 56 x 22 points, and how many
+// text rows of 16 points it holds.
+kit::Vec2f table_cell_field_size(kit::Vec2f cell_screen_size, int& rows);
+
+// The Rename, Insert and Block Definition windows (and the Block Definition's bars) while open.
+void block_windows_step(App& app);
+
+// A point picked in the drawing for an Insert placed on screen or the Block Definition's base
+// point; false when neither waits for one.
+bool block_window_pick(App& app, kit::Vec2 at);
+
+// Where the footer button `index_from_right` (0 the rightmost) of the Rename, Block Definition or
+// Insert window sits, in points; (0, 0) when the window is not shown.
+kit::Vec2f footer_button_centre(std::string_view window_title, std::size_t index_from_right);
 
 // The periodic copy of the active drawing into the autosave folder.
 void autosave_step(App& app, double frame_seconds);

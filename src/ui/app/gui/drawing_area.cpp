@@ -8,6 +8,7 @@
 
 #include <orvo/ui/app/handlers/edit_commands.hpp>
 #include <orvo/ui/app/handlers/file_commands.hpp>
+#include <orvo/ui/app/handlers/table_commands.hpp>
 #include <orvo/ui/app/handlers/transform_commands.hpp>
 #include <orvo/ui/app/renderers/paper_cache.hpp>
 #include <orvo/ui/app/selection_ops.hpp>
@@ -487,8 +488,34 @@ void text_edit_picks(App& app, const viewport::ViewportFrameResult& r, bool hove
   }
   const bool idle = !app.command_line.active_command && app.handlers.draw.mode == viewport::input::ViewportMode::Select;
   if (idle && hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
+    // A table cell under the pointer is edited in place; otherwise a text.
+    std::optional<handlers::TableCellRef> cell;
+    if (!app.handlers.block_dialog.open) {
+      const auto docs = app.documents->read();
+      if (const core::document::Document* doc = docs->active_document()) {
+        cell = pick_table_cell_at(*doc, app.viewport.cursor_world.x, app.viewport.cursor_world.y);
+      }
+    }
+    if (cell) {
+      handlers::open_table_cell_editor(app, cell->table, cell->row, cell->column);
+      return;
+    }
     open_text_editor_at(app, app.viewport.cursor_world, 5.0 / zoom);
   }
+}
+
+// The entity open in the in-place text editor is left out of the drawing while the editor shows
+// it; the document is told only when that changes, so the epoch moves only then.
+void edited_entity_suppression(App& app) {
+  const std::optional<cad::entities::EntityId> wanted =
+      app.text_inplace.active ? app.text_inplace.editing_id : std::nullopt;
+  if (wanted == app.editing_entity_written) return;
+  auto docs = app.documents->write();
+  core::document::Document* doc = docs->active_document();
+  if (doc == nullptr) return;
+  doc->editing_entity = wanted;
+  doc->bump_epoch();
+  app.editing_entity_written = wanted;
 }
 
 // The rectangle being dragged: blue for a window, green for a crossing; for a grip, a line from
@@ -1001,6 +1028,7 @@ void handle_drawing_area(App& app, gui::Context& ctx, gui::Frame& frame, core::p
       in.wheel = in.hovered ? io.MouseWheel : 0.0f;
       in.keys_claimed = io.WantTextInput;
       in.reverse_zoom = settings::OptionsSettings::current().reverse_zoom;
+      edited_entity_suppression(app);
       const viewport::ViewportFrameResult r = viewport::viewport_frame(app.viewport, in, *app.documents);
       app.frame_result = r;
       if (!menu_grip_drag(app, r)) pointer_selection(app, r, io, area);
