@@ -22,90 +22,6 @@ namespace ent = cad::entities;
 namespace doc_ns = core::document;
 using command_line::HistoryKind;
 
-void rename_layer_request(App& app, doc_ns::Document& doc, const std::string& from, const std::string& to) {
-  if (from == "0" || kit::iequals_ascii(from, "Defpoints")) {
-    app.command_line.push_error(fmt::format("RENAME: Cannot rename layer \"{}\".", from));
-    return;
-  }
-  if (!rename_layer(doc, from, to)) {
-    app.command_line.push_error(fmt::format("RENAME: Layer \"{}\" not found or \"{}\" already exists.", from, to));
-    return;
-  }
-  doc.bump_epoch();
-  app.command_line.push_history(fmt::format("RENAME: Layer \"{}\" renamed to \"{}\".", from, to), HistoryKind::Message);
-}
-
-void rename_block_request(App& app, doc_ns::Document& doc, const std::string& from, const std::string& to) {
-  if (from.starts_with('*')) {
-    app.command_line.push_error("RENAME: Cannot rename anonymous blocks.");
-    return;
-  }
-  if (doc.blocks.contains(to)) {
-    app.command_line.push_error(fmt::format("RENAME: Block \"{}\" already exists.", to));
-    return;
-  }
-  auto node = doc.blocks.extract(from);
-  if (node.empty()) {
-    app.command_line.push_error(fmt::format("RENAME: Block \"{}\" not found.", from));
-    return;
-  }
-  node.key() = to;
-  node.mapped().name = to;
-  doc.blocks.insert(std::move(node));
-  // References follow the block; one spelled differently is another name and stays.
-  doc.apply_to_entity_maps([&](doc_ns::EntityMap& map) {
-    for (auto& [id, e] : map) {
-      if (auto* ref = dynamic_cast<ent::Insert*>(e.get()); ref != nullptr && ref->block_name == from) {
-        ref->block_name = to;
-      }
-    }
-  });
-  doc.bump_epoch();
-  app.command_line.push_history(fmt::format("RENAME: Block \"{}\" renamed to \"{}\".", from, to), HistoryKind::Message);
-}
-
-void rename_text_style_request(App& app, doc_ns::Document& doc, const std::string& from, const std::string& to) {
-  if (kit::iequals_ascii(from, "standard")) {
-    app.command_line.push_error("RENAME: Cannot rename the Standard text style.");
-    return;
-  }
-  auto& styles = doc.text_styles.styles;
-  if (styles.contains(to)) {
-    app.command_line.push_error(fmt::format("RENAME: Text style \"{}\" already exists.", to));
-    return;
-  }
-  auto node = styles.extract(from);
-  if (node.empty()) {
-    app.command_line.push_error(fmt::format("RENAME: Text style \"{}\" not found.", from));
-    return;
-  }
-  node.key() = to;
-  node.mapped().name = to;
-  styles.insert(std::move(node));
-  app.command_line.push_history(fmt::format("RENAME: Text style \"{}\" renamed to \"{}\".", from, to),
-                                HistoryKind::Message);
-}
-
-void rename_dim_style_request(App& app, doc_ns::Document& doc, const std::string& from, const std::string& to) {
-  if (kit::iequals_ascii(from, "standard")) {
-    app.command_line.push_error("RENAME: Cannot rename the Standard dimension style.");
-    return;
-  }
-  doc_ns::DimensionStyleTable& table = doc.dimension_styles;
-  auto node = table.styles.contains(to) ? decltype(table.styles)::node_type{} : table.styles.extract(from);
-  if (node.empty()) {
-    app.command_line.push_error(
-        fmt::format("RENAME: Dimension style \"{}\" not found or \"{}\" already exists.", from, to));
-    return;
-  }
-  if (table.current == from) table.current = to;
-  node.key() = to;
-  node.mapped().name = to;
-  table.styles.insert(std::move(node));
-  app.command_line.push_history(fmt::format("RENAME: Dimension style \"{}\" renamed to \"{}\".", from, to),
-                                HistoryKind::Message);
-}
-
 struct UnitRow {
   std::string_view text;
   double millimetres;
@@ -136,30 +52,6 @@ constexpr std::array<UnitRow, 21> kUnits{{{"Unitless", 0.0},
 bool known_unit(std::int16_t code) { return code >= 1 && code <= 20; }
 
 }  // namespace
-
-void apply_rename_request(App& app, const RenameRequest& request) {
-  // A typed RENAME still in progress ends here.
-  command_line::PendingPrompt& p = app.command_line.pending;
-  p.rename_kind = request.kind;
-  p.rename_old.clear();
-  p.rename_new.clear();
-  p.rename_stage = 0;
-  auto docs = app.documents->write();
-  doc_ns::Document* doc = docs->active_document();
-  if (doc == nullptr) return;
-  switch (request.kind) {
-    case 0: rename_layer_request(app, *doc, request.old_name, request.new_name); return;
-    case 1: rename_block_request(app, *doc, request.old_name, request.new_name); return;
-    case 2: rename_text_style_request(app, *doc, request.old_name, request.new_name); return;
-    case 3: rename_dim_style_request(app, *doc, request.old_name, request.new_name); return;
-    case 4:
-      app.command_line.push_error(
-          "RENAME: Linetypes are predefined and cannot be renamed. Use the Linetype Manager to change linetype "
-          "assignments.");
-      return;
-    default: app.command_line.push_error("RENAME: Unknown object type."); return;
-  }
-}
 
 void insert_block(App& app, const InsertRequest& request) {
   {

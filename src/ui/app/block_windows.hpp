@@ -14,18 +14,6 @@ namespace orvo::ui::app {
 
 class App;
 
-enum class RenameKind : std::uint8_t { Layer = 0, Block = 1, TextStyle = 2, DimensionStyle = 3, Linetype = 4 };
-
-struct RenameRequest {
-  std::string old_name;
-  std::string new_name;
-  std::uint8_t kind = 0;  // RenameKind; other values are unknown kinds
-};
-
-// Carries a rename out on the active drawing and writes the outcome to the command line. Without
-// a drawing nothing happens. No undo step: renames are not drawing edits.
-void apply_rename_request(App& app, const RenameRequest& request);
-
 // The Block Definition window's own fields (the handlers keep its open flag, name and picks).
 struct BlockWindowState {
   double base_x = 0.0;

@@ -5,6 +5,7 @@
 
 #include <orvo/cad/entities/insert.hpp>
 #include <orvo/cad/entities/line.hpp>
+#include <orvo/ui/app/handlers/rename_objects.hpp>
 #include <orvo/ui/app/layer_actions.hpp>
 
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ TEST(RenameRequests, RulesPerKind) {
     d.add_entity(std::move(b));
   });
   struct Case {
-    RenameRequest request;
+    handlers::RenameRequest request;
     std::string line;
   };
   const Case cases[] = {
@@ -139,7 +140,7 @@ TEST(RenameRequests, RulesPerKind) {
       {{"a", "b", 9}, "RENAME: Unknown object type."},
   };
   for (const Case& c : cases) {
-    apply_rename_request(h.app(), c.request);
+    handlers::carry_out_rename(h.app(), c.request);
     EXPECT_EQ(h.app().command_line.history.back().text, c.line);
   }
   const auto docs = h.app().documents->read();

@@ -4,6 +4,7 @@
 #include <orvo/ui/app/gui/app_update.hpp>
 
 #include <orvo/ui/app/block_windows.hpp>
+#include <orvo/ui/app/handlers/rename_objects.hpp>
 #include <orvo/ui/app/handlers/block_define.hpp>
 #include <orvo/ui/gui/window.hpp>
 
@@ -146,25 +147,25 @@ void rename_step(App& app) {
   if (d.pending_rename) {
     auto [from, to] = *std::exchange(d.pending_rename, std::nullopt);
     d.open = false;
-    apply_rename_request(app, RenameRequest{std::move(from), std::move(to), static_cast<std::uint8_t>(d.category)});
+    handlers::carry_out_rename(app, handlers::RenameRequest{std::move(from), std::move(to), static_cast<std::uint8_t>(d.category)});
     return;
   }
   if (!d.open) return;
   if (d.item != SIZE_MAX && d.item >= rename_items(d).size() && d.old_entry.empty()) d.item = SIZE_MAX;
   bool ok = false, cancel = false;
   gui::dialog_window(kRenameWindow, kRenameSalt, {450, 330}).show(d.open, [&] { rename_body(d, ok, cancel); });
-  std::optional<RenameRequest> request;
+  std::optional<handlers::RenameRequest> request;
   if (ok) {
     const std::string from(kit::utf8::trim(d.old_entry));
     const std::string to(kit::utf8::trim(d.new_entry));
     if (!from.empty() && !to.empty() && from != to) {
-      request = RenameRequest{from, to, static_cast<std::uint8_t>(d.category)};
+      request = handlers::RenameRequest{from, to, static_cast<std::uint8_t>(d.category)};
     }
     d.open = false;
   } else if (cancel) {
     d.open = false;
   }
-  if (request) apply_rename_request(app, *request);
+  if (request) handlers::carry_out_rename(app, *request);
 }
 
 // --- Block Definition ---
