@@ -14,6 +14,8 @@
 
 #include <support/testdata.hpp>
 
+#include "testdata_dwg.hpp"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -23,17 +25,7 @@ namespace {
 
 using namespace brenk::entities;
 
-std::optional<brenk::DwgDocument> read_dwg(const std::string& name) {
-  auto path = talvern::test::testdata_path("dwg/" + name);
-  if (!path) return std::nullopt;
-  auto bytes = kit::read_file(*path);
-  if (!bytes) return std::nullopt;
-  auto header = brenk::reader::read_file_header(*bytes);
-  if (!header) return std::nullopt;
-  auto doc = brenk::sections::read_dwg_document(*header, *bytes);
-  if (!doc) return std::nullopt;
-  return std::move(*doc);
-}
+std::optional<brenk::DwgDocument> read_dwg(const std::string& name) { return talvern::test::read_testdata_dwg("dwg/" + name); }
 
 TEST(DwgEntityMembers, MultileadersCarryTheirReferencesLikeTheDxfTwin) {
   for (const std::string stem : {"2013_Leader", "2018_Leader"}) {

@@ -10,6 +10,8 @@
 
 #include <support/testdata.hpp>
 
+#include "testdata_dwg.hpp"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,17 +75,7 @@ TEST(Standards, TextAndDimensionStyles) {
                                                          {"iso", "0.25", "0.18", "dimasz"}}));
 }
 
-std::optional<brenk::DwgDocument> load(const char* rel) {
-  auto path = talvern::test::testdata_path(rel);
-  if (!path) return std::nullopt;
-  auto bytes = kit::read_file(*path);
-  if (!bytes) return std::nullopt;
-  auto header = brenk::reader::read_file_header(*bytes);
-  if (!header) return std::nullopt;
-  auto doc = read_dwg_document(*header, *bytes);
-  if (!doc) return std::nullopt;
-  return std::move(*doc);
-}
+std::optional<brenk::DwgDocument> load(const char* rel) { return talvern::test::read_testdata_dwg(rel); }
 
 TEST(Standards, RealDrawingAgainstAnother) {
   auto standard_doc = load("dwg/example_2000.dwg");

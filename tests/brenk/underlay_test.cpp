@@ -10,6 +10,8 @@
 
 #include <support/testdata.hpp>
 
+#include "testdata_dwg.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,17 +24,7 @@ namespace {
 using namespace brenk::entities;
 using brenk::reader::DwgUnderlay;
 
-std::optional<brenk::DwgDocument> read(const std::string& relative) {
-  auto path = talvern::test::testdata_path(relative);
-  if (!path) return std::nullopt;
-  auto bytes = kit::read_file(*path);
-  if (!bytes) return std::nullopt;
-  auto header = brenk::reader::read_file_header(*bytes);
-  if (!header) return std::nullopt;
-  auto doc = brenk::sections::read_dwg_document(*header, *bytes);
-  if (!doc) return std::nullopt;
-  return std::move(*doc);
-}
+std::optional<brenk::DwgDocument> read(const std::string& relative) { return talvern::test::read_testdata_dwg(relative); }
 
 // The raw records of the drawing's underlays, by handle.
 std::map<std::uint64_t, const DwgUnknown*> underlay_records(const brenk::DwgDocument& doc) {

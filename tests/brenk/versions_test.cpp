@@ -10,6 +10,8 @@
 
 #include <support/testdata.hpp>
 
+#include "testdata_dwg.hpp"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -19,17 +21,7 @@ namespace {
 
 using namespace brenk::entities;
 
-std::optional<brenk::DwgDocument> load(const std::string& rel) {
-  auto path = talvern::test::testdata_path(rel);
-  if (!path) return std::nullopt;
-  auto bytes = kit::read_file(*path);
-  if (!bytes) return std::nullopt;
-  auto header = brenk::reader::read_file_header(*bytes);
-  if (!header) return std::nullopt;
-  auto doc = brenk::sections::read_dwg_document(*header, *bytes);
-  if (!doc) return std::nullopt;
-  return std::move(*doc);
-}
+std::optional<brenk::DwgDocument> load(const std::string& rel) { return talvern::test::read_testdata_dwg(rel); }
 
 std::map<std::uint64_t, const DwgEntity*> by_handle(const brenk::DwgDocument& doc) {
   std::map<std::uint64_t, const DwgEntity*> out;
