@@ -59,7 +59,9 @@ TEST(DocumentSwitch, CommandsOfTheDrawingLeftEnd) {
     activate(s, 0);
     s.run(c.lines);
     ASSERT_TRUE(s.app.command_line.active_command) << c.lines.front();
+    s.app.handlers.current_table_cell = TableCellRef{cad::entities::EntityId{1}, 0, 0};  // a cell picked here
     activate(s, 1);
+    EXPECT_FALSE(s.app.handlers.current_table_cell) << c.lines.front();
     const command_line::PendingPrompt& p = s.app.command_line.pending;
     EXPECT_FALSE(s.app.command_line.active_command) << c.lines.front();
     EXPECT_EQ(p.text_prompt_stage, 0) << c.lines.front();

@@ -30,6 +30,8 @@ void sync_active_document_state(App& app) {
     KIT_LOG_INFO("orvo::ui::app::handlers::command", "command line moves from drawing {} to {}", shown, id);
     end_running_command(app);
     cl.switch_drawing(shown, id);
+    // A cell picked in the other drawing must not frame a table of the same id here.
+    app.handlers.current_table_cell.reset();
   }
   shown = id;
   // Closed drawings leave nothing behind.
