@@ -1,6 +1,6 @@
 #include <orvo/ui/app/renderers/selection_grips.hpp>
 
-#include <orvo/cad/editing/table_grid.hpp>
+#include <orvo/ui/app/selection_ops.hpp>
 
 #include <orvo/core/document/document.hpp>
 
@@ -53,13 +53,10 @@ std::string column_label(std::size_t column) {
 
 std::optional<TableHandlePoints> table_resize_handle_points(const GripPaneInput& pane, const ent::Table& t) {
   if (!pane.view) return std::nullopt;
-  const auto extent = cad::editing::table_handle_extent(t);
-  if (!extent) return std::nullopt;
-  // The same points the click test of the selection uses, so a triangle is where it reacts.
-  const ViewProjector project(*pane.view, pane.screen_centre);
-  const kit::Vec2f lo = project.project(extent->min.x, extent->min.y);
-  const kit::Vec2f hi = project.project(extent->max.x, extent->max.y);
-  return TableHandlePoints{{lo.x + 15.0f, lo.y + 15.0f}, {hi.x + 15.0f, hi.y - 15.0f}};
+  // The table service's handle points, so a triangle is drawn exactly where a click reacts.
+  const auto handles = table_handle_positions(*pane.view, t, pane.screen_centre);
+  if (!handles) return std::nullopt;
+  return TableHandlePoints{handles->first, handles->second};
 }
 
 std::optional<std::pair<ent::EntityId, std::size_t>> selected_grip_at(const core::document::Document& doc, kit::Vec2 world) {
