@@ -655,7 +655,7 @@ kit::Result<void, DelaunayErrc> ConstrainedDelaunay::refine(const RefineParams& 
     }
     if (!progress) break;
     // Distinct, in index order: a bit per triangle instead of sorting the many repeats.
-    seen.assign(tris_.size(), false);
+    seen.resize(tris_.size(), false);
     candidates.clear();
     for (std::uint32_t t : touched_) {
       if (!seen[t]) {
@@ -663,6 +663,7 @@ kit::Result<void, DelaunayErrc> ConstrainedDelaunay::refine(const RefineParams& 
         candidates.push_back(t);
       }
     }
+    for (std::uint32_t t : candidates) seen[t] = false;  // cleared bit by bit: no pass walks every triangle
     std::sort(candidates.begin(), candidates.end());
   }
   return {};
