@@ -319,7 +319,8 @@ float pixel_width_for_lineweight(double w) {
   return static_cast<float>(std::max(std::round(w * 7.0), 15.0));
 }
 
-bool annotation_scales_admit(const cad::entities::EntityProperties& p) {
+// Whether the current annotation scale is among the entity's scales (or every scale shows).
+static bool annotation_scales_admit(const cad::entities::EntityProperties& p) {
   if (p.aux_names.empty() || annotative::all_visible()) return true;
   const std::string current = annotative::current_scale_name();
   return std::any_of(p.aux_names.begin(), p.aux_names.end(),
